@@ -1,0 +1,180 @@
+#include "calendarcommands.h"
+
+#include "arguments.h"
+#include "calendar.h"
+#include "holidaylist.h"
+
+#include <array>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+namespace solnea {
+
+namespace {
+
+constexpr const char *kRed = "\x1b[31m";
+constexpr const char *kBlue = "\x1b[34m";
+constexpr const char *kReset = "\x1b[0m";
+constexpr std::array<const char *, 7> kWeekdayNames = {"日", "月", "火", "水", "木", "金", "土"};
+constexpr int kCalendarWidth = 20; // seven columns of two cells and six separators
+
+// Terminal cells of a UTF-8 text: one for ASCII, two for everything else (the texts here are
+// digits and kanji).
+int displayWidth(const std::string &text)
+{
+    int width = 0;
+    for (unsigned char c : text) {
+        if (c < 0x80)
+            ++width;
+        else if ((c & 0xC0) != 0x80)
+            width += 2;
+    }
+    return width;
+}
+
+std::string overflowMessage()
+{
+    return std::to_string(kLastFullYear + 1) + "年7月以降の日付は計算できません（日数が32ビットの範囲を超えます）";
+}
+
+int fail(std::ostream &err, const std::string &message)
+{
+    err << "solnea: " << message << '\n';
+    return 2;
+}
+
+void noteEstimate(std::ostream &err, std::int32_t nen, RuleSet rules)
+{
+    if (rules == RuleSet::Law && equinoxIsEstimate(nen))
+        err << "solnea: 注意: 2151年以降の春分の日・秋分の日は近似式を延長した推定です\n";
+}
+
+struct Month {
+    MonthTable table;
+    std::vector<NamedHoliday> holidays;
+};
+
+bool buildMonth(std::int32_t nen, std::int32_t tuki, RuleSet rules, Month &month)
+{
+    HolidayMarks marks;
+    if (HIZUKE(nen, tuki, month.table, rules, &marks) != HizukeStatus::Ok)
+        return false;
+    month.holidays = holidaysOf(tuki, month.table, marks);
+    return true;
+}
+
+const char *colourOfKind(std::int32_t kind)
+{
+    if (kind == KindSaturday)
+        return kBlue;
+    if (kind == KindSunday || kind == KindHoliday)
+        return kRed;
+    return nullptr;
+}
+
+void printMonth(std::ostream &out, std::int32_t nen, std::int32_t tuki, const Month &month, bool colour)
+{
+    const std::string title = std::to_string(nen) + "年" + std::to_string(tuki) + "月";
+    out << std::string(std::max(0, (kCalendarWidth - displayWidth(title)) / 2), ' ') << title << '\n';
+
+    for (std::size_t c = 0; c < kWeekdayNames.size(); ++c) {
+        const char *col = !colour ? nullptr : c == 0 ? kRed : c == 6 ? kBlue : nullptr;
+        out << (c ? " " : "") << (col ? col : "") << kWeekdayNames[c] << (col ? kReset : "");
+    }
+    out << '\n';
+
+    const MonthTable &t = month.table;
+    for (std::int32_t d = 1; d <= t.dayCount; ++d) {
+        const std::int32_t column = t.dayColumn[d];
+        if (d == 1)
+            out << std::string(static_cast<std::size_t>(3 * (column - 1)), ' ');
+        else if (column == 1)
+            out << '\n';
+        else
+            out << ' ';
+        const char *col = colour ? colourOfKind(t.dayKind[d]) : nullptr;
+        out << (col ? col : "") << std::setw(2) << d << (col ? kReset : "");
+    }
+    out << '\n';
+
+    for (const NamedHoliday &h : month.holidays) {
+        out << tuki << "月" << h.day << "日";
+        if (!h.name.empty())
+            out << ' ' << h.name;
+        out << '\n';
+    }
+}
+
+} // namespace
+
+int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, bool colour)
+{
+    const CalendarArguments a = parseCalendarArguments(args, {"年", "月"}, 1);
+    if (!a.error.empty())
+        return fail(err, a.error);
+    const std::int32_t nen = a.numbers[0];
+    std::int32_t first = 1;
+    std::int32_t last = 12;
+    if (a.numbers.size() == 2) {
+        if (a.numbers[1] < 1 || a.numbers[1] > 12)
+            return fail(err, "月は1から12で指定してください: " + std::to_string(a.numbers[1]));
+        first = last = a.numbers[1];
+    }
+
+    // Everything is computed before anything is printed, so an error leaves no half calendar.
+    std::vector<Month> months(static_cast<std::size_t>(last - first + 1));
+    for (std::int32_t m = first; m <= last; ++m) {
+        if (!buildMonth(nen, m, a.rules, months[static_cast<std::size_t>(m - first)]))
+            return fail(err, overflowMessage());
+    }
+    noteEstimate(err, nen, a.rules);
+    std::ostringstream text;
+    for (std::int32_t m = first; m <= last; ++m) {
+        if (m != first)
+            text << '\n';
+        printMonth(text, nen, m, months[static_cast<std::size_t>(m - first)], colour);
+    }
+    out << text.str();
+    return 0;
+}
+
+int runHolidaysCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    const CalendarArguments a = parseCalendarArguments(args, {"年"}, 1);
+    if (!a.error.empty())
+        return fail(err, a.error);
+    const std::int32_t nen = a.numbers[0];
+    std::ostringstream text;
+    text << std::setfill('0');
+    for (std::int32_t m = 1; m <= 12; ++m) {
+        std::vector<NamedHoliday> holidays;
+        if (holidaysOfMonth(nen, m, a.rules, holidays) != HizukeStatus::Ok)
+            return fail(err, overflowMessage());
+        for (const NamedHoliday &h : holidays) {
+            if (nen < 0)
+                text << '-';
+            text << std::setw(4) << (nen < 0 ? -static_cast<std::int64_t>(nen) : nen) << '-'
+                 << std::setw(2) << m << '-' << std::setw(2) << h.day << '\t' << h.name << '\n';
+        }
+    }
+    noteEstimate(err, nen, a.rules);
+    out << text.str();
+    return 0;
+}
+
+int runTableCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    const CalendarArguments a = parseCalendarArguments(args, {"年", "月"}, 2);
+    if (!a.error.empty())
+        return fail(err, a.error);
+    MonthTable table;
+    if (HIZUKE(a.numbers[0], a.numbers[1], table, a.rules) != HizukeStatus::Ok)
+        return fail(err, overflowMessage());
+    out << table.dayCount << '\n';
+    for (std::int32_t d = 1; d <= table.dayCount; ++d)
+        out << d << ' ' << table.dayColumn[d] << ' ' << table.dayKind[d] << '\n';
+    return 0;
+}
+
+} // namespace solnea

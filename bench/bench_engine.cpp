@@ -1,0 +1,87 @@
+// HIZUKE with holidays against the year-by-year summation it replaces.
+#include "calendar.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+using namespace solnea;
+
+namespace {
+
+// The original way of counting the days before a month: one step per year.
+std::int64_t summedDaysBefore(std::int32_t nen, std::int32_t tuki)
+{
+    std::int64_t days = 0;
+    for (std::int32_t y = 0; y < nen; ++y)
+        days += URUHAN(y) == 1 ? 366 : 365;
+    for (std::int32_t j = 1; j < tuki; ++j)
+        days += isLongMonth(j) ? 31 : (j == 4 || j == 6 || j == 9 || j == 11) ? 30 : (URUHAN(nen) == 1 ? 29 : 28);
+    return days;
+}
+
+void hizuke(benchmark::State &state, std::int32_t nen, RuleSet rules)
+{
+    MonthTable table;
+    std::int32_t tuki = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(HIZUKE(nen, tuki, table, rules));
+        benchmark::DoNotOptimize(table);
+        tuki = tuki % 12 + 1;
+    }
+}
+
+void summation(benchmark::State &state, std::int32_t nen)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(nen);
+        benchmark::DoNotOptimize(summedDaysBefore(nen, 9));
+    }
+}
+
+void closedForm(benchmark::State &state, std::int32_t nen)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(nen);
+        benchmark::DoNotOptimize(daysBefore(nen, 9));
+    }
+}
+
+template<typename F>
+double nanosecondsPerCall(F f, int calls)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i)
+        f();
+    const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+    return spent.count() / calls;
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(hizuke, law_2026, 2026, RuleSet::Law);
+BENCHMARK_CAPTURE(hizuke, law_5000000, 5000000, RuleSet::Law);
+BENCHMARK_CAPTURE(hizuke, classic_2026, 2026, RuleSet::Classic);
+BENCHMARK_CAPTURE(hizuke, classic_5000000, 5000000, RuleSet::Classic);
+BENCHMARK_CAPTURE(closedForm, y5000000, 5000000);
+BENCHMARK_CAPTURE(summation, y2026, 2026);
+BENCHMARK_CAPTURE(summation, y5000000, 5000000);
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    volatile std::int32_t year = 5000000;
+    std::int64_t sink = 0;
+    const double summed = nanosecondsPerCall([&] { sink += summedDaysBefore(year, 9); }, 20);
+    const double closed = nanosecondsPerCall([&] { sink += daysBefore(year, 9); }, 1000000);
+    MonthTable table;
+    const double full = nanosecondsPerCall([&] { sink += HIZUKE(year, 9, table) == HizukeStatus::Ok; }, 1000000);
+    std::printf("year 5,000,000: summation %.0f ns, closed form %.1f ns, speed-up %.0fx (goal 10000x)%s\n",
+                summed, closed, summed / closed, sink == 42 ? " " : "");
+    std::printf("HIZUKE with holidays: %.1f ns per month table (goal well under 1000 ns)\n", full);
+    return 0;
+}

@@ -1,0 +1,170 @@
+#include "commandline.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <sys/wait.h>
+
+using namespace solnea;
+
+namespace {
+
+struct CliRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+CliRun run(const std::vector<std::string> &args, bool colour = false)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    CliRun r;
+    r.code = runCommandLine(args, out, err, colour).value_or(-1);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+} // namespace
+
+TEST(CalCommand, OneMonthLikeCal)
+{
+    const CliRun r = run({"cal", "2026", "5"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "     2026年5月\n"
+                     "日 月 火 水 木 金 土\n"
+                     "                1  2\n"
+                     " 3  4  5  6  7  8  9\n"
+                     "10 11 12 13 14 15 16\n"
+                     "17 18 19 20 21 22 23\n"
+                     "24 25 26 27 28 29 30\n"
+                     "31\n"
+                     "5月3日 憲法記念日\n"
+                     "5月4日 みどりの日\n"
+                     "5月5日 こどもの日\n"
+                     "5月6日 休日\n");
+}
+
+TEST(CalCommand, ColoursOnlyForATerminal)
+{
+    const CliRun plain = run({"cal", "2026", "5"});
+    EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
+    const CliRun coloured = run({"cal", "2026", "5"}, true);
+    EXPECT_NE(coloured.out.find("\x1b[31m日\x1b[0m"), std::string::npos);
+    EXPECT_NE(coloured.out.find("\x1b[34m土\x1b[0m"), std::string::npos);
+    EXPECT_NE(coloured.out.find("\x1b[34m 2\x1b[0m"), std::string::npos);  // Saturday
+    EXPECT_NE(coloured.out.find("\x1b[31m 3\x1b[0m"), std::string::npos);  // Sunday holiday
+    EXPECT_NE(coloured.out.find("\x1b[31m 6\x1b[0m"), std::string::npos);  // substitute
+    EXPECT_NE(coloured.out.find(" 7 "), std::string::npos);                // plain Thursday
+}
+
+TEST(CalCommand, WholeYearAndRuleSets)
+{
+    const CliRun year = run({"cal", "2026"});
+    EXPECT_EQ(year.code, 0);
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_NE(year.out.find("2026年" + std::to_string(m) + "月\n"), std::string::npos) << m;
+    EXPECT_NE(year.out.find("8月11日 山の日"), std::string::npos);
+
+    const CliRun classic = run({"cal", "--rules", "classic", "2026", "12"});
+    EXPECT_EQ(classic.code, 0);
+    EXPECT_NE(classic.out.find("12月23日\n"), std::string::npos);
+    EXPECT_EQ(run({"cal", "2026", "12", "--rules=law"}).out.find("12月23日"), std::string::npos);
+}
+
+TEST(HolidaysCommand, OneLinePerHolidayInDateOrder)
+{
+    const CliRun r = run({"holidays", "2026"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "2026-01-01\t元日\n2026-01-12\t成人の日\n2026-02-11\t建国記念の日\n2026-02-23\t天皇誕生日\n"
+                     "2026-03-20\t春分の日\n2026-04-29\t昭和の日\n2026-05-03\t憲法記念日\n2026-05-04\tみどりの日\n"
+                     "2026-05-05\tこどもの日\n2026-05-06\t休日\n2026-07-20\t海の日\n2026-08-11\t山の日\n"
+                     "2026-09-21\t敬老の日\n2026-09-22\t休日\n2026-09-23\t秋分の日\n2026-10-12\tスポーツの日\n"
+                     "2026-11-03\t文化の日\n2026-11-23\t勤労感謝の日\n");
+    const CliRun classic = run({"holidays", "--rules", "classic", "2012"});
+    EXPECT_NE(classic.out.find("2012-01-01\t\n2012-01-02\t休日\n"), std::string::npos);
+    const CliRun far = run({"holidays", "3000"});
+    EXPECT_EQ(far.code, 0);
+    EXPECT_NE(far.err.find("推定"), std::string::npos);
+}
+
+TEST(TableCommand, CountThenDayColumnKind)
+{
+    const CliRun r = run({"table", "2012", "1"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.substr(0, 21), "31\n1 1 2\n2 2 3\n3 3 0\n");
+    const CliRun m13 = run({"table", "2011", "13"});
+    EXPECT_EQ(m13.code, 0);
+    EXPECT_EQ(m13.out.substr(0, 3), "30\n");
+    EXPECT_EQ(run({"table", "2011", "-2147483648"}).code, 0);
+    EXPECT_EQ(run({"table", "5879610", "6"}).code, 0);
+}
+
+TEST(CommandLine, BadArgumentsGiveOneLineAndCode2)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"cal"},
+        {"cal", "abc"},
+        {"cal", "2026", "13"},
+        {"cal", "2026", "0"},
+        {"cal", "2026", "1x"},
+        {"cal", "2147483648"},
+        {"cal", "99999999999999999999"},
+        {"cal", "5879610"},
+        {"cal", "5879610", "7"},
+        {"cal", "--rules", "modern", "2026"},
+        {"cal", "--rules"},
+        {"cal", "2026", "5", "1"},
+        {"cal", "--month", "5"},
+        {"holidays", "5879610"},
+        {"holidays"},
+        {"table", "2026"},
+        {"table", "5879610", "7"},
+        {"table", "-1", "2147483647"},
+        {"table", "2026", "+-5"},
+        {"frobnicate"},
+    };
+    for (const auto &args : cases) {
+        const CliRun r = run(args);
+        std::string joined;
+        for (const auto &a : args)
+            joined += a + " ";
+        EXPECT_EQ(r.code, 2) << joined;
+        EXPECT_EQ(r.out, "") << joined;
+        ASSERT_FALSE(r.err.empty()) << joined;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << joined;
+    }
+}
+
+TEST(CommandLine, HelpAndNoArguments)
+{
+    const CliRun help = run({"--help"});
+    EXPECT_EQ(help.code, 0);
+    for (const char *command : {"cal", "holidays", "table"})
+        EXPECT_NE(help.out.find(std::string("solnea ") + command), std::string::npos);
+    std::ostringstream out, err;
+    EXPECT_FALSE(runCommandLine({}, out, err, false).has_value());
+}
+
+TEST(Executable, ExitCodesOfTheRealProgram)
+{
+    const auto status = [](const std::string &args, std::string *output) {
+        FILE *p = popen((std::string(SOLNEA_EXECUTABLE) + " " + args + " 2>&1").c_str(), "r");
+        char buffer[4096];
+        std::string text;
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p))
+            text.append(buffer, n);
+        if (output)
+            *output = text;
+        return WEXITSTATUS(pclose(p));
+    };
+    std::string out;
+    EXPECT_EQ(status("cal 2026 5", &out), 0);
+    EXPECT_NE(out.find("5月6日 休日"), std::string::npos);
+    EXPECT_EQ(out.find('\x1b'), std::string::npos); // a pipe is no terminal
+    EXPECT_EQ(status("cal 2026 13", &out), 2);
+    EXPECT_EQ(status("table 5879610 7", &out), 2);
+}
