@@ -1,4 +1,5 @@
 #include "commandline.h"
+#include "windowprogram.h"
 
 #include <iostream>
 #include <unistd.h>
@@ -6,9 +7,7 @@
 int main(int argc, char **argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const auto code = solnea::runCommandLine(args, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1);
-    if (code)
+    if (const auto code = solnea::runCommandLine(args, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1))
         return *code;
-    std::cerr << "solnea: ウィンドウ版はまだ組み込まれていません（solnea --help を参照）\n";
-    return 1;
+    return solnea::runWindowProgram(argc, argv);
 }

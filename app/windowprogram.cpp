@@ -1,0 +1,72 @@
+#include "windowprogram.h"
+
+#include "clock.h"
+#include "form1.h"
+#include "messagesink.h"
+#include "picturedecoder.h"
+#include "previewwindowslot.h"
+#include "programfolder.h"
+#include "programstate.h"
+#include "volumes.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+
+namespace solnea {
+
+namespace {
+
+// A small wall calendar: a red band over a white sheet with a grid of days.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal s = size / 16.0;
+        p.setPen(QPen(QColor(80, 80, 80), s * 0.5));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(1 * s, 2 * s, 14 * s, 13 * s), s, s);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 40, 40));
+        p.drawRect(QRectF(1.25 * s, 2.25 * s, 13.5 * s, 3 * s));
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                p.setBrush(c == 0 ? QColor(200, 40, 40) : QColor(60, 60, 60));
+                p.drawRect(QRectF((2.5 + 3 * c) * s, (7 + 2.6 * r) * s, 2 * s, 1.6 * s));
+            }
+        }
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace
+
+int runWindowProgram(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("solnea"));
+    QApplication::setApplicationDisplayName(QStringLiteral("ソルネア"));
+    QApplication::setWindowIcon(programIcon());
+
+    const SystemClock clock;
+    const ExecutableFolder folder;
+    const QtPictureDecoder decoder;
+    const MountedVolumes volumes;
+    MessageBoxSink messages;
+    ProgramState state;
+    PreviewWindowSlot preview;
+
+    Form1 form({clock, folder, decoder, volumes, messages, preview, state});
+    form.Form1_Load();
+    form.centreOnScreen();
+    form.show();
+    return app.exec();
+}
+
+} // namespace solnea

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace solnea {
+
+// The whole number a year or month box's text stands for: decimal, with an optional sign and
+// fraction, rounded to the nearest whole number with halves going to the even neighbour
+// (2012.5 -> 2012, 2013.5 -> 2014). Full-width digits and signs, as a Japanese input method
+// types them, count as well. nullopt for an empty text, anything else, or a value past 32 bits.
+std::optional<std::int32_t> boxNumber(const QString &text);
+
+// Half to even, for the few values the windows derive by halving.
+constexpr int roundHalfEven(int numerator, int denominator)
+{
+    const int q = numerator / denominator;
+    const int r = numerator % denominator;
+    if (2 * r > denominator || (2 * r == denominator && q % 2 != 0))
+        return q + 1;
+    return q;
+}
+
+} // namespace solnea

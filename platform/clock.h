@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+
+namespace solnea {
+
+// Today's date in local time.
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual QDate today() const = 0;
+};
+
+class SystemClock final : public Clock
+{
+public:
+    QDate today() const override { return QDate::currentDate(); }
+};
+
+class FixedClock final : public Clock
+{
+public:
+    explicit FixedClock(QDate date) : m_date(date) {}
+    QDate today() const override { return m_date; }
+
+private:
+    QDate m_date;
+};
+
+} // namespace solnea

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace solnea {
+
+// The family for the calendar's "ＭＳ ゴシック": that font where it is installed, else the best
+// installed Japanese Gothic, so every character (digits too) comes from one Japanese font instead
+// of a Latin font that borrows the kanji.
+QString calendarFontFamily();
+
+// The family used for the windows' own texts: a Japanese Gothic as well.
+QString interfaceFontFamily();
+
+} // namespace solnea

@@ -1,0 +1,16 @@
+#include "messagesink.h"
+
+#include <QMessageBox>
+
+namespace solnea {
+
+void MessageBoxSink::show(QWidget *parent, MessageIcon icon, const QString &text, const QString &title)
+{
+    const QMessageBox::Icon qicon = icon == MessageIcon::Stop ? QMessageBox::Critical
+        : icon == MessageIcon::Warning                        ? QMessageBox::Warning
+                                                              : QMessageBox::Information;
+    QMessageBox box(qicon, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+} // namespace solnea

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace solnea {
+
+// The folder of the program's own executable: the first folder shown and where temp.bmp goes.
+class ProgramFolder
+{
+public:
+    virtual ~ProgramFolder() = default;
+    virtual QString path() const = 0;
+};
+
+class ExecutableFolder final : public ProgramFolder
+{
+public:
+    QString path() const override;
+};
+
+class FixedFolder final : public ProgramFolder
+{
+public:
+    explicit FixedFolder(QString path) : m_path(std::move(path)) {}
+    QString path() const override { return m_path; }
+
+private:
+    QString m_path;
+};
+
+} // namespace solnea

@@ -1,0 +1,157 @@
+#include "boxnumber.h"
+#include "picturefiles.h"
+#include "thumbnaillayout.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace solnea;
+
+class TstMainWinRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void boxNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("value");
+        QTest::newRow("plain") << "2011" << true << 2011;
+        QTest::newRow("beyond the list") << "2030" << true << 2030;
+        QTest::newRow("half down to even") << "2012.5" << true << 2012;
+        QTest::newRow("half up to even") << "2013.5" << true << 2014;
+        QTest::newRow("above half") << "2012.51" << true << 2013;
+        QTest::newRow("below half") << "2012.49999" << true << 2012;
+        QTest::newRow("half then zeros") << "2012.500" << true << 2012;
+        QTest::newRow("fraction only") << ".6" << true << 1;
+        QTest::newRow("negative half") << "-2.5" << true << -2;
+        QTest::newRow("negative") << "-45" << true << -45;
+        QTest::newRow("plus") << "+7" << true << 7;
+        QTest::newRow("spaces") << "  13 " << true << 13;
+        QTest::newRow("full-width") << "２０２６" << true << 2026;
+        QTest::newRow("full-width fraction") << "２０１３．５" << true << 2014;
+        QTest::newRow("full-width minus") << "－３" << true << -3;
+        QTest::newRow("max") << "2147483647" << true << 2147483647;
+        QTest::newRow("min") << "-2147483648" << true << int(-2147483647 - 1);
+        QTest::newRow("past 32 bits") << "2147483648" << false << 0;
+        QTest::newRow("rounds past 32 bits") << "2147483647.5" << false << 0;
+        QTest::newRow("far past") << "99999999999999999999999" << false << 0;
+        QTest::newRow("empty") << "" << false << 0;
+        QTest::newRow("sign only") << "-" << false << 0;
+        QTest::newRow("dot only") << "." << false << 0;
+        QTest::newRow("letters") << "abc" << false << 0;
+        QTest::newRow("trailing letters") << "2011年" << false << 0;
+        QTest::newRow("two dots") << "1.2.3" << false << 0;
+        QTest::newRow("arabic-indic digits") << QString::fromUtf8("\u0661\u0662") << false << 0;
+    }
+
+    void boxNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(int, value);
+        const auto n = solnea::boxNumber(text);
+        QCOMPARE(n.has_value(), valid);
+        if (valid)
+            QCOMPARE(*n, value);
+    }
+
+    void pictureEndings_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("a.jpeg") << "/p/a.jpeg" << true;
+        QTest::newRow("b.JPG") << "/p/b.JPG" << true;
+        QTest::newRow("c.gif") << "/p/c.gif" << true;
+        QTest::newRow("xjpg") << "/p/xjpg" << true;
+        QTest::newRow("e.BMP") << "/p/e.BMP" << true;
+        QTest::newRow("f.JPEG") << "/p/f.JPEG" << true;
+        QTest::newRow("d.Jpg") << "/p/d.Jpg" << false;
+        QTest::newRow("e.png") << "/p/e.png" << false;
+        QTest::newRow("f.jpe") << "/p/f.jpe" << false;
+        QTest::newRow("g.jPEG") << "/p/g.jPEG" << false;
+        QTest::newRow("jpg folder, no ending") << "/jpg/readme" << false;
+    }
+
+    void pictureEndings()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, taken);
+        QCOMPARE(isPictureFile(path), taken);
+    }
+
+    void naturalOrder()
+    {
+        QStringList names = {"img10.jpg", "img2.jpg", "IMG1.jpg", "a.jpg", "img02.jpg", "img1.jpg", "b10", "b9x"};
+        std::sort(names.begin(), names.end(), naturalLess);
+        QCOMPARE(names, (QStringList{"a.jpg", "b9x", "b10", "IMG1.jpg", "img1.jpg", "img02.jpg", "img2.jpg",
+                                     "img10.jpg"}));
+    }
+
+    void grid_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QPoint>("last");
+        QTest::addColumn<int>("gridBottom");
+        QTest::addColumn<bool>("scroll");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("panel");
+        QTest::newRow("0") << 0 << QPoint() << 0 << false << 0 << 354;
+        QTest::newRow("1") << 1 << QPoint(10, 10) << 60 << false << 0 << 354;
+        QTest::newRow("5") << 5 << QPoint(250, 10) << 60 << false << 0 << 354;
+        QTest::newRow("6") << 6 << QPoint(10, 70) << 120 << false << 0 << 354;
+        QTest::newRow("25") << 25 << QPoint(250, 250) << 300 << false << 0 << 354;
+        QTest::newRow("26") << 26 << QPoint(10, 310) << 360 << true << 6 << 360;
+        QTest::newRow("3000") << 3000 << QPoint(250, 10 + 599 * 60) << 10 + 599 * 60 + 50 << true
+                              << 10 + 599 * 60 + 50 - 354 << 10 + 599 * 60 + 50;
+    }
+
+    void grid()
+    {
+        QFETCH(int, count);
+        QFETCH(QPoint, last);
+        QFETCH(int, gridBottom);
+        QFETCH(bool, scroll);
+        QFETCH(int, maximum);
+        QFETCH(int, panel);
+        const ThumbnailLayout layout = layoutThumbnails(count, QRect(10, 10, 50, 50), 354);
+        QCOMPARE(int(layout.cells.size()), count);
+        for (int k = 0; k < count; ++k) {
+            QCOMPARE(layout.cells[k].topLeft(), QPoint(10 + 60 * (k % 5), 10 + 60 * (k / 5)));
+            QCOMPARE(layout.cells[k].size(), QSize(50, 50));
+        }
+        if (count > 0)
+            QCOMPARE(layout.cells.back().topLeft(), last);
+        QCOMPARE(layout.gridBottom, gridBottom);
+        QCOMPARE(layout.scrollVisible, scroll);
+        QCOMPARE(layout.panelHeight, panel);
+        QCOMPARE(layout.resetScrollValue, !scroll);
+        if (scroll) {
+            QCOMPARE(layout.scrollMaximum, maximum);
+            QCOMPARE(layout.scrollLargeChange, 354);
+            QCOMPARE(layout.scrollSmallChange, 177);
+        }
+    }
+
+    void smallStepRoundsHalfToEven()
+    {
+        QCOMPARE(layoutThumbnails(26, QRect(10, 10, 50, 50), 355).scrollSmallChange, 178);
+        QCOMPARE(layoutThumbnails(26, QRect(10, 10, 50, 50), 353).scrollSmallChange, 176);
+        QCOMPARE(layoutThumbnails(26, QRect(10, 10, 50, 50), 351).scrollSmallChange, 176);
+    }
+
+    void otherCellSizesKeepTheFixedStep()
+    {
+        // At 12 twips per pixel the first cell is 12.5 -> 12 from the left and 62 wide: still 60 apart,
+        // and the fifth column (252) already passes the row limit.
+        const ThumbnailLayout layout = layoutThumbnails(6, QRect(12, 12, 62, 62), 354);
+        QCOMPARE(layout.cells[1].topLeft(), QPoint(72, 12));
+        QCOMPARE(layout.cells[4].topLeft(), QPoint(12, 72));
+        QCOMPARE(layout.cells[5].topLeft(), QPoint(72, 72));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstMainWinRules)
+#include "tst_mainwinrules.moc"

@@ -1,0 +1,113 @@
+// Starts the program as a user would, on its own X server, and looks at the screen.
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QThread>
+#include <QtTest>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QProcess *g_server = nullptr;
+
+QRect litArea(const QImage &shot)
+{
+    QRect box;
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); ++x) {
+            if ((line[x] & 0xFFFFFF) != 0)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+class TstXvfbWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowWithThumbnails()
+    {
+        QProcess program;
+        program.setWorkingDirectory(QDir::tempPath());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(SOLNEA_EXECUTABLE), {});
+        QVERIFY(program.waitForStarted());
+
+        QImage shot;
+        QRect window;
+        for (int i = 0; i < 100 && window.size() != QSize(668, 424); ++i) {
+            QThread::msleep(100);
+            shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+            window = litArea(shot);
+        }
+        shot.save(QDir::current().filePath("xvfb-window.png"));
+        program.kill();
+        program.waitForFinished();
+
+        // No window manager: the window is exactly its client area, centred on the 1280 x 1024 screen.
+        QCOMPARE(window.size(), QSize(668, 424));
+        QVERIFY(qAbs(window.center().x() - 640) <= 1 && qAbs(window.center().y() - 512) <= 1);
+
+        // The samples beside the program: four pictures and a damaged one, so four cells are painted.
+        const QPoint pic2 = window.topLeft() + QPoint(184, 56);
+        const QRgb base = shot.pixel(pic2 + QPoint(300, 300));
+        for (int k = 0; k < 5; ++k) {
+            const QPoint centre = pic2 + QPoint(10 + 60 * k + 25, 10 + 25);
+            if (k < 4)
+                QVERIFY2(shot.pixel(centre) != base, qPrintable(QStringLiteral("cell %1 is empty").arg(k)));
+            else
+                QCOMPARE(shot.pixel(centre), base);
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty()) {
+        std::fprintf(stderr, "SKIP: Xvfb is not installed\n");
+        return 77;
+    }
+    int display = 0;
+    for (display = 90; display < 140; ++display) {
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
+            break;
+    }
+    QProcess server;
+    server.start(xvfb, {QStringLiteral(":%1").arg(display), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    if (!server.waitForStarted()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    g_server = &server;
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
+    for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i)
+        QThread::msleep(50);
+    qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+
+    int result = 1;
+    {
+        QGuiApplication app(argc, argv);
+        TstXvfbWindow test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    server.terminate();
+    server.waitForFinished(3000);
+    return result;
+}
+
+#include "tst_xvfbwindow.moc"
