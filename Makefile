@@ -31,7 +31,9 @@ sanitize-test: deps
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
+	@tools/install-deps.sh tools/bench-packages.txt
 	$(BUILD)/bench/bench_engine
+	bench/thumbnails.sh $(BUILD)
 
 format:
 	find engine app tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
