@@ -17,8 +17,13 @@ $(BUILD)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Without any display the window cannot open: draw this month's calendar to a PNG instead.
 run: build
-	$(BUILD)/app/solnea
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/app/solnea; else \
+		out=$(BUILD)/calendar-$$(date +%Y-%m).png; \
+		$(BUILD)/app/solnea render --layout month --year $$(date +%Y) --month $$(date +%-m) \
+			$(BUILD)/app/sample-landscape.jpg $$out >/dev/null && \
+		echo "画面（DISPLAY）がないためウィンドウを開けません。今月のカレンダーを $$out に描きました。"; fi
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "calendarcommands.h"
+#include "rendercommand.h"
 
 #include <ostream>
 
@@ -14,6 +15,8 @@ constexpr const char *kHelp =
     "  solnea cal [--rules law|classic] 年 [月]      その月（月がなければ12か月）のカレンダー\n"
     "  solnea holidays [--rules law|classic] 年     その年の祝日と休日（日付<TAB>名前）\n"
     "  solnea table [--rules law|classic] 年 月      月表: 日数、続いて各日の「日 列 種別」\n"
+    "  solnea render --layout month|year --year 年 [--month 月] [--screen 幅x高さ] 画像 出力.png\n"
+    "                                              プレビューの内側を画面なしで PNG に描く（画面の既定 1024x768）\n"
     "  solnea --help                               この説明\n"
     "祝日の規則: law は各年の法律どおり（既定）、classic は年によらない固定の表です。\n";
 
@@ -36,6 +39,8 @@ std::optional<int> runCommandLine(const std::vector<std::string> &args, std::ost
         return runHolidaysCommand(rest, out, err);
     if (command == "table")
         return runTableCommand(rest, out, err);
+    if (command == "render")
+        return runRenderCommand(rest, out, err);
     err << "solnea: 不明なコマンドです: " << command << "（solnea --help で使い方を表示）\n";
     return 2;
 }

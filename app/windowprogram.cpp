@@ -7,6 +7,7 @@
 #include "previewwindowslot.h"
 #include "programfolder.h"
 #include "programstate.h"
+#include "screenmetrics.h"
 #include "volumes.h"
 
 #include <QApplication>
@@ -58,11 +59,12 @@ int runWindowProgram(int argc, char **argv)
     const ExecutableFolder folder;
     const QtPictureDecoder decoder;
     const MountedVolumes volumes;
+    const PrimaryScreen screen;
     MessageBoxSink messages;
     ProgramState state;
     PreviewWindowSlot preview;
 
-    Form1 form({clock, folder, decoder, volumes, messages, preview, state});
+    Form1 form({clock, folder, decoder, volumes, screen, messages, preview, state});
     form.Form1_Load();
     form.centreOnScreen();
     form.show();

@@ -7,6 +7,7 @@
 #include "previewwindowslot.h"
 #include "programfolder.h"
 #include "programstate.h"
+#include "screenmetrics.h"
 #include "volumes.h"
 
 #include <QApplication>
@@ -31,10 +32,11 @@ int main(int argc, char **argv)
     const FixedFolder programFolder(folder);
     const QtPictureDecoder decoder;
     const FixedVolumes volumes({{QStringLiteral("/"), QStringLiteral("/")}});
+    const FixedScreen screen(ScreenMetrics::ofPixels(1024, 768));
     RecordingMessageSink messages;
     PreviewWindowSlot preview;
     ProgramState state;
-    Form1 form({clock, programFolder, decoder, volumes, messages, preview, state});
+    Form1 form({clock, programFolder, decoder, volumes, screen, messages, preview, state});
 
     QElapsedTimer timer;
     timer.start();

@@ -10,6 +10,7 @@
 #include "messagesink.h"
 #include "picturedecoder.h"
 #include "picturefiles.h"
+#include "previewcommand.h"
 #include "previewwindowslot.h"
 #include "programfolder.h"
 #include "programstate.h"
@@ -136,6 +137,7 @@ void Form1::createControls()
     connect(Option1, &QRadioButton::clicked, this, &Form1::Option1_Click);
     connect(Option2, &QRadioButton::clicked, this, &Form1::Option2_Click);
     connect(cmdcan, &QPushButton::clicked, this, &Form1::cmdcan_Click);
+    connect(cmdpre, &QPushButton::clicked, this, &Form1::cmdpre_Click);
     connect(Drive1, &DriveList::driveChosen, this, &Form1::Drive1_Change);
     connect(Dir1, &FolderList::pathChanged, this, &Form1::Dir1_Change);
     connect(Dir1, &FolderList::cannotEnter, this, [this](const QString &path) {
@@ -239,6 +241,33 @@ void Form1::Option2_Click()
 void Form1::cmdcan_Click()
 {
     close();
+}
+
+void Form1::cmdpre_Click()
+{
+    Form2 *form = m_services.preview.existing();
+    if (!form || form->Image1().isEmpty()) {
+        // The picture could not be loaded again after the last preview: nothing to show.
+        m_services.messages.show(this, MessageIcon::Information,
+                                 QStringLiteral("背景の画像がありません。画像を選び直して下さい。"),
+                                 QStringLiteral("ソルネア"));
+        return;
+    }
+    const CalendarKind kind = Option1->isChecked() ? CalendarKind::Year : CalendarKind::Month;
+    PreviewCommand command(m_services.preview, m_services.screen, m_services.state, m_monthTable);
+    if (!command.prepare(kind, m_nen, m_tuki)) {
+        m_services.messages.show(
+            this, MessageIcon::Warning,
+            kind == CalendarKind::Year
+                ? QStringLiteral("%1年のカレンダーは作れません。5879609年までの年を指定して下さい。").arg(m_nen)
+                : QStringLiteral("%1年%2月のカレンダーは作れません。5879610年6月までの年月を指定して下さい。")
+                      .arg(m_nen)
+                      .arg(m_tuki),
+            QStringLiteral("ソルネア"));
+        return;
+    }
+    m_services.preview.form2().showModal();
+    Image1_Click(static_cast<std::int16_t>(m_services.state.selIndex));
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -24,6 +24,7 @@ class MessageSink;
 class PictureDecoder;
 class PreviewWindowSlot;
 class ProgramFolder;
+class ScreenSource;
 class ThumbnailPanel;
 class VolumeSource;
 struct ProgramState;
@@ -33,6 +34,7 @@ struct Form1Services {
     const ProgramFolder &programFolder;
     const PictureDecoder &decoder;
     const VolumeSource &volumes;
+    const ScreenSource &screen;
     MessageSink &messages;
     PreviewWindowSlot &preview;
     ProgramState &state;
@@ -60,6 +62,7 @@ public:
     void Option1_Click();
     void Option2_Click();
     void cmdcan_Click();
+    void cmdpre_Click();
     void Drive1_Change();
     void Dir1_Change();
     void File1_PathChange();

@@ -98,3 +98,31 @@ QImage QtPictureDecoder::full(const QString &path) const
 }
 
 } // namespace solnea
+
+namespace solnea {
+
+QImage QtPictureDecoder::covering(const QString &path, const QSize &minimum, QSize *ownSize) const
+{
+    QImageReader reader(path);
+    QSize declared;
+    if (!prepare(reader, m_maxPixels, &declared))
+        return {};
+    // JPEG scales by 1/2, 1/4 or 1/8 while decoding; take the strongest that still covers minimum.
+    if (declared.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        int denominator = 1;
+        while (denominator < 8 && declared.width() / (denominator * 2) >= minimum.width()
+               && declared.height() / (denominator * 2) >= minimum.height())
+            denominator *= 2;
+        if (denominator > 1)
+            reader.setScaledSize(QSize(declared.width() / denominator, declared.height() / denominator));
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    // The orientation is applied after decoding: swap the declared size with the picture.
+    const bool turned = (image.width() > image.height()) != (declared.width() > declared.height());
+    *ownSize = !declared.isValid() ? image.size() : turned ? declared.transposed() : declared;
+    return image;
+}
+
+} // namespace solnea

@@ -19,6 +19,9 @@ public:
     virtual QImage thumbnail(const QString &path, const QSize &size) const = 0;
     // The whole picture at its own size.
     virtual QImage full(const QString &path) const = 0;
+    // The picture decoded at the smallest size the format allows that still covers minimum in both
+    // directions; *ownSize receives the picture's own size. For callers that only show it smaller.
+    virtual QImage covering(const QString &path, const QSize &minimum, QSize *ownSize) const = 0;
 };
 
 class QtPictureDecoder final : public PictureDecoder
@@ -31,6 +34,7 @@ public:
 
     QImage thumbnail(const QString &path, const QSize &size) const override;
     QImage full(const QString &path) const override;
+    QImage covering(const QString &path, const QSize &minimum, QSize *ownSize) const override;
 
     static constexpr qint64 kDefaultMaxPixels = 250'000'000;
     static constexpr qint64 kDefaultBudgetBytes = 96ll << 20;

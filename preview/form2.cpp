@@ -1,12 +1,41 @@
 #include "form2.h"
 
+#include "japanesefont.h"
+#include "previewsurface.h"
+
 #include <QCloseEvent>
+#include <QEventLoop>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
 
 namespace solnea {
 
-Form2::Form2(QWidget *parent)
+namespace {
+
+QFont calendarFont()
+{
+    QFont font(calendarFontFamily());
+    font.setPixelSize(16); // 12 points at 96 dots per inch
+    font.setBold(true);
+    font.setStyleStrategy(QFont::NoFontMerging); // every glyph from the one Japanese font
+    return font;
+}
+
+int twipsToPixels(int twips, int perPixel)
+{
+    const int q = twips / perPixel;
+    const int r = twips % perPixel;
+    return 2 * r > perPixel || (2 * r == perPixel && q % 2 != 0) ? q + 1 : q;
+}
+
+} // namespace
+
+Form2::Form2(const QMargins &frameMargins, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    , m_labels(calendarFont())
+    , m_frameMargins(frameMargins)
 {
     setWindowTitle(QStringLiteral("印刷イメージ"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -14,6 +43,83 @@ Form2::Form2(QWidget *parent)
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
     setAutoFillBackground(true);
+
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setNativeMenuBar(false);
+    mnu_close = m_menuBar->addAction(QStringLiteral("閉じる(&X)"));
+    mnu_set = m_menuBar->addAction(QStringLiteral("壁紙に設定(&S)"));
+    connect(mnu_close, &QAction::triggered, this, &QWidget::close);
+    connect(mnu_set, &QAction::triggered, this, &Form2::setWallpaperRequested);
+
+    m_surface = new PreviewSurface(m_labels, this);
+    m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
+    m_surface->move(0, m_menuBar->height());
+}
+
+Form2::~Form2() = default;
+
+QMargins Form2::decorationMargins() const
+{
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins seen(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                        frame.bottom() - inner.bottom());
+    return seen.isNull() ? m_frameMargins : seen;
+}
+
+void Form2::setFrameTwips(int left, int top, int width, int height, int twipsPerPixelX, int twipsPerPixelY)
+{
+    const QMargins m = decorationMargins();
+    const QRect frame(twipsToPixels(left, twipsPerPixelX), twipsToPixels(top, twipsPerPixelY),
+                      twipsToPixels(width, twipsPerPixelX), twipsToPixels(height, twipsPerPixelY));
+    const QSize client(qMax(1, frame.width() - m.left() - m.right()), qMax(1, frame.height() - m.top() - m.bottom()));
+    setFixedSize(client); // a fixed border: the user cannot resize the window
+    move(frame.topLeft());
+    const int menuHeight = m_menuBar->sizeHint().height();
+    m_menuBar->setGeometry(0, 0, client.width(), menuHeight);
+    m_surface->move(0, menuHeight);
+    m_surface->setAreaSize(QSize(client.width(), qMax(1, client.height() - menuHeight)));
+}
+
+int Form2::ScaleWidth() const
+{
+    return m_surface->width();
+}
+
+int Form2::ScaleHeight() const
+{
+    return m_surface->height();
+}
+
+void Form2::PaintPicture(const QImage &picture, int x, int y, int width, int height)
+{
+    QPainter painter(&m_surface->surface());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(x, y, width, height), picture);
+    m_surface->update();
+}
+
+void Form2::Circle(QPoint centre, int radius, const QColor &colour)
+{
+    QPainter painter(&m_surface->surface());
+    painter.setPen(QPen(colour, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, radius, radius);
+    m_surface->update();
+}
+
+QImage Form2::renderInnerArea() const
+{
+    return m_surface->render();
+}
+
+void Form2::showModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    connect(this, &Form2::closed, &loop, &QEventLoop::quit);
+    show();
+    loop.exec(); // the window may be gone once this returns
 }
 
 void Form2::closeEvent(QCloseEvent *event)

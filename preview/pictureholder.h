@@ -10,15 +10,27 @@ class PictureHolder
 {
 public:
     const QImage &picture() const { return m_picture; }
-    void setPicture(const QImage &picture) { m_picture = picture; }
+    void setPicture(const QImage &picture)
+    {
+        m_picture = picture;
+        m_size = picture.size();
+    }
+    // A picture decoded smaller than its own size, for a holder that is only ever shown scaled.
+    void setPicture(const QImage &picture, const QSize &ownSize)
+    {
+        m_picture = picture;
+        m_size = ownSize;
+    }
     bool isEmpty() const { return m_picture.isNull(); }
-    int width() const { return m_picture.width(); }
-    int height() const { return m_picture.height(); }
+    // The picture's own size in pixels.
+    int width() const { return m_size.width(); }
+    int height() const { return m_size.height(); }
     bool visible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
 
 private:
     QImage m_picture;
+    QSize m_size;
     bool m_visible = true;
 };
 

@@ -12,7 +12,7 @@ PreviewWindowSlot::~PreviewWindowSlot()
 Form2 &PreviewWindowSlot::form2()
 {
     if (!m_form) {
-        m_form = new Form2;
+        m_form = new Form2(m_frameMargins);
         QObject::connect(m_form.data(), &Form2::closed, m_form.data(), [this] { unload(); });
     }
     return *m_form;
@@ -24,6 +24,8 @@ void PreviewWindowSlot::unload()
         return;
     Form2 *old = m_form.data();
     m_form = nullptr;
+    if (old->isVisible())
+        m_frameMargins = old->decorationMargins();
     old->hide();
     old->deleteLater(); // it may be inside its own event handler
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPointer>
 
 namespace solnea {
@@ -22,6 +23,8 @@ public:
 
 private:
     QPointer<Form2> m_form;
+    QMargins m_frameMargins; // the decorations of the last window that was shown
+
 };
 
 } // namespace solnea

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -167,4 +168,49 @@ TEST(Executable, ExitCodesOfTheRealProgram)
     EXPECT_EQ(out.find('\x1b'), std::string::npos); // a pipe is no terminal
     EXPECT_EQ(status("cal 2026 13", &out), 2);
     EXPECT_EQ(status("table 5879610 7", &out), 2);
+}
+
+TEST(RenderCommand, WritesTheInnerAreaWithoutADisplay)
+{
+    const std::string folder = ::testing::TempDir() + "solnea-render";
+    std::system(("mkdir -p " + folder).c_str());
+    const std::string picture = folder + "/wide.bmp";
+    ASSERT_EQ(run({"render"}).code, 2); // nothing given
+    {
+        FILE *f = std::fopen(picture.c_str(), "wb");
+        ASSERT_TRUE(f);
+        // A 2 x 1 24-bit BMP: enough for the preview to stretch.
+        const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0,
+                                     0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0b, 0, 0, 0x13, 0x0b, 0, 0,
+                                     0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0};
+        std::fwrite(bmp, 1, sizeof bmp, f);
+        std::fclose(f);
+    }
+    const CliRun year = run({"render", "--layout", "year", "--year", "2026", "--screen", "800x600", picture,
+                             folder + "/year.png"});
+    EXPECT_EQ(year.code, 0) << year.err;
+    EXPECT_NE(year.out.find("year.png: 800x"), std::string::npos);
+    const CliRun month = run({"render", "--layout", "month", "--year", "2026", "--month", "5", picture,
+                              folder + "/month.png"});
+    EXPECT_EQ(month.code, 0) << month.err;
+    EXPECT_NE(month.out.find("month.png: 1024x"), std::string::npos);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"render", "--layout", "week", "--year", "2026", picture, folder + "/x.png"},
+        {"render", "--layout", "month", "--year", "2026", picture, folder + "/x.png"},
+        {"render", "--layout", "month", "--year", "2026", "--month", "13", picture, folder + "/x.png"},
+        {"render", "--layout", "year", "--year", "abc", picture, folder + "/x.png"},
+        {"render", "--layout", "year", "--year", "2026", "--screen", "big", picture, folder + "/x.png"},
+        {"render", "--layout", "year", "--year", "2026", "--screen", "0x0", picture, folder + "/x.png"},
+        {"render", "--layout", "year", "--year", "5879610", picture, folder + "/x.png"},
+        {"render", "--layout", "year", "--year", "2026", folder + "/missing.jpg", folder + "/x.png"},
+        {"render", "--layout", "year", "--year", "2026", picture},
+        {"render", "--layout", "year", "--year", "2026", picture, "/nonexistent-folder/x.png"},
+        {"render", "--layout", "year", "--year", "2026", "--frame", picture, folder + "/x.png"},
+    };
+    for (const auto &args : bad) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.code, 2) << args[2] << " " << args.back();
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
 }

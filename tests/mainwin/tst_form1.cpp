@@ -9,6 +9,7 @@
 #include "previewwindowslot.h"
 #include "programfolder.h"
 #include "programstate.h"
+#include "screenmetrics.h"
 #include "testpictures.h"
 #include "thumbnailpanel.h"
 #include "volumes.h"
@@ -39,7 +40,8 @@ struct Harness {
         , programFolder(folder)
         , volumes({{QStringLiteral("/"), QStringLiteral("/")},
                    {QStringLiteral("missing"), QStringLiteral("/nonexistent-volume")}})
-        , form({clock, programFolder, decoder, volumes, messages, preview, state})
+        , screen(ScreenMetrics::ofPixels(1024, 768))
+        , form({clock, programFolder, decoder, volumes, screen, messages, preview, state})
     {
         form.Form1_Load();
     }
@@ -48,6 +50,7 @@ struct Harness {
     FixedFolder programFolder;
     QtPictureDecoder decoder;
     FixedVolumes volumes;
+    FixedScreen screen;
     RecordingMessageSink messages;
     PreviewWindowSlot preview;
     ProgramState state;

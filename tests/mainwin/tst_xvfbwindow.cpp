@@ -1,7 +1,21 @@
 // Starts the program as a user would, on its own X server, and looks at the screen.
+#include "clock.h"
+#include "form1.h"
+#include "form2.h"
+#include "messagesink.h"
+#include "picturedecoder.h"
+#include "previewwindowslot.h"
+#include "programfolder.h"
+#include "programstate.h"
+#include "screenmetrics.h"
+#include "volumes.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
@@ -15,6 +29,16 @@
 namespace {
 
 QProcess *g_server = nullptr;
+
+QImage screenshot()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool reddish(QRgb c)
+{
+    return qRed(c) > 90 && qGreen(c) < 70 && qBlue(c) < 70;
+}
 
 QRect litArea(const QImage &shot)
 {
@@ -50,7 +74,7 @@ private slots:
         QRect window;
         for (int i = 0; i < 100 && window.size() != QSize(668, 424); ++i) {
             QThread::msleep(100);
-            shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+            shot = screenshot();
             window = litArea(shot);
         }
         shot.save(QDir::current().filePath("xvfb-window.png"));
@@ -71,6 +95,69 @@ private slots:
             else
                 QCOMPARE(shot.pixel(centre), base);
         }
+    }
+
+    // The preview in a real window, each layout, driven from a main window in this process.
+    void previewWindows_data()
+    {
+        QTest::addColumn<bool>("year");
+        QTest::newRow("year") << true;
+        QTest::newRow("month") << false;
+    }
+
+    void previewWindows()
+    {
+        QFETCH(bool, year);
+        using namespace solnea;
+        const FixedClock clock(QDate(2026, 1, 15));
+        const FixedFolder folder(QStringLiteral(SOLNEA_SAMPLES_DIR));
+        const QtPictureDecoder decoder;
+        const FixedVolumes volumes(QList<Volume>{{QStringLiteral("/"), QStringLiteral("/")}});
+        const PrimaryScreen screen;
+        RecordingMessageSink messages;
+        PreviewWindowSlot preview;
+        ProgramState state;
+        Form1 form({clock, folder, decoder, volumes, screen, messages, preview, state});
+        form.Form1_Load();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Image1_Click(0, Form1::ClickOrigin::User); // the landscape sample
+        if (!year)
+            form.Option2->click();
+
+        QImage shot;
+        QRect frame;
+        QPoint inner;
+        int scaleHeight = 0;
+        QTimer::singleShot(0, this, [&] {
+            Form2 *f = preview.existing();
+            QVERIFY(QTest::qWaitForWindowExposed(f));
+            QTest::qWait(300);
+            shot = screenshot();
+            frame = f->frameGeometry();
+            inner = f->mapToGlobal(QPoint(0, f->height() - f->ScaleHeight()));
+            scaleHeight = f->ScaleHeight();
+            f->close();
+        });
+        form.cmdpre->click();
+        shot.save(QDir::current().filePath(year ? "xvfb-year.png" : "xvfb-month.png"));
+
+        QCOMPARE(frame.topLeft(), QPoint(0, 0));
+        QCOMPARE(frame.width(), 1280);
+        QCOMPARE(frame.height(), 1024 - 27); // 400 twips less than the screen
+        // The circle round 1 January 2026 (元日, a Thursday): its ring left of the number.
+        int red = 0;
+        if (year) {
+            const QPoint day1 = inner + QPoint(33 * 4, 56);
+            for (int dy = 0; dy <= 12; ++dy)
+                red += reddish(shot.pixel(day1 + QPoint(4 - 9, dy)));
+        } else {
+            const QPoint day1 = inner + QPoint(qRound(1280.0 * 9 / 15), scaleHeight - 170 + 2 * 17);
+            for (int dx = -12; dx <= 12; ++dx)
+                for (int dy = -4; dy <= 20; ++dy)
+                    red += reddish(shot.pixel(day1 + QPoint(dx, dy)));
+        }
+        QVERIFY2(red > 0, "no red circle round New Year's Day");
     }
 };
 
@@ -101,7 +188,7 @@ int main(int argc, char **argv)
 
     int result = 1;
     {
-        QGuiApplication app(argc, argv);
+        QApplication app(argc, argv);
         TstXvfbWindow test;
         result = QTest::qExec(&test, argc, argv);
     }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace solnea {
+
+// render --layout month|year --year Y [--month M] [--screen WxH] PICTURE OUT.png: writes what the
+// preview window's inner area would show, without a display. Returns 0, or 2 after a one-line message.
+int runRenderCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+
+} // namespace solnea

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "monthtable.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace solnea {
+
+// What every drawn calendar (preview and print, one month or twelve) has in common: the texts,
+// the colours by day kind, which days get a circle, and how the days fall into week rows.
+
+// Entries of the 16-colour palette the calendars use.
+enum QBColorIndex : int { QBBlack = 0, QBBlue = 1, QBCyan = 3, QBRed = 4, QBLightGrey = 7 };
+
+struct Rgb {
+    int r, g, b;
+};
+
+constexpr Rgb QBColor(int index)
+{
+    constexpr std::array<Rgb, 16> palette = {{
+        {0, 0, 0}, {0, 0, 128}, {0, 128, 0}, {0, 128, 128}, {128, 0, 0}, {128, 0, 128}, {128, 128, 0},
+        {192, 192, 192}, {128, 128, 128}, {0, 0, 255}, {0, 255, 0}, {0, 255, 255}, {255, 0, 0}, {255, 0, 255},
+        {255, 255, 0}, {255, 255, 255},
+    }};
+    return palette[static_cast<std::size_t>(index & 15)];
+}
+
+// The weekday header, one character per column from Sunday.
+inline constexpr std::array<std::string_view, 7> kWeekdayHeader = {"日", "月", "火", "水", "木", "金", "土"};
+
+// "2011年7月": the numbers in decimal, no leading zeros or spaces.
+inline std::string calendarTitle(std::int32_t nen, std::int32_t tuki)
+{
+    return std::to_string(nen) + "年" + std::to_string(tuki) + "月";
+}
+
+// Header column i (1 Sunday .. 7 Saturday): 日 red, 土 blue, the rest in the plain colour.
+constexpr int headerColour(int column, int plain)
+{
+    return column == 1 ? QBRed : column == 7 ? QBBlue : plain;
+}
+
+// Sundays and holidays red with a circle, Saturdays blue, every other kind plain.
+constexpr bool hasCircle(std::int32_t kind)
+{
+    return kind == KindSunday || kind == KindHoliday;
+}
+
+constexpr int dayColour(std::int32_t kind, int plain)
+{
+    return hasCircle(kind) ? QBRed : kind == KindSaturday ? QBBlue : plain;
+}
+
+// Week row of day d, counted from 1 below the header: the first row holds day 1 whatever its
+// weekday, and each Sunday (kind 2) opens the next one.
+constexpr int weekRow(const MonthTable &table, std::int32_t d)
+{
+    int row = table.dayKind[1] == KindSunday ? 0 : 1;
+    for (std::int32_t k = 1; k <= d; ++k)
+        row += table.dayKind[static_cast<std::size_t>(k)] == KindSunday ? 1 : 0;
+    return row;
+}
+
+} // namespace solnea

@@ -1,0 +1,116 @@
+#include "calendarlayout.h"
+
+#include "calendar.h"
+#include "calendarrules.h"
+
+namespace solnea {
+
+namespace {
+
+constexpr int roundHalfEvenDiv(std::int64_t numerator, std::int64_t denominator)
+{
+    std::int64_t q = numerator / denominator;
+    std::int64_t r = numerator % denominator;
+    if (r < 0) {
+        r += denominator;
+        --q;
+    }
+    if (2 * r > denominator || (2 * r == denominator && q % 2 != 0))
+        ++q;
+    return static_cast<int>(q);
+}
+
+QString header(int column)
+{
+    const auto text = kWeekdayHeader[static_cast<std::size_t>(column - 1)];
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+CircleSpec dayCircle(QPoint topLeft, std::int32_t d)
+{
+    return d <= 9 ? CircleSpec{topLeft + QPoint(4, 6), 9, QBRed} : CircleSpec{topLeft + QPoint(8, 7), 9, QBRed};
+}
+
+std::optional<CalendarLayout> layoutMonthCalendar(int scaleWidth, int scaleHeight, int orient, std::int32_t nen,
+                                                  std::int32_t tuki, const TextMeasure &measure, MonthTable &table)
+{
+    MonthTable month;
+    if (HIZUKE(nen, tuki, month) != HizukeStatus::Ok)
+        return std::nullopt;
+
+    CalendarLayout layout;
+    layout.elementCount = 38;
+    const int titleY = scaleHeight - (orient == 1 ? 140 : 170);
+    const QString title = QString::fromStdString(calendarTitle(nen, tuki));
+    layout.labels.push_back({0, QPoint(roundHalfEvenDiv(scaleWidth, 2), titleY), title, QBCyan});
+
+    const int step = measure(title).height(); // one line of the label font
+    const int headerY = titleY + step;
+    // Columns at 1/15, 3/15 .. 13/15 of the inner width.
+    const auto columnLeft = [scaleWidth](int column) { return roundHalfEvenDiv(std::int64_t(scaleWidth) * (2 * column - 1), 15); };
+    for (int i = 1; i <= 7; ++i)
+        layout.labels.push_back({i, QPoint(columnLeft(i), headerY), header(i), headerColour(i, QBBlack)});
+
+    for (std::int32_t d = 1; d <= month.dayCount; ++d) {
+        const std::int32_t kind = month.dayKind[static_cast<std::size_t>(d)];
+        const QPoint at(columnLeft(month.dayColumn[static_cast<std::size_t>(d)]), headerY + weekRow(month, d) * step);
+        if (hasCircle(kind))
+            layout.circles.push_back(dayCircle(at, d));
+        layout.labels.push_back({7 + d, at, QString::number(d), dayColour(kind, QBBlack)});
+    }
+    table = month;
+    return layout;
+}
+
+std::optional<CalendarLayout> layoutYearCalendar(const ScreenMetrics &screen, QSize cell, std::int32_t nen,
+                                                 MonthTable &table)
+{
+    // Every month first, so that an engine error leaves nothing half laid out.
+    std::array<MonthTable, 13> months{};
+    for (std::int32_t m = 1; m <= 12; ++m) {
+        if (HIZUKE(nen, m, months[static_cast<std::size_t>(m)]) != HizukeStatus::Ok)
+            return std::nullopt;
+    }
+
+    const int blockW = screen.widthTwips / screen.twipsPerPixelX / 4;
+    const int blockH = (screen.heightTwips / screen.twipsPerPixelY - 80) / 3;
+    const auto blockTop = [blockH](int m) {
+        const int top = (m - 1) / 4 * blockH;
+        return top > 0 ? top - 15 : top;
+    };
+    const auto blockLeft = [blockW](int m) { return (m % 4 == 0 ? 3 : m % 4 - 1) * blockW; };
+    const int cellW = cell.width();
+    const int cellH = cell.height();
+
+    CalendarLayout layout;
+    layout.elementCount = 12 * 39;
+    for (int m = 1; m <= 12; ++m) {
+        const int b = 39 * (m - 1);
+        layout.labels.push_back({b + 1, QPoint((blockW - cellW) / 2 + blockLeft(m), blockTop(m)),
+                                 QString::fromStdString(calendarTitle(nen, m)), QBLightGrey});
+    }
+    for (int m = 1; m <= 12; ++m) {
+        const int b = 39 * (m - 1);
+        for (int i = 1; i <= 7; ++i)
+            layout.labels.push_back({b + 1 + i, QPoint(cellW * (i - 1) + blockLeft(m), blockTop(m) + cellH), header(i),
+                                     headerColour(i, QBLightGrey)});
+    }
+    for (int m = 1; m <= 12; ++m) {
+        const int b = 39 * (m - 1);
+        const MonthTable &month = months[static_cast<std::size_t>(m)];
+        for (std::int32_t d = 1; d <= month.dayCount; ++d) {
+            const std::int32_t kind = month.dayKind[static_cast<std::size_t>(d)];
+            const QPoint at(cellW * (month.dayColumn[static_cast<std::size_t>(d)] - 1) + blockLeft(m),
+                            blockTop(m) + cellH + weekRow(month, d) * cellH);
+            if (hasCircle(kind))
+                layout.circles.push_back(dayCircle(at, d));
+            layout.labels.push_back({b + 8 + d, at, QString::number(d), dayColour(kind, QBLightGrey)});
+        }
+    }
+    table = months[12];
+    return layout;
+}
+
+} // namespace solnea

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "monthtable.h"
+
+#include <cstdint>
+
+namespace solnea {
+
+class PreviewWindowSlot;
+class ScreenSource;
+struct ProgramState;
+
+enum class CalendarKind { Year, Month };
+
+// Sizes the preview window, paints the picture and lays the calendar out on it, still hidden.
+class PreviewCommand
+{
+public:
+    PreviewCommand(PreviewWindowSlot &preview, const ScreenSource &screen, ProgramState &state, MonthTable &table);
+
+    // The whole set-up; false, with the window untouched, when the engine cannot build the
+    // calendar of that year and month.
+    bool prepare(CalendarKind kind, std::int32_t nen, std::int32_t tuki);
+
+    void PREV();
+    void PREV2();
+    void CALEN1(std::int32_t nen, std::int32_t tuki);
+    void CALEN11(std::int32_t nen);
+
+private:
+    PreviewWindowSlot &m_preview;
+    const ScreenSource &m_screen;
+    ProgramState &m_state;
+    MonthTable &m_table;
+};
+
+} // namespace solnea

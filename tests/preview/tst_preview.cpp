@@ -1,0 +1,278 @@
+#include "calendarrules.h"
+#include "clock.h"
+#include "form1.h"
+#include "form2.h"
+#include "japanesefont.h"
+#include "messagesink.h"
+#include "picturedecoder.h"
+#include "picturefolder.h"
+#include "previewcommand.h"
+#include "previewwindowslot.h"
+#include "programfolder.h"
+#include "programstate.h"
+#include "screenmetrics.h"
+#include "volumes.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRawFont>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace solnea;
+
+namespace {
+
+// Four coloured quarters, so stretching can be checked at the corners.
+QImage quarters(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, x < w / 2 ? (y < h / 2 ? 0xff2040a0 : 0xff20a040) : (y < h / 2 ? 0xffa0a020 : 0xff804080));
+    }
+    return img;
+}
+
+struct Setup {
+    explicit Setup(QSize picture, QSize screenSize = QSize(1024, 768))
+        : screen(ScreenMetrics::ofPixels(screenSize.width(), screenSize.height()))
+    {
+        preview.form2().Image1().setPicture(quarters(picture.width(), picture.height()));
+    }
+    FixedScreen screen;
+    PreviewWindowSlot preview;
+    ProgramState state;
+    MonthTable table;
+    Form2 &form() { return preview.form2(); }
+};
+
+bool near(QRgb a, QRgb b, int tolerance = 40)
+{
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
+        && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+} // namespace
+
+class TstPreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowAsStored()
+    {
+        PreviewWindowSlot slot;
+        Form2 &f = slot.form2();
+        QCOMPARE(f.windowTitle(), QStringLiteral("印刷イメージ"));
+        QCOMPARE(f.mnu_close->text(), QStringLiteral("閉じる(&X)"));
+        QCOMPARE(f.mnu_set->text(), QStringLiteral("壁紙に設定(&S)"));
+        QCOMPARE(f.Label1().count(), 1);
+        QCOMPARE(f.Label1()[0].box, QRect(192, 72, 33, 28));
+        QVERIFY(f.Label1()[0].caption.isEmpty());
+        QVERIFY(!f.isVisible());
+        QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!(f.windowFlags() & Qt::WindowMinimizeButtonHint));
+    }
+
+    void calendarFontHasEveryGlyph()
+    {
+        PreviewWindowSlot slot;
+        const QFont font = slot.form2().Label1().font();
+        QVERIFY(font.bold());
+        const QRawFont raw = QRawFont::fromFont(font);
+        QVERIFY(raw.isValid());
+        const QString needed = QStringLiteral("0123456789年月日火水木金土");
+        for (QChar c : needed)
+            QVERIFY2(raw.supportsCharacter(c), qPrintable(QStringLiteral("no glyph for %1 in %2").arg(c).arg(raw.familyName())));
+        QCOMPARE(raw.familyName(), calendarFontFamily());
+        // The digits and the kanji come from the one font: no Latin font with borrowed kanji.
+        QVERIFY(QFontDatabase::writingSystems(raw.familyName()).contains(QFontDatabase::Japanese));
+    }
+
+    void prevWindowSizes_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<int>("orient");
+        QTest::newRow("square") << QSize(500, 500) << QRect(0, 0, 1024, 741) << 2;
+        QTest::newRow("wide") << QSize(800, 300) << QRect(0, 0, 1024, 741) << 2;
+        QTest::newRow("one pixel taller") << QSize(500, 501) << QRect(256, 0, 500, 741) << 1;
+        QTest::newRow("portrait past the right edge") << QSize(900, 1000) << QRect(256, 0, 900, 741) << 1;
+    }
+
+    void prevWindowSizes()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QRect, frame);
+        QFETCH(int, orient);
+        Setup s(picture);
+        PreviewCommand command(s.preview, s.screen, s.state, s.table);
+        QVERIFY(command.prepare(CalendarKind::Month, 2011, 7));
+        QCOMPARE(s.state.orient, orient);
+        QCOMPARE(s.form().frameGeometry(), frame); // no decorations off screen
+        QCOMPARE(s.form().ScaleWidth(), frame.width());
+        QVERIFY(s.form().ScaleHeight() < frame.height() && s.form().ScaleHeight() > frame.height() - 60);
+        QVERIFY(!s.form().Image1().visible());
+
+        // The picture fills the inner area, stretched: each corner shows its quarter.
+        const QImage shown = s.form().renderInnerArea();
+        QCOMPARE(shown.size(), QSize(s.form().ScaleWidth(), s.form().ScaleHeight()));
+        QVERIFY(near(shown.pixel(3, 3), 0xff2040a0));
+        QVERIFY(near(shown.pixel(shown.width() - 4, 3), 0xffa0a020));
+        QVERIFY(near(shown.pixel(3, shown.height() - 4), 0xff20a040));
+        QVERIFY(near(shown.pixel(shown.width() - 4, shown.height() - 4), 0xff804080));
+    }
+
+    void prev2CoversTheScreenLess80Pixels()
+    {
+        Setup s(QSize(300, 600)); // portrait plays no part in the year layout
+        PreviewCommand command(s.preview, s.screen, s.state, s.table);
+        QVERIFY(command.prepare(CalendarKind::Year, 2026, 1));
+        QCOMPARE(s.state.orient, 2);
+        QCOMPARE(s.form().frameGeometry(), QRect(0, 0, 1024, 741));
+        QCOMPARE(s.form().Label1().count(), 469);
+        // Painted 1024 x 688 from the top: the bottom quarters start at 344, not at half the inner area.
+        const QImage shown = s.form().renderInnerArea();
+        QVERIFY(near(shown.pixel(240, 340), 0xff2040a0));
+        QVERIFY(near(shown.pixel(240, 348), 0xff20a040));
+        QCOMPARE(s.form().Label1()[0].caption, QString()); // the template is only a measure
+        QCOMPARE(s.form().Label1()[0].box, QRect(192, 72, 33, 28));
+    }
+
+    void renderedTitleAndCircle()
+    {
+        // A plain white picture, so the calendar's own colours stand out.
+        Setup s(QSize(800, 600));
+        QImage white(800, 600, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        s.form().Image1().setPicture(white);
+        PreviewCommand command(s.preview, s.screen, s.state, s.table);
+        QVERIFY(command.prepare(CalendarKind::Month, 2012, 1));
+        const QImage shown = s.form().renderInnerArea();
+        const LabelArray &labels = s.form().Label1();
+
+        // The title in cyan.
+        int cyan = 0;
+        const QRect title = labels[0].box;
+        for (int y = title.top(); y <= title.bottom(); ++y)
+            for (int x = title.left(); x <= title.right(); ++x)
+                cyan += near(shown.pixel(x, y), qRgb(0, 128, 128), 30);
+        QVERIFY2(cyan > 20, qPrintable(QString::number(cyan)));
+
+        // The red circle round day 1 (a Sunday holiday): on its ring, left of the number.
+        const QPoint centre = labels[7 + 1].box.topLeft() + QPoint(4, 6);
+        bool ring = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            ring |= near(shown.pixel(centre.x() - 9, centre.y() + dy), qRgb(128, 0, 0), 60);
+        QVERIFY(ring);
+        QVERIFY(labels[7 + 1].visible && labels[7 + 31].visible);
+        QVERIFY(!labels[7 + 1].caption.isEmpty());
+    }
+
+    void februaryHidesItsLastElements()
+    {
+        Setup s(QSize(800, 600));
+        PreviewCommand command(s.preview, s.screen, s.state, s.table);
+        QVERIFY(command.prepare(CalendarKind::Month, 2011, 2));
+        const LabelArray &labels = s.form().Label1();
+        QCOMPARE(labels.count(), 39);
+        QVERIFY(labels[7 + 28].visible);
+        for (int d = 29; d <= 31; ++d)
+            QVERIFY(!labels[7 + d].visible);
+    }
+
+    void engineLimitTouchesNothing()
+    {
+        Setup s(QSize(800, 600));
+        PreviewCommand command(s.preview, s.screen, s.state, s.table);
+        QVERIFY(!command.prepare(CalendarKind::Year, 5879610, 1));
+        QVERIFY(!command.prepare(CalendarKind::Month, 5879610, 7));
+        QCOMPARE(s.form().Label1().count(), 1);
+        QCOMPARE(s.state.orient, 0);
+    }
+
+    // The whole command from the main window, with the modal window closed by a timer.
+    void previewCommandFromTheMainWindow()
+    {
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), testing::numberedNames(3), 60, 40);
+        const FixedClock clock(QDate(2026, 5, 10));
+        const FixedFolder folder(dir.path());
+        const QtPictureDecoder decoder;
+        const FixedVolumes volumes(QList<Volume>{{QStringLiteral("/"), QStringLiteral("/")}});
+        const FixedScreen screen(ScreenMetrics::ofPixels(1024, 768));
+        RecordingMessageSink messages;
+        PreviewWindowSlot preview;
+        ProgramState state;
+        Form1 form({clock, folder, decoder, volumes, screen, messages, preview, state});
+        form.Form1_Load();
+        form.Image1_Click(1, Form1::ClickOrigin::User);
+
+        for (const char *how : {"menu", "close box", "menu"}) {
+            QPointer<Form2> shown;
+            int labelsAtStart = -1;
+            QTimer::singleShot(0, this, [&] {
+                shown = preview.existing();
+                QVERIFY(shown && shown->isVisible());
+                labelsAtStart = shown->Label1().count();
+                if (QByteArray(how) == "menu")
+                    shown->mnu_close->trigger();
+                else
+                    shown->close();
+            });
+            form.cmdpre->click();
+            QCOMPARE(labelsAtStart, 469); // the year layout on a fresh window
+            QTRY_VERIFY(!shown);          // discarded
+            QVERIFY(preview.existing());  // and loaded again with the picture by the click
+            QVERIFY(!preview.existing()->isVisible());
+            QCOMPARE(preview.existing()->Label1().count(), 1);
+            QCOMPARE(preview.existing()->Image1().width(), 60);
+            QVERIFY(form.pic1 && state.selIndex == 1);
+        }
+
+        // The month layout, then a year past the limit.
+        form.Option2->click();
+        QTimer::singleShot(0, this, [&] {
+            QCOMPARE(preview.existing()->Label1().count(), 39);
+            preview.existing()->close();
+        });
+        form.cmdpre->click();
+        QCOMPARE(state.orient, 2);
+        QVERIFY(messages.messages.isEmpty());
+
+        form.cmbnen->setEditText("5879610");
+        form.Option1->click();
+        form.cmdpre->click();
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY(messages.messages[0].text.contains("5879610"));
+        QVERIFY(!preview.existing()->isVisible());
+    }
+
+    void noPictureOpensNothing()
+    {
+        QTemporaryDir dir;
+        const FixedClock clock(QDate(2026, 5, 10));
+        const FixedFolder folder(dir.path());
+        const QtPictureDecoder decoder;
+        const FixedVolumes volumes(QList<Volume>{{QStringLiteral("/"), QStringLiteral("/")}});
+        const FixedScreen screen(ScreenMetrics::ofPixels(1024, 768));
+        RecordingMessageSink messages;
+        PreviewWindowSlot preview;
+        ProgramState state;
+        Form1 form({clock, folder, decoder, volumes, screen, messages, preview, state});
+        form.Form1_Load();
+        form.cmdpre_Click();
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY(!preview.existing() || !preview.existing()->isVisible());
+    }
+};
+
+QTEST_MAIN(TstPreview)
+#include "tst_preview.moc"
