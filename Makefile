@@ -38,6 +38,7 @@ sanitize-test: deps
 bench: build
 	@tools/install-deps.sh tools/bench-packages.txt
 	$(BUILD)/bench/bench_engine
+	$(BUILD)/bench/bench_preview
 	bench/thumbnails.sh $(BUILD)
 
 format:

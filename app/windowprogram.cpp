@@ -7,6 +7,7 @@
 #include "previewwindowslot.h"
 #include "programfolder.h"
 #include "programstate.h"
+#include "qtprinter.h"
 #include "screenmetrics.h"
 #include "volumes.h"
 
@@ -60,11 +61,12 @@ int runWindowProgram(int argc, char **argv)
     const QtPictureDecoder decoder;
     const MountedVolumes volumes;
     const PrimaryScreen screen;
+    SystemPrinters printers;
     MessageBoxSink messages;
     ProgramState state;
     PreviewWindowSlot preview;
 
-    Form1 form({clock, folder, decoder, volumes, screen, messages, preview, state});
+    Form1 form({clock, folder, decoder, volumes, screen, printers, messages, preview, state});
     form.Form1_Load();
     form.centreOnScreen();
     form.show();

@@ -7,6 +7,7 @@
 #include "previewwindowslot.h"
 #include "programfolder.h"
 #include "programstate.h"
+#include "qtprinter.h"
 #include "screenmetrics.h"
 #include "volumes.h"
 
@@ -33,10 +34,11 @@ int main(int argc, char **argv)
     const QtPictureDecoder decoder;
     const FixedVolumes volumes({{QStringLiteral("/"), QStringLiteral("/")}});
     const FixedScreen screen(ScreenMetrics::ofPixels(1024, 768));
+    SystemPrinters printers;
     RecordingMessageSink messages;
     PreviewWindowSlot preview;
     ProgramState state;
-    Form1 form({clock, programFolder, decoder, volumes, screen, messages, preview, state});
+    Form1 form({clock, programFolder, decoder, volumes, screen, printers, messages, preview, state});
 
     QElapsedTimer timer;
     timer.start();

@@ -8,9 +8,9 @@ HizukeStatus HIZUKE(std::int32_t nen, std::int32_t tuki, MonthTable &table, Rule
                     HolidayMarks *marks)
 {
     const std::int32_t count = monthDayCount(nen, tuki);
-    const std::int64_t before = daysBefore(nen, tuki);
-    if (before + count > std::numeric_limits<std::int32_t>::max())
+    if (!monthFits(nen, tuki))
         return HizukeStatus::Overflow;
+    const std::int64_t before = daysBefore(nen, tuki);
 
     table.dayCount = count;
     table.dayKind.fill(KindWeekday);

@@ -76,6 +76,12 @@ inline constexpr std::int32_t kLastFullYear = 5879609;
 
 enum class HizukeStatus { Ok, Overflow };
 
+// Whether every day number of tuki/nen fits 32 bits, so that HIZUKE can build the month.
+constexpr bool monthFits(std::int32_t nen, std::int32_t tuki)
+{
+    return daysBefore(nen, tuki) + monthDayCount(nen, tuki) <= std::numeric_limits<std::int32_t>::max();
+}
+
 // Builds the month table of tuki/nen with the holidays of the rule set. On Overflow (a day number
 // past 32 bits, from July 5,879,610 on) nothing is written: the caller keeps its old table.
 // marks, when given, receive why each holiday is one (Sunday holidays included) and its name.

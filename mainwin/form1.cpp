@@ -11,6 +11,8 @@
 #include "picturedecoder.h"
 #include "picturefiles.h"
 #include "previewcommand.h"
+#include "printcommand.h"
+#include "printersurface.h"
 #include "previewwindowslot.h"
 #include "programfolder.h"
 #include "programstate.h"
@@ -138,6 +140,7 @@ void Form1::createControls()
     connect(Option2, &QRadioButton::clicked, this, &Form1::Option2_Click);
     connect(cmdcan, &QPushButton::clicked, this, &Form1::cmdcan_Click);
     connect(cmdpre, &QPushButton::clicked, this, &Form1::cmdpre_Click);
+    connect(cmdprint, &QPushButton::clicked, this, &Form1::cmdprint_Click);
     connect(Drive1, &DriveList::driveChosen, this, &Form1::Drive1_Change);
     connect(Dir1, &FolderList::pathChanged, this, &Form1::Dir1_Change);
     connect(Dir1, &FolderList::cannotEnter, this, [this](const QString &path) {
@@ -243,31 +246,60 @@ void Form1::cmdcan_Click()
     close();
 }
 
-void Form1::cmdpre_Click()
+Form2 *Form1::formWithPicture()
 {
     Form2 *form = m_services.preview.existing();
-    if (!form || form->Image1().isEmpty()) {
-        // The picture could not be loaded again after the last preview: nothing to show.
-        m_services.messages.show(this, MessageIcon::Information,
-                                 QStringLiteral("背景の画像がありません。画像を選び直して下さい。"),
-                                 QStringLiteral("ソルネア"));
+    if (form && !form->Image1().isEmpty())
+        return form;
+    // The picture could not be loaded again after the last preview: nothing to show or print.
+    m_services.messages.show(this, MessageIcon::Information,
+                             QStringLiteral("背景の画像がありません。画像を選び直して下さい。"),
+                             QStringLiteral("ソルネア"));
+    return nullptr;
+}
+
+bool Form1::calendarCanBeBuilt(bool year)
+{
+    if (calendarFits(year ? CalendarKind::Year : CalendarKind::Month, m_nen, m_tuki))
+        return true;
+    m_services.messages.show(
+        this, MessageIcon::Warning,
+        year ? QStringLiteral("%1年のカレンダーは作れません。5879609年までの年を指定して下さい。").arg(m_nen)
+             : QStringLiteral("%1年%2月のカレンダーは作れません。5879610年6月までの年月を指定して下さい。")
+                   .arg(m_nen)
+                   .arg(m_tuki),
+        QStringLiteral("ソルネア"));
+    return false;
+}
+
+void Form1::cmdpre_Click()
+{
+    const bool year = Option1->isChecked();
+    if (!formWithPicture() || !calendarCanBeBuilt(year))
         return;
-    }
-    const CalendarKind kind = Option1->isChecked() ? CalendarKind::Year : CalendarKind::Month;
     PreviewCommand command(m_services.preview, m_services.screen, m_services.state, m_monthTable);
-    if (!command.prepare(kind, m_nen, m_tuki)) {
-        m_services.messages.show(
-            this, MessageIcon::Warning,
-            kind == CalendarKind::Year
-                ? QStringLiteral("%1年のカレンダーは作れません。5879609年までの年を指定して下さい。").arg(m_nen)
-                : QStringLiteral("%1年%2月のカレンダーは作れません。5879610年6月までの年月を指定して下さい。")
-                      .arg(m_nen)
-                      .arg(m_tuki),
-            QStringLiteral("ソルネア"));
-        return;
-    }
+    command.prepare(year ? CalendarKind::Year : CalendarKind::Month, m_nen, m_tuki);
     m_services.preview.form2().showModal();
     Image1_Click(static_cast<std::int16_t>(m_services.state.selIndex));
+}
+
+void Form1::cmdprint_Click()
+{
+    const bool year = Option1->isChecked();
+    Form2 *form = formWithPicture();
+    if (!form || !calendarCanBeBuilt(year))
+        return;
+    QString problem;
+    const std::unique_ptr<PrinterSurface> printer = m_services.printers.open(&problem);
+    if (!printer) {
+        m_services.messages.show(this, MessageIcon::Warning, problem, QStringLiteral("ソルネア"));
+        return;
+    }
+    PrintCommand command(*printer, form->Image1(), m_services.state, m_monthTable);
+    if (!command.run(year ? CalendarKind::Year : CalendarKind::Month, m_nen, m_tuki))
+        m_services.messages.show(this, MessageIcon::Warning,
+                                 QStringLiteral("プリンターが印刷を受け付けませんでした。プリンターの状態を確かめて下さい。"),
+                                 QStringLiteral("ソルネア"));
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -20,9 +20,11 @@ class Clock;
 class DriveList;
 class FileListTrigger;
 class FolderList;
+class Form2;
 class MessageSink;
 class PictureDecoder;
 class PreviewWindowSlot;
+class PrinterFactory;
 class ProgramFolder;
 class ScreenSource;
 class ThumbnailPanel;
@@ -35,6 +37,7 @@ struct Form1Services {
     const PictureDecoder &decoder;
     const VolumeSource &volumes;
     const ScreenSource &screen;
+    PrinterFactory &printers;
     MessageSink &messages;
     PreviewWindowSlot &preview;
     ProgramState &state;
@@ -63,6 +66,7 @@ public:
     void Option2_Click();
     void cmdcan_Click();
     void cmdpre_Click();
+    void cmdprint_Click();
     void Drive1_Change();
     void Dir1_Change();
     void File1_PathChange();
@@ -102,6 +106,9 @@ protected:
 private:
     void createControls();
     void takeNumber(QComboBox *box, std::int32_t &value, bool onlyWhenDifferent);
+    // The chosen picture, or null after telling the user there is none.
+    Form2 *formWithPicture();
+    bool calendarCanBeBuilt(bool year);
 
     Form1Services m_services;
     std::int32_t m_nen = 0;

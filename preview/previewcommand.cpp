@@ -41,6 +41,11 @@ void realise(Form2 &form, const CalendarLayout &layout)
 
 } // namespace
 
+bool calendarFits(CalendarKind kind, std::int32_t nen, std::int32_t tuki)
+{
+    return monthFits(nen, kind == CalendarKind::Year ? 12 : tuki);
+}
+
 PreviewCommand::PreviewCommand(PreviewWindowSlot &preview, const ScreenSource &screen, ProgramState &state,
                                MonthTable &table)
     : m_preview(preview)
@@ -52,9 +57,7 @@ PreviewCommand::PreviewCommand(PreviewWindowSlot &preview, const ScreenSource &s
 
 bool PreviewCommand::prepare(CalendarKind kind, std::int32_t nen, std::int32_t tuki)
 {
-    // December is the last month the year layout builds: if it fits, every month does.
-    MonthTable probe;
-    if (HIZUKE(nen, kind == CalendarKind::Year ? 12 : tuki, probe) != HizukeStatus::Ok)
+    if (!calendarFits(kind, nen, tuki))
         return false;
     if (kind == CalendarKind::Year) {
         PREV2();

@@ -12,6 +12,10 @@ struct ProgramState;
 
 enum class CalendarKind { Year, Month };
 
+// Whether the engine can build every month the calendar shows. December is the last month of a
+// year: if it fits, every month does.
+bool calendarFits(CalendarKind kind, std::int32_t nen, std::int32_t tuki);
+
 // Sizes the preview window, paints the picture and lays the calendar out on it, still hidden.
 class PreviewCommand
 {

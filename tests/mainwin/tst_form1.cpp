@@ -9,6 +9,7 @@
 #include "previewwindowslot.h"
 #include "programfolder.h"
 #include "programstate.h"
+#include "qtprinter.h"
 #include "screenmetrics.h"
 #include "testpictures.h"
 #include "thumbnailpanel.h"
@@ -41,7 +42,7 @@ struct Harness {
         , volumes({{QStringLiteral("/"), QStringLiteral("/")},
                    {QStringLiteral("missing"), QStringLiteral("/nonexistent-volume")}})
         , screen(ScreenMetrics::ofPixels(1024, 768))
-        , form({clock, programFolder, decoder, volumes, screen, messages, preview, state})
+        , form({clock, programFolder, decoder, volumes, screen, printers, messages, preview, state})
     {
         form.Form1_Load();
     }
@@ -51,6 +52,7 @@ struct Harness {
     QtPictureDecoder decoder;
     FixedVolumes volumes;
     FixedScreen screen;
+    SystemPrinters printers;
     RecordingMessageSink messages;
     PreviewWindowSlot preview;
     ProgramState state;

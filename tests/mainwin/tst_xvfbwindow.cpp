@@ -7,6 +7,7 @@
 #include "previewwindowslot.h"
 #include "programfolder.h"
 #include "programstate.h"
+#include "qtprinter.h"
 #include "screenmetrics.h"
 #include "volumes.h"
 
@@ -114,10 +115,11 @@ private slots:
         const QtPictureDecoder decoder;
         const FixedVolumes volumes(QList<Volume>{{QStringLiteral("/"), QStringLiteral("/")}});
         const PrimaryScreen screen;
+        SystemPrinters printers;
         RecordingMessageSink messages;
         PreviewWindowSlot preview;
         ProgramState state;
-        Form1 form({clock, folder, decoder, volumes, screen, messages, preview, state});
+        Form1 form({clock, folder, decoder, volumes, screen, printers, messages, preview, state});
         form.Form1_Load();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

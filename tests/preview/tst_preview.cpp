@@ -10,6 +10,7 @@
 #include "previewwindowslot.h"
 #include "programfolder.h"
 #include "programstate.h"
+#include "qtprinter.h"
 #include "screenmetrics.h"
 #include "volumes.h"
 
@@ -208,10 +209,11 @@ private slots:
         const QtPictureDecoder decoder;
         const FixedVolumes volumes(QList<Volume>{{QStringLiteral("/"), QStringLiteral("/")}});
         const FixedScreen screen(ScreenMetrics::ofPixels(1024, 768));
+        SystemPrinters printers;
         RecordingMessageSink messages;
         PreviewWindowSlot preview;
         ProgramState state;
-        Form1 form({clock, folder, decoder, volumes, screen, messages, preview, state});
+        Form1 form({clock, folder, decoder, volumes, screen, printers, messages, preview, state});
         form.Form1_Load();
         form.Image1_Click(1, Form1::ClickOrigin::User);
 
@@ -263,10 +265,11 @@ private slots:
         const QtPictureDecoder decoder;
         const FixedVolumes volumes(QList<Volume>{{QStringLiteral("/"), QStringLiteral("/")}});
         const FixedScreen screen(ScreenMetrics::ofPixels(1024, 768));
+        SystemPrinters printers;
         RecordingMessageSink messages;
         PreviewWindowSlot preview;
         ProgramState state;
-        Form1 form({clock, folder, decoder, volumes, screen, messages, preview, state});
+        Form1 form({clock, folder, decoder, volumes, screen, printers, messages, preview, state});
         form.Form1_Load();
         form.cmdpre_Click();
         QCOMPARE(messages.messages.size(), 1);

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "printersurface.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPrinter>
+
+namespace solnea {
+
+// The printer operations on Qt's QPrinter: the system's default printer through CUPS, or a PDF.
+class QtPrinterSurface final : public PrinterSurface
+{
+public:
+    // pdfPath empty: the default printer.
+    explicit QtPrinterSurface(const QString &printerName, const QString &pdfPath = {});
+    ~QtPrinterSurface() override;
+
+    void setScaleMode(int mode) override;
+    void setOrientation(int orientation) override;
+    double Width() override;
+    double Height() override;
+    double ScaleWidth() override;
+    double ScaleHeight() override;
+    void setFontName(const QString &name) override;
+    void setFontBold(bool bold) override;
+    void setFontSize(double points) override;
+    double TextWidth(const QString &text) override;
+    double TextHeight(const QString &text) override;
+    void setCurrentX(double x) override { m_x = x; }
+    void setCurrentY(double y) override { m_y = y; }
+    double CurrentX() override { return m_x; }
+    double CurrentY() override { return m_y; }
+    void setForeColor(const QColor &colour) override { m_colour = colour; }
+    void setDrawWidth(int devicePixels) override { m_drawWidth = devicePixels; }
+    void Print(const QString &text) override;
+    void Circle(double x, double y, double radius, const QColor &colour) override;
+    void PaintPicture(const QImage &picture, double x, double y, double width, double height) override;
+    void EndDoc() override;
+
+private:
+    double unitsPerInch() const;
+    double toDevice(double v) const; // scale unit -> device pixels
+    double fromDevice(double v) const;
+    QPainter &painter();
+
+    QPrinter m_printer;
+    QPainter m_painter;
+    QFont m_font;
+    int m_scaleMode = Twips;
+    double m_x = 0;
+    double m_y = 0;
+    QColor m_colour = Qt::black;
+    int m_drawWidth = 1;
+    bool m_ended = false;
+};
+
+class SystemPrinters final : public PrinterFactory
+{
+public:
+    std::unique_ptr<PrinterSurface> open(QString *problem) override;
+};
+
+class PdfPrinter final : public PrinterFactory
+{
+public:
+    explicit PdfPrinter(QString path) : m_path(std::move(path)) {}
+    std::unique_ptr<PrinterSurface> open(QString *problem) override;
+
+private:
+    QString m_path;
+};
+
+} // namespace solnea

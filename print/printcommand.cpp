@@ -1,0 +1,216 @@
+#include "printcommand.h"
+
+#include "calendar.h"
+#include "calendarrules.h"
+#include "pictureholder.h"
+#include "printersurface.h"
+#include "programstate.h"
+
+#include <cmath>
+
+namespace solnea {
+
+namespace {
+
+const QString kFontName = QStringLiteral("ＭＳ ゴシック");
+
+QColor colourOf(int entry)
+{
+    const Rgb c = QBColor(entry);
+    return QColor(c.r, c.g, c.b);
+}
+
+QString header(int column)
+{
+    const auto text = kWeekdayHeader[static_cast<std::size_t>(column - 1)];
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString title(std::int32_t nen, std::int32_t tuki)
+{
+    return QString::fromStdString(calendarTitle(nen, tuki));
+}
+
+// Half to even, as a position read back from the printer is made whole.
+double whole(double v)
+{
+    return std::nearbyint(v);
+}
+
+// The year sheet goes on past a failing operation.
+template<typename F>
+void skipping(F step)
+{
+    try {
+        step();
+    } catch (const PrinterFailure &) {
+    }
+}
+
+} // namespace
+
+PrintCommand::PrintCommand(PrinterSurface &printer, const PictureHolder &holder, ProgramState &state,
+                           MonthTable &table)
+    : m_printer(printer)
+    , m_holder(holder)
+    , m_state(state)
+    , m_table(table)
+{
+}
+
+bool PrintCommand::run(CalendarKind kind, std::int32_t nen, std::int32_t tuki)
+{
+    skipping([&] { kind == CalendarKind::Year ? TOUBAI2() : TOUBAI(); });
+    skipping([&] { kind == CalendarKind::Year ? CALEN21(nen) : CALEN2(nen, tuki); });
+    try {
+        m_printer.EndDoc();
+        return true;
+    } catch (const PrinterFailure &) {
+        return false;
+    }
+}
+
+void PrintCommand::TOUBAI()
+{
+    PrinterSurface &p = m_printer;
+    p.setScaleMode(PrinterSurface::Twips);
+    const int w = m_holder.width();
+    const int h = m_holder.height();
+    m_state.orient = h > w ? 1 : 2;
+    p.setOrientation(m_state.orient);
+    const double pw = whole(p.Width());
+    const double ph = whole(p.Height());
+    p.PaintPicture(m_holder.picture(), 0, 0, pw, ph);
+}
+
+void PrintCommand::TOUBAI2()
+{
+    PrinterSurface &p = m_printer;
+    p.setOrientation(PrinterSurface::Landscape);
+    p.setScaleMode(PrinterSurface::Twips);
+    const double pw = whole(p.Width());
+    const double ph = whole(p.Height());
+    p.PaintPicture(m_holder.picture(), 0, 0, pw, ph);
+    m_state.orient = 2; // last: a failure above leaves the previous value
+}
+
+void PrintCommand::CALEN2(std::int32_t nen, std::int32_t tuki)
+{
+    PrinterSurface &p = m_printer;
+    p.setFontName(kFontName);
+    p.setFontBold(true);
+    p.setFontSize(30);
+    p.setScaleMode(PrinterSurface::Points);
+    p.setDrawWidth(10);
+
+    const QString text = title(nen, tuki);
+    const double titleY = m_state.orient == 1 ? 570 : 330;
+    p.setCurrentX(std::floor((p.ScaleWidth() - p.TextWidth(text)) / 2));
+    p.setCurrentY(titleY);
+    p.setForeColor(colourOf(QBCyan));
+    p.Print(text);
+
+    if (HIZUKE(nen, tuki, m_table) != HizukeStatus::Ok)
+        throw PrinterFailure("the month cannot be built"); // never draw from a table not built
+    const double charW = std::floor(p.TextWidth(QStringLiteral("日")));
+    const double charH = std::floor(p.TextHeight(QStringLiteral("日")));
+    double rowY = titleY + charH;
+    const auto columnX = [&](int column) { return std::floor((p.ScaleWidth() - charW) / 15 * (2 * column - 1)); };
+
+    for (int i = 1; i <= 7; ++i) {
+        p.setCurrentX(columnX(i));
+        p.setCurrentY(rowY);
+        p.setForeColor(colourOf(headerColour(i, QBBlack)));
+        p.Print(header(i));
+    }
+
+    if (m_table.dayKind[1] != KindSunday)
+        rowY += charH;
+    const double shift = std::floor(charW / 4);
+    for (std::int32_t d = 1; d <= m_table.dayCount; ++d) {
+        const std::int32_t kind = m_table.dayKind[static_cast<std::size_t>(d)];
+        if (kind == KindSunday)
+            rowY += charH;
+        p.setCurrentY(rowY);
+        p.setCurrentX(columnX(m_table.dayColumn[static_cast<std::size_t>(d)]));
+        if (d < 10)
+            p.setCurrentX(p.CurrentX() + shift);
+        const int c = dayColour(kind, QBBlack);
+        p.setForeColor(colourOf(c));
+        const double x0 = whole(p.CurrentX());
+        const double y0 = whole(p.CurrentY());
+        p.Print(QString::number(d));
+        if (hasCircle(kind))
+            p.Circle(d < 10 ? x0 + 8 : x0 + 8 + shift, y0 + 14, 15, colourOf(c));
+    }
+}
+
+void PrintCommand::CALEN21(std::int32_t nen)
+{
+    PrinterSurface &p = m_printer;
+    skipping([&] { p.setFontName(kFontName); });
+    skipping([&] { p.setFontBold(true); });
+    skipping([&] { p.setFontSize(23); });
+    skipping([&] { p.setScaleMode(PrinterSurface::Points); });
+    skipping([&] { p.setDrawWidth(10); });
+
+    std::int32_t blockH = 0;
+    std::int32_t blockW = 0;
+    skipping([&] { blockH = static_cast<std::int32_t>(std::floor(p.ScaleHeight() / 3)); });
+    skipping([&] { blockW = static_cast<std::int32_t>(std::floor(p.ScaleWidth() / 4)); });
+    std::int32_t blockTop[13] = {};
+    std::int32_t blockLeft[13] = {};
+    for (int m = 1; m <= 12; ++m) {
+        blockTop[m] = (m - 1) / 4 * blockH;
+        blockLeft[m] = (m - 1) % 4 * blockW + 10;
+    }
+
+    for (int m = 1; m <= 12; ++m) {
+        skipping([&] { p.setCurrentX(blockLeft[m] + 30); });
+        skipping([&] { p.setCurrentY(blockTop[m]); });
+        skipping([&] { p.setForeColor(colourOf(QBCyan)); });
+        skipping([&] { p.Print(title(nen, m)); });
+    }
+
+    double charW = 0;
+    double charH = 0;
+    skipping([&] { charW = std::floor(p.TextWidth(QStringLiteral("日"))); });
+    skipping([&] { charH = std::floor(p.TextHeight(QStringLiteral("日"))); });
+
+    for (int m = 1; m <= 12; ++m) {
+        for (int i = 1; i <= 7; ++i) {
+            skipping([&] { p.setCurrentX(blockLeft[m] + (i - 1) * charW); });
+            skipping([&] { p.setCurrentY(blockTop[m] + charH); });
+            skipping([&] { p.setForeColor(colourOf(headerColour(i, QBBlack))); });
+            skipping([&] { p.Print(header(i)); });
+        }
+    }
+
+    double x0 = 0;
+    double y0 = 0;
+    for (int m = 1; m <= 12; ++m) {
+        if (HIZUKE(nen, m, m_table) != HizukeStatus::Ok)
+            continue; // a month the engine cannot build is left out, never drawn from a stale table
+        double top = blockTop[m];
+        if (m_table.dayKind[1] != KindSunday)
+            top += charH;
+        for (std::int32_t d = 1; d <= m_table.dayCount; ++d) {
+            const std::int32_t kind = m_table.dayKind[static_cast<std::size_t>(d)];
+            if (kind == KindSunday)
+                top += charH;
+            skipping([&] { p.setCurrentY(top + charH); });
+            skipping([&] { p.setCurrentX(blockLeft[m] + (m_table.dayColumn[static_cast<std::size_t>(d)] - 1) * charW); });
+            if (d < 10)
+                skipping([&] { p.setCurrentX(p.CurrentX() + 4); });
+            const int c = dayColour(kind, QBBlack);
+            skipping([&] { p.setForeColor(colourOf(c)); });
+            skipping([&] { x0 = whole(p.CurrentX()); });
+            skipping([&] { y0 = whole(p.CurrentY()); });
+            skipping([&] { p.Print(QString::number(d)); });
+            if (hasCircle(kind))
+                skipping([&] { p.Circle(d < 10 ? x0 + 6 : x0 + 11, d < 10 ? y0 + 10 : y0 + 11, 11, colourOf(c)); });
+        }
+    }
+}
+
+} // namespace solnea

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "monthtable.h"
+#include "previewcommand.h"
+
+#include <cstdint>
+
+namespace solnea {
+
+class PictureHolder;
+class PrinterSurface;
+struct ProgramState;
+
+// One press of 印刷: the page set up with the picture over the whole sheet, the calendar drawn
+// on it, the document ended. A failing step is skipped and the rest still runs.
+class PrintCommand
+{
+public:
+    PrintCommand(PrinterSurface &printer, const PictureHolder &holder, ProgramState &state, MonthTable &table);
+
+    // False when the printer did not take the job.
+    bool run(CalendarKind kind, std::int32_t nen, std::int32_t tuki);
+
+    void TOUBAI();
+    void TOUBAI2();
+    void CALEN2(std::int32_t nen, std::int32_t tuki);
+    void CALEN21(std::int32_t nen);
+
+private:
+    PrinterSurface &m_printer;
+    const PictureHolder &m_holder;
+    ProgramState &m_state;
+    MonthTable &m_table;
+};
+
+} // namespace solnea
