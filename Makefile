@@ -39,6 +39,7 @@ bench: build
 	@tools/install-deps.sh tools/bench-packages.txt
 	$(BUILD)/bench/bench_engine
 	$(BUILD)/bench/bench_preview
+	$(BUILD)/bench/bench_print
 	bench/thumbnails.sh $(BUILD)
 
 format:

@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "calendarcommands.h"
+#include "printcommandline.h"
 #include "rendercommand.h"
 
 #include <ostream>
@@ -17,6 +18,8 @@ constexpr const char *kHelp =
     "  solnea table [--rules law|classic] 年 月      月表: 日数、続いて各日の「日 列 種別」\n"
     "  solnea render --layout month|year --year 年 [--month 月] [--screen 幅x高さ] 画像 出力.png\n"
     "                                              プレビューの内側を画面なしで PNG に描く（画面の既定 1024x768）\n"
+    "  solnea print --layout month|year --year 年 [--month 月] 画像 [--pdf 出力.pdf]\n"
+    "                                              既定のプリンター（または PDF）に1ページ印刷\n"
     "  solnea --help                               この説明\n"
     "祝日の規則: law は各年の法律どおり（既定）、classic は年によらない固定の表です。\n";
 
@@ -41,6 +44,8 @@ std::optional<int> runCommandLine(const std::vector<std::string> &args, std::ost
         return runTableCommand(rest, out, err);
     if (command == "render")
         return runRenderCommand(rest, out, err);
+    if (command == "print")
+        return runPrintCommand(rest, out, err);
     err << "solnea: 不明なコマンドです: " << command << "（solnea --help で使い方を表示）\n";
     return 2;
 }

@@ -1,0 +1,74 @@
+// From the press of 印刷 to the job handed to CUPS, with a 24-megapixel picture, both layouts;
+// and the size of the same page written as a PDF.
+#include "clock.h"
+#include "form1.h"
+#include "messagesink.h"
+#include "picturedecoder.h"
+#include "previewwindowslot.h"
+#include "programfolder.h"
+#include "programstate.h"
+#include "qtprinter.h"
+#include "screenmetrics.h"
+#include "testpictures.h"
+#include "volumes.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPrinterInfo>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace solnea;
+
+namespace {
+
+double pressPrint(PrinterFactory &printers, const QString &folder, bool year, RecordingMessageSink &messages)
+{
+    const FixedClock clock(QDate(2026, 5, 1));
+    const FixedFolder programFolder(folder);
+    const QtPictureDecoder decoder;
+    const FixedVolumes volumes(QList<Volume>{{QStringLiteral("/"), QStringLiteral("/")}});
+    const FixedScreen screen(ScreenMetrics::ofPixels(1920, 1080));
+    PreviewWindowSlot preview;
+    ProgramState state;
+    Form1 form({clock, programFolder, decoder, volumes, screen, printers, messages, preview, state});
+    form.Form1_Load();
+    form.Image1_Click(0);
+    (year ? form.Option1 : form.Option2)->click();
+    QElapsedTimer timer;
+    timer.start();
+    form.cmdprint_Click();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    picturegen::photoLike(6000, 4000, 9, 20).save(dir.filePath("photo.jpg"), "JPEG", 90);
+
+    for (const bool year : {true, false}) {
+        const char *layout = year ? "year" : "month";
+        RecordingMessageSink messages;
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(layout));
+        PdfPrinter toPdf(pdf);
+        const double pdfMs = pressPrint(toPdf, dir.path(), year, messages);
+        std::printf("print, %s layout, to PDF: %.0f ms, %.1f MB (goal < 15 MB)\n", layout, pdfMs,
+                    QFileInfo(pdf).size() / 1e6);
+        if (QPrinterInfo::defaultPrinter().isNull()) {
+            std::printf("print, %s layout, to CUPS: no default printer (tools/cups-test-printer.sh start)\n", layout);
+            continue;
+        }
+        SystemPrinters cups;
+        const double cupsMs = pressPrint(cups, dir.path(), year, messages);
+        std::printf("print, %s layout, press to job handed to CUPS: %.0f ms (goal < 1000 ms)%s\n", layout, cupsMs,
+                    messages.messages.isEmpty() ? "" : " -- the printer refused the job");
+    }
+    return 0;
+}

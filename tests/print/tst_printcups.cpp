@@ -1,0 +1,223 @@
+// 印刷 pressed in the window, the job through the real CUPS to a cups-pdf queue, the page looked at.
+#include "clock.h"
+#include "form1.h"
+#include "messagesink.h"
+#include "picturedecoder.h"
+#include "previewwindowslot.h"
+#include "programfolder.h"
+#include "programstate.h"
+#include "qtprinter.h"
+#include "screenmetrics.h"
+#include "volumes.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTransform>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace solnea;
+
+namespace {
+
+const QString kQueue = QStringLiteral("solnea-pdf");
+const QString kOutput = QStringLiteral("/var/spool/cups-pdf/solnea");
+
+// Four coloured quarters, so the corners of the sheet show where the picture went. All have much
+// red in them, so no blend at their edges looks like the cyan title or the red circles.
+constexpr QRgb kTopLeft = 0xffc87840, kTopRight = 0xffc8c850, kBottomLeft = 0xffb45aa0, kBottomRight = 0xffe6a0a0;
+void writeQuarters(const QString &path, int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, x < w / 2 ? (y < h / 2 ? kTopLeft : kBottomLeft) : (y < h / 2 ? kTopRight : kBottomRight));
+    QVERIFY(img.save(path, "JPEG", 95));
+}
+
+bool near(QRgb a, QRgb b, int tolerance = 50)
+{
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
+        && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+bool cyan(QRgb c)
+{
+    return qRed(c) < 70 && qGreen(c) > 90 && qBlue(c) > 90 && qAbs(qGreen(c) - qBlue(c)) < 40;
+}
+
+bool red(QRgb c)
+{
+    return qRed(c) > 100 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+// The PDFs cups-pdf has written, with the time each was last written.
+QMap<QString, QDateTime> pdfs()
+{
+    QMap<QString, QDateTime> files;
+    for (const QFileInfo &info : QDir(kOutput).entryInfoList({"*.pdf"}, QDir::Files))
+        files.insert(info.filePath(), info.lastModified());
+    return files;
+}
+
+struct Window {
+    explicit Window(const QString &folder, PrinterFactory &printers)
+        : clock(QDate(2026, 5, 10))
+        , programFolder(folder)
+        , volumes(QList<Volume>{{QStringLiteral("/"), QStringLiteral("/")}})
+        , screen(ScreenMetrics::ofPixels(1024, 768))
+        , form({clock, programFolder, decoder, volumes, screen, printers, messages, preview, state})
+    {
+        form.Form1_Load();
+    }
+    FixedClock clock;
+    FixedFolder programFolder;
+    QtPictureDecoder decoder;
+    FixedVolumes volumes;
+    FixedScreen screen;
+    RecordingMessageSink messages;
+    PreviewWindowSlot preview;
+    ProgramState state;
+    Form1 form;
+};
+
+} // namespace
+
+class TstPrintCups : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pagesThroughCups_data()
+    {
+        QTest::addColumn<bool>("year");
+        QTest::addColumn<int>("picture"); // thumbnail: 0 landscape, 1 portrait
+        QTest::newRow("month, landscape picture") << false << 0;
+        QTest::newRow("month, portrait picture") << false << 1;
+        QTest::newRow("year, landscape picture") << true << 0;
+        QTest::newRow("year, portrait picture") << true << 1;
+    }
+
+    void pagesThroughCups()
+    {
+        QFETCH(bool, year);
+        QFETCH(int, picture);
+        if (QPrinterInfo::defaultPrinter().printerName() != kQueue)
+            QSKIP("the test printer is not the default printer: run tools/cups-test-printer.sh start (as root)");
+        if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is missing");
+
+        QTemporaryDir dir;
+        writeQuarters(dir.filePath("a-wide.jpg"), 900, 600);
+        writeQuarters(dir.filePath("b-tall.jpg"), 600, 900);
+        SystemPrinters printers;
+        Window w(dir.path(), printers);
+        w.form.Image1_Click(static_cast<std::int16_t>(picture), Form1::ClickOrigin::User);
+        (year ? w.form.Option1 : w.form.Option2)->click();
+
+        const auto before = pdfs();
+        w.form.cmdprint_Click();
+        QVERIFY2(w.messages.messages.isEmpty(),
+                 qPrintable(w.messages.messages.isEmpty() ? QString() : w.messages.messages[0].text));
+        const int orient = w.state.orient;
+        QCOMPARE(orient, year || picture == 0 ? 2 : 1);
+
+        QString pdf;
+        QElapsedTimer waited;
+        waited.start();
+        while (pdf.isEmpty() && waited.elapsed() < 60000) {
+            const auto now = pdfs();
+            for (auto it = now.begin(); it != now.end(); ++it) {
+                if (!before.contains(it.key()) || before.value(it.key()) != it.value())
+                    pdf = it.key();
+            }
+            QTest::qWait(200);
+        }
+        QVERIFY2(!pdf.isEmpty(), "no PDF from cups-pdf within a minute");
+        QTest::qWait(500); // cups-pdf may still be writing
+
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        QVERIFY(info.waitForFinished());
+        QVERIFY(info.readAllStandardOutput().contains("Pages:           1"));
+
+        const QString png = dir.filePath("page");
+        QCOMPARE(QProcess::execute("pdftoppm", {"-r", "36", "-png", "-singlefile", pdf, png}), 0);
+        QImage page(png + ".png");
+        QVERIFY(!page.isNull());
+        page.save(QDir::current().filePath(QStringLiteral("cups-%1.png").arg(QTest::currentDataTag()).replace(' ', '-').replace(',', "")));
+        // CUPS may hand a landscape job to the queue as a portrait sheet with its content turned a
+        // quarter: turn it back, so that the picture's top-left quarter is at the top left again.
+        if (orient == 2 && page.height() > page.width()) {
+            const QImage clockwise = page.transformed(QTransform().rotate(90));
+            const QImage counter = page.transformed(QTransform().rotate(-90));
+            const QPoint probe(clockwise.width() / 8, clockwise.height() / 8);
+            page = near(clockwise.pixel(probe), kTopLeft) ? clockwise : counter;
+        }
+        QCOMPARE(page.width() > page.height(), orient == 2);
+
+        // The picture over the sheet: each quarter near its corner, where no text is drawn (the
+        // year sheet's blocks leave their right part free).
+        const double perPoint = 36.0 / 72;
+        const auto at = [&](double xPt, double yPt) {
+            return page.pixel(qBound(0, int(xPt * perPoint), page.width() - 1), qBound(0, int(yPt * perPoint), page.height() - 1));
+        };
+        const double sheetW = page.width() / perPoint;
+        const double sheetH = page.height() / perPoint;
+        const double left = year ? 200 : sheetW / 8;
+        const double right = year ? 3 * 201 + 200 : sheetW * 7 / 8;
+        QVERIFY(near(at(left, sheetH / 8), kTopLeft));
+        QVERIFY(near(at(right, sheetH / 8), kTopRight));
+        QVERIFY(near(at(left, sheetH * 7 / 8), kBottomLeft));
+        QVERIFY(near(at(right, sheetH * 7 / 8), kBottomRight));
+
+        // The cyan title where the layout puts it, and red circles round the holidays.
+        int titleRows = 0;
+        int redPixels = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            bool cyanRow = false;
+            for (int x = 0; x < page.width(); ++x) {
+                cyanRow |= cyan(page.pixel(x, y));
+                redPixels += red(page.pixel(x, y));
+            }
+            if (cyanRow) {
+                const double pt = y / perPoint;
+                if (year) {
+                    titleRows += pt < 60; // the top band's titles, at the top of the printable area
+                } else {
+                    const double titleY = orient == 1 ? 570 : 330;
+                    QVERIFY2(pt > titleY - 10 && pt < titleY + 70,
+                             qPrintable(QStringLiteral("cyan at %1 pt").arg(pt)));
+                    ++titleRows;
+                }
+            }
+        }
+        QVERIFY(titleRows > 3);
+        QVERIFY2(redPixels > (year ? 400 : 100), qPrintable(QString::number(redPixels)));
+    }
+
+    void noPrinterTellsTheUser()
+    {
+        if (!qEnvironmentVariableIsSet("SOLNEA_EXPECT_NO_PRINTER") && !QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("a default printer is set up; this case runs with CUPS_SERVER pointing nowhere");
+        QTemporaryDir dir;
+        writeQuarters(dir.filePath("a.jpg"), 90, 60);
+        SystemPrinters printers;
+        Window w(dir.path(), printers);
+        w.form.Image1_Click(0, Form1::ClickOrigin::User);
+        w.form.cmdprint_Click();
+        QCOMPARE(w.messages.messages.size(), 1);
+        QVERIFY(w.messages.messages[0].text.contains(QStringLiteral("プリンターが設定されていません")));
+        QCOMPARE(w.state.orient, 0); // nothing was set up
+    }
+};
+
+QTEST_MAIN(TstPrintCups)
+#include "tst_printcups.moc"
