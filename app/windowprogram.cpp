@@ -10,6 +10,12 @@
 #include "qtprinter.h"
 #include "screenmetrics.h"
 #include "volumes.h"
+#include "desktopwallpaper.h"
+#include "form2.h"
+#include "processrunner.h"
+#include "registrystore.h"
+#include "wallpapercommand.h"
+#include "wallpapersettings.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -65,6 +71,15 @@ int runWindowProgram(int argc, char **argv)
     MessageBoxSink messages;
     ProgramState state;
     PreviewWindowSlot preview;
+
+    FileRegistryStore store(FileRegistryStore::defaultPath());
+    QProcessRunner runner;
+    DesktopSettingsWallpaper desktop(runner, QProcessEnvironment::systemEnvironment());
+    WallpaperSettings settings(store, desktop);
+    WallpaperCommand wallpaper(folder, settings, messages, state);
+    preview.setOnCreate([&wallpaper](Form2 &form) {
+        QObject::connect(&form, &Form2::setWallpaperRequested, &form, [&wallpaper, &form] { wallpaper.mnu_set_Click(form); });
+    });
 
     Form1 form({clock, folder, decoder, volumes, screen, printers, messages, preview, state});
     form.Form1_Load();

@@ -27,6 +27,8 @@ public:
     PictureHolder &Image1() { return m_image1; }
     const PictureHolder &Image1() const { return m_image1; }
     LabelArray &Label1() { return m_labels; }
+    // The hidden capture buffer of 壁紙に設定.
+    QImage &Picture1() { return m_picture1; }
     const LabelArray &Label1() const { return m_labels; }
     QAction *mnu_close = nullptr;
     QAction *mnu_set = nullptr;
@@ -60,6 +62,7 @@ protected:
 private:
     PictureHolder m_image1;
     LabelArray m_labels;
+    QImage m_picture1;
     QMargins m_frameMargins;
     QMenuBar *m_menuBar = nullptr;
     PreviewSurface *m_surface = nullptr;

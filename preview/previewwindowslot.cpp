@@ -14,6 +14,8 @@ Form2 &PreviewWindowSlot::form2()
     if (!m_form) {
         m_form = new Form2(m_frameMargins);
         QObject::connect(m_form.data(), &Form2::closed, m_form.data(), [this] { unload(); });
+        if (m_onCreate)
+            m_onCreate(*m_form);
     }
     return *m_form;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <functional>
 #include <QPointer>
 
 namespace solnea {
@@ -18,12 +19,15 @@ public:
     PreviewWindowSlot &operator=(const PreviewWindowSlot &) = delete;
 
     Form2 &form2();                          // creates it, hidden, if needed
+    // Runs on every window as it is created: where the menu's commands are wired up.
+    void setOnCreate(std::function<void(Form2 &)> hook) { m_onCreate = std::move(hook); }
     Form2 *existing() const; // null when not loaded
     void unload();
 
 private:
     QPointer<Form2> m_form;
     QMargins m_frameMargins; // the decorations of the last window that was shown
+    std::function<void(Form2 &)> m_onCreate;
 
 };
 

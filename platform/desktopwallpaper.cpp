@@ -1,0 +1,183 @@
+#include "desktopwallpaper.h"
+
+#include "processrunner.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+
+#include <optional>
+
+namespace solnea {
+
+DesktopSettingsWallpaper::DesktopSettingsWallpaper(ProcessRunner &runner, QProcessEnvironment environment)
+    : m_runner(runner)
+    , m_environment(std::move(environment))
+{
+}
+
+DesktopSettingsWallpaper::Desktop DesktopSettingsWallpaper::detect(const QProcessEnvironment &env)
+{
+    const auto match = [](const QString &names) -> std::optional<Desktop> {
+        for (const QString &raw : names.split(u':', Qt::SkipEmptyParts)) {
+            const QString n = raw.trimmed().toLower();
+            if (n == u"x-cinnamon" || n == u"cinnamon")
+                return Desktop::Cinnamon;
+            if (n == u"mate")
+                return Desktop::Mate;
+            if (n == u"xfce" || n == u"xfce4" || n == u"xubuntu")
+                return Desktop::Xfce;
+            if (n == u"kde" || n == u"plasma" || n == u"plasmawayland")
+                return Desktop::Plasma;
+            if (n == u"lxqt")
+                return Desktop::Lxqt;
+        }
+        // GNOME last: "ubuntu:GNOME", "Budgie:GNOME" and the like name it beside their own.
+        for (const QString &raw : names.split(u':', Qt::SkipEmptyParts)) {
+            const QString n = raw.trimmed().toLower();
+            if (n == u"gnome" || n == u"unity" || n == u"budgie" || n == u"pantheon" || n == u"ubuntu"
+                || n == u"gnome-classic" || n == u"gnome-xorg")
+                return Desktop::Gnome;
+        }
+        return std::nullopt;
+    };
+    if (const auto d = match(env.value(QStringLiteral("XDG_CURRENT_DESKTOP"))))
+        return *d;
+    if (const auto d = match(env.value(QStringLiteral("DESKTOP_SESSION"))))
+        return *d;
+    return env.value(QStringLiteral("DISPLAY")).isEmpty() ? Desktop::Unknown : Desktop::OtherX11;
+}
+
+DesktopWallpaper::Outcome DesktopSettingsWallpaper::apply(const QString &path, WallpaperFit fit)
+{
+    switch (detect(m_environment)) {
+    case Desktop::Gnome:
+        return {gnome(path, fit), QStringLiteral("GNOME")};
+    case Desktop::Cinnamon:
+        return {cinnamon(path, fit), QStringLiteral("Cinnamon")};
+    case Desktop::Mate:
+        return {mate(path, fit), QStringLiteral("MATE")};
+    case Desktop::Xfce:
+        return {xfce(path, fit), QStringLiteral("Xfce")};
+    case Desktop::Plasma:
+        return {plasma(path, fit), QStringLiteral("KDE Plasma")};
+    case Desktop::Lxqt:
+        return {lxqt(path, fit), QStringLiteral("LXQt")};
+    case Desktop::OtherX11:
+        return {x11(path, fit), QStringLiteral("X11")};
+    case Desktop::Unknown:
+        break;
+    }
+    return {false, QString()};
+}
+
+bool DesktopSettingsWallpaper::gsettings(const QString &schema, const QString &key, const QString &value)
+{
+    return m_runner.run(QStringLiteral("gsettings"), {QStringLiteral("set"), schema, key, value}).ok();
+}
+
+bool DesktopSettingsWallpaper::gnome(const QString &path, WallpaperFit fit)
+{
+    const QString schema = QStringLiteral("org.gnome.desktop.background");
+    const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    const bool ok = gsettings(schema, QStringLiteral("picture-uri"), uri)
+        && gsettings(schema, QStringLiteral("picture-options"),
+                     fit == WallpaperFit::Centred ? QStringLiteral("centered") : QStringLiteral("stretched"));
+    // The dark style's own picture exists from GNOME 42 on; older versions simply lack the key.
+    if (ok)
+        gsettings(schema, QStringLiteral("picture-uri-dark"), uri);
+    return ok;
+}
+
+bool DesktopSettingsWallpaper::cinnamon(const QString &path, WallpaperFit fit)
+{
+    const QString schema = QStringLiteral("org.cinnamon.desktop.background");
+    return gsettings(schema, QStringLiteral("picture-uri"), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded))
+        && gsettings(schema, QStringLiteral("picture-options"),
+                     fit == WallpaperFit::Centred ? QStringLiteral("centered") : QStringLiteral("stretched"));
+}
+
+bool DesktopSettingsWallpaper::mate(const QString &path, WallpaperFit fit)
+{
+    // MATE keeps a plain path, not a URI.
+    const QString schema = QStringLiteral("org.mate.background");
+    return gsettings(schema, QStringLiteral("picture-filename"), path)
+        && gsettings(schema, QStringLiteral("picture-options"),
+                     fit == WallpaperFit::Centred ? QStringLiteral("centered") : QStringLiteral("stretched"));
+}
+
+bool DesktopSettingsWallpaper::xfce(const QString &path, WallpaperFit fit)
+{
+    const QString program = QStringLiteral("xfconf-query");
+    const QString channel = QStringLiteral("xfce4-desktop");
+    const QString style = fit == WallpaperFit::Centred ? QStringLiteral("1") : QStringLiteral("3");
+    const ProcessRunner::Result list = m_runner.run(program, {QStringLiteral("-c"), channel, QStringLiteral("-l")});
+    if (!list.started)
+        return false;
+    QStringList images;
+    for (const QByteArray &line : list.output.split('\n')) {
+        const QString property = QString::fromUtf8(line.trimmed());
+        if (property.endsWith(QLatin1String("/last-image")))
+            images.append(property);
+    }
+    if (images.isEmpty()) // a fresh desktop has not written any yet
+        images.append(QStringLiteral("/backdrop/screen0/monitor0/workspace0/last-image"));
+    bool ok = true;
+    for (const QString &image : std::as_const(images)) {
+        const QString styleProperty = image.left(image.size() - int(sizeof("last-image") - 1)) + QStringLiteral("image-style");
+        ok &= m_runner.run(program, {QStringLiteral("-c"), channel, QStringLiteral("-p"), image, QStringLiteral("-n"),
+                                     QStringLiteral("-t"), QStringLiteral("string"), QStringLiteral("-s"), path}).ok();
+        ok &= m_runner.run(program, {QStringLiteral("-c"), channel, QStringLiteral("-p"), styleProperty,
+                                     QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("int"),
+                                     QStringLiteral("-s"), style}).ok();
+    }
+    return ok;
+}
+
+bool DesktopSettingsWallpaper::plasma(const QString &path, WallpaperFit fit)
+{
+    // The picture goes into the script as a JSON string, so no path can change what it does.
+    const QString uri = QString::fromUtf8(
+        QJsonDocument(QJsonArray{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)}).toJson(QJsonDocument::Compact));
+    const QString fillMode = fit == WallpaperFit::Centred ? QStringLiteral("6") : QStringLiteral("0");
+    const QString script = QStringLiteral(
+        "var image = %1[0]; var all = desktops();"
+        "for (var i = 0; i < all.length; i++) { var d = all[i]; d.wallpaperPlugin = 'org.kde.image';"
+        " d.currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General'];"
+        " d.writeConfig('Image', image); d.writeConfig('FillMode', %2); }").arg(uri, fillMode);
+    const QStringList call = {QStringLiteral("org.kde.plasmashell"), QStringLiteral("/PlasmaShell"),
+                              QStringLiteral("org.kde.PlasmaShell.evaluateScript"), script};
+    for (const QString &qdbus : {QStringLiteral("qdbus6"), QStringLiteral("qdbus-qt6"), QStringLiteral("qdbus"),
+                                 QStringLiteral("qdbus-qt5")}) {
+        if (m_runner.has(qdbus))
+            return m_runner.run(qdbus, call).ok();
+    }
+    return m_runner.run(QStringLiteral("dbus-send"),
+                        {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                         QStringLiteral("--dest=org.kde.plasmashell"), QStringLiteral("/PlasmaShell"),
+                         QStringLiteral("org.kde.PlasmaShell.evaluateScript"), QStringLiteral("string:") + script})
+        .ok();
+}
+
+bool DesktopSettingsWallpaper::lxqt(const QString &path, WallpaperFit fit)
+{
+    return m_runner.run(QStringLiteral("pcmanfm-qt"),
+                        {QStringLiteral("--set-wallpaper=") + path,
+                         QStringLiteral("--wallpaper-mode=")
+                             + (fit == WallpaperFit::Centred ? QStringLiteral("center") : QStringLiteral("stretch"))})
+        .ok();
+}
+
+bool DesktopSettingsWallpaper::x11(const QString &path, WallpaperFit fit)
+{
+    if (m_runner.has(QStringLiteral("feh")))
+        return m_runner.run(QStringLiteral("feh"),
+                            {fit == WallpaperFit::Centred ? QStringLiteral("--bg-center") : QStringLiteral("--bg-scale"),
+                             path}) // an absolute path: never taken for an option
+            .ok();
+    return m_runner.run(QStringLiteral("hsetroot"),
+                        {fit == WallpaperFit::Centred ? QStringLiteral("-center") : QStringLiteral("-fill"), path})
+        .ok();
+}
+
+} // namespace solnea

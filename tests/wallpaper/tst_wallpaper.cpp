@@ -1,0 +1,378 @@
+#include "desktopwallpaper.h"
+#include "form2.h"
+#include "messagesink.h"
+#include "previewcommand.h"
+#include "previewwindowslot.h"
+#include "processrunner.h"
+#include "programfolder.h"
+#include "programstate.h"
+#include "registrystore.h"
+#include "screenmetrics.h"
+#include "wallpapercommand.h"
+#include "wallpapersettings.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace solnea;
+
+namespace {
+
+class RecordingDesktop final : public DesktopWallpaper
+{
+public:
+    Outcome apply(const QString &path, WallpaperFit fit) override
+    {
+        calls.append({path, fit});
+        return {succeed, QStringLiteral("Test")};
+    }
+    struct Call {
+        QString path;
+        WallpaperFit fit;
+    };
+    QList<Call> calls;
+    bool succeed = true;
+};
+
+// A preview on screen, the menu command wired as the program wires it.
+struct Scene {
+    Scene(QSize picture, CalendarKind kind, const QString &programFolder, const QString &storePath)
+        : folder(programFolder)
+        , store(storePath)
+        , settings(store, desktop)
+        , command(folder, settings, messages, state)
+        , screen(ScreenMetrics::ofPixels(1024, 768))
+    {
+        QImage img(picture, QImage::Format_RGB32);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y, qRgb(x * 255 / img.width(), y * 255 / img.height(), 90));
+        preview.form2().Image1().setPicture(img);
+        MonthTable table;
+        PreviewCommand(preview, screen, state, table).prepare(kind, 2026, 5);
+    }
+    Form2 &form() { return preview.form2(); }
+    QString bmp() const { return folder.path() + QStringLiteral("/temp.bmp"); }
+    QMap<QString, QString> values() const { return store.read().value(QStringLiteral("HKEY_CURRENT_USER\\Control Panel\\Desktop")); }
+
+    FixedFolder folder;
+    FileRegistryStore store;
+    RecordingDesktop desktop;
+    WallpaperSettings settings;
+    RecordingMessageSink messages;
+    ProgramState state;
+    WallpaperCommand command;
+    FixedScreen screen;
+    PreviewWindowSlot preview;
+};
+
+} // namespace
+
+class TstWallpaper : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void savedPictureIsWhatThePreviewShows()
+    {
+        QTemporaryDir dir;
+        Scene s(QSize(400, 300), CalendarKind::Year, dir.path(), dir.filePath("config/solnea/registry.txt"));
+        QVERIFY(s.command.mnu_set_Click(s.form()));
+        QVERIFY(s.messages.messages.isEmpty());
+
+        QFile file(s.bmp());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray header = file.read(30);
+        QCOMPARE(header.left(2), QByteArray("BM"));
+        QCOMPARE(int(quint8(header[28])), 24); // 24 bits a pixel
+        file.close();
+
+        const QImage saved(s.bmp());
+        const QImage shown = s.form().renderInnerArea();
+        QCOMPARE(saved.size(), QSize(s.form().ScaleWidth(), s.form().ScaleHeight() - 5));
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), shown.copy(0, 0, saved.width(), saved.height()));
+        QVERIFY(s.preview.existing());
+    }
+
+    void styleByOrient_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<bool>("year");
+        QTest::addColumn<QString>("style");
+        QTest::newRow("month, tall picture") << QSize(300, 400) << false << "0";
+        QTest::newRow("month, square picture") << QSize(300, 300) << false << "2";
+        QTest::newRow("month, wide picture") << QSize(400, 300) << false << "2";
+        QTest::newRow("year, tall picture") << QSize(300, 400) << true << "2";
+    }
+
+    void styleByOrient()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(bool, year);
+        QFETCH(QString, style);
+        QTemporaryDir dir;
+        Scene s(picture, year ? CalendarKind::Year : CalendarKind::Month, dir.path(), dir.filePath("registry.txt"));
+        QVERIFY(s.command.mnu_set_Click(s.form()));
+        const auto values = s.values();
+        QCOMPARE(values.value("TileWallpaper"), style);
+        QCOMPARE(values.value("WallpaperStyle"), style);
+        QCOMPARE(values.value("Wallpaper"), s.bmp());
+        QCOMPARE(s.desktop.calls.size(), 1);
+        QCOMPARE(s.desktop.calls[0].path, s.bmp());
+        QCOMPARE(s.desktop.calls[0].fit, style == "0" ? WallpaperFit::Centred : WallpaperFit::Stretched);
+    }
+
+    void twiceOverwrites()
+    {
+        QTemporaryDir dir;
+        Scene s(QSize(300, 400), CalendarKind::Month, dir.path(), dir.filePath("registry.txt"));
+        QVERIFY(s.command.mnu_set_Click(s.form()));
+        const QImage first(s.bmp());
+        s.form().Circle(QPoint(50, 50), 30, Qt::blue); // the preview changes
+        s.state.orient = 2;
+        QVERIFY(s.command.mnu_set_Click(s.form()));
+        const QImage second(s.bmp());
+        QVERIFY(first != second);
+        QCOMPARE(s.values().value("WallpaperStyle"), QStringLiteral("2"));
+        QCOMPARE(s.desktop.calls.size(), 2);
+        QCOMPARE(QDir(dir.path()).entryList({"temp.bmp*"}, QDir::Files), QStringList{"temp.bmp"});
+    }
+
+    void unwritableProgramFolderWritesNothing_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("missing") << "/nonexistent-solnea-folder";
+        QTest::newRow("not writable") << "/proc"; // not even for root
+    }
+
+    void unwritableProgramFolderWritesNothing()
+    {
+        QFETCH(QString, folder);
+        QTemporaryDir dir;
+        Scene s(QSize(400, 300), CalendarKind::Year, folder, dir.filePath("registry.txt"));
+        const QString before = QDir::currentPath();
+        QVERIFY(!s.command.mnu_set_Click(s.form()));
+        QDir::setCurrent(before);
+        QCOMPARE(s.messages.messages.size(), 1);
+        QVERIFY(s.messages.messages[0].text.contains(folder));
+        QVERIFY(!QFile::exists(dir.filePath("registry.txt")));
+        QVERIFY(s.desktop.calls.isEmpty());
+    }
+
+    void unwritableStoreStillSetsTheWallpaper()
+    {
+        QTemporaryDir dir;
+        Scene s(QSize(400, 300), CalendarKind::Year, dir.path(), QStringLiteral("/proc/solnea/registry.txt"));
+        QVERIFY(s.command.mnu_set_Click(s.form()));
+        QVERIFY(s.values().isEmpty());
+        QCOMPARE(s.desktop.calls.size(), 1);
+        QVERIFY(s.messages.messages.isEmpty());
+    }
+
+    void noDesktopTellsWhereThePictureIs()
+    {
+        QTemporaryDir dir;
+        Scene s(QSize(400, 300), CalendarKind::Year, dir.path(), dir.filePath("registry.txt"));
+        s.desktop.succeed = false;
+        QVERIFY(!s.command.mnu_set_Click(s.form()));
+        QCOMPARE(s.messages.messages.size(), 1);
+        QVERIFY(s.messages.messages[0].text.contains(s.bmp()));
+        QCOMPARE(s.values().value("TileWallpaper"), QStringLiteral("2")); // the settings were still written
+    }
+
+    void menuCommandsOfTheWindow()
+    {
+        QTemporaryDir dir;
+        Scene s(QSize(400, 300), CalendarKind::Year, dir.path(), dir.filePath("registry.txt"));
+        QSignalSpy wallpaper(&s.form(), &Form2::setWallpaperRequested);
+        QPointer<Form2> form = &s.form();
+        form->mnu_set->trigger();
+        QCOMPARE(wallpaper.size(), 1);
+        QVERIFY(s.preview.existing()); // still open
+        form->mnu_close->trigger();
+        QVERIFY(!s.preview.existing());
+        QTRY_VERIFY(!form);
+    }
+
+    void storeKeepsItsValuesAndText()
+    {
+        QTemporaryDir dir;
+        FileRegistryStore store(dir.filePath("r/registry.txt"));
+        RegKey key = 0;
+        QCOMPARE(store.RegOpenKeyEx(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+        QCOMPARE(store.RegSetValueEx(key, "Wallpaper", 0, REG_SZ, "/home/ユーザー/a\\b\nc.bmp"), ERROR_SUCCESS);
+        QCOMPARE(store.RegSetValueEx(key, "TileWallpaper", 0, REG_SZ, "0"), ERROR_SUCCESS);
+        QCOMPARE(store.RegCloseKey(key), ERROR_SUCCESS);
+        QCOMPARE(store.RegSetValueEx(key, "x", 0, REG_SZ, "1"), ERROR_INVALID_HANDLE); // closed
+        const auto values = store.read().value("HKEY_CURRENT_USER\\Control Panel\\Desktop");
+        QCOMPARE(values.value("Wallpaper"), QStringLiteral("/home/ユーザー/a\\b\nc.bmp"));
+        QCOMPARE(values.value("TileWallpaper"), QStringLiteral("0"));
+        QFile f(store.path());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(text.contains("[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"));
+        QVERIFY(text.contains("TileWallpaper=0\n"));
+        QCOMPARE(store.RegOpenKeyEx(0x12345678, "x", 0, KEY_SET_VALUE, &key), ERROR_INVALID_PARAMETER);
+    }
+
+    void storeSurvivesACrashMidWrite()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("registry.txt");
+        {
+            FileRegistryStore store(path);
+            RegKey key = 0;
+            QCOMPARE(store.RegOpenKeyEx(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+            QCOMPARE(store.RegSetValueEx(key, "WallpaperStyle", 0, REG_SZ, "2"), ERROR_SUCCESS);
+        }
+        QFile before(path);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray old = before.readAll();
+        before.close();
+
+        const pid_t child = fork();
+        if (child == 0) {
+            // The process dies with the new file written but not yet in place.
+            FileRegistryStore store(path);
+            store.setBeforeCommit([] { raise(SIGKILL); });
+            RegKey key = 0;
+            store.RegOpenKeyEx(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_SET_VALUE, &key);
+            store.RegSetValueEx(key, "WallpaperStyle", 0, REG_SZ, "0");
+            _exit(0);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        QFile after(path);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), old);
+        QCOMPARE(FileRegistryStore(path).read().value("HKEY_CURRENT_USER\\Control Panel\\Desktop").value("WallpaperStyle"),
+                 QStringLiteral("2"));
+    }
+
+    void desktopDetection_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("session");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<int>("desktop");
+        using D = DesktopSettingsWallpaper::Desktop;
+        QTest::newRow("GNOME") << "GNOME" << "" << "" << int(D::Gnome);
+        QTest::newRow("Ubuntu") << "ubuntu:GNOME" << "" << "" << int(D::Gnome);
+        QTest::newRow("Budgie") << "Budgie:GNOME" << "" << "" << int(D::Gnome);
+        QTest::newRow("Cinnamon") << "X-Cinnamon" << "" << "" << int(D::Cinnamon);
+        QTest::newRow("MATE") << "MATE" << "" << "" << int(D::Mate);
+        QTest::newRow("XFCE") << "XFCE" << "" << "" << int(D::Xfce);
+        QTest::newRow("KDE") << "KDE" << "" << "" << int(D::Plasma);
+        QTest::newRow("LXQt") << "LXQt" << "" << "" << int(D::Lxqt);
+        QTest::newRow("session only") << "" << "mate" << "" << int(D::Mate);
+        QTest::newRow("plain X11") << "" << "" << ":0" << int(D::OtherX11);
+        QTest::newRow("nothing") << "" << "" << "" << int(D::Unknown);
+        QTest::newRow("unknown name, X11") << "Sway" << "" << ":1" << int(D::OtherX11);
+    }
+
+    void desktopDetection()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, session);
+        QFETCH(QString, display);
+        QFETCH(int, desktop);
+        QProcessEnvironment env;
+        if (!current.isEmpty())
+            env.insert("XDG_CURRENT_DESKTOP", current);
+        if (!session.isEmpty())
+            env.insert("DESKTOP_SESSION", session);
+        if (!display.isEmpty())
+            env.insert("DISPLAY", display);
+        QCOMPARE(int(DesktopSettingsWallpaper::detect(env)), desktop);
+    }
+
+    void backendCommands_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QStringList>("expected"); // program + arguments of each call, one per line
+        const QString path = "/tmp/a b/temp.bmp";
+        QTest::newRow("GNOME") << "GNOME" << QStringList{"gsettings"}
+                               << QStringList{"gsettings set org.gnome.desktop.background picture-uri file:///tmp/a%20b/temp.bmp",
+                                              "gsettings set org.gnome.desktop.background picture-options stretched",
+                                              "gsettings set org.gnome.desktop.background picture-uri-dark file:///tmp/a%20b/temp.bmp"};
+        QTest::newRow("MATE") << "MATE" << QStringList{"gsettings"}
+                              << QStringList{"gsettings set org.mate.background picture-filename " + path,
+                                             "gsettings set org.mate.background picture-options stretched"};
+        QTest::newRow("LXQt") << "LXQt" << QStringList{"pcmanfm-qt"}
+                              << QStringList{"pcmanfm-qt --set-wallpaper=" + path + " --wallpaper-mode=stretch"};
+        QTest::newRow("X11 feh") << "" << QStringList{"feh", "hsetroot"} << QStringList{"feh --bg-scale " + path};
+        QTest::newRow("X11 hsetroot") << "" << QStringList{"hsetroot"} << QStringList{"hsetroot -fill " + path};
+    }
+
+    void backendCommands()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(QStringList, installed);
+        QFETCH(QStringList, expected);
+        RecordingProcessRunner runner;
+        runner.installed = installed;
+        QProcessEnvironment env;
+        env.insert("XDG_CURRENT_DESKTOP", desktop);
+        env.insert("DISPLAY", ":0");
+        DesktopSettingsWallpaper wallpaper(runner, env);
+        QVERIFY(wallpaper.apply("/tmp/a b/temp.bmp", WallpaperFit::Stretched).applied);
+        QStringList calls;
+        for (const auto &c : runner.calls)
+            calls << (QStringList{c.program} + c.arguments).join(' ');
+        QCOMPARE(calls, expected);
+    }
+
+    void plasmaScriptCannotBeChangedByThePath()
+    {
+        RecordingProcessRunner runner;
+        runner.installed = {"qdbus"};
+        QProcessEnvironment env;
+        env.insert("XDG_CURRENT_DESKTOP", "KDE");
+        DesktopSettingsWallpaper wallpaper(runner, env);
+        const QString path = "/tmp/x\"; evil(); \"/temp.bmp";
+        QVERIFY(wallpaper.apply(path, WallpaperFit::Centred).applied);
+        QCOMPARE(runner.calls.size(), 1);
+        const QString script = runner.calls[0].arguments.last();
+        QVERIFY(!script.contains("evil(); \""));
+        QVERIFY(script.contains("writeConfig('FillMode', 6)"));
+        QVERIFY(script.contains("file:///tmp/x%22;%20evil()")); // inside a JSON string, encoded
+    }
+
+    void xfceSetsEveryMonitor()
+    {
+        RecordingProcessRunner runner;
+        runner.installed = {"xfconf-query"};
+        runner.outputs["xfconf-query"] = "/backdrop/screen0/monitor0/workspace0/last-image\n"
+                                         "/backdrop/screen0/monitor0/workspace0/image-style\n"
+                                         "/backdrop/screen0/monitorHDMI-1/workspace0/last-image\n";
+        QProcessEnvironment env;
+        env.insert("XDG_CURRENT_DESKTOP", "XFCE");
+        DesktopSettingsWallpaper wallpaper(runner, env);
+        QVERIFY(wallpaper.apply("/p/temp.bmp", WallpaperFit::Centred).applied);
+        QCOMPARE(runner.calls.size(), 5);
+        QCOMPARE(runner.calls[3].arguments.mid(0, 4),
+                 (QStringList{"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorHDMI-1/workspace0/last-image"}));
+        QCOMPARE(runner.calls[4].arguments.last(), QStringLiteral("1"));
+    }
+
+    void missingToolsFail()
+    {
+        RecordingProcessRunner runner; // nothing installed
+        QProcessEnvironment env;
+        env.insert("XDG_CURRENT_DESKTOP", "GNOME");
+        QVERIFY(!DesktopSettingsWallpaper(runner, env).apply("/p/t.bmp", WallpaperFit::Centred).applied);
+        QVERIFY(!DesktopSettingsWallpaper(runner, QProcessEnvironment()).apply("/p/t.bmp", WallpaperFit::Centred).applied);
+    }
+};
+
+QTEST_MAIN(TstWallpaper)
+#include "tst_wallpaper.moc"

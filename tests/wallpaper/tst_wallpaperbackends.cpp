@@ -1,0 +1,89 @@
+// The desktops' settings tools for real, each kept away from the user's own settings.
+#include "desktopwallpaper.h"
+#include "processrunner.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace solnea;
+
+class TstWallpaperBackends : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void gsettingsDesktops_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("pictureKey");
+        QTest::addColumn<bool>("uri");
+        QTest::newRow("GNOME") << "GNOME" << "org.gnome.desktop.background" << "picture-uri" << true;
+        QTest::newRow("Cinnamon") << "X-Cinnamon" << "org.cinnamon.desktop.background" << "picture-uri" << true;
+        QTest::newRow("MATE") << "MATE" << "org.mate.background" << "picture-filename" << false;
+    }
+
+    void gsettingsDesktops()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(QString, schema);
+        QFETCH(QString, pictureKey);
+        QFETCH(bool, uri);
+        QTemporaryDir config;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("GSETTINGS_BACKEND", "keyfile");
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("XDG_CURRENT_DESKTOP", desktop);
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        QProcessRunner runner(env);
+        if (!runner.has("gsettings"))
+            QSKIP("gsettings is not installed");
+        const auto schemas = runner.run("gsettings", {"list-schemas"});
+        if (!schemas.output.split('\n').contains(schema.toUtf8()))
+            QSKIP(qPrintable(schema + " is not installed"));
+
+        const QString path = config.filePath("my pictures/temp.bmp");
+        for (const WallpaperFit fit : {WallpaperFit::Centred, WallpaperFit::Stretched}) {
+            QVERIFY(DesktopSettingsWallpaper(runner, env).apply(path, fit).applied);
+            const auto picture = runner.run("gsettings", {"get", schema, pictureKey});
+            const auto options = runner.run("gsettings", {"get", schema, "picture-options"});
+            const QString expected = uri ? QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) : path;
+            QCOMPARE(QString::fromUtf8(picture.output).trimmed(), "'" + expected + "'");
+            QCOMPARE(QString::fromUtf8(options.output).trimmed(),
+                     fit == WallpaperFit::Centred ? QStringLiteral("'centered'") : QStringLiteral("'stretched'"));
+        }
+        if (desktop == "GNOME" && runner.run("gsettings", {"range", schema, "picture-uri-dark"}).ok()) {
+            const auto dark = runner.run("gsettings", {"get", schema, "picture-uri-dark"});
+            QVERIFY(dark.output.contains("my%20pictures"));
+        }
+        // Stored in the private keyfile, nowhere else.
+        QVERIFY(QFile::exists(config.filePath("glib-2.0/settings/keyfile")));
+    }
+
+    void xfceThroughXfconf()
+    {
+        if (!qEnvironmentVariableIsSet("SOLNEA_PRIVATE_BUS"))
+            QSKIP("runs on its own session bus: ctest runs it under dbus-run-session");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CURRENT_DESKTOP", "XFCE");
+        QTemporaryDir config;
+        env.insert("XDG_CONFIG_HOME", config.path());
+        QProcessRunner runner(env);
+        if (!runner.has("xfconf-query"))
+            QSKIP("xfconf-query is not installed");
+        const QString path = config.filePath("temp.bmp");
+        QVERIFY(DesktopSettingsWallpaper(runner, env).apply(path, WallpaperFit::Stretched).applied);
+        const QString base = "/backdrop/screen0/monitor0/workspace0/";
+        QCOMPARE(QString::fromUtf8(runner.run("xfconf-query", {"-c", "xfce4-desktop", "-p", base + "last-image"}).output).trimmed(), path);
+        QCOMPARE(QString::fromUtf8(runner.run("xfconf-query", {"-c", "xfce4-desktop", "-p", base + "image-style"}).output).trimmed(), QStringLiteral("3"));
+        // A second monitor the desktop already knows gets the picture too.
+        QVERIFY(runner.run("xfconf-query", {"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorDP-1/workspace0/last-image",
+                                            "-n", "-t", "string", "-s", "/old.png"}).ok());
+        QVERIFY(DesktopSettingsWallpaper(runner, env).apply(path, WallpaperFit::Centred).applied);
+        QCOMPARE(QString::fromUtf8(runner.run("xfconf-query", {"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorDP-1/workspace0/last-image"}).output).trimmed(), path);
+        QCOMPARE(QString::fromUtf8(runner.run("xfconf-query", {"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorDP-1/workspace0/image-style"}).output).trimmed(), QStringLiteral("1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstWallpaperBackends)
+#include "tst_wallpaperbackends.moc"
