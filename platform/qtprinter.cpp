@@ -42,8 +42,10 @@ QPainter &QtPrinterSurface::painter()
 {
     if (m_ended)
         throw PrinterFailure("the document has already ended");
-    if (!m_painter.isActive() && !m_painter.begin(&m_printer))
+    if (m_couldNotStart || (!m_painter.isActive() && !m_painter.begin(&m_printer))) {
+        m_couldNotStart = true; // no second attempt for every later step
         throw PrinterFailure("the printer could not start the document");
+    }
     return m_painter;
 }
 
@@ -165,6 +167,8 @@ void QtPrinterSurface::PaintPicture(const QImage &picture, double x, double y, d
 
 void QtPrinterSurface::EndDoc()
 {
+    if (m_couldNotStart)
+        throw PrinterFailure("the printer could not start the document");
     if (m_ended || !m_painter.isActive())
         return; // nothing was drawn: no page
     m_ended = true;

@@ -53,6 +53,7 @@ private:
     QColor m_colour = Qt::black;
     int m_drawWidth = 1;
     bool m_ended = false;
+    bool m_couldNotStart = false;
 };
 
 class SystemPrinters final : public PrinterFactory

@@ -214,3 +214,44 @@ TEST(RenderCommand, WritesTheInnerAreaWithoutADisplay)
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
 }
+
+TEST(PrintCommand, WritesOnePdfPageOrRefusesBadArguments)
+{
+    const std::string folder = ::testing::TempDir() + "solnea-print";
+    std::system(("mkdir -p " + folder).c_str());
+    const std::string picture = folder + "/p.bmp";
+    {
+        FILE *f = std::fopen(picture.c_str(), "wb");
+        ASSERT_TRUE(f);
+        const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0,
+                                     0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0b, 0, 0, 0x13, 0x0b, 0, 0,
+                                     0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0};
+        std::fwrite(bmp, 1, sizeof bmp, f);
+        std::fclose(f);
+    }
+    const std::string pdf = folder + "/out.pdf";
+    std::remove(pdf.c_str());
+    const CliRun ok = run({"print", "--layout", "month", "--year", "2026", "--month", "5", picture, "--pdf", pdf});
+    EXPECT_EQ(ok.code, 0) << ok.err;
+    FILE *f = std::fopen(pdf.c_str(), "rb");
+    ASSERT_TRUE(f);
+    char head[5] = {};
+    EXPECT_EQ(std::fread(head, 1, 4, f), 4u);
+    std::fclose(f);
+    EXPECT_STREQ(head, "%PDF");
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"print"},
+        {"print", "--layout", "year", picture},
+        {"print", "--layout", "year", "--year", "2026"},
+        {"print", "--layout", "year", "--year", "2026", folder + "/missing.jpg", "--pdf", pdf},
+        {"print", "--layout", "year", "--year", "5879610", picture, "--pdf", pdf},
+        {"print", "--layout", "year", "--year", "2026", picture, "--pdf", "/nonexistent-folder/x.pdf"},
+        {"print", "--layout", "year", "--year", "2026", picture, "--screen", "800x600"},
+    };
+    for (const auto &args : bad) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.code, 2) << args.back();
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+}

@@ -5,6 +5,7 @@
 #include "form2.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
+#include "picturefiles.h"
 #include "picturefolder.h"
 #include "previewwindowslot.h"
 #include "programfolder.h"
@@ -304,6 +305,34 @@ private slots:
         QCOMPARE(f.thumbMax(), 1);
         QCOMPARE(f.pic1->thumbnail(1).toolTip, QDir(dir.path()).filePath("c.gif"));
         QCOMPARE(f.pic1->thumbnail(1).geometry.topLeft(), QPoint(70, 10));
+    }
+
+    void parallelDecodingGivesTheSequentialGrid()
+    {
+        // Many files, every third one damaged: the grid must be the one decoding them one after
+        // the other gives, whatever order the cores finish in.
+        QTemporaryDir dir;
+        QStringList good;
+        for (int i = 1; i <= 60; ++i) {
+            const QString name = QStringLiteral("f%1.%2").arg(i).arg(i % 4 == 0 ? "gif" : i % 4 == 1 ? "bmp" : "jpg");
+            if (i % 3 == 0) {
+                QVERIFY(picturegen::writeDamagedJpeg(QDir(dir.path()).filePath(name)));
+            } else {
+                testing::writePictures(dir.path(), {name}, 24 + i, 18 + i);
+                good << QDir(dir.path()).filePath(name);
+            }
+        }
+        Harness h(dir.path());
+        QtPictureDecoder sequential;
+        QStringList expected;
+        bool listed = false;
+        for (const QString &path : listPictureFiles(dir.path(), &listed))
+            if (!sequential.thumbnail(path, QSize(50, 50)).isNull())
+                expected << path;
+        QCOMPARE(h.form.thumbMax() + 1, int(expected.size()));
+        for (int k = 0; k <= h.form.thumbMax(); ++k)
+            QCOMPARE(h.form.pic1->thumbnail(k).toolTip, expected[k]);
+        QCOMPARE(int(expected.size()), int(good.size()));
     }
 
     void gridInNaturalOrder()
