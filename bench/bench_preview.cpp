@@ -1,16 +1,7 @@
 // From the click on プレビュー to the painted preview window, with a 24-megapixel picture chosen.
-#include "clock.h"
-#include "form1.h"
 #include "form2.h"
-#include "messagesink.h"
-#include "picturedecoder.h"
-#include "previewwindowslot.h"
-#include "programfolder.h"
-#include "programstate.h"
-#include "qtprinter.h"
-#include "screenmetrics.h"
+#include "mainwindowharness.h"
 #include "testpictures.h"
-#include "volumes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,17 +23,9 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     picturegen::photoLike(6000, 4000, 5, 20).save(dir.filePath("photo.jpg"), "JPEG", 90);
 
-    const FixedClock clock(QDate(2026, 5, 1));
-    const FixedFolder folder(dir.path());
-    const QtPictureDecoder decoder;
-    const FixedVolumes volumes(QList<Volume>{{QStringLiteral("/"), QStringLiteral("/")}});
-    const FixedScreen screen(ScreenMetrics::ofPixels(1920, 1080));
-    SystemPrinters printers;
-    RecordingMessageSink messages;
-    PreviewWindowSlot preview;
-    ProgramState state;
-    Form1 form({clock, folder, decoder, volumes, screen, printers, messages, preview, state});
-    form.Form1_Load();
+    testing::MainWindowHarness h(dir.path(), {QDate(2026, 5, 1), QSize(1920, 1080)});
+    Form1 &form = h.form;
+    PreviewWindowSlot &preview = h.preview;
     form.Image1_Click(0);
 
     for (const bool year : {true, false}) {

@@ -1,16 +1,7 @@
 // From the press of 印刷 to the job handed to CUPS, with a 24-megapixel picture, both layouts;
 // and the size of the same page written as a PDF.
-#include "clock.h"
-#include "form1.h"
-#include "messagesink.h"
-#include "picturedecoder.h"
-#include "previewwindowslot.h"
-#include "programfolder.h"
-#include "programstate.h"
-#include "qtprinter.h"
-#include "screenmetrics.h"
+#include "mainwindowharness.h"
 #include "testpictures.h"
-#include "volumes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,21 +18,16 @@ namespace {
 
 double pressPrint(PrinterFactory &printers, const QString &folder, bool year, RecordingMessageSink &messages)
 {
-    const FixedClock clock(QDate(2026, 5, 1));
-    const FixedFolder programFolder(folder);
-    const QtPictureDecoder decoder;
-    const FixedVolumes volumes(QList<Volume>{{QStringLiteral("/"), QStringLiteral("/")}});
-    const FixedScreen screen(ScreenMetrics::ofPixels(1920, 1080));
-    PreviewWindowSlot preview;
-    ProgramState state;
-    Form1 form({clock, programFolder, decoder, volumes, screen, printers, messages, preview, state});
-    form.Form1_Load();
+    testing::MainWindowHarness h(folder, {QDate(2026, 5, 1), QSize(1920, 1080), false, &printers});
+    Form1 &form = h.form;
     form.Image1_Click(0);
     (year ? form.Option1 : form.Option2)->click();
     QElapsedTimer timer;
     timer.start();
     form.cmdprint_Click();
-    return timer.nsecsElapsed() / 1e6;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    messages.messages += h.messages.messages;
+    return ms;
 }
 
 } // namespace

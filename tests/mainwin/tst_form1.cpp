@@ -6,6 +6,7 @@
 #include "messagesink.h"
 #include "picturedecoder.h"
 #include "picturefiles.h"
+#include "mainwindowharness.h"
 #include "picturefolder.h"
 #include "previewwindowslot.h"
 #include "programfolder.h"
@@ -36,28 +37,11 @@ using namespace solnea;
 namespace {
 
 // One main window on a fixed date over a folder of generated pictures.
-struct Harness {
-    explicit Harness(const QString &folder, QDate today = QDate(2011, 7, 15))
-        : clock(today)
-        , programFolder(folder)
-        , volumes({{QStringLiteral("/"), QStringLiteral("/")},
-                   {QStringLiteral("missing"), QStringLiteral("/nonexistent-volume")}})
-        , screen(ScreenMetrics::ofPixels(1024, 768))
-        , form({clock, programFolder, decoder, volumes, screen, printers, messages, preview, state})
+struct Harness : testing::MainWindowHarness {
+    explicit Harness(const QString &folder)
+        : MainWindowHarness(folder, {QDate(2011, 7, 15)})
     {
-        form.Form1_Load();
     }
-
-    FixedClock clock;
-    FixedFolder programFolder;
-    QtPictureDecoder decoder;
-    FixedVolumes volumes;
-    FixedScreen screen;
-    SystemPrinters printers;
-    RecordingMessageSink messages;
-    PreviewWindowSlot preview;
-    ProgramState state;
-    Form1 form;
 };
 
 QString subfolder(const QTemporaryDir &dir, const QString &name)

@@ -1,5 +1,5 @@
 // Starts the program as a user would, on its own X server, and looks at the screen.
-#include "clock.h"
+#include "mainwindowharness.h"
 #include "form1.h"
 #include "form2.h"
 #include "messagesink.h"
@@ -110,17 +110,9 @@ private slots:
     {
         QFETCH(bool, year);
         using namespace solnea;
-        const FixedClock clock(QDate(2026, 1, 15));
-        const FixedFolder folder(QStringLiteral(SOLNEA_SAMPLES_DIR));
-        const QtPictureDecoder decoder;
-        const FixedVolumes volumes(QList<Volume>{{QStringLiteral("/"), QStringLiteral("/")}});
-        const PrimaryScreen screen;
-        SystemPrinters printers;
-        RecordingMessageSink messages;
-        PreviewWindowSlot preview;
-        ProgramState state;
-        Form1 form({clock, folder, decoder, volumes, screen, printers, messages, preview, state});
-        form.Form1_Load();
+        testing::MainWindowHarness h(QStringLiteral(SOLNEA_SAMPLES_DIR), {QDate(2026, 1, 15), {}, true});
+        Form1 &form = h.form;
+        PreviewWindowSlot &preview = h.preview;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.Image1_Click(0, Form1::ClickOrigin::User); // the landscape sample

@@ -5,6 +5,7 @@
 #include "japanesefont.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
+#include "mainwindowharness.h"
 #include "picturefolder.h"
 #include "previewcommand.h"
 #include "previewwindowslot.h"
@@ -204,17 +205,11 @@ private slots:
     {
         QTemporaryDir dir;
         testing::writePictures(dir.path(), testing::numberedNames(3), 60, 40);
-        const FixedClock clock(QDate(2026, 5, 10));
-        const FixedFolder folder(dir.path());
-        const QtPictureDecoder decoder;
-        const FixedVolumes volumes(QList<Volume>{{QStringLiteral("/"), QStringLiteral("/")}});
-        const FixedScreen screen(ScreenMetrics::ofPixels(1024, 768));
-        SystemPrinters printers;
-        RecordingMessageSink messages;
-        PreviewWindowSlot preview;
-        ProgramState state;
-        Form1 form({clock, folder, decoder, volumes, screen, printers, messages, preview, state});
-        form.Form1_Load();
+        testing::MainWindowHarness h(dir.path());
+        Form1 &form = h.form;
+        RecordingMessageSink &messages = h.messages;
+        PreviewWindowSlot &preview = h.preview;
+        ProgramState &state = h.state;
         form.Image1_Click(1, Form1::ClickOrigin::User);
 
         for (const char *how : {"menu", "close box", "menu"}) {
@@ -260,20 +255,10 @@ private slots:
     void noPictureOpensNothing()
     {
         QTemporaryDir dir;
-        const FixedClock clock(QDate(2026, 5, 10));
-        const FixedFolder folder(dir.path());
-        const QtPictureDecoder decoder;
-        const FixedVolumes volumes(QList<Volume>{{QStringLiteral("/"), QStringLiteral("/")}});
-        const FixedScreen screen(ScreenMetrics::ofPixels(1024, 768));
-        SystemPrinters printers;
-        RecordingMessageSink messages;
-        PreviewWindowSlot preview;
-        ProgramState state;
-        Form1 form({clock, folder, decoder, volumes, screen, printers, messages, preview, state});
-        form.Form1_Load();
-        form.cmdpre_Click();
-        QCOMPARE(messages.messages.size(), 1);
-        QVERIFY(!preview.existing() || !preview.existing()->isVisible());
+        testing::MainWindowHarness h(dir.path());
+        h.form.cmdpre_Click();
+        QCOMPARE(h.messages.messages.size(), 1);
+        QVERIFY(!h.preview.existing() || !h.preview.existing()->isVisible());
     }
 };
 

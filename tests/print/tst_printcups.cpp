@@ -1,5 +1,5 @@
 // 印刷 pressed in the window, the job through the real CUPS to a cups-pdf queue, the page looked at.
-#include "clock.h"
+#include "mainwindowharness.h"
 #include "form1.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
@@ -67,27 +67,6 @@ QMap<QString, QDateTime> pdfs()
     return files;
 }
 
-struct Window {
-    explicit Window(const QString &folder, PrinterFactory &printers)
-        : clock(QDate(2026, 5, 10))
-        , programFolder(folder)
-        , volumes(QList<Volume>{{QStringLiteral("/"), QStringLiteral("/")}})
-        , screen(ScreenMetrics::ofPixels(1024, 768))
-        , form({clock, programFolder, decoder, volumes, screen, printers, messages, preview, state})
-    {
-        form.Form1_Load();
-    }
-    FixedClock clock;
-    FixedFolder programFolder;
-    QtPictureDecoder decoder;
-    FixedVolumes volumes;
-    FixedScreen screen;
-    RecordingMessageSink messages;
-    PreviewWindowSlot preview;
-    ProgramState state;
-    Form1 form;
-};
-
 } // namespace
 
 class TstPrintCups : public QObject
@@ -118,7 +97,7 @@ private slots:
         writeQuarters(dir.filePath("a-wide.jpg"), 900, 600);
         writeQuarters(dir.filePath("b-tall.jpg"), 600, 900);
         SystemPrinters printers;
-        Window w(dir.path(), printers);
+        testing::MainWindowHarness w(dir.path(), {.printers = &printers});
         w.form.Image1_Click(static_cast<std::int16_t>(picture), Form1::ClickOrigin::User);
         (year ? w.form.Option1 : w.form.Option2)->click();
 
@@ -210,7 +189,7 @@ private slots:
         QTemporaryDir dir;
         writeQuarters(dir.filePath("a.jpg"), 90, 60);
         SystemPrinters printers;
-        Window w(dir.path(), printers);
+        testing::MainWindowHarness w(dir.path(), {.printers = &printers});
         w.form.Image1_Click(0, Form1::ClickOrigin::User);
         w.form.cmdprint_Click();
         QCOMPARE(w.messages.messages.size(), 1);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "clock.h"
+#include "form1.h"
+#include "messagesink.h"
+#include "picturedecoder.h"
+#include "previewwindowslot.h"
+#include "programfolder.h"
+#include "programstate.h"
+#include "qtprinter.h"
+#include "screenmetrics.h"
+#include "volumes.h"
+
+#include <QDate>
+#include <QSize>
+
+namespace solnea::testing {
+
+struct HarnessOptions {
+    QDate today = QDate(2026, 5, 10);
+    QSize screen = QSize(1024, 768);
+    bool primaryScreen = false;         // the real screen instead of a fixed one
+    PrinterFactory *printers = nullptr; // the system's printers when null
+};
+
+// A main window with every service it needs, over a program folder, loaded as at start-up.
+// The drive list offers the root and a volume that is not there.
+class MainWindowHarness
+{
+public:
+    explicit MainWindowHarness(const QString &folder, const HarnessOptions &options = {});
+
+    FixedClock clock;
+    FixedFolder programFolder;
+    QtPictureDecoder decoder;
+    FixedVolumes volumes;
+    FixedScreen fixedScreen;
+    PrimaryScreen primaryScreen;
+    SystemPrinters systemPrinters;
+    RecordingMessageSink messages;
+    PreviewWindowSlot preview;
+    ProgramState state;
+    Form1 form;
+};
+
+} // namespace solnea::testing
