@@ -36,8 +36,8 @@ bool looksNumeric(std::string_view text)
 
 } // namespace
 
-CalendarArguments parseCalendarArguments(const std::vector<std::string> &args,
-                                         const std::vector<std::string> &names, std::size_t required)
+CalendarArguments parseCalendarArguments(
+    const std::vector<std::string> &args, const std::vector<std::string> &names, std::size_t required)
 {
     CalendarArguments result;
     std::vector<std::string> positional;

@@ -22,7 +22,7 @@ struct CalendarArguments {
 };
 
 // names: what each positional number is, e.g. {"年", "月"}; required: how many must be given.
-CalendarArguments parseCalendarArguments(const std::vector<std::string> &args,
-                                         const std::vector<std::string> &names, std::size_t required);
+CalendarArguments parseCalendarArguments(
+    const std::vector<std::string> &args, const std::vector<std::string> &names, std::size_t required);
 
 } // namespace solnea

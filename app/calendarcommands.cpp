@@ -35,7 +35,8 @@ int displayWidth(const std::string &text)
 
 std::string overflowMessage()
 {
-    return std::to_string(kLastFullYear + 1) + "年7月以降の日付は計算できません（日数が32ビットの範囲を超えます）";
+    return std::to_string(kLastFullYear + 1)
+        + "年7月以降の日付は計算できません（日数が32ビットの範囲を超えます）";
 }
 
 int fail(std::ostream &err, const std::string &message)
@@ -154,8 +155,8 @@ int runHolidaysCommand(const std::vector<std::string> &args, std::ostream &out, 
         for (const NamedHoliday &h : holidays) {
             if (nen < 0)
                 text << '-';
-            text << std::setw(4) << (nen < 0 ? -static_cast<std::int64_t>(nen) : nen) << '-'
-                 << std::setw(2) << m << '-' << std::setw(2) << h.day << '\t' << h.name << '\n';
+            text << std::setw(4) << (nen < 0 ? -static_cast<std::int64_t>(nen) : nen) << '-' << std::setw(2)
+                 << m << '-' << std::setw(2) << h.day << '\t' << h.name << '\n';
         }
     }
     noteEstimate(err, nen, a.rules);

@@ -10,23 +10,24 @@ namespace solnea {
 
 namespace {
 
-constexpr const char *kHelp =
-    "使い方:\n"
-    "  solnea                                      ウィンドウを開きます\n"
-    "  solnea cal [--rules law|classic] 年 [月]      その月（月がなければ12か月）のカレンダー\n"
-    "  solnea holidays [--rules law|classic] 年     その年の祝日と休日（日付<TAB>名前）\n"
-    "  solnea table [--rules law|classic] 年 月      月表: 日数、続いて各日の「日 列 種別」\n"
-    "  solnea render --layout month|year --year 年 [--month 月] [--screen 幅x高さ] 画像 出力.png\n"
-    "                                              プレビューの内側を画面なしで PNG に描く（画面の既定 1024x768）\n"
-    "  solnea print --layout month|year --year 年 [--month 月] 画像 [--pdf 出力.pdf]\n"
-    "                                              既定のプリンター（または PDF）に1ページ印刷\n"
-    "  solnea --help                               この説明\n"
-    "祝日の規則: law は各年の法律どおり（既定）、classic は年によらない固定の表です。\n";
+constexpr const char *kHelp
+    = "使い方:\n"
+      "  solnea                                      ウィンドウを開きます\n"
+      "  solnea cal [--rules law|classic] 年 [月]      その月（月がなければ12か月）のカレンダー\n"
+      "  solnea holidays [--rules law|classic] 年     その年の祝日と休日（日付<TAB>名前）\n"
+      "  solnea table [--rules law|classic] 年 月      月表: 日数、続いて各日の「日 列 種別」\n"
+      "  solnea render --layout month|year --year 年 [--month 月] [--screen 幅x高さ] 画像 出力.png\n"
+      "                                              プレビューの内側を画面なしで PNG に描く（画面の既定 "
+      "1024x768）\n"
+      "  solnea print --layout month|year --year 年 [--month 月] 画像 [--pdf 出力.pdf]\n"
+      "                                              既定のプリンター（または PDF）に1ページ印刷\n"
+      "  solnea --help                               この説明\n"
+      "祝日の規則: law は各年の法律どおり（既定）、classic は年によらない固定の表です。\n";
 
 } // namespace
 
-std::optional<int> runCommandLine(const std::vector<std::string> &args, std::ostream &out,
-                                  std::ostream &err, bool colour)
+std::optional<int> runCommandLine(
+    const std::vector<std::string> &args, std::ostream &out, std::ostream &err, bool colour)
 {
     if (args.empty())
         return std::nullopt;

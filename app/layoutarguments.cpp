@@ -28,7 +28,8 @@ std::optional<QSize> parseScreen(const std::string &text)
 
 } // namespace
 
-LayoutArguments parseLayoutArguments(const std::vector<std::string> &args, LayoutOption extra, std::size_t files)
+LayoutArguments parseLayoutArguments(
+    const std::vector<std::string> &args, LayoutOption extra, std::size_t files)
 {
     LayoutArguments a;
     bool kindGiven = false;
@@ -41,7 +42,8 @@ LayoutArguments parseLayoutArguments(const std::vector<std::string> &args, Layou
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &word = args[i];
-        const bool takesValue = word == "--layout" || word == "--year" || word == "--month" || word == extraName;
+        const bool takesValue
+            = word == "--layout" || word == "--year" || word == "--month" || word == extraName;
         if (!takesValue) {
             if (word.size() > 1 && word[0] == '-')
                 return failWith("不明なオプションです: " + word);
@@ -103,7 +105,8 @@ OffscreenApplication::OffscreenApplication()
         // Qt wants a private runtime folder even off screen; without one it warns on every run.
         const QString runtime = QDir::tempPath() + QStringLiteral("/solnea-runtime-%1").arg(getuid());
         QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     }
     static int argc = 1;

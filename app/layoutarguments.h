@@ -17,7 +17,7 @@ struct LayoutArguments {
     CalendarKind kind = CalendarKind::Year;
     std::int32_t year = 0;
     std::int32_t month = 1;
-    QSize screen{1024, 768};
+    QSize screen {1024, 768};
     std::string pdf;
     std::vector<std::string> files;
     std::string error; // one line, Japanese; empty when the words are usable
@@ -25,7 +25,8 @@ struct LayoutArguments {
 
 enum class LayoutOption { Screen, Pdf };
 
-LayoutArguments parseLayoutArguments(const std::vector<std::string> &args, LayoutOption extra, std::size_t files);
+LayoutArguments parseLayoutArguments(
+    const std::vector<std::string> &args, LayoutOption extra, std::size_t files);
 
 // A QApplication for drawing without a display, when there is none yet.
 class OffscreenApplication

@@ -1,8 +1,8 @@
 #include "printcommandline.h"
 
 #include "layoutarguments.h"
-#include "pictureholder.h"
 #include "picturedecoder.h"
+#include "pictureholder.h"
 #include "printcommand.h"
 #include "programstate.h"
 #include "qtprinter.h"
@@ -39,7 +39,8 @@ int runPrintCommand(const std::vector<std::string> &args, std::ostream &out, std
     ProgramState state;
     MonthTable table;
     if (!PrintCommand(*printer, holder, state, table).run(a.kind, a.year, a.month))
-        return fail(a.pdf.empty() ? "プリンターが印刷を受け付けませんでした" : "PDF を書き込めません: " + a.pdf);
+        return fail(
+            a.pdf.empty() ? "プリンターが印刷を受け付けませんでした" : "PDF を書き込めません: " + a.pdf);
     out << (a.pdf.empty() ? std::string("印刷しました") : a.pdf) << '\n';
     return 0;
 }

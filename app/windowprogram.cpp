@@ -1,19 +1,19 @@
 #include "windowprogram.h"
 
 #include "clock.h"
+#include "desktopwallpaper.h"
 #include "form1.h"
+#include "form2.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
 #include "previewwindowslot.h"
+#include "processrunner.h"
 #include "programfolder.h"
 #include "programstate.h"
 #include "qtprinter.h"
+#include "registrystore.h"
 #include "screenmetrics.h"
 #include "volumes.h"
-#include "desktopwallpaper.h"
-#include "form2.h"
-#include "processrunner.h"
-#include "registrystore.h"
 #include "wallpapercommand.h"
 #include "wallpapersettings.h"
 
@@ -78,7 +78,8 @@ int runWindowProgram(int argc, char **argv)
     WallpaperSettings settings(store, desktop);
     WallpaperCommand wallpaper(folder, settings, messages, state);
     preview.setOnCreate([&wallpaper](Form2 &form) {
-        QObject::connect(&form, &Form2::setWallpaperRequested, &form, [&wallpaper, &form] { wallpaper.mnu_set_Click(form); });
+        QObject::connect(&form, &Form2::setWallpaperRequested, &form,
+            [&wallpaper, &form] { wallpaper.mnu_set_Click(form); });
     });
 
     Form1 form({clock, folder, decoder, volumes, screen, printers, messages, preview, state});

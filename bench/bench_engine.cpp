@@ -17,7 +17,9 @@ std::int64_t summedDaysBefore(std::int32_t nen, std::int32_t tuki)
     for (std::int32_t y = 0; y < nen; ++y)
         days += URUHAN(y) == 1 ? 366 : 365;
     for (std::int32_t j = 1; j < tuki; ++j)
-        days += isLongMonth(j) ? 31 : (j == 4 || j == 6 || j == 9 || j == 11) ? 30 : (URUHAN(nen) == 1 ? 29 : 28);
+        days += isLongMonth(j)                        ? 31
+            : (j == 4 || j == 6 || j == 9 || j == 11) ? 30
+                                                      : (URUHAN(nen) == 1 ? 29 : 28);
     return days;
 }
 
@@ -48,8 +50,7 @@ void closedForm(benchmark::State &state, std::int32_t nen)
     }
 }
 
-template<typename F>
-double nanosecondsPerCall(F f, int calls)
+template<typename F> double nanosecondsPerCall(F f, int calls)
 {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < calls; ++i)
@@ -79,9 +80,10 @@ int main(int argc, char **argv)
     const double summed = nanosecondsPerCall([&] { sink += summedDaysBefore(year, 9); }, 20);
     const double closed = nanosecondsPerCall([&] { sink += daysBefore(year, 9); }, 1000000);
     MonthTable table;
-    const double full = nanosecondsPerCall([&] { sink += HIZUKE(year, 9, table) == HizukeStatus::Ok; }, 1000000);
+    const double full
+        = nanosecondsPerCall([&] { sink += HIZUKE(year, 9, table) == HizukeStatus::Ok; }, 1000000);
     std::printf("year 5,000,000: summation %.0f ns, closed form %.1f ns, speed-up %.0fx (goal 10000x)%s\n",
-                summed, closed, summed / closed, sink == 42 ? " " : "");
+        summed, closed, summed / closed, sink == 42 ? " " : "");
     std::printf("HIZUKE with holidays: %.1f ns per month table (goal well under 1000 ns)\n", full);
     return 0;
 }

@@ -44,7 +44,7 @@ int main(int argc, char **argv)
         }
         std::sort(runs.begin(), runs.end());
         std::printf("preview, %s layout, 24 MP picture: median %.1f ms, best %.1f ms (goal < 100 ms)\n",
-                    year ? "year" : "month", runs[runs.size() / 2], runs.front());
+            year ? "year" : "month", runs[runs.size() / 2], runs.front());
     }
     return 0;
 }

@@ -46,15 +46,16 @@ int main(int argc, char **argv)
         PdfPrinter toPdf(pdf);
         const double pdfMs = pressPrint(toPdf, dir.path(), year, messages);
         std::printf("print, %s layout, to PDF: %.0f ms, %.1f MB (goal < 15 MB)\n", layout, pdfMs,
-                    QFileInfo(pdf).size() / 1e6);
+            QFileInfo(pdf).size() / 1e6);
         if (QPrinterInfo::defaultPrinter().isNull()) {
-            std::printf("print, %s layout, to CUPS: no default printer (tools/cups-test-printer.sh start)\n", layout);
+            std::printf(
+                "print, %s layout, to CUPS: no default printer (tools/cups-test-printer.sh start)\n", layout);
             continue;
         }
         SystemPrinters cups;
         const double cupsMs = pressPrint(cups, dir.path(), year, messages);
-        std::printf("print, %s layout, press to job handed to CUPS: %.0f ms (goal < 1000 ms)%s\n", layout, cupsMs,
-                    messages.messages.isEmpty() ? "" : " -- the printer refused the job");
+        std::printf("print, %s layout, press to job handed to CUPS: %.0f ms (goal < 1000 ms)%s\n", layout,
+            cupsMs, messages.messages.isEmpty() ? "" : " -- the printer refused the job");
     }
     return 0;
 }

@@ -25,9 +25,9 @@ int main(int argc, char **argv)
     const testing::MainWindowHarness h(folder); // its start-up runs one rebuild of the program folder
     const double seconds = timer.nsecsElapsed() / 1e9;
 
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("rebuild: %d thumbnails in %.3f s, peak memory %.1f MiB\n", h.form.thumbMax() + 1, seconds,
-                usage.ru_maxrss / 1024.0);
+        usage.ru_maxrss / 1024.0);
     return 0;
 }

@@ -4,8 +4,8 @@
 
 namespace solnea {
 
-HizukeStatus HIZUKE(std::int32_t nen, std::int32_t tuki, MonthTable &table, RuleSet rules,
-                    HolidayMarks *marks)
+HizukeStatus HIZUKE(
+    std::int32_t nen, std::int32_t tuki, MonthTable &table, RuleSet rules, HolidayMarks *marks)
 {
     const std::int32_t count = monthDayCount(nen, tuki);
     if (!monthFits(nen, tuki))
@@ -23,7 +23,7 @@ HizukeStatus HIZUKE(std::int32_t nen, std::int32_t tuki, MonthTable &table, Rule
 
     HolidayMarks local;
     HolidayMarks &out = marks ? *marks : local;
-    out = HolidayMarks{};
+    out = HolidayMarks {};
     if (rules == RuleSet::Classic)
         markClassicHolidays(nen, tuki, w1, table, out);
     else

@@ -49,7 +49,8 @@ constexpr std::int64_t daysBefore(std::int32_t nen, std::int32_t tuki)
     if (tuki > 1) {
         const std::int64_t feb = URUHAN(nen) == 1 ? 29 : 28;
         // Days before month m (2..13) of a year whose February is 28 days long.
-        constexpr std::int32_t cumulative[14] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+        constexpr std::int32_t cumulative[14]
+            = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
         const std::int64_t last = tuki > 13 ? 13 : tuki; // 2..13
         days += cumulative[last] + (last > 2 ? feb - 28 : 0);
         if (tuki > 13)
@@ -86,7 +87,7 @@ constexpr bool monthFits(std::int32_t nen, std::int32_t tuki)
 // past 32 bits, from July 5,879,610 on) nothing is written: the caller keeps its old table.
 // marks, when given, receive why each holiday is one (Sunday holidays included) and its name.
 [[nodiscard]] HizukeStatus HIZUKE(std::int32_t nen, std::int32_t tuki, MonthTable &table,
-                                  RuleSet rules = RuleSet::Law, HolidayMarks *marks = nullptr);
+    RuleSet rules = RuleSet::Law, HolidayMarks *marks = nullptr);
 
 // Equinox date keys of the fixed key table; empty for negative years not divisible by 4.
 DateKey HARUBI(std::int32_t year);

@@ -12,8 +12,8 @@ std::vector<NamedHoliday> holidaysOf(std::int32_t tuki, const MonthTable &table,
     return out;
 }
 
-HizukeStatus holidaysOfMonth(std::int32_t nen, std::int32_t tuki, RuleSet rules,
-                             std::vector<NamedHoliday> &out)
+HizukeStatus holidaysOfMonth(
+    std::int32_t nen, std::int32_t tuki, RuleSet rules, std::vector<NamedHoliday> &out)
 {
     out.clear();
     MonthTable table;

@@ -20,7 +20,7 @@ std::vector<NamedHoliday> holidaysOf(std::int32_t tuki, const MonthTable &table,
 
 // Every holiday of a month in date order, Sunday holidays included. On Overflow the list is
 // left empty.
-[[nodiscard]] HizukeStatus holidaysOfMonth(std::int32_t nen, std::int32_t tuki, RuleSet rules,
-                                           std::vector<NamedHoliday> &out);
+[[nodiscard]] HizukeStatus holidaysOfMonth(
+    std::int32_t nen, std::int32_t tuki, RuleSet rules, std::vector<NamedHoliday> &out);
 
 } // namespace solnea

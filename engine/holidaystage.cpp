@@ -37,21 +37,29 @@ void markExtra(MonthTable &table, HolidayMarks &marks, std::int32_t d, HolidayCa
 
 } // namespace
 
-void markClassicHolidays(std::int32_t nen, std::int32_t tuki, std::int32_t w1, MonthTable &table,
-                         HolidayMarks &marks)
+void markClassicHolidays(
+    std::int32_t nen, std::int32_t tuki, std::int32_t w1, MonthTable &table, HolidayMarks &marks)
 {
     auto &kind = table.dayKind;
     const std::int32_t count = table.dayCount;
     const std::array<DateKey, 11> keys = {
-        DateKey::of(1, 1),  DateKey::of(2, 11), HARUBI(nen),         DateKey::of(4, 29),
-        DateKey::of(5, 3),  DateKey::of(5, 4),  DateKey::of(5, 5),   AKIBI(nen),
-        DateKey::of(11, 3), DateKey::of(11, 23), DateKey::of(12, 23),
+        DateKey::of(1, 1),
+        DateKey::of(2, 11),
+        HARUBI(nen),
+        DateKey::of(4, 29),
+        DateKey::of(5, 3),
+        DateKey::of(5, 4),
+        DateKey::of(5, 5),
+        AKIBI(nen),
+        DateKey::of(11, 3),
+        DateKey::of(11, 23),
+        DateKey::of(12, 23),
     };
 
     // Dates. Only keys with this month's part can equal a day's key, so the rest are dropped first.
-    std::array<DateKey, 11> monthKeys{};
+    std::array<DateKey, 11> monthKeys {};
     const auto monthEnd = std::copy_if(keys.begin(), keys.end(), monthKeys.begin(),
-                                       [probe = DateKey::of(tuki, 1)](const DateKey &k) { return k.sameMonth(probe); });
+        [probe = DateKey::of(tuki, 1)](const DateKey &k) { return k.sameMonth(probe); });
     if (monthEnd != monthKeys.begin()) {
         for (std::int32_t d = 1; d <= count; ++d) {
             const DateKey key = DateKey::of(tuki, d);
@@ -98,21 +106,20 @@ namespace {
 
 // The law's national holidays of a month by day, from its date keys and Monday rules; null
 // where there is none.
-std::array<const char *, 32> lawNationalDays(std::int32_t nen, std::int32_t tuki, std::int32_t w1,
-                                             std::int32_t count)
+std::array<const char *, 32> lawNationalDays(
+    std::int32_t nen, std::int32_t tuki, std::int32_t w1, std::int32_t count)
 {
-    std::array<const char *, 32> names{};
+    std::array<const char *, 32> names {};
     if (nen < kLawFirstYear || tuki < 1 || tuki > 12)
         return names;
-    const auto inForce = [&](const LawHoliday &h) {
-        return h.month == tuki && nen >= h.first && nen <= h.last;
-    };
+    const auto inForce
+        = [&](const LawHoliday &h) { return h.month == tuki && nen >= h.first && nen <= h.last; };
 
     struct Key {
         DateKey key;
         const char *name;
     };
-    std::array<Key, 8> keys{};
+    std::array<Key, 8> keys {};
     std::size_t keyCount = 0;
     for (const LawHoliday &h : lawHolidays()) {
         if (!inForce(h) || h.rule == LawHoliday::Rule::Monday)
@@ -157,8 +164,8 @@ bool lawNationalNeighbour(std::int32_t nen, std::int32_t tuki, bool after)
 
 } // namespace
 
-void markLawHolidays(std::int32_t nen, std::int32_t tuki, std::int32_t w1, MonthTable &table,
-                     HolidayMarks &marks)
+void markLawHolidays(
+    std::int32_t nen, std::int32_t tuki, std::int32_t w1, MonthTable &table, HolidayMarks &marks)
 {
     if (nen < kLawFirstYear || tuki < 1 || tuki > 12)
         return;
@@ -171,7 +178,7 @@ void markLawHolidays(std::int32_t nen, std::int32_t tuki, std::int32_t w1, Month
             markNational(table, marks, d, names[d]);
     }
 
-    std::array<bool, 33> national{};
+    std::array<bool, 33> national {};
     for (std::int32_t d = 1; d <= count; ++d)
         national[d] = names[d] != nullptr;
 

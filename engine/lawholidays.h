@@ -12,8 +12,8 @@ struct LawHoliday {
     const char *name;
     Rule rule;
     std::int32_t month;
-    std::int32_t day;     // Date: day of month; Monday: which Monday (2 or 3); Equinox: unused
-    std::int32_t first;   // first and last year in force
+    std::int32_t day; // Date: day of month; Monday: which Monday (2 or 3); Equinox: unused
+    std::int32_t first; // first and last year in force
     std::int32_t last;
 };
 

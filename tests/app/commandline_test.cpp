@@ -35,18 +35,19 @@ TEST(CalCommand, OneMonthLikeCal)
     const CliRun r = run({"cal", "2026", "5"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, "     2026年5月\n"
-                     "日 月 火 水 木 金 土\n"
-                     "                1  2\n"
-                     " 3  4  5  6  7  8  9\n"
-                     "10 11 12 13 14 15 16\n"
-                     "17 18 19 20 21 22 23\n"
-                     "24 25 26 27 28 29 30\n"
-                     "31\n"
-                     "5月3日 憲法記念日\n"
-                     "5月4日 みどりの日\n"
-                     "5月5日 こどもの日\n"
-                     "5月6日 休日\n");
+    EXPECT_EQ(r.out,
+        "     2026年5月\n"
+        "日 月 火 水 木 金 土\n"
+        "                1  2\n"
+        " 3  4  5  6  7  8  9\n"
+        "10 11 12 13 14 15 16\n"
+        "17 18 19 20 21 22 23\n"
+        "24 25 26 27 28 29 30\n"
+        "31\n"
+        "5月3日 憲法記念日\n"
+        "5月4日 みどりの日\n"
+        "5月5日 こどもの日\n"
+        "5月6日 休日\n");
 }
 
 TEST(CalCommand, ColoursOnlyForATerminal)
@@ -56,10 +57,10 @@ TEST(CalCommand, ColoursOnlyForATerminal)
     const CliRun coloured = run({"cal", "2026", "5"}, true);
     EXPECT_NE(coloured.out.find("\x1b[31m日\x1b[0m"), std::string::npos);
     EXPECT_NE(coloured.out.find("\x1b[34m土\x1b[0m"), std::string::npos);
-    EXPECT_NE(coloured.out.find("\x1b[34m 2\x1b[0m"), std::string::npos);  // Saturday
-    EXPECT_NE(coloured.out.find("\x1b[31m 3\x1b[0m"), std::string::npos);  // Sunday holiday
-    EXPECT_NE(coloured.out.find("\x1b[31m 6\x1b[0m"), std::string::npos);  // substitute
-    EXPECT_NE(coloured.out.find(" 7 "), std::string::npos);                // plain Thursday
+    EXPECT_NE(coloured.out.find("\x1b[34m 2\x1b[0m"), std::string::npos); // Saturday
+    EXPECT_NE(coloured.out.find("\x1b[31m 3\x1b[0m"), std::string::npos); // Sunday holiday
+    EXPECT_NE(coloured.out.find("\x1b[31m 6\x1b[0m"), std::string::npos); // substitute
+    EXPECT_NE(coloured.out.find(" 7 "), std::string::npos); // plain Thursday
 }
 
 TEST(CalCommand, WholeYearAndRuleSets)
@@ -80,11 +81,12 @@ TEST(HolidaysCommand, OneLinePerHolidayInDateOrder)
 {
     const CliRun r = run({"holidays", "2026"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, "2026-01-01\t元日\n2026-01-12\t成人の日\n2026-02-11\t建国記念の日\n2026-02-23\t天皇誕生日\n"
-                     "2026-03-20\t春分の日\n2026-04-29\t昭和の日\n2026-05-03\t憲法記念日\n2026-05-04\tみどりの日\n"
-                     "2026-05-05\tこどもの日\n2026-05-06\t休日\n2026-07-20\t海の日\n2026-08-11\t山の日\n"
-                     "2026-09-21\t敬老の日\n2026-09-22\t休日\n2026-09-23\t秋分の日\n2026-10-12\tスポーツの日\n"
-                     "2026-11-03\t文化の日\n2026-11-23\t勤労感謝の日\n");
+    EXPECT_EQ(r.out,
+        "2026-01-01\t元日\n2026-01-12\t成人の日\n2026-02-11\t建国記念の日\n2026-02-23\t天皇誕生日\n"
+        "2026-03-20\t春分の日\n2026-04-29\t昭和の日\n2026-05-03\t憲法記念日\n2026-05-04\tみどりの日\n"
+        "2026-05-05\tこどもの日\n2026-05-06\t休日\n2026-07-20\t海の日\n2026-08-11\t山の日\n"
+        "2026-09-21\t敬老の日\n2026-09-22\t休日\n2026-09-23\t秋分の日\n2026-10-12\tスポーツの日\n"
+        "2026-11-03\t文化の日\n2026-11-23\t勤労感謝の日\n");
     const CliRun classic = run({"holidays", "--rules", "classic", "2012"});
     EXPECT_NE(classic.out.find("2012-01-01\t\n2012-01-02\t休日\n"), std::string::npos);
     const CliRun far = run({"holidays", "3000"});
@@ -180,18 +182,18 @@ TEST(RenderCommand, WritesTheInnerAreaWithoutADisplay)
         FILE *f = std::fopen(picture.c_str(), "wb");
         ASSERT_TRUE(f);
         // A 2 x 1 24-bit BMP: enough for the preview to stretch.
-        const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0,
-                                     0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0b, 0, 0, 0x13, 0x0b, 0, 0,
-                                     0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0};
+        const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0,
+            1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0b, 0, 0, 0x13, 0x0b, 0, 0, 0, 0, 0, 0,
+            0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0};
         std::fwrite(bmp, 1, sizeof bmp, f);
         std::fclose(f);
     }
     const CliRun year = run({"render", "--layout", "year", "--year", "2026", "--screen", "800x600", picture,
-                             folder + "/year.png"});
+        folder + "/year.png"});
     EXPECT_EQ(year.code, 0) << year.err;
     EXPECT_NE(year.out.find("year.png: 800x"), std::string::npos);
-    const CliRun month = run({"render", "--layout", "month", "--year", "2026", "--month", "5", picture,
-                              folder + "/month.png"});
+    const CliRun month = run(
+        {"render", "--layout", "month", "--year", "2026", "--month", "5", picture, folder + "/month.png"});
     EXPECT_EQ(month.code, 0) << month.err;
     EXPECT_NE(month.out.find("month.png: 1024x"), std::string::npos);
 
@@ -223,15 +225,16 @@ TEST(PrintCommand, WritesOnePdfPageOrRefusesBadArguments)
     {
         FILE *f = std::fopen(picture.c_str(), "wb");
         ASSERT_TRUE(f);
-        const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0,
-                                     0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0b, 0, 0, 0x13, 0x0b, 0, 0,
-                                     0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0};
+        const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0,
+            1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0b, 0, 0, 0x13, 0x0b, 0, 0, 0, 0, 0, 0,
+            0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0};
         std::fwrite(bmp, 1, sizeof bmp, f);
         std::fclose(f);
     }
     const std::string pdf = folder + "/out.pdf";
     std::remove(pdf.c_str());
-    const CliRun ok = run({"print", "--layout", "month", "--year", "2026", "--month", "5", picture, "--pdf", pdf});
+    const CliRun ok
+        = run({"print", "--layout", "month", "--year", "2026", "--month", "5", picture, "--pdf", pdf});
     EXPECT_EQ(ok.code, 0) << ok.err;
     FILE *f = std::fopen(pdf.c_str(), "rb");
     ASSERT_TRUE(f);

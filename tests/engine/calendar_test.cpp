@@ -49,9 +49,8 @@ TEST(Uruhan, GregorianRuleForAnyYear)
         std::int32_t year;
         std::int16_t leap;
     };
-    const Case cases[] = {{2000, 1}, {2024, 1}, {2012, 1}, {0, 1},      {1900, 0},   {2023, 0},
-                          {2100, 0}, {-4, 1},   {-100, 0}, {-400, 1},   {-1, 0},     {kLastFullYear, 0},
-                          {std::numeric_limits<std::int32_t>::min(), 1}};
+    const Case cases[] = {{2000, 1}, {2024, 1}, {2012, 1}, {0, 1}, {1900, 0}, {2023, 0}, {2100, 0}, {-4, 1},
+        {-100, 0}, {-400, 1}, {-1, 0}, {kLastFullYear, 0}, {std::numeric_limits<std::int32_t>::min(), 1}};
     for (const Case &c : cases)
         EXPECT_EQ(URUHAN(c.year), c.leap) << c.year;
 }
@@ -62,8 +61,8 @@ TEST(MonthTable, DayCounts)
         std::int32_t nen, tuki, count;
     };
     const Case cases[] = {{2000, 2, 29}, {2024, 2, 29}, {2012, 2, 29}, {1900, 2, 28}, {2023, 2, 28},
-                          {2100, 2, 28}, {0, 2, 29},    {2011, 4, 30}, {2011, 12, 31}, {2011, 13, 30},
-                          {2011, 0, 30}, {2011, -7, 30}, {2011, std::numeric_limits<std::int32_t>::min(), 30}};
+        {2100, 2, 28}, {0, 2, 29}, {2011, 4, 30}, {2011, 12, 31}, {2011, 13, 30}, {2011, 0, 30},
+        {2011, -7, 30}, {2011, std::numeric_limits<std::int32_t>::min(), 30}};
     for (const Case &c : cases)
         EXPECT_EQ(build(c.nen, c.tuki).dayCount, c.count) << c.nen << "/" << c.tuki;
 }
@@ -86,7 +85,8 @@ TEST(MonthTable, ClosedFormEqualsSummationForSampledMonthsAndNonPositiveYears)
 {
     for (std::int32_t nen : {-2147483647 - 1, -400, -5, -1, 0, 1, 4, 1999, 2011, 123456}) {
         for (std::int32_t tuki = -3; tuki <= 40; ++tuki)
-            ASSERT_EQ(daysBefore(nen, tuki), yearsBefore(nen) + monthsBefore(nen, tuki)) << nen << "/" << tuki;
+            ASSERT_EQ(daysBefore(nen, tuki), yearsBefore(nen) + monthsBefore(nen, tuki))
+                << nen << "/" << tuki;
         ASSERT_EQ(daysBefore(nen, 1000), yearsBefore(nen) + monthsBefore(nen, 1000));
     }
 }
@@ -98,7 +98,8 @@ TEST(MonthTable, WeekdaysMatchTheGregorianCalendarFromYearZero)
         for (unsigned m = 1; m <= 12; ++m) {
             const MonthTable t = build(y, static_cast<std::int32_t>(m));
             for (std::int32_t d = 1; d <= t.dayCount; ++d) {
-                const chr::weekday wd{chr::sys_days{chr::year{y} / chr::month{m} / chr::day{static_cast<unsigned>(d)}}};
+                const chr::weekday wd {
+                    chr::sys_days {chr::year {y} / chr::month {m} / chr::day {static_cast<unsigned>(d)}}};
                 if (t.dayColumn[d] != static_cast<std::int32_t>(wd.c_encoding()) + 1)
                     FAIL() << y << "-" << m << "-" << d;
             }
@@ -113,7 +114,8 @@ TEST(MonthTable, NegativeYearsCountOnlyTheMonthsBefore)
         for (std::int32_t tuki = 1; tuki <= 13; ++tuki) {
             const MonthTable t = build(nen, tuki);
             for (std::int32_t d = 1; d <= t.dayCount; ++d)
-                ASSERT_EQ(t.dayColumn[d], columnOfCode(static_cast<std::int32_t>((monthsBefore(nen, tuki) + d) % 7)));
+                ASSERT_EQ(t.dayColumn[d],
+                    columnOfCode(static_cast<std::int32_t>((monthsBefore(nen, tuki) + d) % 7)));
         }
     }
     EXPECT_EQ(build(-1, 1).dayColumn[1], 7);
@@ -127,9 +129,14 @@ TEST(MonthTable, WorkedDays)
         std::int32_t nen, tuki, day, column, kind;
     };
     const Case cases[] = {
-        {2011, 5, 1, 1, KindSunday},   {2011, 6, 1, 4, KindWeekday}, {2011, 7, 1, 6, KindWeekday},
-        {2011, 7, 16, 7, KindSaturday}, {2011, 7, 17, 1, KindSunday}, {0, 1, 1, 7, KindHoliday},
-        {2012, 1, 1, 1, KindSunday},    {2012, 1, 2, 2, KindHoliday},
+        {2011, 5, 1, 1, KindSunday},
+        {2011, 6, 1, 4, KindWeekday},
+        {2011, 7, 1, 6, KindWeekday},
+        {2011, 7, 16, 7, KindSaturday},
+        {2011, 7, 17, 1, KindSunday},
+        {0, 1, 1, 7, KindHoliday},
+        {2012, 1, 1, 1, KindSunday},
+        {2012, 1, 2, 2, KindHoliday},
     };
     for (const Case &c : cases) {
         const MonthTable t = build(c.nen, c.tuki);

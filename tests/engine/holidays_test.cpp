@@ -20,29 +20,52 @@ TEST(HolidayStage, FixedTableCases)
 {
     const DayCase cases[] = {
         // New Year on a Sunday and its substitute; 29 April and 23 December likewise.
-        {2012, 1, 1, KindSunday, Both}, {2012, 1, 2, KindHoliday, Both},
-        {2012, 4, 29, KindSunday, Both}, {2012, 4, 30, KindHoliday, Both},
-        {2012, 12, 23, KindSunday, Both}, {2012, 12, 24, KindHoliday, Both},
+        {2012, 1, 1, KindSunday, Both},
+        {2012, 1, 2, KindHoliday, Both},
+        {2012, 4, 29, KindSunday, Both},
+        {2012, 4, 30, KindHoliday, Both},
+        {2012, 12, 23, KindSunday, Both},
+        {2012, 12, 24, KindHoliday, Both},
         {2012, 2, 11, KindHoliday, Both}, // a Saturday holiday
         // Golden Week runs: the substitute after a run of holidays, and right after the Sunday.
-        {2008, 5, 3, KindHoliday, Both}, {2008, 5, 4, KindSunday, Both},
-        {2008, 5, 5, KindHoliday, Both}, {2008, 5, 6, KindHoliday, Both}, {2008, 5, 7, KindWeekday, Both},
-        {2009, 5, 3, KindSunday, Both}, {2009, 5, 4, KindHoliday, Both},
-        {2009, 5, 5, KindHoliday, Both}, {2009, 5, 6, KindHoliday, Both}, {2009, 5, 7, KindWeekday, Both},
-        {2013, 5, 3, KindHoliday, Both}, {2013, 5, 4, KindHoliday, Both},
-        {2013, 5, 5, KindSunday, Both}, {2013, 5, 6, KindHoliday, Both}, {2013, 5, 7, KindWeekday, Both},
+        {2008, 5, 3, KindHoliday, Both},
+        {2008, 5, 4, KindSunday, Both},
+        {2008, 5, 5, KindHoliday, Both},
+        {2008, 5, 6, KindHoliday, Both},
+        {2008, 5, 7, KindWeekday, Both},
+        {2009, 5, 3, KindSunday, Both},
+        {2009, 5, 4, KindHoliday, Both},
+        {2009, 5, 5, KindHoliday, Both},
+        {2009, 5, 6, KindHoliday, Both},
+        {2009, 5, 7, KindWeekday, Both},
+        {2013, 5, 3, KindHoliday, Both},
+        {2013, 5, 4, KindHoliday, Both},
+        {2013, 5, 5, KindSunday, Both},
+        {2013, 5, 6, KindHoliday, Both},
+        {2013, 5, 7, KindWeekday, Both},
         // The weekday between the third Monday and the equinox.
-        {2009, 9, 21, KindHoliday, Both}, {2009, 9, 22, KindHoliday, Both}, {2009, 9, 23, KindHoliday, Both},
-        {2015, 9, 21, KindHoliday, Both}, {2015, 9, 22, KindHoliday, Both}, {2015, 9, 23, KindHoliday, Both},
-        {2016, 9, 19, KindHoliday, Both}, {2016, 9, 20, KindWeekday, Both},
-        {2016, 9, 21, KindWeekday, Both}, {2016, 9, 22, KindHoliday, Both},
+        {2009, 9, 21, KindHoliday, Both},
+        {2009, 9, 22, KindHoliday, Both},
+        {2009, 9, 23, KindHoliday, Both},
+        {2015, 9, 21, KindHoliday, Both},
+        {2015, 9, 22, KindHoliday, Both},
+        {2015, 9, 23, KindHoliday, Both},
+        {2016, 9, 19, KindHoliday, Both},
+        {2016, 9, 20, KindWeekday, Both},
+        {2016, 9, 21, KindWeekday, Both},
+        {2016, 9, 22, KindHoliday, Both},
         // Monday holidays.
-        {2011, 1, 10, KindHoliday, Both}, {2011, 10, 10, KindHoliday, Both},
-        {2011, 7, 18, KindHoliday, Both}, {2011, 9, 19, KindHoliday, Both},
-        {2011, 1, 1, KindHoliday, Both}, {2018, 1, 8, KindHoliday, Both},
+        {2011, 1, 10, KindHoliday, Both},
+        {2011, 10, 10, KindHoliday, Both},
+        {2011, 7, 18, KindHoliday, Both},
+        {2011, 9, 19, KindHoliday, Both},
+        {2011, 1, 1, KindHoliday, Both},
+        {2018, 1, 8, KindHoliday, Both},
         // Keys the fixed table keeps for every year.
-        {2019, 12, 23, KindHoliday, ClassicOnly}, {2026, 12, 23, KindWeekday, LawOnly},
-        {1990, 7, 16, KindHoliday, ClassicOnly}, {1990, 1, 8, KindHoliday, ClassicOnly},
+        {2019, 12, 23, KindHoliday, ClassicOnly},
+        {2026, 12, 23, KindWeekday, LawOnly},
+        {1990, 7, 16, KindHoliday, ClassicOnly},
+        {1990, 1, 8, KindHoliday, ClassicOnly},
     };
     for (const DayCase &c : cases) {
         for (RuleSet rules : {RuleSet::Classic, RuleSet::Law}) {
@@ -63,14 +86,14 @@ TEST(HolidayStage, EquinoxKeys)
         std::int32_t year;
         const char *key;
     };
-    const Case spring[] = {{2011, "0321"}, {2012, "0320"}, {2022, "0321"}, {2023, "0321"}, {2024, "0320"}, {2026, "0320"},
-                           {2055, "0321"}, {2056, "0320"}, {2059, "0320"}, {2088, "0320"}, {2091, "0320"},
-                           {2092, "0319"}, {-4, "0320"},   {-1, ""},       {-2, ""},       {-3, ""}};
+    const Case spring[] = {{2011, "0321"}, {2012, "0320"}, {2022, "0321"}, {2023, "0321"}, {2024, "0320"},
+        {2026, "0320"}, {2055, "0321"}, {2056, "0320"}, {2059, "0320"}, {2088, "0320"}, {2091, "0320"},
+        {2092, "0319"}, {-4, "0320"}, {-1, ""}, {-2, ""}, {-3, ""}};
     for (const Case &c : spring)
         EXPECT_EQ(HARUBI(c.year).text(), c.key) << c.year;
-    const Case autumn[] = {{2008, "0923"}, {2012, "0922"}, {2041, "0923"}, {2045, "0922"}, {2074, "0923"},
-                           {2078, "0922"}, {2011, "0923"}, {2015, "0923"}, {2099, "0923"}, {2003, "0923"},
-                           {-8, "0923"},   {-5, ""}};
+    const Case autumn[]
+        = {{2008, "0923"}, {2012, "0922"}, {2041, "0923"}, {2045, "0922"}, {2074, "0923"}, {2078, "0922"},
+            {2011, "0923"}, {2015, "0923"}, {2099, "0923"}, {2003, "0923"}, {-8, "0923"}, {-5, ""}};
     for (const Case &c : autumn)
         EXPECT_EQ(AKIBI(c.year).text(), c.key) << c.year;
 }

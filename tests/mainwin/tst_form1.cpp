@@ -3,10 +3,10 @@
 #include "folderlist.h"
 #include "form1.h"
 #include "form2.h"
+#include "mainwindowharness.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
 #include "picturefiles.h"
-#include "mainwindowharness.h"
 #include "picturefolder.h"
 #include "previewwindowslot.h"
 #include "programfolder.h"
@@ -40,8 +40,7 @@ namespace {
 struct Harness : testing::MainWindowHarness {
     explicit Harness(const QString &folder)
         : MainWindowHarness(folder, {QDate(2011, 7, 15)})
-    {
-    }
+    { }
 };
 
 QString subfolder(const QTemporaryDir &dir, const QString &name)
@@ -98,8 +97,10 @@ private slots:
         QTest::newRow("Label1") << "Label1" << QRect(544, 224, 25, 17) << "年：";
         QTest::newRow("Label2") << "Label2" << QRect(544, 264, 25, 17) << "月：";
         QTest::newRow("cmdpre") << "cmdpre" << QRect(568, 96, 81, 33) << "プレビュー";
-        QTest::newRow("Label3") << "Label3" << QRect(16, 16, 337, 17) << "１．カレンダーの背景にする画像を１枚選んで下さい。";
-        QTest::newRow("Label4") << "Label4" << QRect(16, 32, 337, 17) << "２．カレンダーにする年月を指定して下さい。";
+        QTest::newRow("Label3") << "Label3" << QRect(16, 16, 337, 17)
+                                << "１．カレンダーの背景にする画像を１枚選んで下さい。";
+        QTest::newRow("Label4") << "Label4" << QRect(16, 32, 337, 17)
+                                << "２．カレンダーにする年月を指定して下さい。";
         QTest::newRow("pic2") << "pic2" << QRect(184, 56, 320, 354) << "";
         QTest::newRow("VScroll1") << "VScroll1" << QRect(504, 56, 20, 354) << "";
         QTest::newRow("Option1") << "Option1" << QRect(544, 152, 97, 25) << "１年分表示";
@@ -116,10 +117,22 @@ private slots:
         Harness h(dir.path());
         Form1 &f = h.form;
         const QHash<QString, QWidget *> controls = {
-            {"Drive1", f.Drive1},   {"Dir1", f.Dir1},       {"cmdprint", f.cmdprint}, {"cmdcan", f.cmdcan},
-            {"cmbnen", f.cmbnen},   {"cmbtuki", f.cmbtuki}, {"Label1", f.Label1},     {"Label2", f.Label2},
-            {"cmdpre", f.cmdpre},   {"Label3", f.Label3},   {"Label4", f.Label4},     {"pic2", f.pic2},
-            {"VScroll1", f.VScroll1}, {"Option1", f.Option1}, {"Option2", f.Option2}, {"Frame1", f.Frame1},
+            {"Drive1", f.Drive1},
+            {"Dir1", f.Dir1},
+            {"cmdprint", f.cmdprint},
+            {"cmdcan", f.cmdcan},
+            {"cmbnen", f.cmbnen},
+            {"cmbtuki", f.cmbtuki},
+            {"Label1", f.Label1},
+            {"Label2", f.Label2},
+            {"cmdpre", f.cmdpre},
+            {"Label3", f.Label3},
+            {"Label4", f.Label4},
+            {"pic2", f.pic2},
+            {"VScroll1", f.VScroll1},
+            {"Option1", f.Option1},
+            {"Option2", f.Option2},
+            {"Frame1", f.Frame1},
         };
         QWidget *w = controls.value(name);
         QVERIFY(w);
@@ -145,8 +158,8 @@ private slots:
         f.Option2->click();
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        const QList<QWidget *> order = {f.Drive1, f.Dir1,    f.cmdprint, f.cmdcan,  f.cmbnen,
-                                        f.cmbtuki, f.cmdpre, f.VScroll1, f.Option1, f.Option2};
+        const QList<QWidget *> order = {f.Drive1, f.Dir1, f.cmdprint, f.cmdcan, f.cmbnen, f.cmbtuki, f.cmdpre,
+            f.VScroll1, f.Option1, f.Option2};
         const auto owner = [&](QWidget *w) -> QWidget * {
             for (QWidget *c : order) {
                 if (c == w || (w && c->isAncestorOf(w)))
@@ -298,7 +311,9 @@ private slots:
         QTemporaryDir dir;
         QStringList good;
         for (int i = 1; i <= 60; ++i) {
-            const QString name = QStringLiteral("f%1.%2").arg(i).arg(i % 4 == 0 ? "gif" : i % 4 == 1 ? "bmp" : "jpg");
+            const QString name = QStringLiteral("f%1.%2").arg(i).arg(i % 4 == 0 ? "gif"
+                    : i % 4 == 1                                                ? "bmp"
+                                                                                : "jpg");
             if (i % 3 == 0) {
                 QVERIFY(picturegen::writeDamagedJpeg(QDir(dir.path()).filePath(name)));
             } else {
@@ -327,14 +342,14 @@ private slots:
         QStringList shown;
         for (int k = 0; k <= h.form.thumbMax(); ++k)
             shown << QFileInfo(h.form.pic1->thumbnail(k).toolTip).fileName();
-        QCOMPARE(shown, (QStringList{"img1.gif", "img2.bmp", "img10.jpg"}));
+        QCOMPARE(shown, (QStringList {"img1.gif", "img2.bmp", "img10.jpg"}));
     }
 
     void rebuildWhileScrolled()
     {
         QTemporaryDir dir;
-        const QString big = subfolder(dir, "big");     // 40: eight rows, bottom 480, maximum 126
-        const QString middle = subfolder(dir, "mid");  // 30: six rows, bottom 360, maximum 6
+        const QString big = subfolder(dir, "big"); // 40: eight rows, bottom 480, maximum 126
+        const QString middle = subfolder(dir, "mid"); // 30: six rows, bottom 360, maximum 6
         const QString small = subfolder(dir, "small"); // 5: fits
         testing::writePictures(big, testing::numberedNames(40), 8, 8);
         testing::writePictures(middle, testing::numberedNames(30), 8, 8);

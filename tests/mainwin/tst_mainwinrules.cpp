@@ -84,10 +84,12 @@ private slots:
 
     void naturalOrder()
     {
-        QStringList names = {"img10.jpg", "img2.jpg", "IMG1.jpg", "a.jpg", "img02.jpg", "img1.jpg", "b10", "b9x"};
+        QStringList names
+            = {"img10.jpg", "img2.jpg", "IMG1.jpg", "a.jpg", "img02.jpg", "img1.jpg", "b10", "b9x"};
         std::sort(names.begin(), names.end(), naturalLess);
-        QCOMPARE(names, (QStringList{"a.jpg", "b9x", "b10", "IMG1.jpg", "img1.jpg", "img02.jpg", "img2.jpg",
-                                     "img10.jpg"}));
+        QCOMPARE(names,
+            (QStringList {
+                "a.jpg", "b9x", "b10", "IMG1.jpg", "img1.jpg", "img02.jpg", "img2.jpg", "img10.jpg"}));
     }
 
     void grid_data()

@@ -1,7 +1,7 @@
 // Starts the program as a user would, on its own X server, and looks at the screen.
-#include "mainwindowharness.h"
 #include "form1.h"
 #include "form2.h"
+#include "mainwindowharness.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
 #include "previewwindowslot.h"
@@ -14,14 +14,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTimer>
 #include <QImage>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <cstdio>
@@ -168,7 +168,8 @@ int main(int argc, char **argv)
             break;
     }
     QProcess server;
-    server.start(xvfb, {QStringLiteral(":%1").arg(display), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    server.start(
+        xvfb, {QStringLiteral(":%1").arg(display), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     if (!server.waitForStarted()) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 1;

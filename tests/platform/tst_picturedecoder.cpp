@@ -56,8 +56,8 @@ private slots:
             for (int x = 0; x < source.width(); x += 41) {
                 const QColor s = source.pixelColor(x, y), r = back.pixelColor(x, y);
                 QVERIFY2(qAbs(s.red() - r.red()) <= 26 && qAbs(s.green() - r.green()) <= 22
-                             && qAbs(s.blue() - r.blue()) <= 26,
-                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                        && qAbs(s.blue() - r.blue()) <= 26,
+                    qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
             }
         }
     }

@@ -105,7 +105,7 @@ private slots:
         QVERIFY(hasCircleAt(*layout, nine + QPoint(4, 6)));
         const QPoint fifteen = labels.at(8 + 15).topLeft;
         QVERIFY(hasCircleAt(*layout, fifteen + QPoint(8, 7)));
-        QCOMPARE(labels.at(8 + 7).colour, int(QBBlue));     // a Saturday
+        QCOMPARE(labels.at(8 + 7).colour, int(QBBlue)); // a Saturday
         QCOMPARE(labels.at(8 + 3).colour, int(QBLightGrey)); // a plain Tuesday
         // 11 February 2012: a holiday on a Saturday, red with a circle.
         QCOMPARE(labels.at(feb + 8 + 11).colour, int(QBRed));
@@ -176,9 +176,9 @@ private slots:
         const auto layout = layoutMonthCalendar(1024, 700, 2, 2012, 1, fixedMeasure, table);
         QVERIFY(layout);
         const auto labels = byIndex(*layout);
-        QVERIFY(hasCircleAt(*layout, labels.at(7 + 1).topLeft + QPoint(4, 6)));   // Sunday 1st
-        QVERIFY(hasCircleAt(*layout, labels.at(7 + 9).topLeft + QPoint(4, 6)));   // 成人の日
-        QVERIFY(hasCircleAt(*layout, labels.at(7 + 15).topLeft + QPoint(8, 7)));  // Sunday
+        QVERIFY(hasCircleAt(*layout, labels.at(7 + 1).topLeft + QPoint(4, 6))); // Sunday 1st
+        QVERIFY(hasCircleAt(*layout, labels.at(7 + 9).topLeft + QPoint(4, 6))); // 成人の日
+        QVERIFY(hasCircleAt(*layout, labels.at(7 + 15).topLeft + QPoint(8, 7))); // Sunday
         QCOMPARE(labels.at(7 + 7).colour, int(QBBlue));
         QCOMPARE(labels.at(7 + 4).colour, int(QBBlack));
         QCOMPARE(int(layout->circles.size()), 7); // five Sundays, the substitute day and 成人の日

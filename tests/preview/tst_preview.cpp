@@ -3,9 +3,9 @@
 #include "form1.h"
 #include "form2.h"
 #include "japanesefont.h"
+#include "mainwindowharness.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
-#include "mainwindowharness.h"
 #include "picturefolder.h"
 #include "previewcommand.h"
 #include "previewwindowslot.h"
@@ -37,7 +37,8 @@ QImage quarters(int w, int h)
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, x < w / 2 ? (y < h / 2 ? 0xff2040a0 : 0xff20a040) : (y < h / 2 ? 0xffa0a020 : 0xff804080));
+            img.setPixel(x, y,
+                x < w / 2 ? (y < h / 2 ? 0xff2040a0 : 0xff20a040) : (y < h / 2 ? 0xffa0a020 : 0xff804080));
     }
     return img;
 }
@@ -92,7 +93,8 @@ private slots:
         QVERIFY(raw.isValid());
         const QString needed = QStringLiteral("0123456789年月日火水木金土");
         for (QChar c : needed)
-            QVERIFY2(raw.supportsCharacter(c), qPrintable(QStringLiteral("no glyph for %1 in %2").arg(c).arg(raw.familyName())));
+            QVERIFY2(raw.supportsCharacter(c),
+                qPrintable(QStringLiteral("no glyph for %1 in %2").arg(c).arg(raw.familyName())));
         QCOMPARE(raw.familyName(), calendarFontFamily());
         // The digits and the kanji come from the one font: no Latin font with borrowed kanji.
         QVERIFY(QFontDatabase::writingSystems(raw.familyName()).contains(QFontDatabase::Japanese));
@@ -226,8 +228,8 @@ private slots:
             });
             form.cmdpre->click();
             QCOMPARE(labelsAtStart, 469); // the year layout on a fresh window
-            QTRY_VERIFY(!shown);          // discarded
-            QVERIFY(preview.existing());  // and loaded again with the picture by the click
+            QTRY_VERIFY(!shown); // discarded
+            QVERIFY(preview.existing()); // and loaded again with the picture by the click
             QVERIFY(!preview.existing()->isVisible());
             QCOMPARE(preview.existing()->Label1().count(), 1);
             QCOMPARE(preview.existing()->Image1().width(), 60);

@@ -44,7 +44,7 @@ struct Page {
 };
 
 // The recording printer's A4 sheet, less its quarter-inch margins, in points.
-constexpr double kLandscapeWidth = (16838 - 720) / 20.0;  // 805.9
+constexpr double kLandscapeWidth = (16838 - 720) / 20.0; // 805.9
 constexpr double kLandscapeHeight = (11906 - 720) / 20.0; // 559.3
 constexpr double kPortraitWidth = (11906 - 720) / 20.0;
 
@@ -64,13 +64,17 @@ private slots:
         QTest::addColumn<int>("orientation");
         QTest::addColumn<QStringList>("firstSteps");
         QTest::newRow("month, tall") << false << QSize(300, 301) << 1
-                                     << QStringList{"ScaleMode", "Orientation", "Width", "Height", "PaintPicture"};
-        QTest::newRow("month, square") << false << QSize(300, 300) << 2
-                                       << QStringList{"ScaleMode", "Orientation", "Width", "Height", "PaintPicture"};
+                                     << QStringList {
+                                            "ScaleMode", "Orientation", "Width", "Height", "PaintPicture"};
+        QTest::newRow("month, square")
+            << false << QSize(300, 300) << 2
+            << QStringList {"ScaleMode", "Orientation", "Width", "Height", "PaintPicture"};
         QTest::newRow("month, wide") << false << QSize(800, 300) << 2
-                                     << QStringList{"ScaleMode", "Orientation", "Width", "Height", "PaintPicture"};
+                                     << QStringList {
+                                            "ScaleMode", "Orientation", "Width", "Height", "PaintPicture"};
         QTest::newRow("year, tall") << true << QSize(300, 900) << 2
-                                    << QStringList{"Orientation", "ScaleMode", "Width", "Height", "PaintPicture"};
+                                    << QStringList {
+                                           "Orientation", "ScaleMode", "Width", "Height", "PaintPicture"};
     }
 
     void pageSetUp()
@@ -89,7 +93,7 @@ private slots:
         const auto &p = page.printer.pictures[0];
         QCOMPARE(p.size, picture);
         QCOMPARE(QRectF(p.x, p.y, p.width, p.height),
-                 orientation == 1 ? QRectF(0, 0, 11906, 16838) : QRectF(0, 0, 16838, 11906));
+            orientation == 1 ? QRectF(0, 0, 11906, 16838) : QRectF(0, 0, 16838, 11906));
         QCOMPARE(page.printer.operations.last(), QStringLiteral("EndDoc"));
         QCOMPARE(page.printer.pagesEnded, 1);
     }
@@ -186,7 +190,7 @@ private slots:
         Page page(QSize(300, 900)); // the picture's shape plays no part
         page.state.orient = 1;
         QVERIFY(page.command().run(CalendarKind::Year, 2026, 5));
-        const int blockW = int(std::floor(kLandscapeWidth / 4));  // 201
+        const int blockW = int(std::floor(kLandscapeWidth / 4)); // 201
         const int blockH = int(std::floor(kLandscapeHeight / 3)); // 186
         for (int m = 1; m <= 12; ++m) {
             const auto *t = page.text(QStringLiteral("2026年%1月").arg(m));
@@ -224,7 +228,7 @@ private slots:
 
     void failedStepsAreSkipped()
     {
-        {   // The picture fails: the calendar is still drawn and the document ended.
+        { // The picture fails: the calendar is still drawn and the document ended.
             Page page(QSize(300, 400));
             page.printer.failOn("PaintPicture");
             QVERIFY(page.command().run(CalendarKind::Month, 2026, 5));
@@ -232,7 +236,7 @@ private slots:
             QVERIFY(page.text("2026年5月"));
             QCOMPARE(page.printer.pagesEnded, 1);
         }
-        {   // The year set-up fails before its end: orient keeps its value, the sheet is drawn.
+        { // The year set-up fails before its end: orient keeps its value, the sheet is drawn.
             Page page;
             page.state.orient = 1;
             page.printer.failOn("Width");
@@ -240,14 +244,14 @@ private slots:
             QCOMPARE(page.state.orient, 1);
             QVERIFY(page.text("2026年12月"));
         }
-        {   // The month drawing stops at its failing step; what it drew stays, the page still ends.
+        { // The month drawing stops at its failing step; what it drew stays, the page still ends.
             Page page;
             page.printer.failOn("Print", 5);
             QVERIFY(page.command().run(CalendarKind::Month, 2026, 5));
             QCOMPARE(int(page.printer.texts.size()), 4);
             QCOMPARE(page.printer.pagesEnded, 1);
         }
-        {   // The year drawing goes on past each failing step.
+        { // The year drawing goes on past each failing step.
             Page whole;
             QVERIFY(whole.command().run(CalendarKind::Year, 2026, 5));
             Page page;
@@ -256,13 +260,13 @@ private slots:
             QCOMPARE(page.printer.texts.size(), whole.printer.texts.size() - 1);
             QVERIFY(!page.text("2026年3月"));
         }
-        {   // A failed measurement leaves the character width at 0.
+        { // A failed measurement leaves the character width at 0.
             Page page;
             page.printer.failOn("TextWidth");
             QVERIFY(page.command().run(CalendarKind::Year, 2026, 5));
             QCOMPARE(page.text("土")->x, 10.0);
         }
-        {   // The printer refuses the job.
+        { // The printer refuses the job.
             Page page;
             page.printer.failOn("EndDoc");
             QVERIFY(!page.command().run(CalendarKind::Month, 2026, 5));

@@ -1,6 +1,6 @@
 // 印刷 pressed in the window, the job through the real CUPS to a cups-pdf queue, the page looked at.
-#include "mainwindowharness.h"
 #include "form1.h"
+#include "mainwindowharness.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
 #include "previewwindowslot.h"
@@ -12,15 +12,15 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
-#include <QTransform>
 #include <QTemporaryDir>
+#include <QTransform>
 #include <QtTest>
 
 using namespace solnea;
@@ -32,13 +32,15 @@ const QString kOutput = QStringLiteral("/var/spool/cups-pdf/solnea");
 
 // Four coloured quarters, so the corners of the sheet show where the picture went. All have much
 // red in them, so no blend at their edges looks like the cyan title or the red circles.
-constexpr QRgb kTopLeft = 0xffc87840, kTopRight = 0xffc8c850, kBottomLeft = 0xffb45aa0, kBottomRight = 0xffe6a0a0;
+constexpr QRgb kTopLeft = 0xffc87840, kTopRight = 0xffc8c850, kBottomLeft = 0xffb45aa0,
+               kBottomRight = 0xffe6a0a0;
 void writeQuarters(const QString &path, int w, int h)
 {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, x < w / 2 ? (y < h / 2 ? kTopLeft : kBottomLeft) : (y < h / 2 ? kTopRight : kBottomRight));
+            img.setPixel(x, y,
+                x < w / 2 ? (y < h / 2 ? kTopLeft : kBottomLeft) : (y < h / 2 ? kTopRight : kBottomRight));
     QVERIFY(img.save(path, "JPEG", 95));
 }
 
@@ -89,7 +91,8 @@ private slots:
         QFETCH(bool, year);
         QFETCH(int, picture);
         if (QPrinterInfo::defaultPrinter().printerName() != kQueue)
-            QSKIP("the test printer is not the default printer: run tools/cups-test-printer.sh start (as root)");
+            QSKIP("the test printer is not the default printer: run tools/cups-test-printer.sh start (as "
+                  "root)");
         if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
             QSKIP("pdftoppm (poppler-utils) is missing");
 
@@ -104,7 +107,7 @@ private slots:
         const auto before = pdfs();
         w.form.cmdprint_Click();
         QVERIFY2(w.messages.messages.isEmpty(),
-                 qPrintable(w.messages.messages.isEmpty() ? QString() : w.messages.messages[0].text));
+            qPrintable(w.messages.messages.isEmpty() ? QString() : w.messages.messages[0].text));
         const int orient = w.state.orient;
         QCOMPARE(orient, year || picture == 0 ? 2 : 1);
 
@@ -131,7 +134,8 @@ private slots:
         QCOMPARE(QProcess::execute("pdftoppm", {"-r", "36", "-png", "-singlefile", pdf, png}), 0);
         QImage page(png + ".png");
         QVERIFY(!page.isNull());
-        page.save(QDir::current().filePath(QStringLiteral("cups-%1.png").arg(QTest::currentDataTag()).replace(' ', '-').replace(',', "")));
+        page.save(QDir::current().filePath(
+            QStringLiteral("cups-%1.png").arg(QTest::currentDataTag()).replace(' ', '-').replace(',', "")));
         // CUPS may hand a landscape job to the queue as a portrait sheet with its content turned a
         // quarter: turn it back, so that the picture's top-left quarter is at the top left again.
         if (orient == 2 && page.height() > page.width()) {
@@ -146,7 +150,8 @@ private slots:
         // year sheet's blocks leave their right part free).
         const double perPoint = 36.0 / 72;
         const auto at = [&](double xPt, double yPt) {
-            return page.pixel(qBound(0, int(xPt * perPoint), page.width() - 1), qBound(0, int(yPt * perPoint), page.height() - 1));
+            return page.pixel(qBound(0, int(xPt * perPoint), page.width() - 1),
+                qBound(0, int(yPt * perPoint), page.height() - 1));
         };
         const double sheetW = page.width() / perPoint;
         const double sheetH = page.height() / perPoint;
@@ -173,7 +178,7 @@ private slots:
                 } else {
                     const double titleY = orient == 1 ? 570 : 330;
                     QVERIFY2(pt > titleY - 10 && pt < titleY + 70,
-                             qPrintable(QStringLiteral("cyan at %1 pt").arg(pt)));
+                        qPrintable(QStringLiteral("cyan at %1 pt").arg(pt)));
                     ++titleRows;
                 }
             }
@@ -184,7 +189,8 @@ private slots:
 
     void noPrinterTellsTheUser()
     {
-        if (!qEnvironmentVariableIsSet("SOLNEA_EXPECT_NO_PRINTER") && !QPrinterInfo::defaultPrinter().isNull())
+        if (!qEnvironmentVariableIsSet("SOLNEA_EXPECT_NO_PRINTER")
+            && !QPrinterInfo::defaultPrinter().isNull())
             QSKIP("a default printer is set up; this case runs with CUPS_SERVER pointing nowhere");
         QTemporaryDir dir;
         writeQuarters(dir.filePath("a.jpg"), 90, 60);

@@ -19,7 +19,7 @@ namespace solnea::testing {
 struct HarnessOptions {
     QDate today = QDate(2026, 5, 10);
     QSize screen = QSize(1024, 768);
-    bool primaryScreen = false;         // the real screen instead of a fixed one
+    bool primaryScreen = false; // the real screen instead of a fixed one
     PrinterFactory *printers = nullptr; // the system's printers when null
 };
 

@@ -59,7 +59,10 @@ struct Scene {
     }
     Form2 &form() { return preview.form2(); }
     QString bmp() const { return folder.path() + QStringLiteral("/temp.bmp"); }
-    QMap<QString, QString> values() const { return store.read().value(QStringLiteral("HKEY_CURRENT_USER\\Control Panel\\Desktop")); }
+    QMap<QString, QString> values() const
+    {
+        return store.read().value(QStringLiteral("HKEY_CURRENT_USER\\Control Panel\\Desktop"));
+    }
 
     FixedFolder folder;
     FileRegistryStore store;
@@ -96,7 +99,8 @@ private slots:
         const QImage saved(s.bmp());
         const QImage shown = s.form().renderInnerArea();
         QCOMPARE(saved.size(), QSize(s.form().ScaleWidth(), s.form().ScaleHeight() - 5));
-        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), shown.copy(0, 0, saved.width(), saved.height()));
+        QCOMPARE(
+            saved.convertToFormat(QImage::Format_RGB32), shown.copy(0, 0, saved.width(), saved.height()));
         QVERIFY(s.preview.existing());
     }
 
@@ -117,7 +121,8 @@ private slots:
         QFETCH(bool, year);
         QFETCH(QString, style);
         QTemporaryDir dir;
-        Scene s(picture, year ? CalendarKind::Year : CalendarKind::Month, dir.path(), dir.filePath("registry.txt"));
+        Scene s(picture, year ? CalendarKind::Year : CalendarKind::Month, dir.path(),
+            dir.filePath("registry.txt"));
         QVERIFY(s.command.mnu_set_Click(s.form()));
         const auto values = s.values();
         QCOMPARE(values.value("TileWallpaper"), style);
@@ -141,7 +146,7 @@ private slots:
         QVERIFY(first != second);
         QCOMPARE(s.values().value("WallpaperStyle"), QStringLiteral("2"));
         QCOMPARE(s.desktop.calls.size(), 2);
-        QCOMPARE(QDir(dir.path()).entryList({"temp.bmp*"}, QDir::Files), QStringList{"temp.bmp"});
+        QCOMPARE(QDir(dir.path()).entryList({"temp.bmp*"}, QDir::Files), QStringList {"temp.bmp"});
     }
 
     void unwritableProgramFolderWritesNothing_data()
@@ -205,8 +210,10 @@ private slots:
         QTemporaryDir dir;
         FileRegistryStore store(dir.filePath("r/registry.txt"));
         RegKey key = 0;
-        QCOMPARE(store.RegOpenKeyEx(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
-        QCOMPARE(store.RegSetValueEx(key, "Wallpaper", 0, REG_SZ, "/home/ユーザー/a\\b\nc.bmp"), ERROR_SUCCESS);
+        QCOMPARE(store.RegOpenKeyEx(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_SET_VALUE, &key),
+            ERROR_SUCCESS);
+        QCOMPARE(
+            store.RegSetValueEx(key, "Wallpaper", 0, REG_SZ, "/home/ユーザー/a\\b\nc.bmp"), ERROR_SUCCESS);
         QCOMPARE(store.RegSetValueEx(key, "TileWallpaper", 0, REG_SZ, "0"), ERROR_SUCCESS);
         QCOMPARE(store.RegCloseKey(key), ERROR_SUCCESS);
         QCOMPARE(store.RegSetValueEx(key, "x", 0, REG_SZ, "1"), ERROR_INVALID_HANDLE); // closed
@@ -228,7 +235,8 @@ private slots:
         {
             FileRegistryStore store(path);
             RegKey key = 0;
-            QCOMPARE(store.RegOpenKeyEx(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+            QCOMPARE(store.RegOpenKeyEx(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_SET_VALUE, &key),
+                ERROR_SUCCESS);
             QCOMPARE(store.RegSetValueEx(key, "WallpaperStyle", 0, REG_SZ, "2"), ERROR_SUCCESS);
         }
         QFile before(path);
@@ -253,8 +261,11 @@ private slots:
         QFile after(path);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), old);
-        QCOMPARE(FileRegistryStore(path).read().value("HKEY_CURRENT_USER\\Control Panel\\Desktop").value("WallpaperStyle"),
-                 QStringLiteral("2"));
+        QCOMPARE(FileRegistryStore(path)
+                     .read()
+                     .value("HKEY_CURRENT_USER\\Control Panel\\Desktop")
+                     .value("WallpaperStyle"),
+            QStringLiteral("2"));
     }
 
     void desktopDetection_data()
@@ -264,18 +275,42 @@ private slots:
         QTest::addColumn<QString>("display");
         QTest::addColumn<int>("desktop");
         using D = DesktopSettingsWallpaper::Desktop;
-        QTest::newRow("GNOME") << "GNOME" << "" << "" << int(D::Gnome);
-        QTest::newRow("Ubuntu") << "ubuntu:GNOME" << "" << "" << int(D::Gnome);
-        QTest::newRow("Budgie") << "Budgie:GNOME" << "" << "" << int(D::Gnome);
-        QTest::newRow("Cinnamon") << "X-Cinnamon" << "" << "" << int(D::Cinnamon);
-        QTest::newRow("MATE") << "MATE" << "" << "" << int(D::Mate);
-        QTest::newRow("XFCE") << "XFCE" << "" << "" << int(D::Xfce);
-        QTest::newRow("KDE") << "KDE" << "" << "" << int(D::Plasma);
-        QTest::newRow("LXQt") << "LXQt" << "" << "" << int(D::Lxqt);
-        QTest::newRow("session only") << "" << "mate" << "" << int(D::Mate);
-        QTest::newRow("plain X11") << "" << "" << ":0" << int(D::OtherX11);
-        QTest::newRow("nothing") << "" << "" << "" << int(D::Unknown);
-        QTest::newRow("unknown name, X11") << "Sway" << "" << ":1" << int(D::OtherX11);
+        QTest::newRow("GNOME") << "GNOME"
+                               << ""
+                               << "" << int(D::Gnome);
+        QTest::newRow("Ubuntu") << "ubuntu:GNOME"
+                                << ""
+                                << "" << int(D::Gnome);
+        QTest::newRow("Budgie") << "Budgie:GNOME"
+                                << ""
+                                << "" << int(D::Gnome);
+        QTest::newRow("Cinnamon") << "X-Cinnamon"
+                                  << ""
+                                  << "" << int(D::Cinnamon);
+        QTest::newRow("MATE") << "MATE"
+                              << ""
+                              << "" << int(D::Mate);
+        QTest::newRow("XFCE") << "XFCE"
+                              << ""
+                              << "" << int(D::Xfce);
+        QTest::newRow("KDE") << "KDE"
+                             << ""
+                             << "" << int(D::Plasma);
+        QTest::newRow("LXQt") << "LXQt"
+                              << ""
+                              << "" << int(D::Lxqt);
+        QTest::newRow("session only") << ""
+                                      << "mate"
+                                      << "" << int(D::Mate);
+        QTest::newRow("plain X11") << ""
+                                   << ""
+                                   << ":0" << int(D::OtherX11);
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "" << int(D::Unknown);
+        QTest::newRow("unknown name, X11") << "Sway"
+                                           << ""
+                                           << ":1" << int(D::OtherX11);
     }
 
     void desktopDetection()
@@ -300,17 +335,22 @@ private slots:
         QTest::addColumn<QStringList>("installed");
         QTest::addColumn<QStringList>("expected"); // program + arguments of each call, one per line
         const QString path = "/tmp/a b/temp.bmp";
-        QTest::newRow("GNOME") << "GNOME" << QStringList{"gsettings"}
-                               << QStringList{"gsettings set org.gnome.desktop.background picture-uri file:///tmp/a%20b/temp.bmp",
-                                              "gsettings set org.gnome.desktop.background picture-options stretched",
-                                              "gsettings set org.gnome.desktop.background picture-uri-dark file:///tmp/a%20b/temp.bmp"};
-        QTest::newRow("MATE") << "MATE" << QStringList{"gsettings"}
-                              << QStringList{"gsettings set org.mate.background picture-filename " + path,
-                                             "gsettings set org.mate.background picture-options stretched"};
-        QTest::newRow("LXQt") << "LXQt" << QStringList{"pcmanfm-qt"}
-                              << QStringList{"pcmanfm-qt --set-wallpaper=" + path + " --wallpaper-mode=stretch"};
-        QTest::newRow("X11 feh") << "" << QStringList{"feh", "hsetroot"} << QStringList{"feh --bg-scale " + path};
-        QTest::newRow("X11 hsetroot") << "" << QStringList{"hsetroot"} << QStringList{"hsetroot -fill " + path};
+        QTest::newRow("GNOME")
+            << "GNOME" << QStringList {"gsettings"}
+            << QStringList {
+                   "gsettings set org.gnome.desktop.background picture-uri file:///tmp/a%20b/temp.bmp",
+                   "gsettings set org.gnome.desktop.background picture-options stretched",
+                   "gsettings set org.gnome.desktop.background picture-uri-dark file:///tmp/a%20b/temp.bmp"};
+        QTest::newRow("MATE") << "MATE" << QStringList {"gsettings"}
+                              << QStringList {"gsettings set org.mate.background picture-filename " + path,
+                                     "gsettings set org.mate.background picture-options stretched"};
+        QTest::newRow("LXQt") << "LXQt" << QStringList {"pcmanfm-qt"}
+                              << QStringList {
+                                     "pcmanfm-qt --set-wallpaper=" + path + " --wallpaper-mode=stretch"};
+        QTest::newRow("X11 feh") << "" << QStringList {"feh", "hsetroot"}
+                                 << QStringList {"feh --bg-scale " + path};
+        QTest::newRow("X11 hsetroot")
+            << "" << QStringList {"hsetroot"} << QStringList {"hsetroot -fill " + path};
     }
 
     void backendCommands()
@@ -327,7 +367,7 @@ private slots:
         QVERIFY(wallpaper.apply("/tmp/a b/temp.bmp", WallpaperFit::Stretched).applied);
         QStringList calls;
         for (const auto &c : runner.calls)
-            calls << (QStringList{c.program} + c.arguments).join(' ');
+            calls << (QStringList {c.program} + c.arguments).join(' ');
         QCOMPARE(calls, expected);
     }
 
@@ -360,7 +400,8 @@ private slots:
         QVERIFY(wallpaper.apply("/p/temp.bmp", WallpaperFit::Centred).applied);
         QCOMPARE(runner.calls.size(), 5);
         QCOMPARE(runner.calls[3].arguments.mid(0, 4),
-                 (QStringList{"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorHDMI-1/workspace0/last-image"}));
+            (QStringList {
+                "-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorHDMI-1/workspace0/last-image"}));
         QCOMPARE(runner.calls[4].arguments.last(), QStringLiteral("1"));
     }
 
@@ -370,7 +411,9 @@ private slots:
         QProcessEnvironment env;
         env.insert("XDG_CURRENT_DESKTOP", "GNOME");
         QVERIFY(!DesktopSettingsWallpaper(runner, env).apply("/p/t.bmp", WallpaperFit::Centred).applied);
-        QVERIFY(!DesktopSettingsWallpaper(runner, QProcessEnvironment()).apply("/p/t.bmp", WallpaperFit::Centred).applied);
+        QVERIFY(!DesktopSettingsWallpaper(runner, QProcessEnvironment())
+                     .apply("/p/t.bmp", WallpaperFit::Centred)
+                     .applied);
     }
 };
 

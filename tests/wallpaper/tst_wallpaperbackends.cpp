@@ -18,9 +18,15 @@ private slots:
         QTest::addColumn<QString>("schema");
         QTest::addColumn<QString>("pictureKey");
         QTest::addColumn<bool>("uri");
-        QTest::newRow("GNOME") << "GNOME" << "org.gnome.desktop.background" << "picture-uri" << true;
-        QTest::newRow("Cinnamon") << "X-Cinnamon" << "org.cinnamon.desktop.background" << "picture-uri" << true;
-        QTest::newRow("MATE") << "MATE" << "org.mate.background" << "picture-filename" << false;
+        QTest::newRow("GNOME") << "GNOME"
+                               << "org.gnome.desktop.background"
+                               << "picture-uri" << true;
+        QTest::newRow("Cinnamon") << "X-Cinnamon"
+                                  << "org.cinnamon.desktop.background"
+                                  << "picture-uri" << true;
+        QTest::newRow("MATE") << "MATE"
+                              << "org.mate.background"
+                              << "picture-filename" << false;
     }
 
     void gsettingsDesktops()
@@ -50,7 +56,7 @@ private slots:
             const QString expected = uri ? QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) : path;
             QCOMPARE(QString::fromUtf8(picture.output).trimmed(), "'" + expected + "'");
             QCOMPARE(QString::fromUtf8(options.output).trimmed(),
-                     fit == WallpaperFit::Centred ? QStringLiteral("'centered'") : QStringLiteral("'stretched'"));
+                fit == WallpaperFit::Centred ? QStringLiteral("'centered'") : QStringLiteral("'stretched'"));
         }
         if (desktop == "GNOME" && runner.run("gsettings", {"range", schema, "picture-uri-dark"}).ok()) {
             const auto dark = runner.run("gsettings", {"get", schema, "picture-uri-dark"});
@@ -74,14 +80,35 @@ private slots:
         const QString path = config.filePath("temp.bmp");
         QVERIFY(DesktopSettingsWallpaper(runner, env).apply(path, WallpaperFit::Stretched).applied);
         const QString base = "/backdrop/screen0/monitor0/workspace0/";
-        QCOMPARE(QString::fromUtf8(runner.run("xfconf-query", {"-c", "xfce4-desktop", "-p", base + "last-image"}).output).trimmed(), path);
-        QCOMPARE(QString::fromUtf8(runner.run("xfconf-query", {"-c", "xfce4-desktop", "-p", base + "image-style"}).output).trimmed(), QStringLiteral("3"));
+        QCOMPARE(QString::fromUtf8(
+                     runner.run("xfconf-query", {"-c", "xfce4-desktop", "-p", base + "last-image"}).output)
+                     .trimmed(),
+            path);
+        QCOMPARE(QString::fromUtf8(
+                     runner.run("xfconf-query", {"-c", "xfce4-desktop", "-p", base + "image-style"}).output)
+                     .trimmed(),
+            QStringLiteral("3"));
         // A second monitor the desktop already knows gets the picture too.
-        QVERIFY(runner.run("xfconf-query", {"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorDP-1/workspace0/last-image",
-                                            "-n", "-t", "string", "-s", "/old.png"}).ok());
+        QVERIFY(runner
+                    .run("xfconf-query",
+                        {"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorDP-1/workspace0/last-image",
+                            "-n", "-t", "string", "-s", "/old.png"})
+                    .ok());
         QVERIFY(DesktopSettingsWallpaper(runner, env).apply(path, WallpaperFit::Centred).applied);
-        QCOMPARE(QString::fromUtf8(runner.run("xfconf-query", {"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorDP-1/workspace0/last-image"}).output).trimmed(), path);
-        QCOMPARE(QString::fromUtf8(runner.run("xfconf-query", {"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorDP-1/workspace0/image-style"}).output).trimmed(), QStringLiteral("1"));
+        QCOMPARE(QString::fromUtf8(runner
+                                       .run("xfconf-query",
+                                           {"-c", "xfce4-desktop", "-p",
+                                               "/backdrop/screen0/monitorDP-1/workspace0/last-image"})
+                                       .output)
+                     .trimmed(),
+            path);
+        QCOMPARE(QString::fromUtf8(runner
+                                       .run("xfconf-query",
+                                           {"-c", "xfce4-desktop", "-p",
+                                               "/backdrop/screen0/monitorDP-1/workspace0/image-style"})
+                                       .output)
+                     .trimmed(),
+            QStringLiteral("1"));
     }
 };
 

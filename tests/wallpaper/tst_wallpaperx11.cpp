@@ -44,7 +44,8 @@ private slots:
         QProcessRunner runner(env);
         QVERIFY(DesktopSettingsWallpaper(runner, env).apply(path, WallpaperFit::Centred).applied);
 
-        const QImage root = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage root
+            = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
         root.save(QDir::current().filePath("x11-root.png"));
         const QPoint centre(root.width() / 2, root.height() / 2);
         QCOMPARE(QColor(root.pixel(centre + QPoint(-50, 0))), QColor(250, 10, 10));
@@ -65,7 +66,8 @@ int main(int argc, char **argv)
         ++number;
     QProcess server;
     // -noreset: the picture feh leaves on the root window outlives feh's connection.
-    server.start(xvfb, {QStringLiteral(":%1").arg(number), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"});
+    server.start(xvfb,
+        {QStringLiteral(":%1").arg(number), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"});
     if (!server.waitForStarted())
         return 1;
     for (int i = 0; i < 100 && !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); ++i)
