@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QThreadPool>
 
 #include <memory>
 #include <unistd.h>
@@ -117,6 +118,8 @@ OffscreenApplication::OffscreenApplication()
 
 OffscreenApplication::~OffscreenApplication()
 {
+    // Qt scales and converts large images on pool threads: let them end before the application.
+    QThreadPool::globalInstance()->waitForDone();
     delete d;
 }
 
