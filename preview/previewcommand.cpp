@@ -30,11 +30,11 @@ void realise(Form2 &form, const CalendarLayout &layout)
         labels.load(i);
     for (const CircleSpec &c : layout.circles)
         form.Circle(c.centre, c.radius, colourOf(c.colour));
-    for (const LabelSpec &spec : layout.labels) {
-        PreviewLabel &label = labels[spec.index];
-        label.box.moveTopLeft(spec.topLeft);
-        labels.setCaption(spec.index, spec.caption);
-        label.foreColor = colourOf(spec.colour);
+    for (const LabelSpec &placement : layout.labels) {
+        PreviewLabel &label = labels[placement.index];
+        label.box.moveTopLeft(placement.topLeft);
+        labels.setCaption(placement.index, placement.caption);
+        label.foreColor = colourOf(placement.colour);
         label.visible = true;
     }
 }

@@ -28,6 +28,19 @@ CliRun run(const std::vector<std::string> &args, bool colour = false)
     return r;
 }
 
+// A 2 x 1 24-bit BMP: enough for the preview and the page to stretch.
+bool writeTinyBmp(const std::string &path)
+{
+    FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1,
+        0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0b, 0, 0, 0x13, 0x0b, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0, 255, 0, 0, 0, 0, 255, 0, 0};
+    const bool written = std::fwrite(bmp, 1, sizeof bmp, f) == sizeof bmp;
+    return std::fclose(f) == 0 && written;
+}
+
 } // namespace
 
 TEST(CalCommand, OneMonthLikeCal)
@@ -178,16 +191,7 @@ TEST(RenderCommand, WritesTheInnerAreaWithoutADisplay)
     std::system(("mkdir -p " + folder).c_str());
     const std::string picture = folder + "/wide.bmp";
     ASSERT_EQ(run({"render"}).code, 2); // nothing given
-    {
-        FILE *f = std::fopen(picture.c_str(), "wb");
-        ASSERT_TRUE(f);
-        // A 2 x 1 24-bit BMP: enough for the preview to stretch.
-        const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0,
-            1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0b, 0, 0, 0x13, 0x0b, 0, 0, 0, 0, 0, 0,
-            0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0};
-        std::fwrite(bmp, 1, sizeof bmp, f);
-        std::fclose(f);
-    }
+    ASSERT_TRUE(writeTinyBmp(picture));
     const CliRun year = run({"render", "--layout", "year", "--year", "2026", "--screen", "800x600", picture,
         folder + "/year.png"});
     EXPECT_EQ(year.code, 0) << year.err;
@@ -222,15 +226,7 @@ TEST(PrintCommand, WritesOnePdfPageOrRefusesBadArguments)
     const std::string folder = ::testing::TempDir() + "solnea-print";
     std::system(("mkdir -p " + folder).c_str());
     const std::string picture = folder + "/p.bmp";
-    {
-        FILE *f = std::fopen(picture.c_str(), "wb");
-        ASSERT_TRUE(f);
-        const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0,
-            1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0b, 0, 0, 0x13, 0x0b, 0, 0, 0, 0, 0, 0,
-            0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0};
-        std::fwrite(bmp, 1, sizeof bmp, f);
-        std::fclose(f);
-    }
+    ASSERT_TRUE(writeTinyBmp(picture));
     const std::string pdf = folder + "/out.pdf";
     std::remove(pdf.c_str());
     const CliRun ok
