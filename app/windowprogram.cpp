@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPixmap>
 
@@ -58,6 +59,8 @@ QIcon programIcon()
 int runWindowProgram(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // A damaged picture in a folder is skipped in the grid; it needs no report on the terminal.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
     QApplication::setApplicationName(QStringLiteral("solnea"));
     QApplication::setApplicationDisplayName(QStringLiteral("ソルネア"));
     QApplication::setWindowIcon(programIcon());
