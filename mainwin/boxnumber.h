@@ -13,14 +13,4 @@ namespace solnea {
 // types them, count as well. nullopt for an empty text, anything else, or a value past 32 bits.
 std::optional<std::int32_t> boxNumber(const QString &text);
 
-// Half to even, for the few values the windows derive by halving.
-constexpr int roundHalfEven(int numerator, int denominator)
-{
-    const int q = numerator / denominator;
-    const int r = numerator % denominator;
-    if (2 * r > denominator || (2 * r == denominator && q % 2 != 0))
-        return q + 1;
-    return q;
-}
-
 } // namespace solnea

@@ -16,6 +16,7 @@
 #include "previewwindowslot.h"
 #include "programfolder.h"
 #include "programstate.h"
+#include "rounding.h"
 #include "thumbnaildecoding.h"
 #include "thumbnaillayout.h"
 #include "thumbnailpanel.h"

@@ -1,6 +1,6 @@
 #include "thumbnaillayout.h"
 
-#include "boxnumber.h"
+#include "rounding.h"
 
 namespace solnea {
 

@@ -1,32 +1,11 @@
 #include "calendarlayout.h"
 
 #include "calendar.h"
-#include "calendarrules.h"
+#include "calendartext.h"
+#include "rounding.h"
 
 namespace solnea {
 
-namespace {
-
-constexpr int roundHalfEvenDiv(std::int64_t numerator, std::int64_t denominator)
-{
-    std::int64_t q = numerator / denominator;
-    std::int64_t r = numerator % denominator;
-    if (r < 0) {
-        r += denominator;
-        --q;
-    }
-    if (2 * r > denominator || (2 * r == denominator && q % 2 != 0))
-        ++q;
-    return static_cast<int>(q);
-}
-
-QString header(int column)
-{
-    const auto text = kWeekdayHeader[static_cast<std::size_t>(column - 1)];
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 CircleSpec dayCircle(QPoint topLeft, std::int32_t d)
 {
@@ -43,15 +22,15 @@ std::optional<CalendarLayout> layoutMonthCalendar(int scaleWidth, int scaleHeigh
     CalendarLayout layout;
     layout.elementCount = 38;
     const int titleY = scaleHeight - (orient == 1 ? 140 : 170);
-    const QString title = QString::fromStdString(calendarTitle(nen, tuki));
-    layout.labels.push_back({0, QPoint(roundHalfEvenDiv(scaleWidth, 2), titleY), title, QBCyan});
+    const QString title = calendarTitleText(nen, tuki);
+    layout.labels.push_back({0, QPoint(roundHalfEven(scaleWidth, 2), titleY), title, QBCyan});
 
     const int step = measure(title).height(); // one line of the label font
     const int headerY = titleY + step;
     // Columns at 1/15, 3/15 .. 13/15 of the inner width.
-    const auto columnLeft = [scaleWidth](int column) { return roundHalfEvenDiv(std::int64_t(scaleWidth) * (2 * column - 1), 15); };
+    const auto columnLeft = [scaleWidth](int column) { return roundHalfEven(std::int64_t(scaleWidth) * (2 * column - 1), 15); };
     for (int i = 1; i <= 7; ++i)
-        layout.labels.push_back({i, QPoint(columnLeft(i), headerY), header(i), headerColour(i, QBBlack)});
+        layout.labels.push_back({i, QPoint(columnLeft(i), headerY), weekdayHeaderText(i), headerColour(i, QBBlack)});
 
     for (std::int32_t d = 1; d <= month.dayCount; ++d) {
         const std::int32_t kind = month.dayKind[static_cast<std::size_t>(d)];
@@ -89,12 +68,12 @@ std::optional<CalendarLayout> layoutYearCalendar(const ScreenMetrics &screen, QS
     for (int m = 1; m <= 12; ++m) {
         const int b = 39 * (m - 1);
         layout.labels.push_back({b + 1, QPoint((blockW - cellW) / 2 + blockLeft(m), blockTop(m)),
-                                 QString::fromStdString(calendarTitle(nen, m)), QBLightGrey});
+                                 calendarTitleText(nen, m), QBLightGrey});
     }
     for (int m = 1; m <= 12; ++m) {
         const int b = 39 * (m - 1);
         for (int i = 1; i <= 7; ++i)
-            layout.labels.push_back({b + 1 + i, QPoint(cellW * (i - 1) + blockLeft(m), blockTop(m) + cellH), header(i),
+            layout.labels.push_back({b + 1 + i, QPoint(cellW * (i - 1) + blockLeft(m), blockTop(m) + cellH), weekdayHeaderText(i),
                                      headerColour(i, QBLightGrey)});
     }
     for (int m = 1; m <= 12; ++m) {

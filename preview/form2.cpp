@@ -2,6 +2,7 @@
 
 #include "japanesefont.h"
 #include "previewsurface.h"
+#include "rounding.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -20,13 +21,6 @@ QFont calendarFont()
     font.setBold(true);
     font.setStyleStrategy(QFont::NoFontMerging); // every glyph from the one Japanese font
     return font;
-}
-
-int twipsToPixels(int twips, int perPixel)
-{
-    const int q = twips / perPixel;
-    const int r = twips % perPixel;
-    return 2 * r > perPixel || (2 * r == perPixel && q % 2 != 0) ? q + 1 : q;
 }
 
 } // namespace
@@ -70,8 +64,8 @@ QMargins Form2::decorationMargins() const
 void Form2::setFrameTwips(int left, int top, int width, int height, int twipsPerPixelX, int twipsPerPixelY)
 {
     const QMargins m = decorationMargins();
-    const QRect frame(twipsToPixels(left, twipsPerPixelX), twipsToPixels(top, twipsPerPixelY),
-                      twipsToPixels(width, twipsPerPixelX), twipsToPixels(height, twipsPerPixelY));
+    const QRect frame(roundHalfEven(left, twipsPerPixelX), roundHalfEven(top, twipsPerPixelY),
+                      roundHalfEven(width, twipsPerPixelX), roundHalfEven(height, twipsPerPixelY));
     const QSize client(qMax(1, frame.width() - m.left() - m.right()), qMax(1, frame.height() - m.top() - m.bottom()));
     setFixedSize(client); // a fixed border: the user cannot resize the window
     move(frame.topLeft());

@@ -2,26 +2,16 @@
 
 #include "calendar.h"
 #include "calendarlayout.h"
-#include "calendarrules.h"
+#include "calendartext.h"
 #include "form2.h"
 #include "previewwindowslot.h"
 #include "programstate.h"
+#include "rounding.h"
 #include "screenmetrics.h"
 
 namespace solnea {
 
 namespace {
-
-int roundHalfEven(double v)
-{
-    return static_cast<int>(std::nearbyint(v)); // the default rounding mode goes to even
-}
-
-QColor colourOf(int entry)
-{
-    const Rgb c = QBColor(entry);
-    return QColor(c.r, c.g, c.b);
-}
 
 void realise(Form2 &form, const CalendarLayout &layout)
 {
@@ -29,12 +19,12 @@ void realise(Form2 &form, const CalendarLayout &layout)
     for (int i = labels.count(); i <= layout.elementCount; ++i)
         labels.load(i);
     for (const CircleSpec &c : layout.circles)
-        form.Circle(c.centre, c.radius, colourOf(c.colour));
+        form.Circle(c.centre, c.radius, paletteColour(c.colour));
     for (const LabelSpec &placement : layout.labels) {
         PreviewLabel &label = labels[placement.index];
         label.box.moveTopLeft(placement.topLeft);
         labels.setCaption(placement.index, placement.caption);
-        label.foreColor = colourOf(placement.colour);
+        label.foreColor = paletteColour(placement.colour);
         label.visible = true;
     }
 }
@@ -93,8 +83,8 @@ void PreviewCommand::PREV2()
     Form2 &form = m_preview.form2();
     const ScreenMetrics s = m_screen.metrics();
     form.setFrameTwips(0, 0, s.widthTwips, s.heightTwips - 400, s.twipsPerPixelX, s.twipsPerPixelY);
-    const int paintWidth = roundHalfEven(double(s.widthTwips) / s.twipsPerPixelX);
-    const int paintHeight = roundHalfEven(double(s.heightTwips) / s.twipsPerPixelY - 80);
+    const int paintWidth = roundHalfEven(s.widthTwips, s.twipsPerPixelX);
+    const int paintHeight = roundHalfEven(std::int64_t(s.heightTwips) - 80 * s.twipsPerPixelY, s.twipsPerPixelY);
     PictureHolder &holder = form.Image1();
     holder.setVisible(false);
     form.PaintPicture(holder.picture(), 0, 0, paintWidth, paintHeight);

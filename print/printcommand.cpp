@@ -1,7 +1,7 @@
 #include "printcommand.h"
 
 #include "calendar.h"
-#include "calendarrules.h"
+#include "calendartext.h"
 #include "pictureholder.h"
 #include "printersurface.h"
 #include "programstate.h"
@@ -13,23 +13,6 @@ namespace solnea {
 namespace {
 
 const QString kFontName = QStringLiteral("ＭＳ ゴシック");
-
-QColor colourOf(int entry)
-{
-    const Rgb c = QBColor(entry);
-    return QColor(c.r, c.g, c.b);
-}
-
-QString header(int column)
-{
-    const auto text = kWeekdayHeader[static_cast<std::size_t>(column - 1)];
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString title(std::int32_t nen, std::int32_t tuki)
-{
-    return QString::fromStdString(calendarTitle(nen, tuki));
-}
 
 // Half to even, as a position read back from the printer is made whole.
 double whole(double v)
@@ -103,11 +86,11 @@ void PrintCommand::CALEN2(std::int32_t nen, std::int32_t tuki)
     p.setScaleMode(PrinterSurface::Points);
     p.setDrawWidth(10);
 
-    const QString text = title(nen, tuki);
+    const QString text = calendarTitleText(nen, tuki);
     const double titleY = m_state.orient == 1 ? 570 : 330;
     p.setCurrentX(std::floor((p.ScaleWidth() - p.TextWidth(text)) / 2));
     p.setCurrentY(titleY);
-    p.setForeColor(colourOf(QBCyan));
+    p.setForeColor(paletteColour(QBCyan));
     p.Print(text);
 
     if (HIZUKE(nen, tuki, m_table) != HizukeStatus::Ok)
@@ -120,8 +103,8 @@ void PrintCommand::CALEN2(std::int32_t nen, std::int32_t tuki)
     for (int i = 1; i <= 7; ++i) {
         p.setCurrentX(columnX(i));
         p.setCurrentY(rowY);
-        p.setForeColor(colourOf(headerColour(i, QBBlack)));
-        p.Print(header(i));
+        p.setForeColor(paletteColour(headerColour(i, QBBlack)));
+        p.Print(weekdayHeaderText(i));
     }
 
     if (m_table.dayKind[1] != KindSunday)
@@ -136,12 +119,12 @@ void PrintCommand::CALEN2(std::int32_t nen, std::int32_t tuki)
         if (d < 10)
             p.setCurrentX(p.CurrentX() + shift);
         const int c = dayColour(kind, QBBlack);
-        p.setForeColor(colourOf(c));
+        p.setForeColor(paletteColour(c));
         const double x0 = whole(p.CurrentX());
         const double y0 = whole(p.CurrentY());
         p.Print(QString::number(d));
         if (hasCircle(kind))
-            p.Circle(d < 10 ? x0 + 8 : x0 + 8 + shift, y0 + 14, 15, colourOf(c));
+            p.Circle(d < 10 ? x0 + 8 : x0 + 8 + shift, y0 + 14, 15, paletteColour(c));
     }
 }
 
@@ -168,8 +151,8 @@ void PrintCommand::CALEN21(std::int32_t nen)
     for (int m = 1; m <= 12; ++m) {
         skipping([&] { p.setCurrentX(blockLeft[m] + 30); });
         skipping([&] { p.setCurrentY(blockTop[m]); });
-        skipping([&] { p.setForeColor(colourOf(QBCyan)); });
-        skipping([&] { p.Print(title(nen, m)); });
+        skipping([&] { p.setForeColor(paletteColour(QBCyan)); });
+        skipping([&] { p.Print(calendarTitleText(nen, m)); });
     }
 
     double charW = 0;
@@ -181,8 +164,8 @@ void PrintCommand::CALEN21(std::int32_t nen)
         for (int i = 1; i <= 7; ++i) {
             skipping([&] { p.setCurrentX(blockLeft[m] + (i - 1) * charW); });
             skipping([&] { p.setCurrentY(blockTop[m] + charH); });
-            skipping([&] { p.setForeColor(colourOf(headerColour(i, QBBlack))); });
-            skipping([&] { p.Print(header(i)); });
+            skipping([&] { p.setForeColor(paletteColour(headerColour(i, QBBlack))); });
+            skipping([&] { p.Print(weekdayHeaderText(i)); });
         }
     }
 
@@ -203,12 +186,12 @@ void PrintCommand::CALEN21(std::int32_t nen)
             if (d < 10)
                 skipping([&] { p.setCurrentX(p.CurrentX() + 4); });
             const int c = dayColour(kind, QBBlack);
-            skipping([&] { p.setForeColor(colourOf(c)); });
+            skipping([&] { p.setForeColor(paletteColour(c)); });
             skipping([&] { x0 = whole(p.CurrentX()); });
             skipping([&] { y0 = whole(p.CurrentY()); });
             skipping([&] { p.Print(QString::number(d)); });
             if (hasCircle(kind))
-                skipping([&] { p.Circle(d < 10 ? x0 + 6 : x0 + 11, d < 10 ? y0 + 10 : y0 + 11, 11, colourOf(c)); });
+                skipping([&] { p.Circle(d < 10 ? x0 + 6 : x0 + 11, d < 10 ? y0 + 10 : y0 + 11, 11, paletteColour(c)); });
         }
     }
 }
