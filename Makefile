@@ -45,7 +45,7 @@ bench: build
 	bench/thumbnails.sh $(BUILD)
 
 format:
-	find engine app tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find engine platform mainwin preview print wallpaper app tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

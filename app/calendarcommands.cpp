@@ -45,9 +45,9 @@ int fail(std::ostream &err, const std::string &message)
     return 2;
 }
 
-void noteEstimate(std::ostream &err, std::int32_t nen, RuleSet rules)
+void noteEstimate(std::ostream &err, std::int32_t year, RuleSet rules)
 {
-    if (rules == RuleSet::Law && equinoxIsEstimate(nen))
+    if (rules == RuleSet::Law && equinoxIsEstimate(year))
         err << "solnea: 注意: 2151年以降の春分の日・秋分の日は近似式を延長した推定です\n";
 }
 
@@ -56,12 +56,12 @@ struct Month {
     std::vector<NamedHoliday> holidays;
 };
 
-bool buildMonth(std::int32_t nen, std::int32_t tuki, RuleSet rules, Month &month)
+bool buildMonth(std::int32_t year, std::int32_t month, RuleSet rules, Month &out)
 {
     HolidayMarks marks;
-    if (HIZUKE(nen, tuki, month.table, rules, &marks) != HizukeStatus::Ok)
+    if (buildMonthTable(year, month, out.table, rules, &marks) != TableStatus::Ok)
         return false;
-    month.holidays = holidaysOf(tuki, month.table, marks);
+    out.holidays = holidaysOf(month, out.table, marks);
     return true;
 }
 
@@ -74,9 +74,9 @@ const char *colourOfKind(std::int32_t kind)
     return nullptr;
 }
 
-void printMonth(std::ostream &out, std::int32_t nen, std::int32_t tuki, const Month &month, bool colour)
+void printMonth(std::ostream &out, std::int32_t year, std::int32_t month, const Month &built, bool colour)
 {
-    const std::string title = std::to_string(nen) + "年" + std::to_string(tuki) + "月";
+    const std::string title = std::to_string(year) + "年" + std::to_string(month) + "月";
     out << std::string(std::max(0, (kCalendarWidth - displayWidth(title)) / 2), ' ') << title << '\n';
 
     for (std::size_t c = 0; c < kWeekdayNames.size(); ++c) {
@@ -85,7 +85,7 @@ void printMonth(std::ostream &out, std::int32_t nen, std::int32_t tuki, const Mo
     }
     out << '\n';
 
-    const MonthTable &t = month.table;
+    const MonthTable &t = built.table;
     for (std::int32_t d = 1; d <= t.dayCount; ++d) {
         const std::int32_t column = t.dayColumn[d];
         if (d == 1)
@@ -99,8 +99,8 @@ void printMonth(std::ostream &out, std::int32_t nen, std::int32_t tuki, const Mo
     }
     out << '\n';
 
-    for (const NamedHoliday &h : month.holidays) {
-        out << tuki << "月" << h.day << "日";
+    for (const NamedHoliday &h : built.holidays) {
+        out << month << "月" << h.day << "日";
         if (!h.name.empty())
             out << ' ' << h.name;
         out << '\n';
@@ -114,7 +114,7 @@ int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::
     const CalendarArguments a = parseCalendarArguments(args, {"年", "月"}, 1);
     if (!a.error.empty())
         return fail(err, a.error);
-    const std::int32_t nen = a.numbers[0];
+    const std::int32_t year = a.numbers[0];
     std::int32_t first = 1;
     std::int32_t last = 12;
     if (a.numbers.size() == 2) {
@@ -126,15 +126,15 @@ int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::
     // Everything is computed before anything is printed, so an error leaves no half calendar.
     std::vector<Month> months(static_cast<std::size_t>(last - first + 1));
     for (std::int32_t m = first; m <= last; ++m) {
-        if (!buildMonth(nen, m, a.rules, months[static_cast<std::size_t>(m - first)]))
+        if (!buildMonth(year, m, a.rules, months[static_cast<std::size_t>(m - first)]))
             return fail(err, overflowMessage());
     }
-    noteEstimate(err, nen, a.rules);
+    noteEstimate(err, year, a.rules);
     std::ostringstream text;
     for (std::int32_t m = first; m <= last; ++m) {
         if (m != first)
             text << '\n';
-        printMonth(text, nen, m, months[static_cast<std::size_t>(m - first)], colour);
+        printMonth(text, year, m, months[static_cast<std::size_t>(m - first)], colour);
     }
     out << text.str();
     return 0;
@@ -145,21 +145,21 @@ int runHolidaysCommand(const std::vector<std::string> &args, std::ostream &out, 
     const CalendarArguments a = parseCalendarArguments(args, {"年"}, 1);
     if (!a.error.empty())
         return fail(err, a.error);
-    const std::int32_t nen = a.numbers[0];
+    const std::int32_t year = a.numbers[0];
     std::ostringstream text;
     text << std::setfill('0');
     for (std::int32_t m = 1; m <= 12; ++m) {
         std::vector<NamedHoliday> holidays;
-        if (holidaysOfMonth(nen, m, a.rules, holidays) != HizukeStatus::Ok)
+        if (holidaysOfMonth(year, m, a.rules, holidays) != TableStatus::Ok)
             return fail(err, overflowMessage());
         for (const NamedHoliday &h : holidays) {
-            if (nen < 0)
+            if (year < 0)
                 text << '-';
-            text << std::setw(4) << (nen < 0 ? -static_cast<std::int64_t>(nen) : nen) << '-' << std::setw(2)
-                 << m << '-' << std::setw(2) << h.day << '\t' << h.name << '\n';
+            text << std::setw(4) << (year < 0 ? -static_cast<std::int64_t>(year) : year) << '-'
+                 << std::setw(2) << m << '-' << std::setw(2) << h.day << '\t' << h.name << '\n';
         }
     }
-    noteEstimate(err, nen, a.rules);
+    noteEstimate(err, year, a.rules);
     out << text.str();
     return 0;
 }
@@ -170,7 +170,7 @@ int runTableCommand(const std::vector<std::string> &args, std::ostream &out, std
     if (!a.error.empty())
         return fail(err, a.error);
     MonthTable table;
-    if (HIZUKE(a.numbers[0], a.numbers[1], table, a.rules) != HizukeStatus::Ok)
+    if (buildMonthTable(a.numbers[0], a.numbers[1], table, a.rules) != TableStatus::Ok)
         return fail(err, overflowMessage());
     out << table.dayCount << '\n';
     for (std::int32_t d = 1; d <= table.dayCount; ++d)

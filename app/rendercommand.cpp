@@ -1,9 +1,9 @@
 #include "rendercommand.h"
 
-#include "form2.h"
 #include "layoutarguments.h"
 #include "picturedecoder.h"
 #include "previewcommand.h"
+#include "previewwindow.h"
 #include "previewwindowslot.h"
 #include "programstate.h"
 #include "screenmetrics.h"
@@ -33,12 +33,12 @@ int runRenderCommand(const std::vector<std::string> &args, std::ostream &out, st
     }
 
     PreviewWindowSlot preview;
-    preview.form2().Image1().setPicture(picture, ownSize);
+    preview.window().pictureHolder().setPicture(picture, ownSize);
     const FixedScreen screen(ScreenMetrics::ofPixels(a.screen.width(), a.screen.height()));
     ProgramState state;
     MonthTable table;
     PreviewCommand(preview, screen, state, table).prepare(a.kind, a.year, a.month);
-    const QImage shown = preview.form2().renderInnerArea();
+    const QImage shown = preview.window().renderInnerArea();
     // Light compression: the default level costs more time than the whole layout and drawing.
     if (!shown.save(QString::fromStdString(a.files[1]), "PNG", 85)) {
         err << "solnea: 書き込めません: " << a.files[1] << '\n';

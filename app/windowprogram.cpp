@@ -2,10 +2,10 @@
 
 #include "clock.h"
 #include "desktopwallpaper.h"
-#include "form1.h"
-#include "form2.h"
+#include "mainwindow.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
+#include "previewwindow.h"
 #include "previewwindowslot.h"
 #include "processrunner.h"
 #include "programfolder.h"
@@ -80,13 +80,13 @@ int runWindowProgram(int argc, char **argv)
     DesktopSettingsWallpaper desktop(runner, QProcessEnvironment::systemEnvironment());
     WallpaperSettings settings(store, desktop);
     WallpaperCommand wallpaper(folder, settings, messages, state);
-    preview.setOnCreate([&wallpaper](Form2 &form) {
-        QObject::connect(&form, &Form2::setWallpaperRequested, &form,
-            [&wallpaper, &form] { wallpaper.mnu_set_Click(form); });
+    preview.setOnCreate([&wallpaper](PreviewWindow &form) {
+        QObject::connect(&form, &PreviewWindow::setWallpaperRequested, &form,
+            [&wallpaper, &form] { wallpaper.setWallpaperFromPreview(form); });
     });
 
-    Form1 form({clock, folder, decoder, volumes, screen, printers, messages, preview, state});
-    form.Form1_Load();
+    MainWindow form({clock, folder, decoder, volumes, screen, printers, messages, preview, state});
+    form.loadStartState();
     form.centreOnScreen();
     form.show();
     return app.exec();

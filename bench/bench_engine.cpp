@@ -1,4 +1,4 @@
-// HIZUKE with holidays against the year-by-year summation it replaces.
+// buildMonthTable with holidays against the year-by-year summation it replaces.
 #include "calendar.h"
 
 #include <benchmark/benchmark.h>
@@ -11,42 +11,42 @@ using namespace solnea;
 namespace {
 
 // The original way of counting the days before a month: one step per year.
-std::int64_t summedDaysBefore(std::int32_t nen, std::int32_t tuki)
+std::int64_t summedDaysBefore(std::int32_t year, std::int32_t month)
 {
     std::int64_t days = 0;
-    for (std::int32_t y = 0; y < nen; ++y)
-        days += URUHAN(y) == 1 ? 366 : 365;
-    for (std::int32_t j = 1; j < tuki; ++j)
+    for (std::int32_t y = 0; y < year; ++y)
+        days += isLeapYear(y) ? 366 : 365;
+    for (std::int32_t j = 1; j < month; ++j)
         days += isLongMonth(j)                        ? 31
             : (j == 4 || j == 6 || j == 9 || j == 11) ? 30
-                                                      : (URUHAN(nen) == 1 ? 29 : 28);
+                                                      : (isLeapYear(year) ? 29 : 28);
     return days;
 }
 
-void hizuke(benchmark::State &state, std::int32_t nen, RuleSet rules)
+void hizuke(benchmark::State &state, std::int32_t year, RuleSet rules)
 {
     MonthTable table;
-    std::int32_t tuki = 1;
+    std::int32_t month = 1;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(HIZUKE(nen, tuki, table, rules));
+        benchmark::DoNotOptimize(buildMonthTable(year, month, table, rules));
         benchmark::DoNotOptimize(table);
-        tuki = tuki % 12 + 1;
+        month = month % 12 + 1;
     }
 }
 
-void summation(benchmark::State &state, std::int32_t nen)
+void summation(benchmark::State &state, std::int32_t year)
 {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(nen);
-        benchmark::DoNotOptimize(summedDaysBefore(nen, 9));
+        benchmark::DoNotOptimize(year);
+        benchmark::DoNotOptimize(summedDaysBefore(year, 9));
     }
 }
 
-void closedForm(benchmark::State &state, std::int32_t nen)
+void closedForm(benchmark::State &state, std::int32_t year)
 {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(nen);
-        benchmark::DoNotOptimize(daysBefore(nen, 9));
+        benchmark::DoNotOptimize(year);
+        benchmark::DoNotOptimize(daysBefore(year, 9));
     }
 }
 
@@ -81,9 +81,9 @@ int main(int argc, char **argv)
     const double closed = nanosecondsPerCall([&] { sink += daysBefore(year, 9); }, 1000000);
     MonthTable table;
     const double full
-        = nanosecondsPerCall([&] { sink += HIZUKE(year, 9, table) == HizukeStatus::Ok; }, 1000000);
+        = nanosecondsPerCall([&] { sink += buildMonthTable(year, 9, table) == TableStatus::Ok; }, 1000000);
     std::printf("year 5,000,000: summation %.0f ns, closed form %.1f ns, speed-up %.0fx (goal 10000x)%s\n",
         summed, closed, summed / closed, sink == 42 ? " " : "");
-    std::printf("HIZUKE with holidays: %.1f ns per month table (goal well under 1000 ns)\n", full);
+    std::printf("buildMonthTable with holidays: %.1f ns per month table (goal well under 1000 ns)\n", full);
     return 0;
 }

@@ -1,6 +1,6 @@
 // From the click on プレビュー to the painted preview window, with a 24-megapixel picture chosen.
-#include "form2.h"
 #include "mainwindowharness.h"
+#include "previewwindow.h"
 #include "testpictures.h"
 
 #include <QApplication>
@@ -24,23 +24,23 @@ int main(int argc, char **argv)
     picturegen::photoLike(6000, 4000, 5, 20).save(dir.filePath("photo.jpg"), "JPEG", 90);
 
     testing::MainWindowHarness h(dir.path(), {QDate(2026, 5, 1), QSize(1920, 1080)});
-    Form1 &form = h.form;
+    MainWindow &form = h.form;
     PreviewWindowSlot &preview = h.preview;
-    form.Image1_Click(0);
+    form.chooseThumbnail(0);
 
     for (const bool year : {true, false}) {
-        (year ? form.Option1 : form.Option2)->click();
+        (year ? form.yearLayoutOption : form.monthLayoutOption)->click();
         std::vector<double> runs;
         for (int i = 0; i < 7; ++i) {
             QElapsedTimer timer;
             QTimer::singleShot(0, [&] {
-                Form2 *f = preview.existing();
+                PreviewWindow *f = preview.existing();
                 f->repaint(); // the whole window painted, synchronously
                 runs.push_back(timer.nsecsElapsed() / 1e6);
                 f->close();
             });
             timer.start();
-            form.cmdpre->click();
+            form.previewButton->click();
         }
         std::sort(runs.begin(), runs.end());
         std::printf("preview, %s layout, 24 MP picture: median %.1f ms, best %.1f ms (goal < 100 ms)\n",

@@ -19,12 +19,12 @@ namespace {
 double pressPrint(PrinterFactory &printers, const QString &folder, bool year, RecordingMessageSink &messages)
 {
     testing::MainWindowHarness h(folder, {QDate(2026, 5, 1), QSize(1920, 1080), false, &printers});
-    Form1 &form = h.form;
-    form.Image1_Click(0);
-    (year ? form.Option1 : form.Option2)->click();
+    MainWindow &form = h.form;
+    form.chooseThumbnail(0);
+    (year ? form.yearLayoutOption : form.monthLayoutOption)->click();
     QElapsedTimer timer;
     timer.start();
-    form.cmdprint_Click();
+    form.onPrintClicked();
     const double ms = timer.nsecsElapsed() / 1e6;
     messages.messages += h.messages.messages;
     return ms;

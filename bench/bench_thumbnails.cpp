@@ -27,7 +27,7 @@ int main(int argc, char **argv)
 
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("rebuild: %d thumbnails in %.3f s, peak memory %.1f MiB\n", h.form.thumbMax() + 1, seconds,
-        usage.ru_maxrss / 1024.0);
+    std::printf("rebuild: %d thumbnails in %.3f s, peak memory %.1f MiB\n", h.form.lastThumbnail() + 1,
+        seconds, usage.ru_maxrss / 1024.0);
     return 0;
 }

@@ -4,34 +4,34 @@
 
 namespace solnea {
 
-HizukeStatus HIZUKE(
-    std::int32_t nen, std::int32_t tuki, MonthTable &table, RuleSet rules, HolidayMarks *marks)
+TableStatus buildMonthTable(
+    std::int32_t year, std::int32_t month, MonthTable &table, RuleSet rules, HolidayMarks *marks)
 {
-    const std::int32_t count = monthDayCount(nen, tuki);
-    if (!monthFits(nen, tuki))
-        return HizukeStatus::Overflow;
-    const std::int64_t before = daysBefore(nen, tuki);
+    const std::int32_t count = monthDayCount(year, month);
+    if (!monthFits(year, month))
+        return TableStatus::Overflow;
+    const std::int64_t before = daysBefore(year, month);
 
     table.dayCount = count;
     table.dayKind.fill(KindWeekday);
     const std::int32_t w1 = weekdayCode(before + 1);
     // (before + d) mod 7, one step per day: a single 64-bit division per call.
-    for (std::int32_t d = 1, w = w1; d <= count; ++d, w = w == 6 ? 0 : w + 1) {
+    for (std::int32_t d = 1, w = w1; d <= count; ++d, w = w == CodeThursday ? CodeFriday : w + 1) {
         table.dayColumn[d] = columnOfCode(w);
-        table.dayKind[d] = w == 1 ? KindSaturday : w == 2 ? KindSunday : KindWeekday;
+        table.dayKind[d] = w == CodeSaturday ? KindSaturday : w == CodeSunday ? KindSunday : KindWeekday;
     }
 
     HolidayMarks local;
     HolidayMarks &out = marks ? *marks : local;
     out = HolidayMarks {};
     if (rules == RuleSet::Classic)
-        markClassicHolidays(nen, tuki, w1, table, out);
+        markClassicHolidays(year, month, w1, table, out);
     else
-        markLawHolidays(nen, tuki, w1, table, out);
-    return HizukeStatus::Ok;
+        markLawHolidays(year, month, w1, table, out);
+    return TableStatus::Ok;
 }
 
-DateKey HARUBI(std::int32_t year)
+DateKey springEquinoxKey(std::int32_t year)
 {
     switch (year % 4) { // truncating: negative years give 0, -1, -2, -3
     case 0:
@@ -47,7 +47,7 @@ DateKey HARUBI(std::int32_t year)
     }
 }
 
-DateKey AKIBI(std::int32_t year)
+DateKey autumnEquinoxKey(std::int32_t year)
 {
     switch (year % 4) {
     case 0:

@@ -13,13 +13,19 @@ namespace solnea {
 // the colours by day kind, which days get a circle, and how the days fall into week rows.
 
 // Entries of the 16-colour palette the calendars use.
-enum QBColorIndex : int { QBBlack = 0, QBBlue = 1, QBCyan = 3, QBRed = 4, QBLightGrey = 7 };
+enum PaletteEntry : int {
+    PaletteBlack = 0,
+    PaletteBlue = 1,
+    PaletteCyan = 3,
+    PaletteRed = 4,
+    PaletteLightGrey = 7
+};
 
 struct Rgb {
     int r, g, b;
 };
 
-constexpr Rgb QBColor(int index)
+constexpr Rgb paletteRgb(int index)
 {
     constexpr std::array<Rgb, 16> palette = {{
         {0, 0, 0},
@@ -46,15 +52,15 @@ constexpr Rgb QBColor(int index)
 inline constexpr std::array<std::string_view, 7> kWeekdayHeader = {"日", "月", "火", "水", "木", "金", "土"};
 
 // "2011年7月": the numbers in decimal, no leading zeros or spaces.
-inline std::string calendarTitle(std::int32_t nen, std::int32_t tuki)
+inline std::string calendarTitle(std::int32_t year, std::int32_t month)
 {
-    return std::to_string(nen) + "年" + std::to_string(tuki) + "月";
+    return std::to_string(year) + "年" + std::to_string(month) + "月";
 }
 
 // Header column i (1 Sunday .. 7 Saturday): 日 red, 土 blue, the rest in the plain colour.
 constexpr int headerColour(int column, int plain)
 {
-    return column == 1 ? QBRed : column == 7 ? QBBlue : plain;
+    return column == 1 ? PaletteRed : column == 7 ? PaletteBlue : plain;
 }
 
 // Sundays and holidays red with a circle, Saturdays blue, every other kind plain.
@@ -65,7 +71,7 @@ constexpr bool hasCircle(std::int32_t kind)
 
 constexpr int dayColour(std::int32_t kind, int plain)
 {
-    return hasCircle(kind) ? QBRed : kind == KindSaturday ? QBBlue : plain;
+    return hasCircle(kind) ? PaletteRed : kind == KindSaturday ? PaletteBlue : plain;
 }
 
 // Week row of day d, counted from 1 below the header: the first row holds day 1 whatever its

@@ -16,11 +16,11 @@ struct NamedHoliday {
 };
 
 // The holidays of a built table in date order, Sunday holidays included.
-std::vector<NamedHoliday> holidaysOf(std::int32_t tuki, const MonthTable &table, const HolidayMarks &marks);
+std::vector<NamedHoliday> holidaysOf(std::int32_t month, const MonthTable &table, const HolidayMarks &marks);
 
 // Every holiday of a month in date order, Sunday holidays included. On Overflow the list is
 // left empty.
-[[nodiscard]] HizukeStatus holidaysOfMonth(
-    std::int32_t nen, std::int32_t tuki, RuleSet rules, std::vector<NamedHoliday> &out);
+[[nodiscard]] TableStatus holidaysOfMonth(
+    std::int32_t year, std::int32_t month, RuleSet rules, std::vector<NamedHoliday> &out);
 
 } // namespace solnea

@@ -38,19 +38,19 @@ void markExtra(MonthTable &table, HolidayMarks &marks, std::int32_t d, HolidayCa
 } // namespace
 
 void markClassicHolidays(
-    std::int32_t nen, std::int32_t tuki, std::int32_t w1, MonthTable &table, HolidayMarks &marks)
+    std::int32_t year, std::int32_t month, std::int32_t w1, MonthTable &table, HolidayMarks &marks)
 {
     auto &kind = table.dayKind;
     const std::int32_t count = table.dayCount;
     const std::array<DateKey, 11> keys = {
         DateKey::of(1, 1),
         DateKey::of(2, 11),
-        HARUBI(nen),
+        springEquinoxKey(year),
         DateKey::of(4, 29),
         DateKey::of(5, 3),
         DateKey::of(5, 4),
         DateKey::of(5, 5),
-        AKIBI(nen),
+        autumnEquinoxKey(year),
         DateKey::of(11, 3),
         DateKey::of(11, 23),
         DateKey::of(12, 23),
@@ -59,19 +59,19 @@ void markClassicHolidays(
     // Dates. Only keys with this month's part can equal a day's key, so the rest are dropped first.
     std::array<DateKey, 11> monthKeys {};
     const auto monthEnd = std::copy_if(keys.begin(), keys.end(), monthKeys.begin(),
-        [probe = DateKey::of(tuki, 1)](const DateKey &k) { return k.sameMonth(probe); });
+        [probe = DateKey::of(month, 1)](const DateKey &k) { return k.sameMonth(probe); });
     if (monthEnd != monthKeys.begin()) {
         for (std::int32_t d = 1; d <= count; ++d) {
-            const DateKey key = DateKey::of(tuki, d);
+            const DateKey key = DateKey::of(month, d);
             if (std::find(monthKeys.begin(), monthEnd, key) != monthEnd)
                 markNational(table, marks, d, nullptr);
         }
     }
 
     // Second Monday of January and October, third Monday of July and September.
-    if (tuki == 1 || tuki == 10)
+    if (month == 1 || month == 10)
         markMonday(table, marks, nthMonday(w1, 2), nullptr);
-    if (tuki == 7 || tuki == 9)
+    if (month == 7 || month == 9)
         markMonday(table, marks, nthMonday(w1, 3), nullptr);
 
     // Substitute day right after the Sunday.
@@ -107,13 +107,13 @@ namespace {
 // The law's national holidays of a month by day, from its date keys and Monday rules; null
 // where there is none.
 std::array<const char *, 32> lawNationalDays(
-    std::int32_t nen, std::int32_t tuki, std::int32_t w1, std::int32_t count)
+    std::int32_t year, std::int32_t month, std::int32_t w1, std::int32_t count)
 {
     std::array<const char *, 32> names {};
-    if (nen < kLawFirstYear || tuki < 1 || tuki > 12)
+    if (year < kLawFirstYear || month < 1 || month > 12)
         return names;
     const auto inForce
-        = [&](const LawHoliday &h) { return h.month == tuki && nen >= h.first && nen <= h.last; };
+        = [&](const LawHoliday &h) { return h.month == month && year >= h.first && year <= h.last; };
 
     struct Key {
         DateKey key;
@@ -124,12 +124,12 @@ std::array<const char *, 32> lawNationalDays(
     for (const LawHoliday &h : lawHolidays()) {
         if (!inForce(h) || h.rule == LawHoliday::Rule::Monday)
             continue;
-        const std::int64_t day = h.rule == LawHoliday::Rule::Date ? h.day : lawEquinoxDay(nen, tuki);
+        const std::int64_t day = h.rule == LawHoliday::Rule::Date ? h.day : lawEquinoxDay(year, month);
         if (day >= 1 && day <= count && keyCount < keys.size())
-            keys[keyCount++] = {DateKey::of(tuki, static_cast<std::int32_t>(day)), h.name};
+            keys[keyCount++] = {DateKey::of(month, static_cast<std::int32_t>(day)), h.name};
     }
     for (std::int32_t d = 1; d <= count; ++d) {
-        const DateKey key = DateKey::of(tuki, d);
+        const DateKey key = DateKey::of(month, d);
         for (std::size_t i = 0; i < keyCount; ++i) {
             if (keys[i].key == key) {
                 names[d] = keys[i].name;
@@ -146,10 +146,10 @@ std::array<const char *, 32> lawNationalDays(
 
 // Whether the last day of the month before (or the first of the month after) is a national
 // holiday: in-between days can have a neighbour across the month's edge (30 April 2019).
-bool lawNationalNeighbour(std::int32_t nen, std::int32_t tuki, bool after)
+bool lawNationalNeighbour(std::int32_t year, std::int32_t month, bool after)
 {
-    std::int32_t y = nen; // nen is at least 1948 and at most the last full year here
-    std::int32_t m = tuki + (after ? 1 : -1);
+    std::int32_t y = year; // year is at least 1948 and at most the last full year here
+    std::int32_t m = month + (after ? 1 : -1);
     if (m == 0) {
         m = 12;
         --y;
@@ -165,14 +165,14 @@ bool lawNationalNeighbour(std::int32_t nen, std::int32_t tuki, bool after)
 } // namespace
 
 void markLawHolidays(
-    std::int32_t nen, std::int32_t tuki, std::int32_t w1, MonthTable &table, HolidayMarks &marks)
+    std::int32_t year, std::int32_t month, std::int32_t w1, MonthTable &table, HolidayMarks &marks)
 {
-    if (nen < kLawFirstYear || tuki < 1 || tuki > 12)
+    if (year < kLawFirstYear || month < 1 || month > 12)
         return;
     auto &kind = table.dayKind;
     const std::int32_t count = table.dayCount;
 
-    const auto names = lawNationalDays(nen, tuki, w1, count);
+    const auto names = lawNationalDays(year, month, w1, count);
     for (std::int32_t d = 1; d <= count; ++d) {
         if (names[d])
             markNational(table, marks, d, names[d]);
@@ -188,10 +188,10 @@ void markLawHolidays(
         if (kind[k] != KindSundayPending)
             continue;
         kind[k] = KindSunday;
-        if (nen < 1973 || (nen == 1973 && (tuki < 4 || (tuki == 4 && k < 12))))
+        if (year < 1973 || (year == 1973 && (month < 4 || (month == 4 && k < 12))))
             continue;
         std::int32_t l = k + 1;
-        if (nen >= 2007) {
+        if (year >= 2007) {
             while (l <= count && national[l])
                 ++l;
         } else if (l <= count && national[l]) {
@@ -203,16 +203,16 @@ void markLawHolidays(
 
     // In-between days, from 27 December 1985 (no case arises in 1985): both neighbours national
     // holidays, the day itself none; until 2006 never a Sunday or a substitute day.
-    if (nen <= 1985)
+    if (year <= 1985)
         return;
-    national[0] = national[2] && !national[1] && lawNationalNeighbour(nen, tuki, false);
-    national[count + 1] = national[count - 1] && !national[count] && lawNationalNeighbour(nen, tuki, true);
+    national[0] = national[2] && !national[1] && lawNationalNeighbour(year, month, false);
+    national[count + 1] = national[count - 1] && !national[count] && lawNationalNeighbour(year, month, true);
     for (std::int32_t d = 1; d <= count; ++d) {
         if (!national[d - 1] || !national[d + 1] || national[d])
             continue;
         if (marks.cause[d] == HolidayCause::Substitute)
             continue;
-        if (nen <= 2006 && table.dayColumn[d] == 1)
+        if (year <= 2006 && table.dayColumn[d] == 1)
             continue;
         markExtra(table, marks, d, HolidayCause::InBetween);
     }

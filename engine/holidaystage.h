@@ -21,8 +21,8 @@ constexpr std::int32_t nthMonday(std::int32_t w1, std::int32_t n)
 // The holiday stage on a table the weekday stage has filled; it changes dayKind only.
 // w1 is the weekday code of the 1st.
 void markClassicHolidays(
-    std::int32_t nen, std::int32_t tuki, std::int32_t w1, MonthTable &table, HolidayMarks &marks);
+    std::int32_t year, std::int32_t month, std::int32_t w1, MonthTable &table, HolidayMarks &marks);
 void markLawHolidays(
-    std::int32_t nen, std::int32_t tuki, std::int32_t w1, MonthTable &table, HolidayMarks &marks);
+    std::int32_t year, std::int32_t month, std::int32_t w1, MonthTable &table, HolidayMarks &marks);
 
 } // namespace solnea

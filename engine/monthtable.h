@@ -11,7 +11,8 @@ enum DayKind : std::int32_t {
     KindSaturday = 1, // Saturday, no holiday
     KindSunday = 2, // every Sunday of a finished table, holiday or not
     KindHoliday = 3, // holiday on Monday to Saturday, substitute and in-between days
-    KindSundayPending = 4, // Sunday holiday still waiting for its substitute day (inside HIZUKE only)
+    KindSundayPending
+    = 4, // Sunday holiday still waiting for its substitute day (inside buildMonthTable only)
 };
 
 // The month table: day numbers 1 to 31 index the arrays directly; entry 0 is unused.

@@ -26,8 +26,8 @@ void DriveList::showDriveOf(const QString &path)
     const QString clean = QDir::cleanPath(path);
     for (int i = 0; i < m_volumes.size(); ++i) {
         const QString root = QDir::cleanPath(m_volumes[i].path);
-        const bool inside = clean == root || root == QLatin1String("/")
-            || clean.startsWith(root + QLatin1Char('/'));
+        const bool inside
+            = clean == root || root == QLatin1String("/") || clean.startsWith(root + QLatin1Char('/'));
         if (inside && root.size() > bestLength) {
             best = i;
             bestLength = root.size();

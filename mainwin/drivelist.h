@@ -6,7 +6,7 @@
 
 namespace solnea {
 
-// The drive list (Drive1): the root, the home folder and the mounted volumes.
+// The drive list (driveList): the root, the home folder and the mounted volumes.
 class DriveList : public QComboBox
 {
     Q_OBJECT

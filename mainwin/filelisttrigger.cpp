@@ -4,8 +4,7 @@ namespace solnea {
 
 FileListTrigger::FileListTrigger(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void FileListTrigger::setPath(const QString &path)
 {

@@ -5,7 +5,7 @@
 
 namespace solnea {
 
-// The hidden file list (File1): it is never shown and its list never read; setting its path to
+// The hidden file list (fileList): it is never shown and its list never read; setting its path to
 // a new folder raises pathChanged, which runs the thumbnail rebuild.
 class FileListTrigger : public QObject
 {

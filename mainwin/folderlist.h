@@ -4,7 +4,7 @@
 
 namespace solnea {
 
-// The folder list (Dir1): the current folder's ancestors from the root, the folder itself, then
+// The folder list (folderList): the current folder's ancestors from the root, the folder itself, then
 // its subfolders. Opening an entry (double-click or Enter) makes it the current folder.
 class FolderList : public QListWidget
 {
@@ -20,7 +20,7 @@ public:
     static bool canEnter(const QString &folder);
 
 signals:
-    void pathChanged();                   // the Change event
+    void pathChanged(); // the Change event
     void cannotEnter(const QString &path); // an opened entry could not be entered
 
 private:

@@ -10,7 +10,7 @@ namespace solnea {
 bool isPictureFile(const QString &path)
 {
     static const QLatin1String three[] = {QLatin1String("jpg"), QLatin1String("bmp"), QLatin1String("gif"),
-                                          QLatin1String("JPG"), QLatin1String("BMP"), QLatin1String("GIF")};
+        QLatin1String("JPG"), QLatin1String("BMP"), QLatin1String("GIF")};
     for (const QLatin1String &end : three) {
         if (path.endsWith(end, Qt::CaseSensitive))
             return true;
@@ -65,8 +65,9 @@ QStringList listPictureFiles(const QString &folder, bool *ok)
     if (!*ok)
         return {};
     QStringList names = dir.entryList(QDir::Files, QDir::NoSort);
-    names.erase(std::remove_if(names.begin(), names.end(), [&](const QString &n) { return !isPictureFile(n); }),
-                names.end());
+    names.erase(
+        std::remove_if(names.begin(), names.end(), [&](const QString &n) { return !isPictureFile(n); }),
+        names.end());
     std::sort(names.begin(), names.end(), naturalLess);
     QStringList paths;
     paths.reserve(names.size());

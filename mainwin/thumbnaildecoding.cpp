@@ -6,7 +6,8 @@
 
 namespace solnea {
 
-std::vector<QImage> decodeThumbnails(const PictureDecoder &decoder, const QStringList &paths, const QSize &size)
+std::vector<QImage> decodeThumbnails(
+    const PictureDecoder &decoder, const QStringList &paths, const QSize &size)
 {
     return QtConcurrent::blockingMapped<std::vector<QImage>>(
         paths, [&decoder, size](const QString &path) { return decoder.thumbnail(path, size); });

@@ -9,7 +9,7 @@
 
 namespace solnea {
 
-// The panel that carries the thumbnails (pic1). The thumbnails are drawn by the panel itself
+// The panel that carries the thumbnails (thumbnailPanel). The thumbnails are drawn by the panel itself
 // rather than being a widget each, so that a folder of thousands stays light. Element 0 always
 // exists: it is the template cell.
 class ThumbnailPanel : public QWidget

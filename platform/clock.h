@@ -21,7 +21,9 @@ public:
 class FixedClock final : public Clock
 {
 public:
-    explicit FixedClock(QDate date) : m_date(date) {}
+    explicit FixedClock(QDate date)
+        : m_date(date)
+    { }
     QDate today() const override { return m_date; }
 
 private:

@@ -13,8 +13,7 @@ namespace solnea {
 DesktopSettingsWallpaper::DesktopSettingsWallpaper(ProcessRunner &runner, QProcessEnvironment environment)
     : m_runner(runner)
     , m_environment(std::move(environment))
-{
-}
+{ }
 
 DesktopSettingsWallpaper::Desktop DesktopSettingsWallpaper::detect(const QProcessEnvironment &env)
 {
@@ -82,7 +81,7 @@ bool DesktopSettingsWallpaper::gnome(const QString &path, WallpaperFit fit)
     const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
     const bool ok = gsettings(schema, QStringLiteral("picture-uri"), uri)
         && gsettings(schema, QStringLiteral("picture-options"),
-                     fit == WallpaperFit::Centred ? QStringLiteral("centered") : QStringLiteral("stretched"));
+            fit == WallpaperFit::Centred ? QStringLiteral("centered") : QStringLiteral("stretched"));
     // The dark style's own picture exists from GNOME 42 on; older versions simply lack the key.
     if (ok)
         gsettings(schema, QStringLiteral("picture-uri-dark"), uri);
@@ -92,9 +91,10 @@ bool DesktopSettingsWallpaper::gnome(const QString &path, WallpaperFit fit)
 bool DesktopSettingsWallpaper::cinnamon(const QString &path, WallpaperFit fit)
 {
     const QString schema = QStringLiteral("org.cinnamon.desktop.background");
-    return gsettings(schema, QStringLiteral("picture-uri"), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded))
+    return gsettings(
+               schema, QStringLiteral("picture-uri"), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded))
         && gsettings(schema, QStringLiteral("picture-options"),
-                     fit == WallpaperFit::Centred ? QStringLiteral("centered") : QStringLiteral("stretched"));
+            fit == WallpaperFit::Centred ? QStringLiteral("centered") : QStringLiteral("stretched"));
 }
 
 bool DesktopSettingsWallpaper::mate(const QString &path, WallpaperFit fit)
@@ -103,7 +103,7 @@ bool DesktopSettingsWallpaper::mate(const QString &path, WallpaperFit fit)
     const QString schema = QStringLiteral("org.mate.background");
     return gsettings(schema, QStringLiteral("picture-filename"), path)
         && gsettings(schema, QStringLiteral("picture-options"),
-                     fit == WallpaperFit::Centred ? QStringLiteral("centered") : QStringLiteral("stretched"));
+            fit == WallpaperFit::Centred ? QStringLiteral("centered") : QStringLiteral("stretched"));
 }
 
 bool DesktopSettingsWallpaper::xfce(const QString &path, WallpaperFit fit)
@@ -111,7 +111,8 @@ bool DesktopSettingsWallpaper::xfce(const QString &path, WallpaperFit fit)
     const QString program = QStringLiteral("xfconf-query");
     const QString channel = QStringLiteral("xfce4-desktop");
     const QString style = fit == WallpaperFit::Centred ? QStringLiteral("1") : QStringLiteral("3");
-    const ProcessRunner::Result list = m_runner.run(program, {QStringLiteral("-c"), channel, QStringLiteral("-l")});
+    const ProcessRunner::Result list
+        = m_runner.run(program, {QStringLiteral("-c"), channel, QStringLiteral("-l")});
     if (!list.started)
         return false;
     QStringList images;
@@ -124,12 +125,19 @@ bool DesktopSettingsWallpaper::xfce(const QString &path, WallpaperFit fit)
         images.append(QStringLiteral("/backdrop/screen0/monitor0/workspace0/last-image"));
     bool ok = true;
     for (const QString &image : std::as_const(images)) {
-        const QString styleProperty = image.left(image.size() - int(sizeof("last-image") - 1)) + QStringLiteral("image-style");
-        ok &= m_runner.run(program, {QStringLiteral("-c"), channel, QStringLiteral("-p"), image, QStringLiteral("-n"),
-                                     QStringLiteral("-t"), QStringLiteral("string"), QStringLiteral("-s"), path}).ok();
-        ok &= m_runner.run(program, {QStringLiteral("-c"), channel, QStringLiteral("-p"), styleProperty,
-                                     QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("int"),
-                                     QStringLiteral("-s"), style}).ok();
+        const QString styleProperty
+            = image.left(image.size() - int(sizeof("last-image") - 1)) + QStringLiteral("image-style");
+        ok &= m_runner
+                  .run(program,
+                      {QStringLiteral("-c"), channel, QStringLiteral("-p"), image, QStringLiteral("-n"),
+                          QStringLiteral("-t"), QStringLiteral("string"), QStringLiteral("-s"), path})
+                  .ok();
+        ok &= m_runner
+                  .run(program,
+                      {QStringLiteral("-c"), channel, QStringLiteral("-p"), styleProperty,
+                          QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("int"),
+                          QStringLiteral("-s"), style})
+                  .ok();
     }
     return ok;
 }
@@ -137,46 +145,52 @@ bool DesktopSettingsWallpaper::xfce(const QString &path, WallpaperFit fit)
 bool DesktopSettingsWallpaper::plasma(const QString &path, WallpaperFit fit)
 {
     // The picture goes into the script as a JSON string, so no path can change what it does.
-    const QString uri = QString::fromUtf8(
-        QJsonDocument(QJsonArray{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)}).toJson(QJsonDocument::Compact));
+    const QString uri
+        = QString::fromUtf8(QJsonDocument(QJsonArray {QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)})
+                                .toJson(QJsonDocument::Compact));
     const QString fillMode = fit == WallpaperFit::Centred ? QStringLiteral("6") : QStringLiteral("0");
     const QString script = QStringLiteral(
         "var image = %1[0]; var all = desktops();"
         "for (var i = 0; i < all.length; i++) { var d = all[i]; d.wallpaperPlugin = 'org.kde.image';"
         " d.currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General'];"
-        " d.writeConfig('Image', image); d.writeConfig('FillMode', %2); }").arg(uri, fillMode);
+        " d.writeConfig('Image', image); d.writeConfig('FillMode', %2); }")
+                               .arg(uri, fillMode);
     const QStringList call = {QStringLiteral("org.kde.plasmashell"), QStringLiteral("/PlasmaShell"),
-                              QStringLiteral("org.kde.PlasmaShell.evaluateScript"), script};
-    for (const QString &qdbus : {QStringLiteral("qdbus6"), QStringLiteral("qdbus-qt6"), QStringLiteral("qdbus"),
-                                 QStringLiteral("qdbus-qt5")}) {
+        QStringLiteral("org.kde.PlasmaShell.evaluateScript"), script};
+    for (const QString &qdbus : {QStringLiteral("qdbus6"), QStringLiteral("qdbus-qt6"),
+             QStringLiteral("qdbus"), QStringLiteral("qdbus-qt5")}) {
         if (m_runner.has(qdbus))
             return m_runner.run(qdbus, call).ok();
     }
-    return m_runner.run(QStringLiteral("dbus-send"),
-                        {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                         QStringLiteral("--dest=org.kde.plasmashell"), QStringLiteral("/PlasmaShell"),
-                         QStringLiteral("org.kde.PlasmaShell.evaluateScript"), QStringLiteral("string:") + script})
+    return m_runner
+        .run(QStringLiteral("dbus-send"),
+            {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                QStringLiteral("--dest=org.kde.plasmashell"), QStringLiteral("/PlasmaShell"),
+                QStringLiteral("org.kde.PlasmaShell.evaluateScript"), QStringLiteral("string:") + script})
         .ok();
 }
 
 bool DesktopSettingsWallpaper::lxqt(const QString &path, WallpaperFit fit)
 {
-    return m_runner.run(QStringLiteral("pcmanfm-qt"),
-                        {QStringLiteral("--set-wallpaper=") + path,
-                         QStringLiteral("--wallpaper-mode=")
-                             + (fit == WallpaperFit::Centred ? QStringLiteral("center") : QStringLiteral("stretch"))})
+    return m_runner
+        .run(QStringLiteral("pcmanfm-qt"),
+            {QStringLiteral("--set-wallpaper=") + path,
+                QStringLiteral("--wallpaper-mode=")
+                    + (fit == WallpaperFit::Centred ? QStringLiteral("center") : QStringLiteral("stretch"))})
         .ok();
 }
 
 bool DesktopSettingsWallpaper::x11(const QString &path, WallpaperFit fit)
 {
     if (m_runner.has(QStringLiteral("feh")))
-        return m_runner.run(QStringLiteral("feh"),
-                            {fit == WallpaperFit::Centred ? QStringLiteral("--bg-center") : QStringLiteral("--bg-scale"),
-                             path}) // an absolute path: never taken for an option
+        return m_runner
+            .run(QStringLiteral("feh"),
+                {fit == WallpaperFit::Centred ? QStringLiteral("--bg-center") : QStringLiteral("--bg-scale"),
+                    path}) // an absolute path: never taken for an option
             .ok();
-    return m_runner.run(QStringLiteral("hsetroot"),
-                        {fit == WallpaperFit::Centred ? QStringLiteral("-center") : QStringLiteral("-fill"), path})
+    return m_runner
+        .run(QStringLiteral("hsetroot"),
+            {fit == WallpaperFit::Centred ? QStringLiteral("-center") : QStringLiteral("-fill"), path})
         .ok();
 }
 

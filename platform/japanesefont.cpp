@@ -29,9 +29,14 @@ QString firstInstalled(const QStringList &preferred)
 QString calendarFontFamily()
 {
     static const QString family = firstInstalled({
-        QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
-        QStringLiteral("IPAexGothic"), QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Noto Sans CJK JP"),
-        QStringLiteral("TakaoGothic"), QStringLiteral("VL Gothic"),
+        QStringLiteral("ＭＳ ゴシック"),
+        QStringLiteral("MS Gothic"),
+        QStringLiteral("IPAGothic"),
+        QStringLiteral("IPAexGothic"),
+        QStringLiteral("Noto Sans Mono CJK JP"),
+        QStringLiteral("Noto Sans CJK JP"),
+        QStringLiteral("TakaoGothic"),
+        QStringLiteral("VL Gothic"),
     });
     return family;
 }
@@ -39,8 +44,12 @@ QString calendarFontFamily()
 QString interfaceFontFamily()
 {
     static const QString family = firstInstalled({
-        QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic"),
-        QStringLiteral("Noto Sans CJK JP"), QStringLiteral("TakaoPGothic"), QStringLiteral("VL PGothic"),
+        QStringLiteral("MS UI Gothic"),
+        QStringLiteral("IPAPGothic"),
+        QStringLiteral("IPAexGothic"),
+        QStringLiteral("Noto Sans CJK JP"),
+        QStringLiteral("TakaoPGothic"),
+        QStringLiteral("VL PGothic"),
         QStringLiteral("IPAGothic"),
     });
     return family;

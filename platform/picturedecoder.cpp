@@ -11,7 +11,10 @@ namespace solnea {
 class QtPictureDecoder::Budget
 {
 public:
-    explicit Budget(qint64 bytes) : m_total(bytes), m_free(bytes) {}
+    explicit Budget(qint64 bytes)
+        : m_total(bytes)
+        , m_free(bytes)
+    { }
 
     qint64 acquire(qint64 bytes)
     {
@@ -59,8 +62,7 @@ bool prepare(QImageReader &reader, qint64 maxPixels, QSize *declared)
 QtPictureDecoder::QtPictureDecoder(qint64 maxPixels, qint64 budgetBytes)
     : m_maxPixels(maxPixels)
     , m_budget(std::make_unique<Budget>(budgetBytes))
-{
-}
+{ }
 
 QtPictureDecoder::~QtPictureDecoder() = default;
 
@@ -111,7 +113,7 @@ QImage QtPictureDecoder::covering(const QString &path, const QSize &minimum, QSi
     if (declared.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
         int denominator = 1;
         while (denominator < 8 && declared.width() / (denominator * 2) >= minimum.width()
-               && declared.height() / (denominator * 2) >= minimum.height())
+            && declared.height() / (denominator * 2) >= minimum.height())
             denominator *= 2;
         if (denominator > 1)
             reader.setScaledSize(QSize(declared.width() / denominator, declared.height() / denominator));

@@ -18,43 +18,43 @@ public:
 
 // The default printer as one page to draw on, in the terms the calendars are drawn in: a scale
 // unit (1 twips, 2 points) for every position and size, a current position for the next text,
-// and a document that EndDoc hands to the printer. Every call throws PrinterFailure when the
+// and a document that endDocument hands to the printer. Every call throws PrinterFailure when the
 // printer cannot do it.
 class PrinterSurface
 {
 public:
-    enum ScaleModes { Twips = 1, Points = 2 };
-    enum Orientations { Portrait = 1, Landscape = 2 };
+    enum ScaleMode { Twips = 1, Points = 2 };
+    enum PageOrientation { Portrait = 1, Landscape = 2 };
 
     virtual ~PrinterSurface() = default;
 
     virtual void setScaleMode(int mode) = 0;
     virtual void setOrientation(int orientation) = 0;
-    virtual double Width() = 0;  // the whole sheet, in twips
-    virtual double Height() = 0;
-    virtual double ScaleWidth() = 0; // the printable area, in the scale unit
-    virtual double ScaleHeight() = 0;
+    virtual double sheetWidth() = 0; // the whole sheet, in twips
+    virtual double sheetHeight() = 0;
+    virtual double innerWidth() = 0; // the printable area, in the scale unit
+    virtual double innerHeight() = 0;
 
     virtual void setFontName(const QString &name) = 0;
     virtual void setFontBold(bool bold) = 0;
     virtual void setFontSize(double points) = 0;
-    virtual double TextWidth(const QString &text) = 0; // in the scale unit
-    virtual double TextHeight(const QString &text) = 0;
+    virtual double textWidth(const QString &text) = 0; // in the scale unit
+    virtual double textHeight(const QString &text) = 0;
 
     virtual void setCurrentX(double x) = 0;
     virtual void setCurrentY(double y) = 0;
-    virtual double CurrentX() = 0;
-    virtual double CurrentY() = 0;
+    virtual double currentX() = 0;
+    virtual double currentY() = 0;
     virtual void setForeColor(const QColor &colour) = 0;
     virtual void setDrawWidth(int devicePixels) = 0;
 
     // The text with its top-left corner at the current position; then the position moves to the
     // start of the next line.
-    virtual void Print(const QString &text) = 0;
-    virtual void Circle(double x, double y, double radius, const QColor &colour) = 0;
+    virtual void printLine(const QString &text) = 0;
+    virtual void drawCircle(double x, double y, double radius, const QColor &colour) = 0;
     // The picture stretched into the rectangle, from the printable area's origin.
-    virtual void PaintPicture(const QImage &picture, double x, double y, double width, double height) = 0;
-    virtual void EndDoc() = 0;
+    virtual void paintPicture(const QImage &picture, double x, double y, double width, double height) = 0;
+    virtual void endDocument() = 0;
 };
 
 // Where print jobs go: the system's default printer, or a PDF file.

@@ -8,8 +8,7 @@ namespace solnea {
 QProcessRunner::QProcessRunner(QProcessEnvironment environment, int timeoutMs)
     : m_environment(std::move(environment))
     , m_timeoutMs(timeoutMs)
-{
-}
+{ }
 
 QString QProcessRunner::find(const QString &program) const
 {

@@ -28,8 +28,8 @@ public:
 class QProcessRunner final : public ProcessRunner
 {
 public:
-    explicit QProcessRunner(QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(),
-                            int timeoutMs = 15000);
+    explicit QProcessRunner(
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(), int timeoutMs = 15000);
     bool has(const QString &program) const override;
     Result run(const QString &program, const QStringList &arguments) override;
 

@@ -21,7 +21,9 @@ public:
 class FixedFolder final : public ProgramFolder
 {
 public:
-    explicit FixedFolder(QString path) : m_path(std::move(path)) {}
+    explicit FixedFolder(QString path)
+        : m_path(std::move(path))
+    { }
     QString path() const override { return m_path; }
 
 private:

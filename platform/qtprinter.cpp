@@ -75,26 +75,27 @@ void QtPrinterSurface::setOrientation(int orientation)
 {
     if (orientation != Portrait && orientation != Landscape)
         throw PrinterFailure("unknown orientation");
-    if (!m_printer.setPageOrientation(orientation == Portrait ? QPageLayout::Portrait : QPageLayout::Landscape))
+    if (!m_printer.setPageOrientation(
+            orientation == Portrait ? QPageLayout::Portrait : QPageLayout::Landscape))
         throw PrinterFailure("the printer refused the orientation");
 }
 
-double QtPrinterSurface::Width()
+double QtPrinterSurface::sheetWidth()
 {
     return m_printer.pageLayout().fullRectPoints().width() * 20.0;
 }
 
-double QtPrinterSurface::Height()
+double QtPrinterSurface::sheetHeight()
 {
     return m_printer.pageLayout().fullRectPoints().height() * 20.0;
 }
 
-double QtPrinterSurface::ScaleWidth()
+double QtPrinterSurface::innerWidth()
 {
     return m_printer.pageLayout().paintRect(QPageLayout::Point).width() * unitsPerInch() / 72.0;
 }
 
-double QtPrinterSurface::ScaleHeight()
+double QtPrinterSurface::innerHeight()
 {
     return m_printer.pageLayout().paintRect(QPageLayout::Point).height() * unitsPerInch() / 72.0;
 }
@@ -118,17 +119,17 @@ void QtPrinterSurface::setFontSize(double points)
     m_font.setPointSizeF(points);
 }
 
-double QtPrinterSurface::TextWidth(const QString &text)
+double QtPrinterSurface::textWidth(const QString &text)
 {
     return fromDevice(QFontMetricsF(m_font, &m_printer).horizontalAdvance(text));
 }
 
-double QtPrinterSurface::TextHeight(const QString &)
+double QtPrinterSurface::textHeight(const QString &)
 {
     return fromDevice(QFontMetricsF(m_font, &m_printer).height());
 }
 
-void QtPrinterSurface::Print(const QString &text)
+void QtPrinterSurface::printLine(const QString &text)
 {
     QPainter &p = painter();
     p.setFont(m_font);
@@ -139,7 +140,7 @@ void QtPrinterSurface::Print(const QString &text)
     m_y += fromDevice(metrics.height());
 }
 
-void QtPrinterSurface::Circle(double x, double y, double radius, const QColor &colour)
+void QtPrinterSurface::drawCircle(double x, double y, double radius, const QColor &colour)
 {
     QPainter &p = painter();
     p.setRenderHint(QPainter::Antialiasing);
@@ -149,7 +150,7 @@ void QtPrinterSurface::Circle(double x, double y, double radius, const QColor &c
     p.drawEllipse(QPointF(toDevice(x), toDevice(y)), r, r);
 }
 
-void QtPrinterSurface::PaintPicture(const QImage &picture, double x, double y, double width, double height)
+void QtPrinterSurface::paintPicture(const QImage &picture, double x, double y, double width, double height)
 {
     if (picture.isNull())
         throw PrinterFailure("no picture");
@@ -157,7 +158,7 @@ void QtPrinterSurface::PaintPicture(const QImage &picture, double x, double y, d
     const QRectF target(toDevice(x), toDevice(y), toDevice(width), toDevice(height));
     // Scaled once to the detail the paper can show, so the job carries no more pixels than that.
     const QSize wanted(qMax(1, qRound(target.width() / m_printer.resolution() * kPictureDotsPerInch)),
-                       qMax(1, qRound(target.height() / m_printer.resolution() * kPictureDotsPerInch)));
+        qMax(1, qRound(target.height() / m_printer.resolution() * kPictureDotsPerInch)));
     const QImage image = picture.width() > wanted.width() || picture.height() > wanted.height()
         ? picture.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         : picture;
@@ -165,7 +166,7 @@ void QtPrinterSurface::PaintPicture(const QImage &picture, double x, double y, d
     p.drawImage(target, image);
 }
 
-void QtPrinterSurface::EndDoc()
+void QtPrinterSurface::endDocument()
 {
     if (m_couldNotStart)
         throw PrinterFailure("the printer could not start the document");
@@ -180,7 +181,8 @@ std::unique_ptr<PrinterSurface> SystemPrinters::open(QString *problem)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull() || info.printerName().isEmpty()) {
-        *problem = QStringLiteral("プリンターが設定されていません。既定のプリンターを設定してから印刷して下さい。");
+        *problem = QStringLiteral(
+            "プリンターが設定されていません。既定のプリンターを設定してから印刷して下さい。");
         return nullptr;
     }
     return std::make_unique<QtPrinterSurface>(info.printerName());

@@ -18,25 +18,25 @@ public:
 
     void setScaleMode(int mode) override;
     void setOrientation(int orientation) override;
-    double Width() override;
-    double Height() override;
-    double ScaleWidth() override;
-    double ScaleHeight() override;
+    double sheetWidth() override;
+    double sheetHeight() override;
+    double innerWidth() override;
+    double innerHeight() override;
     void setFontName(const QString &name) override;
     void setFontBold(bool bold) override;
     void setFontSize(double points) override;
-    double TextWidth(const QString &text) override;
-    double TextHeight(const QString &text) override;
+    double textWidth(const QString &text) override;
+    double textHeight(const QString &text) override;
     void setCurrentX(double x) override { m_x = x; }
     void setCurrentY(double y) override { m_y = y; }
-    double CurrentX() override { return m_x; }
-    double CurrentY() override { return m_y; }
+    double currentX() override { return m_x; }
+    double currentY() override { return m_y; }
     void setForeColor(const QColor &colour) override { m_colour = colour; }
     void setDrawWidth(int devicePixels) override { m_drawWidth = devicePixels; }
-    void Print(const QString &text) override;
-    void Circle(double x, double y, double radius, const QColor &colour) override;
-    void PaintPicture(const QImage &picture, double x, double y, double width, double height) override;
-    void EndDoc() override;
+    void printLine(const QString &text) override;
+    void drawCircle(double x, double y, double radius, const QColor &colour) override;
+    void paintPicture(const QImage &picture, double x, double y, double width, double height) override;
+    void endDocument() override;
 
 private:
     double unitsPerInch() const;
@@ -65,7 +65,9 @@ public:
 class PdfPrinter final : public PrinterFactory
 {
 public:
-    explicit PdfPrinter(QString path) : m_path(std::move(path)) {}
+    explicit PdfPrinter(QString path)
+        : m_path(std::move(path))
+    { }
     std::unique_ptr<PrinterSurface> open(QString *problem) override;
 
 private:

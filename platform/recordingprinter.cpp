@@ -25,132 +25,133 @@ void RecordingPrinterSurface::call(const QString &operation)
 
 void RecordingPrinterSurface::setScaleMode(int mode)
 {
-    call("ScaleMode");
+    call("setScaleMode");
     scaleMode = mode;
 }
 
 void RecordingPrinterSurface::setOrientation(int o)
 {
-    call("Orientation");
+    call("setOrientation");
     orientation = o;
 }
 
-double RecordingPrinterSurface::Width()
+double RecordingPrinterSurface::sheetWidth()
 {
-    call("Width");
+    call("sheetWidth");
     return orientation == Portrait ? kShortSide : kLongSide;
 }
 
-double RecordingPrinterSurface::Height()
+double RecordingPrinterSurface::sheetHeight()
 {
-    call("Height");
+    call("sheetHeight");
     return orientation == Portrait ? kLongSide : kShortSide;
 }
 
-double RecordingPrinterSurface::ScaleWidth()
+double RecordingPrinterSurface::innerWidth()
 {
-    call("ScaleWidth");
+    call("innerWidth");
     return ((orientation == Portrait ? kShortSide : kLongSide) - 2 * kMargin) * perTwip();
 }
 
-double RecordingPrinterSurface::ScaleHeight()
+double RecordingPrinterSurface::innerHeight()
 {
-    call("ScaleHeight");
+    call("innerHeight");
     return ((orientation == Portrait ? kLongSide : kShortSide) - 2 * kMargin) * perTwip();
 }
 
 void RecordingPrinterSurface::setFontName(const QString &name)
 {
-    call("FontName");
+    call("setFontName");
     m_font = name;
 }
 
 void RecordingPrinterSurface::setFontBold(bool bold)
 {
-    call("FontBold");
+    call("setFontBold");
     m_bold = bold;
 }
 
 void RecordingPrinterSurface::setFontSize(double points)
 {
-    call("FontSize");
+    call("setFontSize");
     m_size = points;
 }
 
-double RecordingPrinterSurface::TextWidth(const QString &text)
+double RecordingPrinterSurface::textWidth(const QString &text)
 {
-    call("TextWidth");
+    call("textWidth");
     double w = 0;
     for (QChar c : text)
         w += c.unicode() < 128 ? m_size / 2 : m_size;
     return w * 20 * perTwip() + 0.3 * perTwip(); // a fraction, so the floors matter
 }
 
-double RecordingPrinterSurface::TextHeight(const QString &)
+double RecordingPrinterSurface::textHeight(const QString &)
 {
-    call("TextHeight");
+    call("textHeight");
     return m_size * 1.25 * 20 * perTwip() + 0.4 * perTwip();
 }
 
 void RecordingPrinterSurface::setCurrentX(double x)
 {
-    call("CurrentX=");
+    call("setCurrentX");
     m_x = x;
 }
 
 void RecordingPrinterSurface::setCurrentY(double y)
 {
-    call("CurrentY=");
+    call("setCurrentY");
     m_y = y;
 }
 
-double RecordingPrinterSurface::CurrentX()
+double RecordingPrinterSurface::currentX()
 {
-    call("CurrentX");
+    call("currentX");
     return m_x;
 }
 
-double RecordingPrinterSurface::CurrentY()
+double RecordingPrinterSurface::currentY()
 {
-    call("CurrentY");
+    call("currentY");
     return m_y;
 }
 
 void RecordingPrinterSurface::setForeColor(const QColor &colour)
 {
-    call("ForeColor");
+    call("setForeColor");
     m_colour = colour;
 }
 
 void RecordingPrinterSurface::setDrawWidth(int devicePixels)
 {
-    call("DrawWidth");
+    call("setDrawWidth");
     m_drawWidth = devicePixels;
 }
 
-void RecordingPrinterSurface::Print(const QString &text)
+void RecordingPrinterSurface::printLine(const QString &text)
 {
-    call("Print");
+    call("printLine");
     texts.push_back({text, m_x, m_y, m_colour, m_size, m_bold, m_font});
     m_x = 0;
     m_y += m_size * 1.25 * 20 * perTwip();
 }
 
-void RecordingPrinterSurface::Circle(double x, double y, double radius, const QColor &colour)
+void RecordingPrinterSurface::drawCircle(double x, double y, double radius, const QColor &colour)
 {
-    call("Circle");
+    call("drawCircle");
     circles.push_back({x, y, radius, colour, m_drawWidth});
 }
 
-void RecordingPrinterSurface::PaintPicture(const QImage &picture, double x, double y, double width, double height)
+void RecordingPrinterSurface::paintPicture(
+    const QImage &picture, double x, double y, double width, double height)
 {
-    call("PaintPicture");
+    call("paintPicture");
     pictures.push_back({picture.size(), x, y, width, height});
 }
 
-void RecordingPrinterSurface::EndDoc()
+void RecordingPrinterSurface::endDocument()
 {
-    call("EndDoc");
+    call("endDocument");
     ++pagesEnded;
 }
 

@@ -38,25 +38,25 @@ public:
 
     void setScaleMode(int mode) override;
     void setOrientation(int orientation) override;
-    double Width() override;
-    double Height() override;
-    double ScaleWidth() override;
-    double ScaleHeight() override;
+    double sheetWidth() override;
+    double sheetHeight() override;
+    double innerWidth() override;
+    double innerHeight() override;
     void setFontName(const QString &name) override;
     void setFontBold(bool bold) override;
     void setFontSize(double points) override;
-    double TextWidth(const QString &text) override;
-    double TextHeight(const QString &text) override;
+    double textWidth(const QString &text) override;
+    double textHeight(const QString &text) override;
     void setCurrentX(double x) override;
     void setCurrentY(double y) override;
-    double CurrentX() override;
-    double CurrentY() override;
+    double currentX() override;
+    double currentY() override;
     void setForeColor(const QColor &colour) override;
     void setDrawWidth(int devicePixels) override;
-    void Print(const QString &text) override;
-    void Circle(double x, double y, double radius, const QColor &colour) override;
-    void PaintPicture(const QImage &picture, double x, double y, double width, double height) override;
-    void EndDoc() override;
+    void printLine(const QString &text) override;
+    void drawCircle(double x, double y, double radius, const QColor &colour) override;
+    void paintPicture(const QImage &picture, double x, double y, double width, double height) override;
+    void endDocument() override;
 
     QStringList operations; // every call, in order
     std::vector<Text> texts;

@@ -50,8 +50,7 @@ QString unescape(const QString &text)
 
 FileRegistryStore::FileRegistryStore(QString path)
     : m_path(std::move(path))
-{
-}
+{ }
 
 QString FileRegistryStore::defaultPath()
 {
@@ -83,8 +82,8 @@ QMap<QString, QMap<QString, QString>> FileRegistryStore::read() const
     return keys;
 }
 
-long FileRegistryStore::RegOpenKeyEx(std::uint32_t root, const QString &subKey, std::uint32_t, std::uint32_t access,
-                                     RegKey *key)
+long FileRegistryStore::RegOpenKeyEx(
+    std::uint32_t root, const QString &subKey, std::uint32_t, std::uint32_t access, RegKey *key)
 {
     if (rootName(root).isEmpty() || subKey.isEmpty() || subKey.contains(u'\n') || subKey.contains(u']'))
         return ERROR_INVALID_PARAMETER;
@@ -100,8 +99,8 @@ long FileRegistryStore::RegOpenKeyEx(std::uint32_t root, const QString &subKey, 
     return ERROR_SUCCESS;
 }
 
-long FileRegistryStore::RegSetValueEx(RegKey key, const QString &valueName, std::uint32_t, std::uint32_t type,
-                                      const QString &data)
+long FileRegistryStore::RegSetValueEx(
+    RegKey key, const QString &valueName, std::uint32_t, std::uint32_t type, const QString &data)
 {
     if (!m_open.contains(key))
         return ERROR_INVALID_HANDLE;

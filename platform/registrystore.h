@@ -27,10 +27,12 @@ class RegistryStore
 {
 public:
     virtual ~RegistryStore() = default;
-    virtual long RegOpenKeyEx(std::uint32_t root, const QString &subKey, std::uint32_t options, std::uint32_t access,
-                              RegKey *key) = 0;
-    virtual long RegSetValueEx(RegKey key, const QString &valueName, std::uint32_t reserved, std::uint32_t type,
-                               const QString &data) = 0;
+    virtual long RegOpenKeyEx(
+        std::uint32_t root, const QString &subKey, std::uint32_t options, std::uint32_t access, RegKey *key)
+        = 0;
+    virtual long RegSetValueEx(
+        RegKey key, const QString &valueName, std::uint32_t reserved, std::uint32_t type, const QString &data)
+        = 0;
     virtual long RegCloseKey(RegKey key) = 0;
 };
 
@@ -46,9 +48,9 @@ public:
     static QString defaultPath();
 
     long RegOpenKeyEx(std::uint32_t root, const QString &subKey, std::uint32_t options, std::uint32_t access,
-                      RegKey *key) override;
+        RegKey *key) override;
     long RegSetValueEx(RegKey key, const QString &valueName, std::uint32_t reserved, std::uint32_t type,
-                       const QString &data) override;
+        const QString &data) override;
     long RegCloseKey(RegKey key) override;
 
     QString path() const { return m_path; }

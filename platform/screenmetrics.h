@@ -29,7 +29,9 @@ public:
 class FixedScreen final : public ScreenSource
 {
 public:
-    explicit FixedScreen(ScreenMetrics metrics) : m_metrics(metrics) {}
+    explicit FixedScreen(ScreenMetrics metrics)
+        : m_metrics(metrics)
+    { }
     ScreenMetrics metrics() const override { return m_metrics; }
 
 private:

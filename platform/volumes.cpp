@@ -8,10 +8,36 @@ namespace solnea {
 bool isPseudoFileSystem(const QByteArray &type)
 {
     static const QByteArrayList pseudo = {
-        "proc",     "sysfs",    "devtmpfs", "devpts",  "tmpfs",     "cgroup",     "cgroup2",  "pstore",
-        "securityfs", "debugfs", "tracefs", "configfs", "fusectl", "mqueue",     "hugetlbfs", "bpf",
-        "autofs",   "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs", "overlay", "squashfs", "ramfs",
-        "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs", "selinuxfs", "none", "rootfs",
+        "proc",
+        "sysfs",
+        "devtmpfs",
+        "devpts",
+        "tmpfs",
+        "cgroup",
+        "cgroup2",
+        "pstore",
+        "securityfs",
+        "debugfs",
+        "tracefs",
+        "configfs",
+        "fusectl",
+        "mqueue",
+        "hugetlbfs",
+        "bpf",
+        "autofs",
+        "binfmt_misc",
+        "efivarfs",
+        "rpc_pipefs",
+        "nsfs",
+        "overlay",
+        "squashfs",
+        "ramfs",
+        "fuse.gvfsd-fuse",
+        "fuse.portal",
+        "fuse.lxcfs",
+        "selinuxfs",
+        "none",
+        "rootfs",
     };
     return pseudo.contains(type);
 }
@@ -23,7 +49,8 @@ QList<Volume> MountedVolumes::volumes() const
     list.append({QStringLiteral("ホーム (%1)").arg(QDir::homePath()), QDir::homePath()});
     for (const QStorageInfo &info : QStorageInfo::mountedVolumes()) {
         const QString root = info.rootPath();
-        if (!info.isValid() || !info.isReady() || root == QLatin1String("/") || isPseudoFileSystem(info.fileSystemType()))
+        if (!info.isValid() || !info.isReady() || root == QLatin1String("/")
+            || isPseudoFileSystem(info.fileSystemType()))
             continue;
         if (root.startsWith(QLatin1String("/proc")) || root.startsWith(QLatin1String("/sys"))
             || root.startsWith(QLatin1String("/dev")) || root.startsWith(QLatin1String("/run/user"))

@@ -28,7 +28,9 @@ public:
 class FixedVolumes final : public VolumeSource
 {
 public:
-    explicit FixedVolumes(QList<Volume> volumes) : m_volumes(std::move(volumes)) {}
+    explicit FixedVolumes(QList<Volume> volumes)
+        : m_volumes(std::move(volumes))
+    { }
     QList<Volume> volumes() const override { return m_volumes; }
 
 private:

@@ -6,50 +6,53 @@
 
 namespace solnea {
 
-
 CircleSpec dayCircle(QPoint topLeft, std::int32_t d)
 {
-    return d <= 9 ? CircleSpec{topLeft + QPoint(4, 6), 9, QBRed} : CircleSpec{topLeft + QPoint(8, 7), 9, QBRed};
+    return d <= 9 ? CircleSpec {topLeft + QPoint(4, 6), 9, PaletteRed}
+                  : CircleSpec {topLeft + QPoint(8, 7), 9, PaletteRed};
 }
 
-std::optional<CalendarLayout> layoutMonthCalendar(int scaleWidth, int scaleHeight, int orient, std::int32_t nen,
-                                                  std::int32_t tuki, const TextMeasure &measure, MonthTable &table)
+std::optional<CalendarLayout> layoutMonthCalendar(int scaleWidth, int scaleHeight, Orientation orientation,
+    std::int32_t year, std::int32_t month, const TextMeasure &measure, MonthTable &table)
 {
-    MonthTable month;
-    if (HIZUKE(nen, tuki, month) != HizukeStatus::Ok)
+    MonthTable built;
+    if (buildMonthTable(year, month, built) != TableStatus::Ok)
         return std::nullopt;
 
     CalendarLayout layout;
     layout.elementCount = 38;
-    const int titleY = scaleHeight - (orient == 1 ? 140 : 170);
-    const QString title = calendarTitleText(nen, tuki);
-    layout.labels.push_back({0, QPoint(roundHalfEven(scaleWidth, 2), titleY), title, QBCyan});
+    const int titleY = scaleHeight - (orientation == Orientation::Portrait ? 140 : 170);
+    const QString title = calendarTitleText(year, month);
+    layout.labels.push_back({0, QPoint(roundHalfEven(scaleWidth, 2), titleY), title, PaletteCyan});
 
     const int step = measure(title).height(); // one line of the label font
     const int headerY = titleY + step;
     // Columns at 1/15, 3/15 .. 13/15 of the inner width.
-    const auto columnLeft = [scaleWidth](int column) { return roundHalfEven(std::int64_t(scaleWidth) * (2 * column - 1), 15); };
+    const auto columnLeft
+        = [scaleWidth](int column) { return roundHalfEven(std::int64_t(scaleWidth) * (2 * column - 1), 15); };
     for (int i = 1; i <= 7; ++i)
-        layout.labels.push_back({i, QPoint(columnLeft(i), headerY), weekdayHeaderText(i), headerColour(i, QBBlack)});
+        layout.labels.push_back(
+            {i, QPoint(columnLeft(i), headerY), weekdayHeaderText(i), headerColour(i, PaletteBlack)});
 
-    for (std::int32_t d = 1; d <= month.dayCount; ++d) {
-        const std::int32_t kind = month.dayKind[static_cast<std::size_t>(d)];
-        const QPoint at(columnLeft(month.dayColumn[static_cast<std::size_t>(d)]), headerY + weekRow(month, d) * step);
+    for (std::int32_t d = 1; d <= built.dayCount; ++d) {
+        const std::int32_t kind = built.dayKind[static_cast<std::size_t>(d)];
+        const QPoint at(
+            columnLeft(built.dayColumn[static_cast<std::size_t>(d)]), headerY + weekRow(built, d) * step);
         if (hasCircle(kind))
             layout.circles.push_back(dayCircle(at, d));
-        layout.labels.push_back({7 + d, at, QString::number(d), dayColour(kind, QBBlack)});
+        layout.labels.push_back({7 + d, at, QString::number(d), dayColour(kind, PaletteBlack)});
     }
-    table = month;
+    table = built;
     return layout;
 }
 
-std::optional<CalendarLayout> layoutYearCalendar(const ScreenMetrics &screen, QSize cell, std::int32_t nen,
-                                                 MonthTable &table)
+std::optional<CalendarLayout> layoutYearCalendar(
+    const ScreenMetrics &screen, QSize cell, std::int32_t year, MonthTable &table)
 {
     // Every month first, so that an engine error leaves nothing half laid out.
-    std::array<MonthTable, 13> months{};
+    std::array<MonthTable, 13> months {};
     for (std::int32_t m = 1; m <= 12; ++m) {
-        if (HIZUKE(nen, m, months[static_cast<std::size_t>(m)]) != HizukeStatus::Ok)
+        if (buildMonthTable(year, m, months[static_cast<std::size_t>(m)]) != TableStatus::Ok)
             return std::nullopt;
     }
 
@@ -68,13 +71,13 @@ std::optional<CalendarLayout> layoutYearCalendar(const ScreenMetrics &screen, QS
     for (int m = 1; m <= 12; ++m) {
         const int b = 39 * (m - 1);
         layout.labels.push_back({b + 1, QPoint((blockW - cellW) / 2 + blockLeft(m), blockTop(m)),
-                                 calendarTitleText(nen, m), QBLightGrey});
+            calendarTitleText(year, m), PaletteLightGrey});
     }
     for (int m = 1; m <= 12; ++m) {
         const int b = 39 * (m - 1);
         for (int i = 1; i <= 7; ++i)
-            layout.labels.push_back({b + 1 + i, QPoint(cellW * (i - 1) + blockLeft(m), blockTop(m) + cellH), weekdayHeaderText(i),
-                                     headerColour(i, QBLightGrey)});
+            layout.labels.push_back({b + 1 + i, QPoint(cellW * (i - 1) + blockLeft(m), blockTop(m) + cellH),
+                weekdayHeaderText(i), headerColour(i, PaletteLightGrey)});
     }
     for (int m = 1; m <= 12; ++m) {
         const int b = 39 * (m - 1);
@@ -82,10 +85,10 @@ std::optional<CalendarLayout> layoutYearCalendar(const ScreenMetrics &screen, QS
         for (std::int32_t d = 1; d <= month.dayCount; ++d) {
             const std::int32_t kind = month.dayKind[static_cast<std::size_t>(d)];
             const QPoint at(cellW * (month.dayColumn[static_cast<std::size_t>(d)] - 1) + blockLeft(m),
-                            blockTop(m) + cellH + weekRow(month, d) * cellH);
+                blockTop(m) + cellH + weekRow(month, d) * cellH);
             if (hasCircle(kind))
                 layout.circles.push_back(dayCircle(at, d));
-            layout.labels.push_back({b + 8 + d, at, QString::number(d), dayColour(kind, QBLightGrey)});
+            layout.labels.push_back({b + 8 + d, at, QString::number(d), dayColour(kind, PaletteLightGrey)});
         }
     }
     table = months[12];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "monthtable.h"
+#include "programstate.h"
 #include "screenmetrics.h"
 
 #include <QPoint>
@@ -41,12 +42,12 @@ struct CalendarLayout {
 
 // One month over an inner area of scaleWidth x scaleHeight. table receives the month table.
 // nullopt when the engine cannot build the month (a year past its limit).
-std::optional<CalendarLayout> layoutMonthCalendar(int scaleWidth, int scaleHeight, int orient, std::int32_t nen,
-                                                  std::int32_t tuki, const TextMeasure &measure, MonthTable &table);
+std::optional<CalendarLayout> layoutMonthCalendar(int scaleWidth, int scaleHeight, Orientation orientation,
+    std::int32_t year, std::int32_t month, const TextMeasure &measure, MonthTable &table);
 
 // Twelve months over the screen; cell is the template label's stored box. table ends with December.
-std::optional<CalendarLayout> layoutYearCalendar(const ScreenMetrics &screen, QSize cell, std::int32_t nen,
-                                                 MonthTable &table);
+std::optional<CalendarLayout> layoutYearCalendar(
+    const ScreenMetrics &screen, QSize cell, std::int32_t year, MonthTable &table);
 
 // The circle round day d of a label whose top-left corner ends up at labelTopLeft.
 CircleSpec dayCircle(QPoint labelTopLeft, std::int32_t d);

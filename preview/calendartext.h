@@ -15,14 +15,14 @@ inline QString weekdayHeaderText(int column)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-inline QString calendarTitleText(std::int32_t nen, std::int32_t tuki)
+inline QString calendarTitleText(std::int32_t year, std::int32_t month)
 {
-    return QString::fromStdString(calendarTitle(nen, tuki));
+    return QString::fromStdString(calendarTitle(year, month));
 }
 
 inline QColor paletteColour(int entry)
 {
-    const Rgb c = QBColor(entry);
+    const Rgb c = paletteRgb(entry);
     return QColor(c.r, c.g, c.b);
 }
 

@@ -4,7 +4,7 @@
 
 namespace solnea {
 
-// The preview window's picture holder (Image1): it keeps the chosen picture at its own size and
+// The preview window's picture holder (pictureHolder): it keeps the chosen picture at its own size and
 // is never shown.
 class PictureHolder
 {

@@ -3,7 +3,7 @@
 #include "calendar.h"
 #include "calendarlayout.h"
 #include "calendartext.h"
-#include "form2.h"
+#include "previewwindow.h"
 #include "previewwindowslot.h"
 #include "programstate.h"
 #include "rounding.h"
@@ -13,13 +13,13 @@ namespace solnea {
 
 namespace {
 
-void realise(Form2 &form, const CalendarLayout &layout)
+void realise(PreviewWindow &form, const CalendarLayout &layout)
 {
-    LabelArray &labels = form.Label1();
+    LabelArray &labels = form.labels();
     for (int i = labels.count(); i <= layout.elementCount; ++i)
         labels.load(i);
     for (const CircleSpec &c : layout.circles)
-        form.Circle(c.centre, c.radius, paletteColour(c.colour));
+        form.drawCircle(c.centre, c.radius, paletteColour(c.colour));
     for (const LabelSpec &placement : layout.labels) {
         PreviewLabel &label = labels[placement.index];
         label.box.moveTopLeft(placement.topLeft);
@@ -31,81 +31,82 @@ void realise(Form2 &form, const CalendarLayout &layout)
 
 } // namespace
 
-bool calendarFits(CalendarKind kind, std::int32_t nen, std::int32_t tuki)
+bool calendarFits(CalendarKind kind, std::int32_t year, std::int32_t month)
 {
-    return monthFits(nen, kind == CalendarKind::Year ? 12 : tuki);
+    return monthFits(year, kind == CalendarKind::Year ? 12 : month);
 }
 
-PreviewCommand::PreviewCommand(PreviewWindowSlot &preview, const ScreenSource &screen, ProgramState &state,
-                               MonthTable &table)
+PreviewCommand::PreviewCommand(
+    PreviewWindowSlot &preview, const ScreenSource &screen, ProgramState &state, MonthTable &table)
     : m_preview(preview)
     , m_screen(screen)
     , m_state(state)
     , m_table(table)
-{
-}
+{ }
 
-bool PreviewCommand::prepare(CalendarKind kind, std::int32_t nen, std::int32_t tuki)
+bool PreviewCommand::prepare(CalendarKind kind, std::int32_t year, std::int32_t month)
 {
-    if (!calendarFits(kind, nen, tuki))
+    if (!calendarFits(kind, year, month))
         return false;
     if (kind == CalendarKind::Year) {
-        PREV2();
-        CALEN11(nen);
+        prepareYearWindow();
+        showYearCalendar(year);
     } else {
-        PREV();
-        CALEN1(nen, tuki);
+        prepareMonthWindow();
+        showMonthCalendar(year, month);
     }
     return true;
 }
 
-void PreviewCommand::PREV()
+void PreviewCommand::prepareMonthWindow()
 {
-    Form2 &form = m_preview.form2();
+    PreviewWindow &form = m_preview.window();
     const ScreenMetrics s = m_screen.metrics();
-    PictureHolder &holder = form.Image1();
+    PictureHolder &holder = form.pictureHolder();
     const int w = holder.width();
     const int h = holder.height();
     if (h > w) {
         form.setFrameTwips(s.widthTwips / 4, 0, s.twipsPerPixelX * w, s.heightTwips - 400, s.twipsPerPixelX,
-                           s.twipsPerPixelY);
-        m_state.orient = 1;
+            s.twipsPerPixelY);
+        m_state.orientation = Orientation::Portrait;
     } else {
         form.setFrameTwips(0, 0, s.widthTwips, s.heightTwips - 400, s.twipsPerPixelX, s.twipsPerPixelY);
-        m_state.orient = 2;
+        m_state.orientation = Orientation::Landscape;
     }
     holder.setVisible(false);
-    form.PaintPicture(holder.picture(), 0, 0, form.ScaleWidth(), form.ScaleHeight());
+    form.paintPicture(holder.picture(), 0, 0, form.innerWidth(), form.innerHeight());
 }
 
-void PreviewCommand::PREV2()
+void PreviewCommand::prepareYearWindow()
 {
-    Form2 &form = m_preview.form2();
+    PreviewWindow &form = m_preview.window();
     const ScreenMetrics s = m_screen.metrics();
     form.setFrameTwips(0, 0, s.widthTwips, s.heightTwips - 400, s.twipsPerPixelX, s.twipsPerPixelY);
     const int paintWidth = roundHalfEven(s.widthTwips, s.twipsPerPixelX);
-    const int paintHeight = roundHalfEven(std::int64_t(s.heightTwips) - 80 * s.twipsPerPixelY, s.twipsPerPixelY);
-    PictureHolder &holder = form.Image1();
+    const int paintHeight
+        = roundHalfEven(std::int64_t(s.heightTwips) - 80 * s.twipsPerPixelY, s.twipsPerPixelY);
+    PictureHolder &holder = form.pictureHolder();
     holder.setVisible(false);
-    form.PaintPicture(holder.picture(), 0, 0, paintWidth, paintHeight);
-    m_state.orient = 2;
+    form.paintPicture(holder.picture(), 0, 0, paintWidth, paintHeight);
+    m_state.orientation = Orientation::Landscape;
 }
 
-void PreviewCommand::CALEN1(std::int32_t nen, std::int32_t tuki)
+void PreviewCommand::showMonthCalendar(std::int32_t year, std::int32_t month)
 {
-    Form2 &form = m_preview.form2();
-    const LabelArray &labels = form.Label1();
-    const auto layout = layoutMonthCalendar(form.ScaleWidth(), form.ScaleHeight(), m_state.orient, nen, tuki,
-                                            [&labels](const QString &text) { return labels.textSize(text); },
-                                            m_table);
+    PreviewWindow &form = m_preview.window();
+    const LabelArray &labels = form.labels();
+    const auto layout = layoutMonthCalendar(
+        form.innerWidth(), form.innerHeight(), m_state.orientation, year, month,
+        [&labels](const QString &text) { return labels.textSize(text); }, m_table);
     if (layout)
         realise(form, *layout);
 }
 
-void PreviewCommand::CALEN11(std::int32_t nen)
+void PreviewCommand::showYearCalendar(std::int32_t year)
 {
-    Form2 &form = m_preview.form2();
-    const auto layout = layoutYearCalendar(m_screen.metrics(), LabelArray::templateBox().size(), nen, m_table);
+    PreviewWindow &form = m_preview.window();
+    const auto layout
+        = layoutYearCalendar(m_screen.metrics(), LabelArray::templateBox().size(), year, m_table);
     if (layout)
         realise(form, *layout);
 }

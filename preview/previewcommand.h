@@ -14,22 +14,23 @@ enum class CalendarKind { Year, Month };
 
 // Whether the engine can build every month the calendar shows. December is the last month of a
 // year: if it fits, every month does.
-bool calendarFits(CalendarKind kind, std::int32_t nen, std::int32_t tuki);
+bool calendarFits(CalendarKind kind, std::int32_t year, std::int32_t month);
 
 // Sizes the preview window, paints the picture and lays the calendar out on it, still hidden.
 class PreviewCommand
 {
 public:
-    PreviewCommand(PreviewWindowSlot &preview, const ScreenSource &screen, ProgramState &state, MonthTable &table);
+    PreviewCommand(
+        PreviewWindowSlot &preview, const ScreenSource &screen, ProgramState &state, MonthTable &table);
 
     // The whole set-up; false, with the window untouched, when the engine cannot build the
     // calendar of that year and month.
-    bool prepare(CalendarKind kind, std::int32_t nen, std::int32_t tuki);
+    bool prepare(CalendarKind kind, std::int32_t year, std::int32_t month);
 
-    void PREV();
-    void PREV2();
-    void CALEN1(std::int32_t nen, std::int32_t tuki);
-    void CALEN11(std::int32_t nen);
+    void prepareMonthWindow();
+    void prepareYearWindow();
+    void showMonthCalendar(std::int32_t year, std::int32_t month);
+    void showYearCalendar(std::int32_t year);
 
 private:
     PreviewWindowSlot &m_preview;

@@ -2,8 +2,8 @@
 
 #include "labelarray.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 namespace solnea {
 

@@ -1,6 +1,6 @@
 #include "previewwindowslot.h"
 
-#include "form2.h"
+#include "previewwindow.h"
 
 namespace solnea {
 
@@ -9,11 +9,11 @@ PreviewWindowSlot::~PreviewWindowSlot()
     delete m_form.data();
 }
 
-Form2 &PreviewWindowSlot::form2()
+PreviewWindow &PreviewWindowSlot::window()
 {
     if (!m_form) {
-        m_form = new Form2(m_frameMargins);
-        QObject::connect(m_form.data(), &Form2::closed, m_form.data(), [this] { unload(); });
+        m_form = new PreviewWindow(m_frameMargins);
+        QObject::connect(m_form.data(), &PreviewWindow::closed, m_form.data(), [this] { unload(); });
         if (m_onCreate)
             m_onCreate(*m_form);
     }
@@ -24,7 +24,7 @@ void PreviewWindowSlot::unload()
 {
     if (!m_form)
         return;
-    Form2 *old = m_form.data();
+    PreviewWindow *old = m_form.data();
     m_form = nullptr;
     if (old->isVisible())
         m_frameMargins = old->decorationMargins();
@@ -36,7 +36,7 @@ void PreviewWindowSlot::unload()
 
 namespace solnea {
 
-Form2 *PreviewWindowSlot::existing() const
+PreviewWindow *PreviewWindowSlot::existing() const
 {
     return m_form.data();
 }

@@ -21,63 +21,61 @@ double whole(double v)
 }
 
 // The year sheet goes on past a failing operation.
-template<typename F>
-void skipping(F step)
+template<typename F> void skipping(F step)
 {
     try {
         step();
-    } catch (const PrinterFailure &) {
-    }
+    } catch (const PrinterFailure &) { }
 }
 
 } // namespace
 
-PrintCommand::PrintCommand(PrinterSurface &printer, const PictureHolder &holder, ProgramState &state,
-                           MonthTable &table)
+PrintCommand::PrintCommand(
+    PrinterSurface &printer, const PictureHolder &holder, ProgramState &state, MonthTable &table)
     : m_printer(printer)
     , m_holder(holder)
     , m_state(state)
     , m_table(table)
-{
-}
+{ }
 
-bool PrintCommand::run(CalendarKind kind, std::int32_t nen, std::int32_t tuki)
+bool PrintCommand::run(CalendarKind kind, std::int32_t year, std::int32_t month)
 {
-    skipping([&] { kind == CalendarKind::Year ? TOUBAI2() : TOUBAI(); });
-    skipping([&] { kind == CalendarKind::Year ? CALEN21(nen) : CALEN2(nen, tuki); });
+    skipping([&] { kind == CalendarKind::Year ? setUpYearPage() : setUpMonthPage(); });
+    skipping([&] { kind == CalendarKind::Year ? printYearCalendar(year) : printMonthCalendar(year, month); });
     try {
-        m_printer.EndDoc();
+        m_printer.endDocument();
         return true;
     } catch (const PrinterFailure &) {
         return false;
     }
 }
 
-void PrintCommand::TOUBAI()
+void PrintCommand::setUpMonthPage()
 {
     PrinterSurface &p = m_printer;
     p.setScaleMode(PrinterSurface::Twips);
     const int w = m_holder.width();
     const int h = m_holder.height();
-    m_state.orient = h > w ? 1 : 2;
-    p.setOrientation(m_state.orient);
-    const double pw = whole(p.Width());
-    const double ph = whole(p.Height());
-    p.PaintPicture(m_holder.picture(), 0, 0, pw, ph);
+    m_state.orientation = h > w ? Orientation::Portrait : Orientation::Landscape;
+    p.setOrientation(
+        m_state.orientation == Orientation::Portrait ? PrinterSurface::Portrait : PrinterSurface::Landscape);
+    const double pw = whole(p.sheetWidth());
+    const double ph = whole(p.sheetHeight());
+    p.paintPicture(m_holder.picture(), 0, 0, pw, ph);
 }
 
-void PrintCommand::TOUBAI2()
+void PrintCommand::setUpYearPage()
 {
     PrinterSurface &p = m_printer;
     p.setOrientation(PrinterSurface::Landscape);
     p.setScaleMode(PrinterSurface::Twips);
-    const double pw = whole(p.Width());
-    const double ph = whole(p.Height());
-    p.PaintPicture(m_holder.picture(), 0, 0, pw, ph);
-    m_state.orient = 2; // last: a failure above leaves the previous value
+    const double pw = whole(p.sheetWidth());
+    const double ph = whole(p.sheetHeight());
+    p.paintPicture(m_holder.picture(), 0, 0, pw, ph);
+    m_state.orientation = Orientation::Landscape; // last: a failure above leaves the previous value
 }
 
-void PrintCommand::CALEN2(std::int32_t nen, std::int32_t tuki)
+void PrintCommand::printMonthCalendar(std::int32_t year, std::int32_t month)
 {
     PrinterSurface &p = m_printer;
     p.setFontName(kFontName);
@@ -86,25 +84,26 @@ void PrintCommand::CALEN2(std::int32_t nen, std::int32_t tuki)
     p.setScaleMode(PrinterSurface::Points);
     p.setDrawWidth(10);
 
-    const QString text = calendarTitleText(nen, tuki);
-    const double titleY = m_state.orient == 1 ? 570 : 330;
-    p.setCurrentX(std::floor((p.ScaleWidth() - p.TextWidth(text)) / 2));
+    const QString text = calendarTitleText(year, month);
+    const double titleY = m_state.orientation == Orientation::Portrait ? 570 : 330;
+    p.setCurrentX(std::floor((p.innerWidth() - p.textWidth(text)) / 2));
     p.setCurrentY(titleY);
-    p.setForeColor(paletteColour(QBCyan));
-    p.Print(text);
+    p.setForeColor(paletteColour(PaletteCyan));
+    p.printLine(text);
 
-    if (HIZUKE(nen, tuki, m_table) != HizukeStatus::Ok)
+    if (buildMonthTable(year, month, m_table) != TableStatus::Ok)
         throw PrinterFailure("the month cannot be built"); // never draw from a table not built
-    const double charW = std::floor(p.TextWidth(QStringLiteral("日")));
-    const double charH = std::floor(p.TextHeight(QStringLiteral("日")));
+    const double charW = std::floor(p.textWidth(QStringLiteral("日")));
+    const double charH = std::floor(p.textHeight(QStringLiteral("日")));
     double rowY = titleY + charH;
-    const auto columnX = [&](int column) { return std::floor((p.ScaleWidth() - charW) / 15 * (2 * column - 1)); };
+    const auto columnX
+        = [&](int column) { return std::floor((p.innerWidth() - charW) / 15 * (2 * column - 1)); };
 
     for (int i = 1; i <= 7; ++i) {
         p.setCurrentX(columnX(i));
         p.setCurrentY(rowY);
-        p.setForeColor(paletteColour(headerColour(i, QBBlack)));
-        p.Print(weekdayHeaderText(i));
+        p.setForeColor(paletteColour(headerColour(i, PaletteBlack)));
+        p.printLine(weekdayHeaderText(i));
     }
 
     if (m_table.dayKind[1] != KindSunday)
@@ -117,18 +116,18 @@ void PrintCommand::CALEN2(std::int32_t nen, std::int32_t tuki)
         p.setCurrentY(rowY);
         p.setCurrentX(columnX(m_table.dayColumn[static_cast<std::size_t>(d)]));
         if (d < 10)
-            p.setCurrentX(p.CurrentX() + shift);
-        const int c = dayColour(kind, QBBlack);
+            p.setCurrentX(p.currentX() + shift);
+        const int c = dayColour(kind, PaletteBlack);
         p.setForeColor(paletteColour(c));
-        const double x0 = whole(p.CurrentX());
-        const double y0 = whole(p.CurrentY());
-        p.Print(QString::number(d));
+        const double x0 = whole(p.currentX());
+        const double y0 = whole(p.currentY());
+        p.printLine(QString::number(d));
         if (hasCircle(kind))
-            p.Circle(d < 10 ? x0 + 8 : x0 + 8 + shift, y0 + 14, 15, paletteColour(c));
+            p.drawCircle(d < 10 ? x0 + 8 : x0 + 8 + shift, y0 + 14, 15, paletteColour(c));
     }
 }
 
-void PrintCommand::CALEN21(std::int32_t nen)
+void PrintCommand::printYearCalendar(std::int32_t year)
 {
     PrinterSurface &p = m_printer;
     skipping([&] { p.setFontName(kFontName); });
@@ -139,8 +138,8 @@ void PrintCommand::CALEN21(std::int32_t nen)
 
     std::int32_t blockH = 0;
     std::int32_t blockW = 0;
-    skipping([&] { blockH = static_cast<std::int32_t>(std::floor(p.ScaleHeight() / 3)); });
-    skipping([&] { blockW = static_cast<std::int32_t>(std::floor(p.ScaleWidth() / 4)); });
+    skipping([&] { blockH = static_cast<std::int32_t>(std::floor(p.innerHeight() / 3)); });
+    skipping([&] { blockW = static_cast<std::int32_t>(std::floor(p.innerWidth() / 4)); });
     std::int32_t blockTop[13] = {};
     std::int32_t blockLeft[13] = {};
     for (int m = 1; m <= 12; ++m) {
@@ -151,28 +150,28 @@ void PrintCommand::CALEN21(std::int32_t nen)
     for (int m = 1; m <= 12; ++m) {
         skipping([&] { p.setCurrentX(blockLeft[m] + 30); });
         skipping([&] { p.setCurrentY(blockTop[m]); });
-        skipping([&] { p.setForeColor(paletteColour(QBCyan)); });
-        skipping([&] { p.Print(calendarTitleText(nen, m)); });
+        skipping([&] { p.setForeColor(paletteColour(PaletteCyan)); });
+        skipping([&] { p.printLine(calendarTitleText(year, m)); });
     }
 
     double charW = 0;
     double charH = 0;
-    skipping([&] { charW = std::floor(p.TextWidth(QStringLiteral("日"))); });
-    skipping([&] { charH = std::floor(p.TextHeight(QStringLiteral("日"))); });
+    skipping([&] { charW = std::floor(p.textWidth(QStringLiteral("日"))); });
+    skipping([&] { charH = std::floor(p.textHeight(QStringLiteral("日"))); });
 
     for (int m = 1; m <= 12; ++m) {
         for (int i = 1; i <= 7; ++i) {
             skipping([&] { p.setCurrentX(blockLeft[m] + (i - 1) * charW); });
             skipping([&] { p.setCurrentY(blockTop[m] + charH); });
-            skipping([&] { p.setForeColor(paletteColour(headerColour(i, QBBlack))); });
-            skipping([&] { p.Print(weekdayHeaderText(i)); });
+            skipping([&] { p.setForeColor(paletteColour(headerColour(i, PaletteBlack))); });
+            skipping([&] { p.printLine(weekdayHeaderText(i)); });
         }
     }
 
     double x0 = 0;
     double y0 = 0;
     for (int m = 1; m <= 12; ++m) {
-        if (HIZUKE(nen, m, m_table) != HizukeStatus::Ok)
+        if (buildMonthTable(year, m, m_table) != TableStatus::Ok)
             continue; // a month the engine cannot build is left out, never drawn from a stale table
         double top = blockTop[m];
         if (m_table.dayKind[1] != KindSunday)
@@ -182,16 +181,20 @@ void PrintCommand::CALEN21(std::int32_t nen)
             if (kind == KindSunday)
                 top += charH;
             skipping([&] { p.setCurrentY(top + charH); });
-            skipping([&] { p.setCurrentX(blockLeft[m] + (m_table.dayColumn[static_cast<std::size_t>(d)] - 1) * charW); });
+            skipping([&] {
+                p.setCurrentX(blockLeft[m] + (m_table.dayColumn[static_cast<std::size_t>(d)] - 1) * charW);
+            });
             if (d < 10)
-                skipping([&] { p.setCurrentX(p.CurrentX() + 4); });
-            const int c = dayColour(kind, QBBlack);
+                skipping([&] { p.setCurrentX(p.currentX() + 4); });
+            const int c = dayColour(kind, PaletteBlack);
             skipping([&] { p.setForeColor(paletteColour(c)); });
-            skipping([&] { x0 = whole(p.CurrentX()); });
-            skipping([&] { y0 = whole(p.CurrentY()); });
-            skipping([&] { p.Print(QString::number(d)); });
+            skipping([&] { x0 = whole(p.currentX()); });
+            skipping([&] { y0 = whole(p.currentY()); });
+            skipping([&] { p.printLine(QString::number(d)); });
             if (hasCircle(kind))
-                skipping([&] { p.Circle(d < 10 ? x0 + 6 : x0 + 11, d < 10 ? y0 + 10 : y0 + 11, 11, paletteColour(c)); });
+                skipping([&] {
+                    p.drawCircle(d < 10 ? x0 + 6 : x0 + 11, d < 10 ? y0 + 10 : y0 + 11, 11, paletteColour(c));
+                });
         }
     }
 }

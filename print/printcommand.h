@@ -16,15 +16,16 @@ struct ProgramState;
 class PrintCommand
 {
 public:
-    PrintCommand(PrinterSurface &printer, const PictureHolder &holder, ProgramState &state, MonthTable &table);
+    PrintCommand(
+        PrinterSurface &printer, const PictureHolder &holder, ProgramState &state, MonthTable &table);
 
     // False when the printer did not take the job.
-    bool run(CalendarKind kind, std::int32_t nen, std::int32_t tuki);
+    bool run(CalendarKind kind, std::int32_t year, std::int32_t month);
 
-    void TOUBAI();
-    void TOUBAI2();
-    void CALEN2(std::int32_t nen, std::int32_t tuki);
-    void CALEN21(std::int32_t nen);
+    void setUpMonthPage();
+    void setUpYearPage();
+    void printMonthCalendar(std::int32_t year, std::int32_t month);
+    void printYearCalendar(std::int32_t year);
 
 private:
     PrinterSurface &m_printer;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "programstate.h"
+
 #include <QString>
 
 namespace solnea {
 
-class Form2;
+class PreviewWindow;
 class MessageSink;
 class ProgramFolder;
 class WallpaperSettings;
@@ -15,15 +17,18 @@ class WallpaperCommand
 {
 public:
     WallpaperCommand(const ProgramFolder &folder, WallpaperSettings &settings, MessageSink &messages,
-                     const ProgramState &state);
+        const ProgramState &state);
 
     // True when temp.bmp was written and a desktop took it.
-    bool mnu_set_Click(Form2 &form);
+    bool setWallpaperFromPreview(PreviewWindow &form);
 
-    static QString styleFor(int orient) { return orient == 1 ? QStringLiteral("0") : QStringLiteral("2"); }
+    static QString styleFor(Orientation orientation)
+    {
+        return orientation == Orientation::Portrait ? QStringLiteral("0") : QStringLiteral("2");
+    }
 
 private:
-    void tell(Form2 &form, const QString &text);
+    void tell(PreviewWindow &form, const QString &text);
 
     const ProgramFolder &m_folder;
     WallpaperSettings &m_settings;

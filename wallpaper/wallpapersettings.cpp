@@ -11,11 +11,10 @@ const QString kDesktopKey = QStringLiteral("Control Panel\\Desktop");
 WallpaperSettings::WallpaperSettings(RegistryStore &store, DesktopWallpaper &desktop)
     : m_store(store)
     , m_desktop(desktop)
-{
-}
+{ }
 
-void WallpaperSettings::SetRegString(std::uint32_t root, const QString &subKey, const QString &valueName,
-                                     const QString &text)
+void WallpaperSettings::SetRegString(
+    std::uint32_t root, const QString &subKey, const QString &valueName, const QString &text)
 {
     RegKey key = 0;
     if (m_store.RegOpenKeyEx(root, subKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
@@ -24,17 +23,16 @@ void WallpaperSettings::SetRegString(std::uint32_t root, const QString &subKey, 
     m_store.RegCloseKey(key);
 }
 
-DesktopWallpaper::Outcome WallpaperSettings::SetWallpaper(const QString &picturePath, const QString &style)
+DesktopWallpaper::Outcome WallpaperSettings::setWallpaper(const QString &picturePath, const QString &style)
 {
     SetRegString(HKEY_CURRENT_USER, kDesktopKey, QStringLiteral("TileWallpaper"), style);
     SetRegString(HKEY_CURRENT_USER, kDesktopKey, QStringLiteral("WallpaperStyle"), style);
     return SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, picturePath, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE,
-                                 style == QLatin1String("0") ? WallpaperFit::Centred : WallpaperFit::Stretched);
+        style == QLatin1String("0") ? WallpaperFit::Centred : WallpaperFit::Stretched);
 }
 
-DesktopWallpaper::Outcome WallpaperSettings::SystemParametersInfoA(std::uint32_t action, std::uint32_t,
-                                                                   const QString &picturePath, std::uint32_t flags,
-                                                                   WallpaperFit fit)
+DesktopWallpaper::Outcome WallpaperSettings::SystemParametersInfoA(
+    std::uint32_t action, std::uint32_t, const QString &picturePath, std::uint32_t flags, WallpaperFit fit)
 {
     if (action != SPI_SETDESKWALLPAPER)
         return {};

@@ -10,7 +10,7 @@ namespace {
 enum Applies { ClassicOnly, LawOnly, Both };
 
 struct DayCase {
-    std::int32_t nen, tuki, day, kind;
+    std::int32_t year, month, day, kind;
     Applies applies;
 };
 
@@ -73,9 +73,9 @@ TEST(HolidayStage, FixedTableCases)
                 || (c.applies == LawOnly && rules == RuleSet::Classic))
                 continue;
             MonthTable t;
-            ASSERT_EQ(HIZUKE(c.nen, c.tuki, t, rules), HizukeStatus::Ok);
+            ASSERT_EQ(buildMonthTable(c.year, c.month, t, rules), TableStatus::Ok);
             EXPECT_EQ(t.dayKind[c.day], c.kind)
-                << ruleSetName(rules) << " " << c.nen << "-" << c.tuki << "-" << c.day;
+                << ruleSetName(rules) << " " << c.year << "-" << c.month << "-" << c.day;
         }
     }
 }
@@ -90,35 +90,35 @@ TEST(HolidayStage, EquinoxKeys)
         {2026, "0320"}, {2055, "0321"}, {2056, "0320"}, {2059, "0320"}, {2088, "0320"}, {2091, "0320"},
         {2092, "0319"}, {-4, "0320"}, {-1, ""}, {-2, ""}, {-3, ""}};
     for (const Case &c : spring)
-        EXPECT_EQ(HARUBI(c.year).text(), c.key) << c.year;
+        EXPECT_EQ(springEquinoxKey(c.year).text(), c.key) << c.year;
     const Case autumn[]
         = {{2008, "0923"}, {2012, "0922"}, {2041, "0923"}, {2045, "0922"}, {2074, "0923"}, {2078, "0922"},
             {2011, "0923"}, {2015, "0923"}, {2099, "0923"}, {2003, "0923"}, {-8, "0923"}, {-5, ""}};
     for (const Case &c : autumn)
-        EXPECT_EQ(AKIBI(c.year).text(), c.key) << c.year;
+        EXPECT_EQ(autumnEquinoxKey(c.year).text(), c.key) << c.year;
 }
 
 TEST(HolidayStage, NegativeYearWithoutEquinoxStillMarksTheFixedDates)
 {
     MonthTable t;
     HolidayMarks marks;
-    ASSERT_EQ(HIZUKE(-3, 3, t, RuleSet::Classic, &marks), HizukeStatus::Ok);
+    ASSERT_EQ(buildMonthTable(-3, 3, t, RuleSet::Classic, &marks), TableStatus::Ok);
     EXPECT_TRUE(holidaysOf(3, t, marks).empty());
-    ASSERT_EQ(HIZUKE(-3, 5, t, RuleSet::Classic, &marks), HizukeStatus::Ok);
+    ASSERT_EQ(buildMonthTable(-3, 5, t, RuleSet::Classic, &marks), TableStatus::Ok);
     EXPECT_GE(holidaysOf(5, t, marks).size(), 3u);
 }
 
 TEST(HolidayStage, MonthsWithoutKeysGetNoHolidays)
 {
-    for (std::int32_t nen = 1990; nen <= 2100; ++nen) {
-        for (std::int32_t tuki : {6, 8, 0, 13, 14, -1, 99, 100, 101, 112}) {
+    for (std::int32_t year = 1990; year <= 2100; ++year) {
+        for (std::int32_t month : {6, 8, 0, 13, 14, -1, 99, 100, 101, 112}) {
             for (RuleSet rules : {RuleSet::Classic, RuleSet::Law}) {
-                if (rules == RuleSet::Law && ((tuki == 8 && nen >= 2016) || (tuki == 6 && nen == 1993)))
+                if (rules == RuleSet::Law && ((month == 8 && year >= 2016) || (month == 6 && year == 1993)))
                     continue; // the law's Mountain Day and a one-off holiday
                 MonthTable t;
-                ASSERT_EQ(HIZUKE(nen, tuki, t, rules), HizukeStatus::Ok);
+                ASSERT_EQ(buildMonthTable(year, month, t, rules), TableStatus::Ok);
                 for (std::int32_t d = 1; d <= t.dayCount; ++d)
-                    ASSERT_NE(t.dayKind[d], KindHoliday) << nen << "/" << tuki << "/" << d;
+                    ASSERT_NE(t.dayKind[d], KindHoliday) << year << "/" << month << "/" << d;
             }
         }
     }
@@ -128,10 +128,10 @@ TEST(HolidayStage, MarksTellSubstituteAndInBetweenDays)
 {
     MonthTable t;
     HolidayMarks marks;
-    ASSERT_EQ(HIZUKE(2009, 5, t, RuleSet::Classic, &marks), HizukeStatus::Ok);
+    ASSERT_EQ(buildMonthTable(2009, 5, t, RuleSet::Classic, &marks), TableStatus::Ok);
     EXPECT_EQ(marks.cause[3], HolidayCause::National); // the Sunday itself
     EXPECT_EQ(marks.cause[6], HolidayCause::Substitute);
-    ASSERT_EQ(HIZUKE(2009, 9, t, RuleSet::Classic, &marks), HizukeStatus::Ok);
+    ASSERT_EQ(buildMonthTable(2009, 9, t, RuleSet::Classic, &marks), TableStatus::Ok);
     EXPECT_EQ(marks.cause[22], HolidayCause::InBetween);
     EXPECT_EQ(marks.cause[24], HolidayCause::None);
 }

@@ -17,7 +17,7 @@ struct Date {
 MonthTable lawTable(std::int32_t y, std::int32_t m, HolidayMarks *marks = nullptr)
 {
     MonthTable t;
-    EXPECT_EQ(HIZUKE(y, m, t, RuleSet::Law, marks), HizukeStatus::Ok);
+    EXPECT_EQ(buildMonthTable(y, m, t, RuleSet::Law, marks), TableStatus::Ok);
     return t;
 }
 
@@ -162,7 +162,7 @@ TEST(LawHolidays, WholeYear2026)
     std::string all;
     for (std::int32_t m = 1; m <= 12; ++m) {
         std::vector<NamedHoliday> list;
-        ASSERT_EQ(holidaysOfMonth(2026, m, RuleSet::Law, list), HizukeStatus::Ok);
+        ASSERT_EQ(holidaysOfMonth(2026, m, RuleSet::Law, list), TableStatus::Ok);
         for (const NamedHoliday &h : list)
             all += std::to_string(m) + "/" + std::to_string(h.day) + " " + h.name + "\n";
     }
@@ -175,27 +175,27 @@ TEST(LawHolidays, WholeYear2026)
 
 TEST(LawHolidays, NothingBeforeTheLaw)
 {
-    for (std::int32_t nen : {-5, 0, 1000, 1947}) {
+    for (std::int32_t year : {-5, 0, 1000, 1947}) {
         for (std::int32_t m = 1; m <= 12; ++m) {
             std::vector<NamedHoliday> list;
-            ASSERT_EQ(holidaysOfMonth(nen, m, RuleSet::Law, list), HizukeStatus::Ok);
-            EXPECT_TRUE(list.empty()) << nen << "/" << m;
+            ASSERT_EQ(holidaysOfMonth(year, m, RuleSet::Law, list), TableStatus::Ok);
+            EXPECT_TRUE(list.empty()) << year << "/" << m;
         }
     }
     std::vector<NamedHoliday> list;
-    ASSERT_EQ(holidaysOfMonth(1948, 1, RuleSet::Law, list), HizukeStatus::Ok);
+    ASSERT_EQ(holidaysOfMonth(1948, 1, RuleSet::Law, list), TableStatus::Ok);
     EXPECT_TRUE(list.empty());
 }
 
 TEST(LawHolidays, AgreesWithTheFixedTableFrom2004To2015)
 {
-    for (std::int32_t nen = 2004; nen <= 2015; ++nen) {
+    for (std::int32_t year = 2004; year <= 2015; ++year) {
         for (std::int32_t m = 1; m <= 12; ++m) {
             MonthTable law;
             MonthTable classic;
-            ASSERT_EQ(HIZUKE(nen, m, law, RuleSet::Law), HizukeStatus::Ok);
-            ASSERT_EQ(HIZUKE(nen, m, classic, RuleSet::Classic), HizukeStatus::Ok);
-            EXPECT_EQ(law.dayKind, classic.dayKind) << nen << "/" << m;
+            ASSERT_EQ(buildMonthTable(year, m, law, RuleSet::Law), TableStatus::Ok);
+            ASSERT_EQ(buildMonthTable(year, m, classic, RuleSet::Classic), TableStatus::Ok);
+            EXPECT_EQ(law.dayKind, classic.dayKind) << year << "/" << m;
         }
     }
 }
@@ -216,26 +216,26 @@ TEST(LawHolidays, EquinoxFormulaMatchesAnnouncedDates)
 
 TEST(LawHolidays, EverySundayHolidayGetsItsSubstituteFrom2007)
 {
-    for (std::int32_t nen = 2007; nen <= 2400; ++nen) {
+    for (std::int32_t year = 2007; year <= 2400; ++year) {
         for (std::int32_t m = 1; m <= 12; ++m) {
             HolidayMarks marks;
-            const MonthTable t = lawTable(nen, m, &marks);
+            const MonthTable t = lawTable(year, m, &marks);
             int sundays = 0;
             int substitutes = 0;
             for (std::int32_t d = 1; d <= t.dayCount; ++d) {
                 sundays += t.dayColumn[d] == 1 && marks.cause[d] == HolidayCause::National;
                 substitutes += marks.cause[d] == HolidayCause::Substitute;
             }
-            ASSERT_EQ(sundays, substitutes) << nen << "/" << m;
+            ASSERT_EQ(sundays, substitutes) << year << "/" << m;
         }
     }
 }
 
 TEST(LawHolidays, FarYearsKeepTheInvariants)
 {
-    for (std::int32_t nen : {3000, 10000, 100000, 5000000, kLastFullYear}) {
+    for (std::int32_t year : {3000, 10000, 100000, 5000000, kLastFullYear}) {
         for (std::int32_t m = 1; m <= 12; ++m) {
-            const MonthTable t = lawTable(nen, m);
+            const MonthTable t = lawTable(year, m);
             for (std::int32_t d = 1; d <= t.dayCount; ++d) {
                 ASSERT_EQ(t.dayKind[d] == KindSunday, t.dayColumn[d] == 1);
                 ASSERT_NE(t.dayKind[d], KindSundayPending);

@@ -1,9 +1,9 @@
 // Starts the program as a user would, on its own X server, and looks at the screen.
-#include "form1.h"
-#include "form2.h"
+#include "mainwindow.h"
 #include "mainwindowharness.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
+#include "previewwindow.h"
 #include "previewwindowslot.h"
 #include "programfolder.h"
 #include "programstate.h"
@@ -87,10 +87,10 @@ private slots:
         QVERIFY(qAbs(window.center().x() - 640) <= 1 && qAbs(window.center().y() - 512) <= 1);
 
         // The samples beside the program: four pictures and a damaged one, so four cells are painted.
-        const QPoint pic2 = window.topLeft() + QPoint(184, 56);
-        const QRgb base = shot.pixel(pic2 + QPoint(300, 300));
+        const QPoint pictureArea = window.topLeft() + QPoint(184, 56);
+        const QRgb base = shot.pixel(pictureArea + QPoint(300, 300));
         for (int k = 0; k < 5; ++k) {
-            const QPoint centre = pic2 + QPoint(10 + 60 * k + 25, 10 + 25);
+            const QPoint centre = pictureArea + QPoint(10 + 60 * k + 25, 10 + 25);
             if (k < 4)
                 QVERIFY2(shot.pixel(centre) != base, qPrintable(QStringLiteral("cell %1 is empty").arg(k)));
             else
@@ -111,29 +111,29 @@ private slots:
         QFETCH(bool, year);
         using namespace solnea;
         testing::MainWindowHarness h(QStringLiteral(SOLNEA_SAMPLES_DIR), {QDate(2026, 1, 15), {}, true});
-        Form1 &form = h.form;
+        MainWindow &form = h.form;
         PreviewWindowSlot &preview = h.preview;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.Image1_Click(0, Form1::ClickOrigin::User); // the landscape sample
+        form.chooseThumbnail(0, MainWindow::ClickOrigin::User); // the landscape sample
         if (!year)
-            form.Option2->click();
+            form.monthLayoutOption->click();
 
         QImage shot;
         QRect frame;
         QPoint inner;
         int scaleHeight = 0;
         QTimer::singleShot(0, this, [&] {
-            Form2 *f = preview.existing();
+            PreviewWindow *f = preview.existing();
             QVERIFY(QTest::qWaitForWindowExposed(f));
             QTest::qWait(300);
             shot = screenshot();
             frame = f->frameGeometry();
-            inner = f->mapToGlobal(QPoint(0, f->height() - f->ScaleHeight()));
-            scaleHeight = f->ScaleHeight();
+            inner = f->mapToGlobal(QPoint(0, f->height() - f->innerHeight()));
+            scaleHeight = f->innerHeight();
             f->close();
         });
-        form.cmdpre->click();
+        form.previewButton->click();
         shot.save(QDir::current().filePath(year ? "xvfb-year.png" : "xvfb-month.png"));
 
         QCOMPARE(frame.topLeft(), QPoint(0, 0));

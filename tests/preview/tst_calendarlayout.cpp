@@ -29,7 +29,7 @@ std::map<int, LabelSpec> byIndex(const CalendarLayout &layout)
 bool hasCircleAt(const CalendarLayout &layout, QPoint centre)
 {
     for (const CircleSpec &c : layout.circles) {
-        if (c.centre == centre && c.radius == 9 && c.colour == QBRed)
+        if (c.centre == centre && c.radius == 9 && c.colour == PaletteRed)
             return true;
     }
     return false;
@@ -59,12 +59,12 @@ private slots:
             const int top = bandTop[(m - 1) / 4];
             QCOMPARE(labels.at(b + 1).topLeft, QPoint(left + 111, top));
             QCOMPARE(labels.at(b + 1).caption, QStringLiteral("2011年%1月").arg(m));
-            QCOMPARE(labels.at(b + 1).colour, int(QBLightGrey));
+            QCOMPARE(labels.at(b + 1).colour, int(PaletteLightGrey));
             for (int i = 1; i <= 7; ++i)
                 QCOMPARE(labels.at(b + 1 + i).topLeft, QPoint(left + 33 * (i - 1), top + 28));
-            QCOMPARE(labels.at(b + 2).colour, int(QBRed));
-            QCOMPARE(labels.at(b + 3).colour, int(QBLightGrey));
-            QCOMPARE(labels.at(b + 8).colour, int(QBBlue));
+            QCOMPARE(labels.at(b + 2).colour, int(PaletteRed));
+            QCOMPARE(labels.at(b + 3).colour, int(PaletteLightGrey));
+            QCOMPARE(labels.at(b + 8).colour, int(PaletteBlue));
             // The first week row two cells below the title, whatever the weekday of the 1st.
             QCOMPARE(labels.at(b + 9).topLeft.y(), top + 56);
         }
@@ -99,22 +99,22 @@ private slots:
         // January 2012 starts on a Sunday holiday: row two cells below the title, circled.
         QCOMPARE(labels.at(8 + 1).topLeft, QPoint(0, 56));
         QVERIFY(hasCircleAt(*layout, QPoint(4, 62)));
-        QCOMPARE(labels.at(8 + 2).colour, int(QBRed)); // the substitute Monday
+        QCOMPARE(labels.at(8 + 2).colour, int(PaletteRed)); // the substitute Monday
         // Day 9 (Monday 9 January, 成人の日) and day 15 (a Sunday).
         const QPoint nine = labels.at(8 + 9).topLeft;
         QVERIFY(hasCircleAt(*layout, nine + QPoint(4, 6)));
         const QPoint fifteen = labels.at(8 + 15).topLeft;
         QVERIFY(hasCircleAt(*layout, fifteen + QPoint(8, 7)));
-        QCOMPARE(labels.at(8 + 7).colour, int(QBBlue)); // a Saturday
-        QCOMPARE(labels.at(8 + 3).colour, int(QBLightGrey)); // a plain Tuesday
+        QCOMPARE(labels.at(8 + 7).colour, int(PaletteBlue)); // a Saturday
+        QCOMPARE(labels.at(8 + 3).colour, int(PaletteLightGrey)); // a plain Tuesday
         // 11 February 2012: a holiday on a Saturday, red with a circle.
-        QCOMPARE(labels.at(feb + 8 + 11).colour, int(QBRed));
+        QCOMPARE(labels.at(feb + 8 + 11).colour, int(PaletteRed));
         QVERIFY(hasCircleAt(*layout, labels.at(feb + 8 + 11).topLeft + QPoint(8, 7)));
     }
 
     void monthTitleByOrientation_data()
     {
-        QTest::addColumn<int>("orient");
+        QTest::addColumn<int>("orientation");
         QTest::addColumn<int>("titleTop");
         QTest::newRow("portrait") << 1 << 700 - 140;
         QTest::newRow("landscape") << 2 << 700 - 170;
@@ -122,18 +122,22 @@ private slots:
 
     void monthTitleByOrientation()
     {
-        QFETCH(int, orient);
+        QFETCH(int, orientation);
         QFETCH(int, titleTop);
         MonthTable table;
-        const auto layout = layoutMonthCalendar(900, 700, orient, 2011, 7, fixedMeasure, table);
+        const auto layout
+            = layoutMonthCalendar(900, 700, Orientation(orientation), 2011, 7, fixedMeasure, table);
         QVERIFY(layout);
         const auto labels = byIndex(*layout);
         QCOMPARE(labels.at(0).topLeft, QPoint(450, titleTop));
         QCOMPARE(labels.at(0).caption, QStringLiteral("2011年7月"));
-        QCOMPARE(labels.at(0).colour, int(QBCyan));
+        QCOMPARE(labels.at(0).colour, int(PaletteCyan));
         for (int i = 1; i <= 7; ++i) {
             QCOMPARE(labels.at(i).topLeft, QPoint(qRound(900.0 * (2 * i - 1) / 15), titleTop + 16));
-            QCOMPARE(labels.at(i).colour, i == 1 ? int(QBRed) : i == 7 ? int(QBBlue) : int(QBBlack));
+            QCOMPARE(labels.at(i).colour,
+                i == 1       ? int(PaletteRed)
+                    : i == 7 ? int(PaletteBlue)
+                             : int(PaletteBlack));
         }
         QCOMPARE(layout->elementCount, 38);
         QCOMPARE(table.dayCount, 31);
@@ -141,8 +145,8 @@ private slots:
 
     void monthWeekRows_data()
     {
-        QTest::addColumn<int>("nen");
-        QTest::addColumn<int>("tuki");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
         QTest::addColumn<int>("rows");
         QTest::newRow("May 2011, Sunday 1st") << 2011 << 5 << 5;
         QTest::newRow("January 2011, 31 days from Saturday") << 2011 << 1 << 6;
@@ -153,11 +157,12 @@ private slots:
 
     void monthWeekRows()
     {
-        QFETCH(int, nen);
-        QFETCH(int, tuki);
+        QFETCH(int, year);
+        QFETCH(int, month);
         QFETCH(int, rows);
         MonthTable table;
-        const auto layout = layoutMonthCalendar(1024, 700, 2, nen, tuki, fixedMeasure, table);
+        const auto layout
+            = layoutMonthCalendar(1024, 700, Orientation::Landscape, year, month, fixedMeasure, table);
         QVERIFY(layout);
         const auto labels = byIndex(*layout);
         const int headerY = 700 - 170 + 16;
@@ -173,25 +178,27 @@ private slots:
     void monthCirclesAndColours()
     {
         MonthTable table;
-        const auto layout = layoutMonthCalendar(1024, 700, 2, 2012, 1, fixedMeasure, table);
+        const auto layout
+            = layoutMonthCalendar(1024, 700, Orientation::Landscape, 2012, 1, fixedMeasure, table);
         QVERIFY(layout);
         const auto labels = byIndex(*layout);
         QVERIFY(hasCircleAt(*layout, labels.at(7 + 1).topLeft + QPoint(4, 6))); // Sunday 1st
         QVERIFY(hasCircleAt(*layout, labels.at(7 + 9).topLeft + QPoint(4, 6))); // 成人の日
         QVERIFY(hasCircleAt(*layout, labels.at(7 + 15).topLeft + QPoint(8, 7))); // Sunday
-        QCOMPARE(labels.at(7 + 7).colour, int(QBBlue));
-        QCOMPARE(labels.at(7 + 4).colour, int(QBBlack));
+        QCOMPARE(labels.at(7 + 7).colour, int(PaletteBlue));
+        QCOMPARE(labels.at(7 + 4).colour, int(PaletteBlack));
         QCOMPARE(int(layout->circles.size()), 7); // five Sundays, the substitute day and 成人の日
 
-        const auto saturday = layoutMonthCalendar(1024, 700, 2, 2012, 2, fixedMeasure, table);
-        QCOMPARE(byIndex(*saturday).at(7 + 11).colour, int(QBRed));
+        const auto saturday
+            = layoutMonthCalendar(1024, 700, Orientation::Landscape, 2012, 2, fixedMeasure, table);
+        QCOMPARE(byIndex(*saturday).at(7 + 11).colour, int(PaletteRed));
     }
 
     void engineLimit()
     {
         MonthTable table;
-        QVERIFY(!layoutMonthCalendar(1024, 700, 2, 5879610, 7, fixedMeasure, table));
-        QVERIFY(layoutMonthCalendar(1024, 700, 2, 5879610, 6, fixedMeasure, table));
+        QVERIFY(!layoutMonthCalendar(1024, 700, Orientation::Landscape, 5879610, 7, fixedMeasure, table));
+        QVERIFY(layoutMonthCalendar(1024, 700, Orientation::Landscape, 5879610, 6, fixedMeasure, table));
         QVERIFY(!layoutYearCalendar(kScreen1024, kCell, 5879610, table));
         QVERIFY(layoutYearCalendar(kScreen1024, kCell, 5879609, table));
     }

@@ -1,13 +1,13 @@
 #include "calendarrules.h"
 #include "clock.h"
-#include "form1.h"
-#include "form2.h"
 #include "japanesefont.h"
+#include "mainwindow.h"
 #include "mainwindowharness.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
 #include "picturefolder.h"
 #include "previewcommand.h"
+#include "previewwindow.h"
 #include "previewwindowslot.h"
 #include "programfolder.h"
 #include "programstate.h"
@@ -47,13 +47,13 @@ struct Setup {
     explicit Setup(QSize picture, QSize screenSize = QSize(1024, 768))
         : screen(ScreenMetrics::ofPixels(screenSize.width(), screenSize.height()))
     {
-        preview.form2().Image1().setPicture(quarters(picture.width(), picture.height()));
+        preview.window().pictureHolder().setPicture(quarters(picture.width(), picture.height()));
     }
     FixedScreen screen;
     PreviewWindowSlot preview;
     ProgramState state;
     MonthTable table;
-    Form2 &form() { return preview.form2(); }
+    PreviewWindow &form() { return preview.window(); }
 };
 
 bool near(QRgb a, QRgb b, int tolerance = 40)
@@ -72,13 +72,13 @@ private slots:
     void windowAsStored()
     {
         PreviewWindowSlot slot;
-        Form2 &f = slot.form2();
+        PreviewWindow &f = slot.window();
         QCOMPARE(f.windowTitle(), QStringLiteral("印刷イメージ"));
-        QCOMPARE(f.mnu_close->text(), QStringLiteral("閉じる(&X)"));
-        QCOMPARE(f.mnu_set->text(), QStringLiteral("壁紙に設定(&S)"));
-        QCOMPARE(f.Label1().count(), 1);
-        QCOMPARE(f.Label1()[0].box, QRect(192, 72, 33, 28));
-        QVERIFY(f.Label1()[0].caption.isEmpty());
+        QCOMPARE(f.closeAction->text(), QStringLiteral("閉じる(&X)"));
+        QCOMPARE(f.setWallpaperAction->text(), QStringLiteral("壁紙に設定(&S)"));
+        QCOMPARE(f.labels().count(), 1);
+        QCOMPARE(f.labels()[0].box, QRect(192, 72, 33, 28));
+        QVERIFY(f.labels()[0].caption.isEmpty());
         QVERIFY(!f.isVisible());
         QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!(f.windowFlags() & Qt::WindowMinimizeButtonHint));
@@ -87,7 +87,7 @@ private slots:
     void calendarFontHasEveryGlyph()
     {
         PreviewWindowSlot slot;
-        const QFont font = slot.form2().Label1().font();
+        const QFont font = slot.window().labels().font();
         QVERIFY(font.bold());
         const QRawFont raw = QRawFont::fromFont(font);
         QVERIFY(raw.isValid());
@@ -100,54 +100,54 @@ private slots:
         QVERIFY(QFontDatabase::writingSystems(raw.familyName()).contains(QFontDatabase::Japanese));
     }
 
-    void prevWindowSizes_data()
+    void monthWindowSizeFollowsThePicture_data()
     {
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<QRect>("frame");
-        QTest::addColumn<int>("orient");
+        QTest::addColumn<int>("orientation");
         QTest::newRow("square") << QSize(500, 500) << QRect(0, 0, 1024, 741) << 2;
         QTest::newRow("wide") << QSize(800, 300) << QRect(0, 0, 1024, 741) << 2;
         QTest::newRow("one pixel taller") << QSize(500, 501) << QRect(256, 0, 500, 741) << 1;
         QTest::newRow("portrait past the right edge") << QSize(900, 1000) << QRect(256, 0, 900, 741) << 1;
     }
 
-    void prevWindowSizes()
+    void monthWindowSizeFollowsThePicture()
     {
         QFETCH(QSize, picture);
         QFETCH(QRect, frame);
-        QFETCH(int, orient);
+        QFETCH(int, orientation);
         Setup s(picture);
         PreviewCommand command(s.preview, s.screen, s.state, s.table);
         QVERIFY(command.prepare(CalendarKind::Month, 2011, 7));
-        QCOMPARE(s.state.orient, orient);
+        QCOMPARE(int(s.state.orientation), orientation);
         QCOMPARE(s.form().frameGeometry(), frame); // no decorations off screen
-        QCOMPARE(s.form().ScaleWidth(), frame.width());
-        QVERIFY(s.form().ScaleHeight() < frame.height() && s.form().ScaleHeight() > frame.height() - 60);
-        QVERIFY(!s.form().Image1().visible());
+        QCOMPARE(s.form().innerWidth(), frame.width());
+        QVERIFY(s.form().innerHeight() < frame.height() && s.form().innerHeight() > frame.height() - 60);
+        QVERIFY(!s.form().pictureHolder().visible());
 
         // The picture fills the inner area, stretched: each corner shows its quarter.
         const QImage shown = s.form().renderInnerArea();
-        QCOMPARE(shown.size(), QSize(s.form().ScaleWidth(), s.form().ScaleHeight()));
+        QCOMPARE(shown.size(), QSize(s.form().innerWidth(), s.form().innerHeight()));
         QVERIFY(near(shown.pixel(3, 3), 0xff2040a0));
         QVERIFY(near(shown.pixel(shown.width() - 4, 3), 0xffa0a020));
         QVERIFY(near(shown.pixel(3, shown.height() - 4), 0xff20a040));
         QVERIFY(near(shown.pixel(shown.width() - 4, shown.height() - 4), 0xff804080));
     }
 
-    void prev2CoversTheScreenLess80Pixels()
+    void yearWindowCoversTheScreenLess80Pixels()
     {
         Setup s(QSize(300, 600)); // portrait plays no part in the year layout
         PreviewCommand command(s.preview, s.screen, s.state, s.table);
         QVERIFY(command.prepare(CalendarKind::Year, 2026, 1));
-        QCOMPARE(s.state.orient, 2);
+        QCOMPARE(int(s.state.orientation), 2);
         QCOMPARE(s.form().frameGeometry(), QRect(0, 0, 1024, 741));
-        QCOMPARE(s.form().Label1().count(), 469);
+        QCOMPARE(s.form().labels().count(), 469);
         // Painted 1024 x 688 from the top: the bottom quarters start at 344, not at half the inner area.
         const QImage shown = s.form().renderInnerArea();
         QVERIFY(near(shown.pixel(240, 340), 0xff2040a0));
         QVERIFY(near(shown.pixel(240, 348), 0xff20a040));
-        QCOMPARE(s.form().Label1()[0].caption, QString()); // the template is only a measure
-        QCOMPARE(s.form().Label1()[0].box, QRect(192, 72, 33, 28));
+        QCOMPARE(s.form().labels()[0].caption, QString()); // the template is only a measure
+        QCOMPARE(s.form().labels()[0].box, QRect(192, 72, 33, 28));
     }
 
     void renderedTitleAndCircle()
@@ -156,11 +156,11 @@ private slots:
         Setup s(QSize(800, 600));
         QImage white(800, 600, QImage::Format_RGB32);
         white.fill(Qt::white);
-        s.form().Image1().setPicture(white);
+        s.form().pictureHolder().setPicture(white);
         PreviewCommand command(s.preview, s.screen, s.state, s.table);
         QVERIFY(command.prepare(CalendarKind::Month, 2012, 1));
         const QImage shown = s.form().renderInnerArea();
-        const LabelArray &labels = s.form().Label1();
+        const LabelArray &labels = s.form().labels();
 
         // The title in cyan.
         int cyan = 0;
@@ -185,7 +185,7 @@ private slots:
         Setup s(QSize(800, 600));
         PreviewCommand command(s.preview, s.screen, s.state, s.table);
         QVERIFY(command.prepare(CalendarKind::Month, 2011, 2));
-        const LabelArray &labels = s.form().Label1();
+        const LabelArray &labels = s.form().labels();
         QCOMPARE(labels.count(), 39);
         QVERIFY(labels[7 + 28].visible);
         for (int d = 29; d <= 31; ++d)
@@ -198,8 +198,8 @@ private slots:
         PreviewCommand command(s.preview, s.screen, s.state, s.table);
         QVERIFY(!command.prepare(CalendarKind::Year, 5879610, 1));
         QVERIFY(!command.prepare(CalendarKind::Month, 5879610, 7));
-        QCOMPARE(s.form().Label1().count(), 1);
-        QCOMPARE(s.state.orient, 0);
+        QCOMPARE(s.form().labels().count(), 1);
+        QCOMPARE(int(s.state.orientation), 0);
     }
 
     // The whole command from the main window, with the modal window closed by a timer.
@@ -208,47 +208,47 @@ private slots:
         QTemporaryDir dir;
         testing::writePictures(dir.path(), testing::numberedNames(3), 60, 40);
         testing::MainWindowHarness h(dir.path());
-        Form1 &form = h.form;
+        MainWindow &form = h.form;
         RecordingMessageSink &messages = h.messages;
         PreviewWindowSlot &preview = h.preview;
         ProgramState &state = h.state;
-        form.Image1_Click(1, Form1::ClickOrigin::User);
+        form.chooseThumbnail(1, MainWindow::ClickOrigin::User);
 
         for (const char *how : {"menu", "close box", "menu"}) {
-            QPointer<Form2> shown;
+            QPointer<PreviewWindow> shown;
             int labelsAtStart = -1;
             QTimer::singleShot(0, this, [&] {
                 shown = preview.existing();
                 QVERIFY(shown && shown->isVisible());
-                labelsAtStart = shown->Label1().count();
+                labelsAtStart = shown->labels().count();
                 if (QByteArray(how) == "menu")
-                    shown->mnu_close->trigger();
+                    shown->closeAction->trigger();
                 else
                     shown->close();
             });
-            form.cmdpre->click();
+            form.previewButton->click();
             QCOMPARE(labelsAtStart, 469); // the year layout on a fresh window
             QTRY_VERIFY(!shown); // discarded
             QVERIFY(preview.existing()); // and loaded again with the picture by the click
             QVERIFY(!preview.existing()->isVisible());
-            QCOMPARE(preview.existing()->Label1().count(), 1);
-            QCOMPARE(preview.existing()->Image1().width(), 60);
-            QVERIFY(form.pic1 && state.selIndex == 1);
+            QCOMPARE(preview.existing()->labels().count(), 1);
+            QCOMPARE(preview.existing()->pictureHolder().width(), 60);
+            QVERIFY(form.thumbnailPanel && state.chosenThumbnail == 1);
         }
 
         // The month layout, then a year past the limit.
-        form.Option2->click();
+        form.monthLayoutOption->click();
         QTimer::singleShot(0, this, [&] {
-            QCOMPARE(preview.existing()->Label1().count(), 39);
+            QCOMPARE(preview.existing()->labels().count(), 39);
             preview.existing()->close();
         });
-        form.cmdpre->click();
-        QCOMPARE(state.orient, 2);
+        form.previewButton->click();
+        QCOMPARE(int(state.orientation), 2);
         QVERIFY(messages.messages.isEmpty());
 
-        form.cmbnen->setEditText("5879610");
-        form.Option1->click();
-        form.cmdpre->click();
+        form.yearBox->setEditText("5879610");
+        form.yearLayoutOption->click();
+        form.previewButton->click();
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY(messages.messages[0].text.contains("5879610"));
         QVERIFY(!preview.existing()->isVisible());
@@ -258,7 +258,7 @@ private slots:
     {
         QTemporaryDir dir;
         testing::MainWindowHarness h(dir.path());
-        h.form.cmdpre_Click();
+        h.form.onPreviewClicked();
         QCOMPARE(h.messages.messages.size(), 1);
         QVERIFY(!h.preview.existing() || !h.preview.existing()->isVisible());
     }

@@ -64,17 +64,17 @@ private slots:
         QTest::addColumn<int>("orientation");
         QTest::addColumn<QStringList>("firstSteps");
         QTest::newRow("month, tall") << false << QSize(300, 301) << 1
-                                     << QStringList {
-                                            "ScaleMode", "Orientation", "Width", "Height", "PaintPicture"};
+                                     << QStringList {"setScaleMode", "setOrientation", "sheetWidth",
+                                            "sheetHeight", "paintPicture"};
         QTest::newRow("month, square")
             << false << QSize(300, 300) << 2
-            << QStringList {"ScaleMode", "Orientation", "Width", "Height", "PaintPicture"};
+            << QStringList {"setScaleMode", "setOrientation", "sheetWidth", "sheetHeight", "paintPicture"};
         QTest::newRow("month, wide") << false << QSize(800, 300) << 2
-                                     << QStringList {
-                                            "ScaleMode", "Orientation", "Width", "Height", "PaintPicture"};
+                                     << QStringList {"setScaleMode", "setOrientation", "sheetWidth",
+                                            "sheetHeight", "paintPicture"};
         QTest::newRow("year, tall") << true << QSize(300, 900) << 2
-                                    << QStringList {
-                                           "Orientation", "ScaleMode", "Width", "Height", "PaintPicture"};
+                                    << QStringList {"setOrientation", "setScaleMode", "sheetWidth",
+                                           "sheetHeight", "paintPicture"};
     }
 
     void pageSetUp()
@@ -87,14 +87,14 @@ private slots:
         QVERIFY(page.command().run(year ? CalendarKind::Year : CalendarKind::Month, 2026, 5));
         QCOMPARE(page.printer.operations.mid(0, 5), firstSteps);
         QCOMPARE(page.printer.orientation, orientation);
-        QCOMPARE(page.state.orient, orientation);
+        QCOMPARE(int(page.state.orientation), orientation);
         // The picture over the whole sheet from the printable area's origin, in twips.
         QCOMPARE(page.printer.pictures.size(), std::size_t(1));
         const auto &p = page.printer.pictures[0];
         QCOMPARE(p.size, picture);
         QCOMPARE(QRectF(p.x, p.y, p.width, p.height),
             orientation == 1 ? QRectF(0, 0, 11906, 16838) : QRectF(0, 0, 16838, 11906));
-        QCOMPARE(page.printer.operations.last(), QStringLiteral("EndDoc"));
+        QCOMPARE(page.printer.operations.last(), QStringLiteral("endDocument"));
         QCOMPARE(page.printer.pagesEnded, 1);
     }
 
@@ -148,8 +148,8 @@ private slots:
     void monthSheetRows_data()
     {
         QTest::addColumn<QSize>("picture");
-        QTest::addColumn<int>("nen");
-        QTest::addColumn<int>("tuki");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
         QTest::addColumn<double>("titleY");
         QTest::addColumn<int>("lines");
         QTest::newRow("January 2012, Sunday 1st, portrait") << QSize(300, 400) << 2012 << 1 << 570.0 << 5;
@@ -161,13 +161,13 @@ private slots:
     void monthSheetRows()
     {
         QFETCH(QSize, picture);
-        QFETCH(int, nen);
-        QFETCH(int, tuki);
+        QFETCH(int, year);
+        QFETCH(int, month);
         QFETCH(double, titleY);
         QFETCH(int, lines);
         Page page(picture);
-        QVERIFY(page.command().run(CalendarKind::Month, nen, tuki));
-        QCOMPARE(page.text(QStringLiteral("%1年%2月").arg(nen).arg(tuki))->y, titleY);
+        QVERIFY(page.command().run(CalendarKind::Month, year, month));
+        QCOMPARE(page.text(QStringLiteral("%1年%2月").arg(year).arg(month))->y, titleY);
         QCOMPARE(page.text("1")->y, titleY + 2 * 37); // right below the weekday line
         double last = 0;
         for (int d = 1; d <= page.table.dayCount; ++d)
@@ -188,7 +188,7 @@ private slots:
     void yearSheet()
     {
         Page page(QSize(300, 900)); // the picture's shape plays no part
-        page.state.orient = 1;
+        page.state.orientation = Orientation(1);
         QVERIFY(page.command().run(CalendarKind::Year, 2026, 5));
         const int blockW = int(std::floor(kLandscapeWidth / 4)); // 201
         const int blockH = int(std::floor(kLandscapeHeight / 3)); // 186
@@ -222,7 +222,7 @@ private slots:
         const auto *jan11 = page.text("11");
         QCOMPARE(jan11->x, 10.0);
         QVERIFY(page.circleAt(jan11->x + 11, jan11->y + 11, 11));
-        QCOMPARE(page.state.orient, 2);
+        QCOMPARE(int(page.state.orientation), 2);
         QCOMPARE(page.table.dayCount, 31); // December last
     }
 
@@ -230,23 +230,23 @@ private slots:
     {
         { // The picture fails: the calendar is still drawn and the document ended.
             Page page(QSize(300, 400));
-            page.printer.failOn("PaintPicture");
+            page.printer.failOn("paintPicture");
             QVERIFY(page.command().run(CalendarKind::Month, 2026, 5));
-            QCOMPARE(page.state.orient, 1);
+            QCOMPARE(int(page.state.orientation), 1);
             QVERIFY(page.text("2026年5月"));
             QCOMPARE(page.printer.pagesEnded, 1);
         }
-        { // The year set-up fails before its end: orient keeps its value, the sheet is drawn.
+        { // The year set-up fails before its end: orientation keeps its value, the sheet is drawn.
             Page page;
-            page.state.orient = 1;
-            page.printer.failOn("Width");
+            page.state.orientation = Orientation(1);
+            page.printer.failOn("sheetWidth");
             QVERIFY(page.command().run(CalendarKind::Year, 2026, 5));
-            QCOMPARE(page.state.orient, 1);
+            QCOMPARE(int(page.state.orientation), 1);
             QVERIFY(page.text("2026年12月"));
         }
         { // The month drawing stops at its failing step; what it drew stays, the page still ends.
             Page page;
-            page.printer.failOn("Print", 5);
+            page.printer.failOn("printLine", 5);
             QVERIFY(page.command().run(CalendarKind::Month, 2026, 5));
             QCOMPARE(int(page.printer.texts.size()), 4);
             QCOMPARE(page.printer.pagesEnded, 1);
@@ -255,20 +255,20 @@ private slots:
             Page whole;
             QVERIFY(whole.command().run(CalendarKind::Year, 2026, 5));
             Page page;
-            page.printer.failOn("Print", 3);
+            page.printer.failOn("printLine", 3);
             QVERIFY(page.command().run(CalendarKind::Year, 2026, 5));
             QCOMPARE(page.printer.texts.size(), whole.printer.texts.size() - 1);
             QVERIFY(!page.text("2026年3月"));
         }
         { // A failed measurement leaves the character width at 0.
             Page page;
-            page.printer.failOn("TextWidth");
+            page.printer.failOn("textWidth");
             QVERIFY(page.command().run(CalendarKind::Year, 2026, 5));
             QCOMPARE(page.text("土")->x, 10.0);
         }
         { // The printer refuses the job.
             Page page;
-            page.printer.failOn("EndDoc");
+            page.printer.failOn("endDocument");
             QVERIFY(!page.command().run(CalendarKind::Month, 2026, 5));
         }
     }

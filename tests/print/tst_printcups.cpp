@@ -1,5 +1,5 @@
 // 印刷 pressed in the window, the job through the real CUPS to a cups-pdf queue, the page looked at.
-#include "form1.h"
+#include "mainwindow.h"
 #include "mainwindowharness.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
@@ -101,15 +101,15 @@ private slots:
         writeQuarters(dir.filePath("b-tall.jpg"), 600, 900);
         SystemPrinters printers;
         testing::MainWindowHarness w(dir.path(), {.printers = &printers});
-        w.form.Image1_Click(static_cast<std::int16_t>(picture), Form1::ClickOrigin::User);
-        (year ? w.form.Option1 : w.form.Option2)->click();
+        w.form.chooseThumbnail(static_cast<std::int16_t>(picture), MainWindow::ClickOrigin::User);
+        (year ? w.form.yearLayoutOption : w.form.monthLayoutOption)->click();
 
         const auto before = pdfs();
-        w.form.cmdprint_Click();
+        w.form.onPrintClicked();
         QVERIFY2(w.messages.messages.isEmpty(),
             qPrintable(w.messages.messages.isEmpty() ? QString() : w.messages.messages[0].text));
-        const int orient = w.state.orient;
-        QCOMPARE(orient, year || picture == 0 ? 2 : 1);
+        const int orientation = int(w.state.orientation);
+        QCOMPARE(orientation, year || picture == 0 ? 2 : 1);
 
         QString pdf;
         QElapsedTimer waited;
@@ -138,13 +138,13 @@ private slots:
             QStringLiteral("cups-%1.png").arg(QTest::currentDataTag()).replace(' ', '-').replace(',', "")));
         // CUPS may hand a landscape job to the queue as a portrait sheet with its content turned a
         // quarter: turn it back, so that the picture's top-left quarter is at the top left again.
-        if (orient == 2 && page.height() > page.width()) {
+        if (orientation == 2 && page.height() > page.width()) {
             const QImage clockwise = page.transformed(QTransform().rotate(90));
             const QImage counter = page.transformed(QTransform().rotate(-90));
             const QPoint probe(clockwise.width() / 8, clockwise.height() / 8);
             page = near(clockwise.pixel(probe), kTopLeft) ? clockwise : counter;
         }
-        QCOMPARE(page.width() > page.height(), orient == 2);
+        QCOMPARE(page.width() > page.height(), orientation == 2);
 
         // The picture over the sheet: each quarter near its corner, where no text is drawn (the
         // year sheet's blocks leave their right part free).
@@ -176,7 +176,7 @@ private slots:
                 if (year) {
                     titleRows += pt < 60; // the top band's titles, at the top of the printable area
                 } else {
-                    const double titleY = orient == 1 ? 570 : 330;
+                    const double titleY = orientation == 1 ? 570 : 330;
                     QVERIFY2(pt > titleY - 10 && pt < titleY + 70,
                         qPrintable(QStringLiteral("cyan at %1 pt").arg(pt)));
                     ++titleRows;
@@ -196,11 +196,11 @@ private slots:
         writeQuarters(dir.filePath("a.jpg"), 90, 60);
         SystemPrinters printers;
         testing::MainWindowHarness w(dir.path(), {.printers = &printers});
-        w.form.Image1_Click(0, Form1::ClickOrigin::User);
-        w.form.cmdprint_Click();
+        w.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        w.form.onPrintClicked();
         QCOMPARE(w.messages.messages.size(), 1);
         QVERIFY(w.messages.messages[0].text.contains(QStringLiteral("プリンターが設定されていません")));
-        QCOMPARE(w.state.orient, 0); // nothing was set up
+        QCOMPARE(int(w.state.orientation), 0); // nothing was set up
     }
 };
 

@@ -12,7 +12,7 @@ MainWindowHarness::MainWindowHarness(const QString &folder, const HarnessOptions
           options.primaryScreen ? static_cast<const ScreenSource &>(primaryScreen) : fixedScreen,
           options.printers ? *options.printers : systemPrinters, messages, preview, state})
 {
-    form.Form1_Load();
+    form.loadStartState();
 }
 
 } // namespace solnea::testing

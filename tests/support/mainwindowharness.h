@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clock.h"
-#include "form1.h"
+#include "mainwindow.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
 #include "previewwindowslot.h"
@@ -40,7 +40,7 @@ public:
     RecordingMessageSink messages;
     PreviewWindowSlot preview;
     ProgramState state;
-    Form1 form;
+    MainWindow form;
 };
 
 } // namespace solnea::testing

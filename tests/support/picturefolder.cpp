@@ -27,7 +27,7 @@ QStringList numberedNames(int n, const QString &suffix)
 {
     QStringList names;
     for (int i = 1; i <= n; ++i)
-        names.append(QStringLiteral("pic%1%2").arg(i).arg(suffix));
+        names.append(QStringLiteral("photo%1%2").arg(i).arg(suffix));
     return names;
 }
 

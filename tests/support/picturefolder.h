@@ -9,7 +9,7 @@ namespace solnea::testing {
 // bmp, gif in any case; anything else gets JPEG data). width x height, a different colour each.
 void writePictures(const QString &folder, const QStringList &names, int width = 16, int height = 12);
 
-// n pictures named pic1.jpg .. picN.jpg.
+// n pictures named thumbnailPanel.jpg .. picN.jpg.
 QStringList numberedNames(int n, const QString &suffix = QStringLiteral(".jpg"));
 
 } // namespace solnea::testing

@@ -1,7 +1,7 @@
 #include "desktopwallpaper.h"
-#include "form2.h"
 #include "messagesink.h"
 #include "previewcommand.h"
+#include "previewwindow.h"
 #include "previewwindowslot.h"
 #include "processrunner.h"
 #include "programfolder.h"
@@ -53,11 +53,11 @@ struct Scene {
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
                 img.setPixel(x, y, qRgb(x * 255 / img.width(), y * 255 / img.height(), 90));
-        preview.form2().Image1().setPicture(img);
+        preview.window().pictureHolder().setPicture(img);
         MonthTable table;
         PreviewCommand(preview, screen, state, table).prepare(kind, 2026, 5);
     }
-    Form2 &form() { return preview.form2(); }
+    PreviewWindow &form() { return preview.window(); }
     QString bmp() const { return folder.path() + QStringLiteral("/temp.bmp"); }
     QMap<QString, QString> values() const
     {
@@ -86,7 +86,7 @@ private slots:
     {
         QTemporaryDir dir;
         Scene s(QSize(400, 300), CalendarKind::Year, dir.path(), dir.filePath("config/solnea/registry.txt"));
-        QVERIFY(s.command.mnu_set_Click(s.form()));
+        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
         QVERIFY(s.messages.messages.isEmpty());
 
         QFile file(s.bmp());
@@ -98,7 +98,7 @@ private slots:
 
         const QImage saved(s.bmp());
         const QImage shown = s.form().renderInnerArea();
-        QCOMPARE(saved.size(), QSize(s.form().ScaleWidth(), s.form().ScaleHeight() - 5));
+        QCOMPARE(saved.size(), QSize(s.form().innerWidth(), s.form().innerHeight() - 5));
         QCOMPARE(
             saved.convertToFormat(QImage::Format_RGB32), shown.copy(0, 0, saved.width(), saved.height()));
         QVERIFY(s.preview.existing());
@@ -123,7 +123,7 @@ private slots:
         QTemporaryDir dir;
         Scene s(picture, year ? CalendarKind::Year : CalendarKind::Month, dir.path(),
             dir.filePath("registry.txt"));
-        QVERIFY(s.command.mnu_set_Click(s.form()));
+        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
         const auto values = s.values();
         QCOMPARE(values.value("TileWallpaper"), style);
         QCOMPARE(values.value("WallpaperStyle"), style);
@@ -137,11 +137,11 @@ private slots:
     {
         QTemporaryDir dir;
         Scene s(QSize(300, 400), CalendarKind::Month, dir.path(), dir.filePath("registry.txt"));
-        QVERIFY(s.command.mnu_set_Click(s.form()));
+        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
         const QImage first(s.bmp());
-        s.form().Circle(QPoint(50, 50), 30, Qt::blue); // the preview changes
-        s.state.orient = 2;
-        QVERIFY(s.command.mnu_set_Click(s.form()));
+        s.form().drawCircle(QPoint(50, 50), 30, Qt::blue); // the preview changes
+        s.state.orientation = Orientation(2);
+        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
         const QImage second(s.bmp());
         QVERIFY(first != second);
         QCOMPARE(s.values().value("WallpaperStyle"), QStringLiteral("2"));
@@ -162,7 +162,7 @@ private slots:
         QTemporaryDir dir;
         Scene s(QSize(400, 300), CalendarKind::Year, folder, dir.filePath("registry.txt"));
         const QString before = QDir::currentPath();
-        QVERIFY(!s.command.mnu_set_Click(s.form()));
+        QVERIFY(!s.command.setWallpaperFromPreview(s.form()));
         QDir::setCurrent(before);
         QCOMPARE(s.messages.messages.size(), 1);
         QVERIFY(s.messages.messages[0].text.contains(folder));
@@ -174,7 +174,7 @@ private slots:
     {
         QTemporaryDir dir;
         Scene s(QSize(400, 300), CalendarKind::Year, dir.path(), QStringLiteral("/proc/solnea/registry.txt"));
-        QVERIFY(s.command.mnu_set_Click(s.form()));
+        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
         QVERIFY(s.values().isEmpty());
         QCOMPARE(s.desktop.calls.size(), 1);
         QVERIFY(s.messages.messages.isEmpty());
@@ -185,7 +185,7 @@ private slots:
         QTemporaryDir dir;
         Scene s(QSize(400, 300), CalendarKind::Year, dir.path(), dir.filePath("registry.txt"));
         s.desktop.succeed = false;
-        QVERIFY(!s.command.mnu_set_Click(s.form()));
+        QVERIFY(!s.command.setWallpaperFromPreview(s.form()));
         QCOMPARE(s.messages.messages.size(), 1);
         QVERIFY(s.messages.messages[0].text.contains(s.bmp()));
         QCOMPARE(s.values().value("TileWallpaper"), QStringLiteral("2")); // the settings were still written
@@ -195,12 +195,12 @@ private slots:
     {
         QTemporaryDir dir;
         Scene s(QSize(400, 300), CalendarKind::Year, dir.path(), dir.filePath("registry.txt"));
-        QSignalSpy wallpaper(&s.form(), &Form2::setWallpaperRequested);
-        QPointer<Form2> form = &s.form();
-        form->mnu_set->trigger();
+        QSignalSpy wallpaper(&s.form(), &PreviewWindow::setWallpaperRequested);
+        QPointer<PreviewWindow> form = &s.form();
+        form->setWallpaperAction->trigger();
         QCOMPARE(wallpaper.size(), 1);
         QVERIFY(s.preview.existing()); // still open
-        form->mnu_close->trigger();
+        form->closeAction->trigger();
         QVERIFY(!s.preview.existing());
         QTRY_VERIFY(!form);
     }

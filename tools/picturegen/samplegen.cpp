@@ -32,7 +32,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
-    bool ok = scene(1600, 1067, 1, QColor(250, 220, 120)).save(out.filePath("sample-landscape.jpg"), "JPEG", 90);
+    bool ok
+        = scene(1600, 1067, 1, QColor(250, 220, 120)).save(out.filePath("sample-landscape.jpg"), "JPEG", 90);
     ok &= scene(900, 1350, 2, QColor(255, 250, 230)).save(out.filePath("sample-portrait.jpg"), "JPEG", 90);
     ok &= scene(800, 600, 3, QColor(240, 120, 60)).save(out.filePath("sample-sunset.bmp"), "BMP");
     ok &= writeGif(scene(480, 640, 4, QColor(200, 200, 255)), out.filePath("sample-night.gif"));

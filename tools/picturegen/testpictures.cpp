@@ -25,9 +25,11 @@ QImage photoLike(int width, int height, std::uint32_t seed, int grain)
         const int vy = height > 1 ? 255 * y / (height - 1) : 0;
         for (int x = 0; x < width; ++x) {
             const int vx = width > 1 ? 255 * x / (width - 1) : 0;
-            const int n = grain > 0 ? static_cast<int>(next() % static_cast<unsigned>(2 * grain + 1)) - grain : 0;
+            const int n
+                = grain > 0 ? static_cast<int>(next() % static_cast<unsigned>(2 * grain + 1)) - grain : 0;
             const auto clamp = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
-            line[x] = qRgb(clamp((r0 + vx) / 2 + n), clamp((g0 + vy) / 2 + n), clamp((b0 + (vx + vy) / 2) / 2 + n));
+            line[x] = qRgb(
+                clamp((r0 + vx) / 2 + n), clamp((g0 + vy) / 2 + n), clamp((b0 + (vx + vy) / 2) / 2 + n));
         }
     }
     return img;

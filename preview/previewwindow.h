@@ -14,35 +14,35 @@ namespace solnea {
 class PreviewSurface;
 
 // The preview window: the calendar over the chosen picture, and the store of that picture.
-class Form2 : public QWidget
+class PreviewWindow : public QWidget
 {
     Q_OBJECT
 
 public:
     // frameMargins: the decorations the window manager adds, as last seen (none before any window
     // was shown), so that the outer frame can be set before the window appears.
-    explicit Form2(const QMargins &frameMargins = {}, QWidget *parent = nullptr);
-    ~Form2() override;
+    explicit PreviewWindow(const QMargins &frameMargins = {}, QWidget *parent = nullptr);
+    ~PreviewWindow() override;
 
-    PictureHolder &Image1() { return m_image1; }
-    const PictureHolder &Image1() const { return m_image1; }
-    LabelArray &Label1() { return m_labels; }
+    PictureHolder &pictureHolder() { return m_pictureHolder; }
+    const PictureHolder &pictureHolder() const { return m_pictureHolder; }
+    LabelArray &labels() { return m_labels; }
     // The hidden capture buffer of 壁紙に設定.
-    QImage &Picture1() { return m_picture1; }
-    const LabelArray &Label1() const { return m_labels; }
-    QAction *mnu_close = nullptr;
-    QAction *mnu_set = nullptr;
+    QImage &captureBuffer() { return m_captureBuffer; }
+    const LabelArray &labels() const { return m_labels; }
+    QAction *closeAction = nullptr;
+    QAction *setWallpaperAction = nullptr;
 
     // The outer frame, decorations and menu bar included, in twips from the screen's top-left.
     void setFrameTwips(int left, int top, int width, int height, int twipsPerPixelX, int twipsPerPixelY);
     // The inner drawing area below the menu bar, in pixels.
-    int ScaleWidth() const;
-    int ScaleHeight() const;
+    int innerWidth() const;
+    int innerHeight() const;
 
     // Draws picture stretched into the rectangle on the persistent surface; the rest is clipped.
-    void PaintPicture(const QImage &picture, int x, int y, int width, int height);
+    void paintPicture(const QImage &picture, int x, int y, int width, int height);
     // An unfilled circle one pixel wide on the persistent surface, beneath the labels.
-    void Circle(QPoint centre, int radius, const QColor &colour);
+    void drawCircle(QPoint centre, int radius, const QColor &colour);
 
     // What the inner area shows: surface and labels.
     QImage renderInnerArea() const;
@@ -60,9 +60,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    PictureHolder m_image1;
+    PictureHolder m_pictureHolder;
     LabelArray m_labels;
-    QImage m_picture1;
+    QImage m_captureBuffer;
     QMargins m_frameMargins;
     QMenuBar *m_menuBar = nullptr;
     PreviewSurface *m_surface = nullptr;

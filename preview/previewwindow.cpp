@@ -1,4 +1,4 @@
-#include "form2.h"
+#include "previewwindow.h"
 
 #include "japanesefont.h"
 #include "previewsurface.h"
@@ -25,9 +25,10 @@ QFont calendarFont()
 
 } // namespace
 
-Form2::Form2(const QMargins &frameMargins, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+PreviewWindow::PreviewWindow(const QMargins &frameMargins, QWidget *parent)
+    : QWidget(parent,
+        Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
     , m_labels(calendarFont())
     , m_frameMargins(frameMargins)
 {
@@ -40,33 +41,35 @@ Form2::Form2(const QMargins &frameMargins, QWidget *parent)
 
     m_menuBar = new QMenuBar(this);
     m_menuBar->setNativeMenuBar(false);
-    mnu_close = m_menuBar->addAction(QStringLiteral("閉じる(&X)"));
-    mnu_set = m_menuBar->addAction(QStringLiteral("壁紙に設定(&S)"));
-    connect(mnu_close, &QAction::triggered, this, &QWidget::close);
-    connect(mnu_set, &QAction::triggered, this, &Form2::setWallpaperRequested);
+    closeAction = m_menuBar->addAction(QStringLiteral("閉じる(&X)"));
+    setWallpaperAction = m_menuBar->addAction(QStringLiteral("壁紙に設定(&S)"));
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    connect(setWallpaperAction, &QAction::triggered, this, &PreviewWindow::setWallpaperRequested);
 
     m_surface = new PreviewSurface(m_labels, this);
     m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
     m_surface->move(0, m_menuBar->height());
 }
 
-Form2::~Form2() = default;
+PreviewWindow::~PreviewWindow() = default;
 
-QMargins Form2::decorationMargins() const
+QMargins PreviewWindow::decorationMargins() const
 {
     const QRect frame = frameGeometry();
     const QRect inner = geometry();
     const QMargins seen(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                        frame.bottom() - inner.bottom());
+        frame.bottom() - inner.bottom());
     return seen.isNull() ? m_frameMargins : seen;
 }
 
-void Form2::setFrameTwips(int left, int top, int width, int height, int twipsPerPixelX, int twipsPerPixelY)
+void PreviewWindow::setFrameTwips(
+    int left, int top, int width, int height, int twipsPerPixelX, int twipsPerPixelY)
 {
     const QMargins m = decorationMargins();
     const QRect frame(roundHalfEven(left, twipsPerPixelX), roundHalfEven(top, twipsPerPixelY),
-                      roundHalfEven(width, twipsPerPixelX), roundHalfEven(height, twipsPerPixelY));
-    const QSize client(qMax(1, frame.width() - m.left() - m.right()), qMax(1, frame.height() - m.top() - m.bottom()));
+        roundHalfEven(width, twipsPerPixelX), roundHalfEven(height, twipsPerPixelY));
+    const QSize client(
+        qMax(1, frame.width() - m.left() - m.right()), qMax(1, frame.height() - m.top() - m.bottom()));
     setFixedSize(client); // a fixed border: the user cannot resize the window
     move(frame.topLeft());
     const int menuHeight = m_menuBar->sizeHint().height();
@@ -75,17 +78,17 @@ void Form2::setFrameTwips(int left, int top, int width, int height, int twipsPer
     m_surface->setAreaSize(QSize(client.width(), qMax(1, client.height() - menuHeight)));
 }
 
-int Form2::ScaleWidth() const
+int PreviewWindow::innerWidth() const
 {
     return m_surface->width();
 }
 
-int Form2::ScaleHeight() const
+int PreviewWindow::innerHeight() const
 {
     return m_surface->height();
 }
 
-void Form2::PaintPicture(const QImage &picture, int x, int y, int width, int height)
+void PreviewWindow::paintPicture(const QImage &picture, int x, int y, int width, int height)
 {
     QPainter painter(&m_surface->surface());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -93,7 +96,7 @@ void Form2::PaintPicture(const QImage &picture, int x, int y, int width, int hei
     m_surface->update();
 }
 
-void Form2::Circle(QPoint centre, int radius, const QColor &colour)
+void PreviewWindow::drawCircle(QPoint centre, int radius, const QColor &colour)
 {
     QPainter painter(&m_surface->surface());
     painter.setPen(QPen(colour, 1));
@@ -102,21 +105,21 @@ void Form2::Circle(QPoint centre, int radius, const QColor &colour)
     m_surface->update();
 }
 
-QImage Form2::renderInnerArea() const
+QImage PreviewWindow::renderInnerArea() const
 {
     return m_surface->render();
 }
 
-void Form2::showModal()
+void PreviewWindow::showModal()
 {
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
-    connect(this, &Form2::closed, &loop, &QEventLoop::quit);
+    connect(this, &PreviewWindow::closed, &loop, &QEventLoop::quit);
     show();
     loop.exec(); // the window may be gone once this returns
 }
 
-void Form2::closeEvent(QCloseEvent *event)
+void PreviewWindow::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
     emit closed();

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "monthtable.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace solnea {
+
+class Clock;
+class DriveList;
+class FileListTrigger;
+class FolderList;
+class PreviewWindow;
+class MessageSink;
+class PictureDecoder;
+class PreviewWindowSlot;
+class PrinterFactory;
+class ProgramFolder;
+class ScreenSource;
+class ThumbnailPanel;
+class VolumeSource;
+struct ProgramState;
+
+struct MainWindowServices {
+    const Clock &clock;
+    const ProgramFolder &programFolder;
+    const PictureDecoder &decoder;
+    const VolumeSource &volumes;
+    const ScreenSource &screen;
+    PrinterFactory &printers;
+    MessageSink &messages;
+    PreviewWindowSlot &preview;
+    ProgramState &state;
+};
+
+// The main window: picture browser, year and month, layout, and the three commands.
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class ClickOrigin { User, Program };
+
+    explicit MainWindow(const MainWindowServices &services, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Before the window first appears.
+    void loadStartState();
+    void centreOnScreen();
+
+    void onYearEdited();
+    void onYearPicked();
+    void onMonthEdited();
+    void onMonthPicked();
+    void chooseYearLayout();
+    void chooseMonthLayout();
+    void onCloseClicked();
+    void onPreviewClicked();
+    void onPrintClicked();
+    void onDriveChosen();
+    void onFolderChanged();
+    void onFileListPathChanged();
+    void onThumbnailsScrolled();
+    void chooseThumbnail(std::int16_t index, ClickOrigin origin = ClickOrigin::Program);
+    void rebuildThumbnails();
+
+    std::int32_t year() const { return m_year; }
+    std::int32_t month() const { return m_month; }
+    std::int32_t lastThumbnail() const { return m_lastThumbnail; }
+    const QString &chosenPath() const { return m_chosenPath; }
+    MonthTable &monthTable() { return m_monthTable; }
+
+    // The controls, by their names.
+    DriveList *driveList = nullptr;
+    FolderList *folderList = nullptr;
+    FileListTrigger *fileList = nullptr;
+    QPushButton *printButton = nullptr;
+    QPushButton *closeButton = nullptr;
+    QComboBox *yearBox = nullptr;
+    QComboBox *monthBox = nullptr;
+    QLabel *yearLabel = nullptr;
+    QLabel *monthLabel = nullptr;
+    QPushButton *previewButton = nullptr;
+    QLabel *stepOneLabel = nullptr;
+    QLabel *stepTwoLabel = nullptr;
+    QFrame *pictureArea = nullptr;
+    ThumbnailPanel *thumbnailPanel = nullptr;
+    QScrollBar *thumbnailScrollBar = nullptr;
+    QRadioButton *yearLayoutOption = nullptr;
+    QRadioButton *monthLayoutOption = nullptr;
+    QGroupBox *optionsGroup = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void takeNumber(QComboBox *box, std::int32_t &value, bool onlyWhenDifferent);
+    // The chosen picture, or null after telling the user there is none.
+    PreviewWindow *formWithPicture();
+    bool calendarCanBeBuilt(bool year);
+
+    MainWindowServices m_services;
+    std::int32_t m_year = 0;
+    std::int32_t m_month = 0;
+    std::int32_t m_todayYear = 0;
+    std::int32_t m_todayMonth = 0;
+    std::int32_t m_lastThumbnail = 0;
+    QString m_chosenPath;
+    MonthTable m_monthTable;
+};
+
+} // namespace solnea
