@@ -7,6 +7,7 @@
 #include "folderlist.h"
 #include "japanesefont.h"
 #include "messagesink.h"
+#include "monthlimit.h"
 #include "picturedecoder.h"
 #include "picturefiles.h"
 #include "previewcommand.h"
@@ -93,6 +94,7 @@ void MainWindow::createControls()
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setMaxVisibleItems(12);
+        box->setCompleter(nullptr); // "20" must stay 20, not become an entry of the list
     }
     monthBox->setEnabled(false);
     yearLabel = place(new QLabel(QStringLiteral("年："), this), twips(8160, 3360, 375, 255));
@@ -110,8 +112,10 @@ void MainWindow::createControls()
     pictureArea->setFrameStyle(QFrame::Box | QFrame::Plain);
     pictureArea->setBackgroundRole(QPalette::Base);
     pictureArea->setAutoFillBackground(true);
-    thumbnailPanel = place(
-        new ThumbnailPanel(kCell0, pictureArea), QRect(0, 0, pictureArea->width(), pictureArea->height()));
+    // The panel sits inside the frame, which clips it, so the one-pixel border stays in view.
+    auto *inside = place(new QWidget(pictureArea), pictureArea->contentsRect());
+    thumbnailPanel
+        = place(new ThumbnailPanel(kCell0, inside), QRect(0, 0, pictureArea->width(), pictureArea->height()));
 
     thumbnailScrollBar = place(new QScrollBar(Qt::Vertical, this), twips(7560, 840, 300, 5310));
     thumbnailScrollBar->setMinimum(0);
@@ -264,14 +268,35 @@ PreviewWindow *MainWindow::formWithPicture()
 
 bool MainWindow::calendarCanBeBuilt(bool year)
 {
+    // While the user edits, a half-typed box keeps the last number; a command must not draw it.
+    for (const auto &[box, what] :
+        {std::pair {yearBox, QStringLiteral("年")}, std::pair {monthBox, QStringLiteral("月")}}) {
+        if ((box == monthBox && year) || boxNumber(box->currentText()))
+            continue;
+        m_services.messages.show(this, MessageIcon::Warning,
+            QStringLiteral("%1を数字で入力して下さい。").arg(what), QStringLiteral("ソルネア"));
+        return false;
+    }
     if (calendarFits(year ? CalendarKind::Year : CalendarKind::Month, m_year, m_month))
         return true;
-    m_services.messages.show(this, MessageIcon::Warning,
-        year ? QStringLiteral("%1年のカレンダーは作れません。5879609年までの年を指定して下さい。").arg(m_year)
-             : QStringLiteral("%1年%2月のカレンダーは作れません。5879610年6月までの年月を指定して下さい。")
+    QString text;
+    if (year) {
+        text = QStringLiteral("%1年のカレンダーは作れません。%2年までの年を指定して下さい。")
                    .arg(m_year)
-                   .arg(m_month),
-        QStringLiteral("ソルネア"));
+                   .arg(kLastFullYear);
+    } else if (const auto last = lastMonthThatFits(m_year)) {
+        text = QStringLiteral("%1年%2月のカレンダーは作れません。%1年では%3月までの月を指定して下さい。")
+                   .arg(m_year)
+                   .arg(m_month)
+                   .arg(*last);
+    } else {
+        text = QStringLiteral("%1年%2月のカレンダーは作れません。%3年%4月までの年月を指定して下さい。")
+                   .arg(m_year)
+                   .arg(m_month)
+                   .arg(kLastFullYear + 1)
+                   .arg(*lastMonthThatFits(kLastFullYear + 1));
+    }
+    m_services.messages.show(this, MessageIcon::Warning, text, QStringLiteral("ソルネア"));
     return false;
 }
 

@@ -1,0 +1,205 @@
+// What プレビュー and 印刷 make of the year and month boxes, and how the main window looks.
+#include "mainwindow.h"
+#include "mainwindowharness.h"
+#include "messagesink.h"
+#include "picturefolder.h"
+#include "previewwindow.h"
+#include "previewwindowslot.h"
+#include "recordingprinter.h"
+#include "thumbnailpanel.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace solnea;
+
+namespace {
+
+// Hands out recording pages and keeps the last one to look at.
+class RecordingPrinters final : public PrinterFactory
+{
+public:
+    std::unique_ptr<PrinterSurface> open(QString *) override
+    {
+        ++opened;
+        auto page = std::make_unique<RecordingPrinterSurface>();
+        last = page.get();
+        return page;
+    }
+    int opened = 0;
+    RecordingPrinterSurface *last = nullptr;
+};
+
+} // namespace
+
+class TstMainWindowCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Each row: the layout, what the boxes hold, and the one message a press gives (empty: the
+    // command goes ahead). Both commands must agree, so every row runs 印刷 and プレビュー.
+    void boxesAtThePress_data()
+    {
+        QTest::addColumn<bool>("yearLayout");
+        QTest::addColumn<QString>("yearText");
+        QTest::addColumn<QString>("monthText");
+        QTest::addColumn<QString>("message");
+        const QString year = QStringLiteral("年を数字で入力して下さい。");
+        const QString month = QStringLiteral("月を数字で入力して下さい。");
+        QTest::newRow("year cleared") << true << ""
+                                      << "7" << year;
+        QTest::newRow("year letters") << true << "20x"
+                                      << "7" << year;
+        QTest::newRow("year past 32 bits") << true << "4294967296"
+                                           << "7" << year;
+        QTest::newRow("month cleared") << false << "2026"
+                                       << "" << month;
+        QTest::newRow("both cleared, year first") << false << ""
+                                                  << "" << year;
+        QTest::newRow("month box unused by the year layout") << true << "2026"
+                                                             << ""
+                                                             << "";
+        QTest::newRow("year past the engine")
+            << true << "5879610"
+            << "1"
+            << QStringLiteral("5879610年のカレンダーは作れません。5879609年までの年を指定して下さい。");
+        QTest::newRow("month number past the engine")
+            << false << "2011"
+            << "2147483647"
+            << QStringLiteral("2011年2147483647月のカレンダーは作れません。2011年では76669611月までの月を指定"
+                              "して下さい。");
+        QTest::newRow("last year, month past June")
+            << false << "5879610"
+            << "7"
+            << QStringLiteral(
+                   "5879610年7月のカレンダーは作れません。5879610年では6月までの月を指定して下さい。");
+        QTest::newRow("year past every month")
+            << false << "5879611"
+            << "1"
+            << QStringLiteral(
+                   "5879611年1月のカレンダーは作れません。5879610年6月までの年月を指定して下さい。");
+    }
+
+    void boxesAtThePress()
+    {
+        QFETCH(bool, yearLayout);
+        QFETCH(QString, yearText);
+        QFETCH(QString, monthText);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), testing::numberedNames(1), 60, 40);
+        RecordingPrinters printers;
+        testing::MainWindowHarness h(dir.path(), {.printers = &printers});
+        MainWindow &f = h.form;
+        f.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        f.chooseMonthLayout();
+        // Retyped one key at a time: each half-typed text was an edit of its own.
+        for (const auto &[box, text] : {std::pair {f.yearBox, yearText}, std::pair {f.monthBox, monthText}}) {
+            box->lineEdit()->selectAll();
+            box->lineEdit()->del();
+            for (QChar c : text)
+                box->lineEdit()->insert(QString(c));
+        }
+        if (yearLayout)
+            f.chooseYearLayout();
+
+        f.onPrintClicked();
+        if (message.isEmpty()) {
+            QVERIFY(h.messages.messages.isEmpty());
+            QCOMPARE(printers.opened, 1);
+            QCOMPARE(printers.last ? printers.last->pagesEnded : 0, 1);
+            return;
+        }
+        QCOMPARE(h.messages.messages.size(), 1);
+        QCOMPARE(h.messages.messages[0].text, message);
+        QCOMPARE(printers.opened, 0);
+
+        bool opened = false;
+        QTimer::singleShot(0, this, [&] {
+            if (PreviewWindow *w = h.preview.existing(); w && w->isVisible()) {
+                opened = true;
+                w->close();
+            }
+        });
+        f.onPreviewClicked();
+        QTest::qWait(0);
+        QVERIFY(!opened);
+        QCOMPARE(h.messages.messages.size(), 2);
+        QCOMPARE(h.messages.messages[1].text, message);
+    }
+
+    // Tab after a partial year keeps what was typed: no entry of the list completes it.
+    void noCompletionFromTheLists_data()
+    {
+        QTest::addColumn<bool>("monthBox");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value");
+        QTest::newRow("year 20") << false << "20" << 20;
+        QTest::newRow("year 201") << false << "201" << 201;
+        QTest::newRow("year 2") << false << "2" << 2;
+    }
+
+    void noCompletionFromTheLists()
+    {
+        QFETCH(bool, monthBox);
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        QTemporaryDir dir;
+        testing::MainWindowHarness h(dir.path(), {QDate(2011, 7, 15)});
+        MainWindow &f = h.form;
+        f.chooseMonthLayout();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QComboBox *box = monthBox ? f.monthBox : f.yearBox;
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(box->lineEdit(), typed);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(box->currentText(), typed);
+        QCOMPARE(monthBox ? f.month() : f.year(), value);
+    }
+
+    // The picture area's one-pixel frame stays visible round the thumbnails, also when the grid
+    // is scrolled and its cells pass under the frame.
+    void pictureAreaFrameShows_data()
+    {
+        QTest::addColumn<int>("pictures");
+        QTest::addColumn<int>("scrolled");
+        QTest::newRow("one row") << 5 << 0;
+        QTest::newRow("scrolled grid") << 40 << 25;
+    }
+
+    void pictureAreaFrameShows()
+    {
+        QFETCH(int, pictures);
+        QFETCH(int, scrolled);
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), testing::numberedNames(pictures), 60, 40);
+        testing::MainWindowHarness h(dir.path());
+        MainWindow &f = h.form;
+        f.thumbnailScrollBar->setValue(scrolled);
+        const QImage shot = f.grab().toImage();
+        const QRect area = f.pictureArea->geometry();
+        const QRgb frame = f.pictureArea->palette().color(QPalette::WindowText).rgb();
+        int wrong = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            wrong += (shot.pixel(x, area.top()) != frame) + (shot.pixel(x, area.bottom()) != frame);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            wrong += (shot.pixel(area.left(), y) != frame) + (shot.pixel(area.right(), y) != frame);
+        QCOMPARE(wrong, 0);
+        // The cells themselves still start 10 pixels inside the frame's inner edge.
+        QVERIFY(shot.pixel(area.topLeft() + QPoint(1 + 10 + 25, 1 + 10 + 25 - scrolled))
+            != f.pictureArea->palette().color(QPalette::Base).rgb());
+    }
+};
+
+QTEST_MAIN(TstMainWindowCommands)
+#include "tst_mainwindowcommands.moc"
