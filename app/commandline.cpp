@@ -5,6 +5,7 @@
 #include "rendercommand.h"
 
 #include <ostream>
+#include <sys/stat.h>
 
 namespace solnea {
 
@@ -23,6 +24,13 @@ constexpr const char *kHelp
       "                                              既定のプリンター（または PDF）に1ページ印刷\n"
       "  solnea --help                               この説明\n"
       "祝日の規則: law は各年の法律どおり（既定）、classic は年によらない固定の表です。\n";
+
+bool namesAFile(const std::string &word)
+{
+    struct stat info {
+    };
+    return !word.empty() && word[0] != '-' && ::stat(word.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
 
 } // namespace
 
@@ -47,6 +55,8 @@ std::optional<int> runCommandLine(
         return runRenderCommand(rest, out, err);
     if (command == "print")
         return runPrintCommand(rest, out, err);
+    if (namesAFile(command) && args.size() == 1)
+        return std::nullopt; // "solnea PICTURE": the window program opens on it
     err << "solnea: 不明なコマンドです: " << command << "（solnea --help で使い方を表示）\n";
     return 2;
 }

@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "desktopwallpaper.h"
+#include "filename.h"
 #include "mainwindow.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
@@ -11,10 +12,12 @@
 #include "programfolder.h"
 #include "programstate.h"
 #include "qtprinter.h"
-#include "registrystore.h"
 #include "screenmetrics.h"
+#include "settingsfile.h"
+#include "settingsregistrystore.h"
 #include "volumes.h"
 #include "wallpapercommand.h"
+#include "wallpaperfilelocation.h"
 #include "wallpapersettings.h"
 
 #include <QApplication>
@@ -22,6 +25,8 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPixmap>
+
+#include <unistd.h>
 
 namespace solnea {
 
@@ -54,6 +59,18 @@ QIcon programIcon()
     return icon;
 }
 
+// Taken as bytes: a name that is not valid UTF-8 still finds its file.
+QString absoluteArgumentPath(const char *argument)
+{
+    const QString path = decodeFileName(QByteArray(argument));
+    if (path.startsWith(u'/'))
+        return path;
+    QByteArray folder(4096, Qt::Uninitialized);
+    if (!::getcwd(folder.data(), size_t(folder.size())))
+        return path;
+    return decodeFileName(QByteArray(folder.constData())) + u'/' + path;
+}
+
 } // namespace
 
 int runWindowProgram(int argc, char **argv)
@@ -75,20 +92,28 @@ int runWindowProgram(int argc, char **argv)
     ProgramState state;
     PreviewWindowSlot preview;
 
-    FileRegistryStore store(FileRegistryStore::defaultPath());
+    SettingsFile settingsFile(SettingsFile::defaultPath());
+    SettingsRegistryStore store(settingsFile);
     QProcessRunner runner;
     DesktopSettingsWallpaper desktop(runner, QProcessEnvironment::systemEnvironment());
     WallpaperSettings settings(store, desktop);
-    WallpaperCommand wallpaper(folder, settings, messages, state);
+    const WallpaperFileLocation wallpaperFile(folder, WallpaperFileLocation::defaultDataFolder());
+    WallpaperCommand wallpaper(wallpaperFile, settings, messages, state);
     preview.setOnCreate([&wallpaper](PreviewWindow &form) {
         QObject::connect(&form, &PreviewWindow::setWallpaperRequested, &form,
             [&wallpaper, &form] { wallpaper.setWallpaperFromPreview(form); });
     });
 
-    MainWindow form({clock, folder, decoder, volumes, screen, printers, messages, preview, state});
+    MainWindow form(
+        {clock, folder, decoder, volumes, screen, printers, messages, preview, state, &settingsFile});
+    if (const QString problem = settingsFile.startProblem(); !problem.isEmpty())
+        messages.show(nullptr, MessageIcon::Warning, problem, QStringLiteral("ソルネア"));
     form.loadStartState();
     form.centreOnScreen();
     form.show();
+    // Qt has taken its own options out of argv by now; what is left may name a picture.
+    if (argc > 1)
+        form.openPicture(absoluteArgumentPath(argv[1]));
     return app.exec();
 }
 

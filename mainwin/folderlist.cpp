@@ -1,6 +1,7 @@
 #include "folderlist.h"
 
-#include "picturefiles.h"
+#include "nativefiles.h"
+#include "picturenames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,8 +31,7 @@ FolderList::FolderList(QWidget *parent)
 
 bool FolderList::canEnter(const QString &folder)
 {
-    const QFileInfo info(folder);
-    return info.exists() && info.isDir() && info.isExecutable() && info.isReadable();
+    return canEnterFolder(folder);
 }
 
 bool FolderList::setPath(const QString &folder)
@@ -53,10 +53,12 @@ void FolderList::fill()
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
 
-    QStringList chain; // root first, the current folder last
-    for (QDir dir(m_path);;) {
-        chain.prepend(dir.absolutePath());
-        if (dir.isRoot() || !dir.cdUp())
+    // Root first, the current folder last; cut from the text, so no name needs to be valid UTF-8.
+    QStringList chain {QStringLiteral("/")};
+    for (qsizetype slash = m_path.indexOf(u'/', 1); slash > 0 || chain.last() != m_path;
+         slash = m_path.indexOf(u'/', slash + 1)) {
+        chain.append(slash < 0 ? m_path : m_path.left(slash));
+        if (slash < 0)
             break;
     }
     int depth = 0;
@@ -68,11 +70,13 @@ void FolderList::fill()
     }
     setCurrentRow(count() - 1);
 
-    QStringList subfolders = QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
-    std::sort(subfolders.begin(), subfolders.end(), naturalLess);
+    // Listed by bytes: Qt's own listing leaves out names that are not valid UTF-8.
+    QStringList subfolders = listFolder(m_path, EntryKind::Folders).value_or(QStringList());
+    NaturalOrder().sort(subfolders);
+    const QString prefix = m_path.endsWith(u'/') ? m_path : m_path + u'/';
     for (const QString &name : std::as_const(subfolders)) {
         auto *item = new QListWidgetItem(closed, QString(depth * 2, u' ') + name, this);
-        item->setData(kPathRole, QDir(m_path).absoluteFilePath(name));
+        item->setData(kPathRole, prefix + name);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "programfolder.h"
 #include "programstate.h"
 #include "rounding.h"
+#include "startfolder.h"
 #include "thumbnaildecoding.h"
 #include "thumbnaillayout.h"
 #include "thumbnailpanel.h"
@@ -25,6 +26,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +65,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
         Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
             | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
     , m_services(services)
+    , m_memory(services.settings)
 {
     setWindowTitle(QStringLiteral("ソルネア (Ver1.43)"));
     QFont font(interfaceFontFamily());
@@ -75,12 +79,12 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::createControls()
 {
-    const QString start = m_services.programFolder.path();
+    const QString start = startFolder();
 
     driveList = place(new DriveList(m_services.volumes, this), twips(240, 840, 2415, 300));
     folderList = place(new FolderList(this), twips(240, 1200, 2415, 4920));
     fileList = new FileListTrigger(this); // twips(8040, 4680, 1695, 990), never shown
-    // Both lists start at the program's folder, as the folder lists of a freshly started program do.
+    // Both lists start at the first folder shown, before the window remembers any change.
     folderList->setPath(start);
     fileList->setPath(folderList->path());
     driveList->showDriveOf(folderList->path());
@@ -192,9 +196,42 @@ void MainWindow::loadStartState()
         monthBox->setEditText(QString::number(m_todayMonth));
     }
 
-    folderList->setPath(m_services.programFolder.path());
+    if (m_memory.layout() == WindowMemory::Layout::Month)
+        chooseMonthLayout();
+
+    folderList->setPath(startFolder());
     fileList->setPath(folderList->path());
     rebuildThumbnails();
+}
+
+QString MainWindow::startFolder() const
+{
+    if (!m_services.settings)
+        return m_services.programFolder.path();
+    return chooseStartFolder(probeStartFolder(m_memory.folder(), m_services.programFolder.path()));
+}
+
+void MainWindow::tellSettingsProblem(const QString &problem)
+{
+    if (!problem.isEmpty())
+        m_services.messages.show(this, MessageIcon::Warning, problem, QStringLiteral("ソルネア"));
+}
+
+bool MainWindow::openPicture(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString file = QDir::cleanPath(info.absoluteFilePath());
+    if (folderList->setPath(info.absolutePath()))
+        fileList->setPath(folderList->path());
+    for (int i = 0; i <= m_lastThumbnail; ++i) {
+        if (thumbnailPanel->thumbnail(i).toolTip == file) {
+            chooseThumbnail(static_cast<std::int16_t>(i));
+            return true;
+        }
+    }
+    m_services.messages.show(this, MessageIcon::Stop,
+        QStringLiteral("表示不可能なピクチャです。\n%1").arg(path), QStringLiteral("表示できない画像！"));
+    return false;
 }
 
 void MainWindow::centreOnScreen()
@@ -241,6 +278,7 @@ void MainWindow::chooseYearLayout()
     yearLayoutOption->setChecked(true);
     monthLabel->setEnabled(false);
     monthBox->setEnabled(false);
+    tellSettingsProblem(m_memory.rememberLayout(WindowMemory::Layout::Year));
 }
 
 void MainWindow::chooseMonthLayout()
@@ -248,6 +286,7 @@ void MainWindow::chooseMonthLayout()
     monthLayoutOption->setChecked(true);
     monthLabel->setEnabled(true);
     monthBox->setEnabled(true);
+    tellSettingsProblem(m_memory.rememberLayout(WindowMemory::Layout::Month));
 }
 
 void MainWindow::onCloseClicked()
@@ -353,6 +392,7 @@ void MainWindow::onFolderChanged()
 {
     driveList->showDriveOf(folderList->path());
     fileList->setPath(folderList->path());
+    tellSettingsProblem(m_memory.rememberFolder(folderList->path()));
 }
 
 void MainWindow::onFileListPathChanged()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "monthtable.h"
+#include "windowmemory.h"
 
 #include <QWidget>
 
@@ -27,6 +28,7 @@ class PreviewWindowSlot;
 class PrinterFactory;
 class ProgramFolder;
 class ScreenSource;
+class SettingsFile;
 class ThumbnailPanel;
 class VolumeSource;
 struct ProgramState;
@@ -41,6 +43,7 @@ struct MainWindowServices {
     MessageSink &messages;
     PreviewWindowSlot &preview;
     ProgramState &state;
+    SettingsFile *settings = nullptr; // keeps the folder and layout between runs; none: nothing kept
 };
 
 // The main window: picture browser, year and month, layout, and the three commands.
@@ -57,6 +60,9 @@ public:
     // Before the window first appears.
     void loadStartState();
     void centreOnScreen();
+    // The picture's folder listed and the picture chosen, as if clicked (for "solnea PICTURE").
+    // False, after telling the user, when it is not among the folder's pictures.
+    bool openPicture(const QString &path);
 
     void onYearEdited();
     void onYearPicked();
@@ -109,6 +115,8 @@ private:
     // The chosen picture, or null after telling the user there is none.
     PreviewWindow *formWithPicture();
     bool calendarCanBeBuilt(bool year);
+    QString startFolder() const;
+    void tellSettingsProblem(const QString &problem);
 
     MainWindowServices m_services;
     std::int32_t m_year = 0;
@@ -118,6 +126,7 @@ private:
     std::int32_t m_lastThumbnail = 0;
     QString m_chosenPath;
     MonthTable m_monthTable;
+    WindowMemory m_memory;
 };
 
 } // namespace solnea

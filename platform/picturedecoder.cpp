@@ -1,5 +1,9 @@
 #include "picturedecoder.h"
 
+#include "filename.h"
+#include "nativefiles.h"
+
+#include <QFile>
 #include <QImageReader>
 #include <QMutex>
 #include <QWaitCondition>
@@ -46,6 +50,18 @@ namespace {
 // pixel limit checked before decoding guards against absurd sizes instead.
 constexpr int kAllocationLimitMb = 2048;
 
+// Names that are not valid UTF-8 are opened by their bytes; Qt would look for another name.
+std::unique_ptr<QFile> open(QImageReader &reader, const QString &path)
+{
+    if (!hasRawBytes(path)) {
+        reader.setFileName(path);
+        return nullptr;
+    }
+    std::unique_ptr<QFile> file = openForReading(path);
+    reader.setDevice(file.get());
+    return file;
+}
+
 bool prepare(QImageReader &reader, qint64 maxPixels, QSize *declared)
 {
     reader.setAllocationLimit(kAllocationLimitMb);
@@ -68,7 +84,8 @@ QtPictureDecoder::~QtPictureDecoder() = default;
 
 QImage QtPictureDecoder::thumbnail(const QString &path, const QSize &size) const
 {
-    QImageReader reader(path);
+    QImageReader reader;
+    const std::unique_ptr<QFile> raw = open(reader, path);
     QSize declared;
     if (!prepare(reader, m_maxPixels, &declared))
         return {};
@@ -92,7 +109,8 @@ QImage QtPictureDecoder::thumbnail(const QString &path, const QSize &size) const
 
 QImage QtPictureDecoder::full(const QString &path) const
 {
-    QImageReader reader(path);
+    QImageReader reader;
+    const std::unique_ptr<QFile> raw = open(reader, path);
     QSize declared;
     if (!prepare(reader, m_maxPixels, &declared))
         return {};
@@ -105,7 +123,8 @@ namespace solnea {
 
 QImage QtPictureDecoder::covering(const QString &path, const QSize &minimum, QSize *ownSize) const
 {
-    QImageReader reader(path);
+    QImageReader reader;
+    const std::unique_ptr<QFile> raw = open(reader, path);
     QSize declared;
     if (!prepare(reader, m_maxPixels, &declared))
         return {};

@@ -1,12 +1,12 @@
 #include "programfolder.h"
 
-#include <QCoreApplication>
+#include "nativefiles.h"
 
 namespace solnea {
 
 QString ExecutableFolder::path() const
 {
-    return QCoreApplication::applicationDirPath();
+    return executableFolder();
 }
 
 } // namespace solnea

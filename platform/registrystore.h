@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QMap>
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 namespace solnea {
 
@@ -33,37 +31,11 @@ public:
     virtual long RegSetValueEx(
         RegKey key, const QString &valueName, std::uint32_t reserved, std::uint32_t type, const QString &data)
         = 0;
+    // Makes the values set so far lasting; a failure keeps the store as it was.
+    virtual long RegFlushKey(RegKey key) = 0;
     virtual long RegCloseKey(RegKey key) = 0;
-};
-
-// The store as one readable text file, "[HKEY_CURRENT_USER\Control Panel\Desktop]" sections with
-// "Name=value" lines, rewritten whole through a temporary file renamed over the old one, so a
-// crash never leaves a half-written store.
-class FileRegistryStore final : public RegistryStore
-{
-public:
-    explicit FileRegistryStore(QString path);
-
-    // $XDG_CONFIG_HOME/solnea/registry.txt, else ~/.config/solnea/registry.txt.
-    static QString defaultPath();
-
-    long RegOpenKeyEx(std::uint32_t root, const QString &subKey, std::uint32_t options, std::uint32_t access,
-        RegKey *key) override;
-    long RegSetValueEx(RegKey key, const QString &valueName, std::uint32_t reserved, std::uint32_t type,
-        const QString &data) override;
-    long RegCloseKey(RegKey key) override;
-
-    QString path() const { return m_path; }
-    // Every key and value in the file now; empty when it cannot be read.
-    QMap<QString, QMap<QString, QString>> read() const;
-    // Runs right before the new file replaces the old one (tests use it to crash there).
-    void setBeforeCommit(std::function<void()> hook) { m_beforeCommit = std::move(hook); }
-
-private:
-    QString m_path;
-    QMap<RegKey, QString> m_open; // handle -> full key name
-    RegKey m_next = 1;
-    std::function<void()> m_beforeCommit;
+    // Why the last flush failed, in Japanese.
+    virtual QString lastProblem() const = 0;
 };
 
 } // namespace solnea

@@ -1,81 +1,105 @@
 #include "wallpapercommand.h"
 
+#include "atomicfile.h"
 #include "messagesink.h"
 #include "previewwindow.h"
-#include "programfolder.h"
 #include "programstate.h"
+#include "wallpaperfilelocation.h"
 #include "wallpapersettings.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
+
+#include <cerrno>
 
 namespace solnea {
 
-WallpaperCommand::WallpaperCommand(const ProgramFolder &folder, WallpaperSettings &settings,
+namespace {
+
+// Errors that mean "not here": the next place may still take the file.
+bool placeRefused(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS || error == ENOENT || error == ENOTDIR;
+}
+
+} // namespace
+
+WallpaperCommand::WallpaperCommand(const WallpaperFileLocation &location, WallpaperSettings &settings,
     MessageSink &messages, const ProgramState &state)
-    : m_folder(folder)
+    : m_location(location)
     , m_settings(settings)
     , m_messages(messages)
     , m_state(state)
 { }
 
-void WallpaperCommand::tell(PreviewWindow &form, const QString &text)
-{
-    m_messages.show(&form, MessageIcon::Warning, text, QStringLiteral("壁紙に設定"));
-}
-
 bool WallpaperCommand::setWallpaperFromPreview(PreviewWindow &form)
 {
-    const QString folder = m_folder.path();
-    if (!QDir::setCurrent(folder)) {
-        tell(form,
-            QStringLiteral("フォルダー %1 に移れないため、壁紙を設定できません。\n"
-                           "フォルダーがないか、開く権限がありません。")
-                .arg(folder));
-        return false;
-    }
-    const QString fileName = folder + QStringLiteral("/temp.bmp");
-
     // What the window shows, from its inner area's top-left corner, less the bottom 5 rows.
     const QImage shown = form.renderInnerArea();
     form.captureBuffer() = shown.copy(0, 0, form.innerWidth(), qMax(1, form.innerHeight() - 5))
                                .convertToFormat(QImage::Format_RGB888);
+    const Result result = setWallpaper(form.captureBuffer(), m_state.orientation);
+    if (!result.ok)
+        m_messages.show(&form, MessageIcon::Warning, result.message, QStringLiteral("壁紙に設定"));
+    return result.ok;
+}
 
-    // Written beside the old file and renamed over it: the desktop never reads half a picture,
-    // and a failed write leaves the old one as it was.
-    QSaveFile file(fileName);
+WallpaperCommand::Result WallpaperCommand::setWallpaper(const QImage &capture, Orientation orientation)
+{
+    QByteArray bmp;
+    {
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "BMP");
+        if (!writer.write(capture.convertToFormat(QImage::Format_RGB888)))
+            return {
+                false, QString(), QStringLiteral("壁紙の画像を作れませんでした（メモリーが足りません）。")};
+    }
+
+    // Whole or not at all: the desktop never reads half a picture, and a failed write leaves the
+    // old file as it was.
+    Result result;
     QString reason;
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
-    } else {
-        QImageWriter writer(&file, "BMP");
-        if (!writer.write(form.captureBuffer()))
-            reason = writer.errorString();
-        else if (!file.commit())
-            reason = file.errorString();
+    for (const QString &candidate : m_location.candidates()) {
+        QDir().mkpath(QFileInfo(candidate).absolutePath());
+        AtomicFile file(candidate);
+        if (file.write(bmp)) {
+            result.file = candidate;
+            break;
+        }
+        reason = QStringLiteral("%1 に書き込めません。理由: %2")
+                     .arg(QDir::toNativeSeparators(candidate), file.reason());
+        if (!placeRefused(file.errorCode()))
+            break;
     }
-    if (!reason.isEmpty()) {
-        tell(form,
-            QStringLiteral("%1 に temp.bmp を書き込めないため、壁紙を設定できません。\n理由: %2")
-                .arg(QDir::toNativeSeparators(folder), reason));
-        return false;
+    if (result.file.isEmpty()) {
+        result.message
+            = QStringLiteral("壁紙の画像 temp.bmp を保存できないため、壁紙を設定しませんでした。\n") + reason;
+        return result;
     }
 
-    const DesktopWallpaper::Outcome outcome
-        = m_settings.setWallpaper(fileName, styleFor(m_state.orientation));
-    if (!outcome.applied) {
-        tell(form,
-            (outcome.desktop.isEmpty()
-                    ? QStringLiteral("このデスクトップには壁紙を自動では設定できません。")
-                    : QStringLiteral(
-                        "%1 に壁紙を設定できませんでした（設定用のプログラムがないか、失敗しました）。")
-                          .arg(outcome.desktop))
-                + QStringLiteral("\n画像は %1 にあります。デスクトップの設定から壁紙に選んで下さい。")
-                      .arg(fileName));
-        return false;
+    const WallpaperSettings::Result stored = m_settings.setWallpaper(result.file, styleFor(orientation));
+    if (!stored.problem.isEmpty()) {
+        result.message
+            = QStringLiteral("壁紙の設定を保存できないため、壁紙を設定しませんでした。\n") + stored.problem;
+        return result;
     }
-    return true;
+    const DesktopWallpaper::Outcome &outcome = stored.desktop;
+    if (!outcome.applied) {
+        result.message
+            = (outcome.desktop.isEmpty()
+                      ? QStringLiteral("このデスクトップには壁紙を自動では設定できません。")
+                      : QStringLiteral("%1 に壁紙を設定できませんでした（設定用のプログラムがないか、"
+                                       "失敗しました）。")
+                            .arg(outcome.desktop))
+            + QStringLiteral("\n画像は %1 にあります。デスクトップの設定から壁紙に選んで下さい。")
+                  .arg(QDir::toNativeSeparators(result.file));
+        return result;
+    }
+    result.ok = true;
+    return result;
 }
 
 } // namespace solnea

@@ -4,23 +4,34 @@
 
 #include <QString>
 
+class QImage;
+
 namespace solnea {
 
 class PreviewWindow;
 class MessageSink;
-class ProgramFolder;
+class WallpaperFileLocation;
 class WallpaperSettings;
 struct ProgramState;
 
-// 壁紙に設定: what the preview shows becomes temp.bmp in the program's folder and the wallpaper.
+// 壁紙に設定: what the preview shows becomes temp.bmp and the wallpaper.
 class WallpaperCommand
 {
 public:
-    WallpaperCommand(const ProgramFolder &folder, WallpaperSettings &settings, MessageSink &messages,
-        const ProgramState &state);
+    WallpaperCommand(const WallpaperFileLocation &location, WallpaperSettings &settings,
+        MessageSink &messages, const ProgramState &state);
 
     // True when temp.bmp was written and a desktop took it.
     bool setWallpaperFromPreview(PreviewWindow &form);
+
+    struct Result {
+        bool ok = false;
+        QString file; // the temp.bmp written, empty when none was
+        QString message; // what went wrong, in Japanese; empty on success
+    };
+    // The steps after the capture, for the window and the command line alike: temp.bmp written
+    // atomically, then the stored values, then the desktop.
+    Result setWallpaper(const QImage &capture, Orientation orientation);
 
     static QString styleFor(Orientation orientation)
     {
@@ -28,9 +39,7 @@ public:
     }
 
 private:
-    void tell(PreviewWindow &form, const QString &text);
-
-    const ProgramFolder &m_folder;
+    const WallpaperFileLocation &m_location;
     WallpaperSettings &m_settings;
     MessageSink &m_messages;
     const ProgramState &m_state;

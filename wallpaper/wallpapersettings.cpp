@@ -23,7 +23,7 @@ void WallpaperSettings::SetRegString(
     m_store.RegCloseKey(key);
 }
 
-DesktopWallpaper::Outcome WallpaperSettings::setWallpaper(const QString &picturePath, const QString &style)
+WallpaperSettings::Result WallpaperSettings::setWallpaper(const QString &picturePath, const QString &style)
 {
     SetRegString(HKEY_CURRENT_USER, kDesktopKey, QStringLiteral("TileWallpaper"), style);
     SetRegString(HKEY_CURRENT_USER, kDesktopKey, QStringLiteral("WallpaperStyle"), style);
@@ -31,16 +31,31 @@ DesktopWallpaper::Outcome WallpaperSettings::setWallpaper(const QString &picture
         style == QLatin1String("0") ? WallpaperFit::Centred : WallpaperFit::Stretched);
 }
 
-DesktopWallpaper::Outcome WallpaperSettings::SystemParametersInfoA(
+WallpaperSettings::Result WallpaperSettings::SystemParametersInfoA(
     std::uint32_t action, std::uint32_t, const QString &picturePath, std::uint32_t flags, WallpaperFit fit)
 {
     if (action != SPI_SETDESKWALLPAPER)
         return {};
-    if (flags & SPIF_UPDATEINIFILE)
+    if (flags & SPIF_UPDATEINIFILE) {
         SetRegString(HKEY_CURRENT_USER, kDesktopKey, QStringLiteral("Wallpaper"), picturePath);
+        // A store that says it took the values but cannot keep them must not end in success.
+        if (const QString problem = flush(); !problem.isEmpty())
+            return {{}, problem};
+    }
     if (flags & SPIF_SENDCHANGE)
-        return m_desktop.apply(picturePath, fit);
+        return {m_desktop.apply(picturePath, fit), QString()};
     return {};
+}
+
+QString WallpaperSettings::flush()
+{
+    RegKey key = 0;
+    // A store that cannot be opened for writing was skipped value by value already.
+    if (m_store.RegOpenKeyEx(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+        return QString();
+    const long result = m_store.RegFlushKey(key);
+    m_store.RegCloseKey(key);
+    return result == ERROR_SUCCESS ? QString() : m_store.lastProblem();
 }
 
 } // namespace solnea

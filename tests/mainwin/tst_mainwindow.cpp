@@ -263,7 +263,7 @@ private slots:
         QFETCH(int, panelHeight);
         QTemporaryDir dir;
         testing::writePictures(dir.path(), testing::numberedNames(count));
-        testing::writePictures(dir.path(), {"skip.png", "skip.Jpg"});
+        testing::writePictures(dir.path(), {"skip.txt", "skipjpg"}); // not by their names
         Harness h(dir.path());
         MainWindow &f = h.form;
         QCOMPARE(f.lastThumbnail(), count - 1);

@@ -1,5 +1,6 @@
 #include "boxnumber.h"
 #include "picturefiles.h"
+#include "picturenames.h"
 #include "thumbnaillayout.h"
 
 #include <QtTest>
@@ -64,15 +65,20 @@ private slots:
         QTest::addColumn<bool>("taken");
         QTest::newRow("a.jpeg") << "/p/a.jpeg" << true;
         QTest::newRow("b.JPG") << "/p/b.JPG" << true;
+        QTest::newRow("d.Jpg") << "/p/d.Jpg" << true;
+        QTest::newRow("g.jPEG") << "/p/g.jPEG" << true;
         QTest::newRow("c.gif") << "/p/c.gif" << true;
-        QTest::newRow("xjpg") << "/p/xjpg" << true;
+        QTest::newRow("e.png") << "/p/e.png" << true;
+        QTest::newRow("E.PNG") << "/p/E.PNG" << true;
+        QTest::newRow("f.webp") << "/p/f.webp" << true;
+        QTest::newRow("g.TIFF") << "/p/g.TIFF" << true;
+        QTest::newRow("h.tif") << "/p/h.tif" << true;
         QTest::newRow("e.BMP") << "/p/e.BMP" << true;
-        QTest::newRow("f.JPEG") << "/p/f.JPEG" << true;
-        QTest::newRow("d.Jpg") << "/p/d.Jpg" << false;
-        QTest::newRow("e.png") << "/p/e.png" << false;
+        QTest::newRow("xjpg, no dot") << "/p/xjpg" << false;
         QTest::newRow("f.jpe") << "/p/f.jpe" << false;
-        QTest::newRow("g.jPEG") << "/p/g.jPEG" << false;
-        QTest::newRow("jpg folder, no ending") << "/jpg/readme" << false;
+        QTest::newRow("notes.txt") << "/p/notes.txt" << false;
+        QTest::newRow("ends in a dot") << "/p/photo." << false;
+        QTest::newRow("jpg folder, no ending") << "/p.jpg/readme" << false;
     }
 
     void pictureEndings()
@@ -82,14 +88,32 @@ private slots:
         QCOMPARE(isPictureFile(path), taken);
     }
 
+    void naturalOrder_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("sorted");
+        QTest::newRow("numbers as numbers") << QStringList {"img10.jpg", "img2.jpg", "img1.jpg"}
+                                            << QStringList {"img1.jpg", "img2.jpg", "img10.jpg"};
+        QTest::newRow("case does not count")
+            << QStringList {"b.jpg", "A.jpg", "c10", "C9x"} << QStringList {"A.jpg", "b.jpg", "C9x", "c10"};
+        QTest::newRow("leading zeros tie, then bytes") << QStringList {"img2.jpg", "img02.jpg", "IMG1.jpg",
+            "img1.jpg"} << QStringList {"IMG1.jpg", "img1.jpg", "img02.jpg", "img2.jpg"};
+        QTest::newRow("Japanese names")
+            << QStringList {"写真12.jpg", "写真3.jpg"} << QStringList {"写真3.jpg", "写真12.jpg"};
+        QTest::newRow("long numbers") << QStringList {"p123456789012345678901.png", "p99.png"}
+                                      << QStringList {"p99.png", "p123456789012345678901.png"};
+    }
+
     void naturalOrder()
     {
-        QStringList names
-            = {"img10.jpg", "img2.jpg", "IMG1.jpg", "a.jpg", "img02.jpg", "img1.jpg", "b10", "b9x"};
-        std::sort(names.begin(), names.end(), naturalLess);
-        QCOMPARE(names,
-            (QStringList {
-                "a.jpg", "b9x", "b10", "IMG1.jpg", "img1.jpg", "img02.jpg", "img2.jpg", "img10.jpg"}));
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, sorted);
+        NaturalOrder order;
+        QStringList byKeys = names;
+        order.sort(byKeys);
+        QCOMPARE(byKeys, sorted);
+        std::sort(names.begin(), names.end(), order);
+        QCOMPARE(names, sorted);
     }
 
     void grid_data()

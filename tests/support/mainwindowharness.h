@@ -21,6 +21,7 @@ struct HarnessOptions {
     QSize screen = QSize(1024, 768);
     bool primaryScreen = false; // the real screen instead of a fixed one
     PrinterFactory *printers = nullptr; // the system's printers when null
+    SettingsFile *settings = nullptr; // nothing remembered, start in the program folder, when null
 };
 
 // A main window with every service it needs, over a program folder, loaded as at start-up.

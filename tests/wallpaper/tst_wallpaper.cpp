@@ -8,7 +8,11 @@
 #include "programstate.h"
 #include "registrystore.h"
 #include "screenmetrics.h"
+#include "settingsfile.h"
+#include "settingsregistrystore.h"
+#include "smalldisk.h"
 #include "wallpapercommand.h"
+#include "wallpaperfilelocation.h"
 #include "wallpapersettings.h"
 
 #include <QAction>
@@ -21,6 +25,10 @@
 #include <unistd.h>
 
 using namespace solnea;
+using solnea::testing::fileBytes;
+using solnea::testing::SmallDisk;
+
+const QString kDesktopKey = QStringLiteral("HKEY_CURRENT_USER\\Control Panel\\Desktop");
 
 namespace {
 
@@ -42,11 +50,14 @@ public:
 
 // A preview on screen, the menu command wired as the program wires it.
 struct Scene {
-    Scene(QSize picture, CalendarKind kind, const QString &programFolder, const QString &storePath)
+    Scene(QSize picture, CalendarKind kind, const QString &programFolder, const QString &storePath,
+        const QString &dataFolder = QString())
         : folder(programFolder)
-        , store(storePath)
+        , location(folder, dataFolder.isEmpty() ? programFolder + QStringLiteral("/data") : dataFolder)
+        , settingsFile(storePath)
+        , store(settingsFile)
         , settings(store, desktop)
-        , command(folder, settings, messages, state)
+        , command(location, settings, messages, state)
         , screen(ScreenMetrics::ofPixels(1024, 768))
     {
         QImage img(picture, QImage::Format_RGB32);
@@ -59,13 +70,16 @@ struct Scene {
     }
     PreviewWindow &form() { return preview.window(); }
     QString bmp() const { return folder.path() + QStringLiteral("/temp.bmp"); }
+    // As the next run of the program reads them.
     QMap<QString, QString> values() const
     {
-        return store.read().value(QStringLiteral("HKEY_CURRENT_USER\\Control Panel\\Desktop"));
+        return SettingsFile(settingsFile.path()).all().value(kDesktopKey);
     }
 
     FixedFolder folder;
-    FileRegistryStore store;
+    WallpaperFileLocation location;
+    SettingsFile settingsFile;
+    SettingsRegistryStore store;
     RecordingDesktop desktop;
     WallpaperSettings settings;
     RecordingMessageSink messages;
@@ -149,25 +163,77 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList({"temp.bmp*"}, QDir::Files), QStringList {"temp.bmp"});
     }
 
-    void unwritableProgramFolderWritesNothing_data()
+    void unwritableProgramFolderUsesTheDataFolder_data()
     {
         QTest::addColumn<QString>("folder");
         QTest::newRow("missing") << "/nonexistent-solnea-folder";
         QTest::newRow("not writable") << "/proc"; // not even for root
     }
 
-    void unwritableProgramFolderWritesNothing()
+    // An installed program's folder is not the user's: temp.bmp goes to the data folder and
+    // everything names that file.
+    void unwritableProgramFolderUsesTheDataFolder()
     {
         QFETCH(QString, folder);
         QTemporaryDir dir;
-        Scene s(QSize(400, 300), CalendarKind::Year, folder, dir.filePath("registry.txt"));
-        const QString before = QDir::currentPath();
+        const QString data = dir.filePath("share/solnea");
+        Scene s(QSize(400, 300), CalendarKind::Year, folder, dir.filePath("settings.ini"), data);
+        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
+        QVERIFY(s.messages.messages.isEmpty());
+        const QString written = data + "/temp.bmp";
+        QCOMPARE(QImage(written).size(), QSize(s.form().innerWidth(), s.form().innerHeight() - 5));
+        QCOMPARE(s.values().value("Wallpaper"), written);
+        QCOMPARE(s.desktop.calls.size(), 1);
+        QCOMPARE(s.desktop.calls[0].path, written);
+    }
+
+    // A full disk keeps the old temp.bmp whole, says why in Japanese and sets nothing.
+    void fullDiskKeepsTheOldPicture()
+    {
+        SmallDisk disk(8 << 20); // room for one capture
+        if (!disk.mounted())
+            QSKIP("a small tmpfs needs root to mount");
+        QTemporaryDir dir;
+        Scene s(QSize(400, 300), CalendarKind::Year, disk.path(), dir.filePath("settings.ini"));
+        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
+        const QByteArray old = fileBytes(s.bmp());
+        s.form().drawCircle(QPoint(50, 50), 30, Qt::blue);
+        disk.fill();
+
         QVERIFY(!s.command.setWallpaperFromPreview(s.form()));
-        QDir::setCurrent(before);
+        QCOMPARE(fileBytes(s.bmp()), old);
         QCOMPARE(s.messages.messages.size(), 1);
-        QVERIFY(s.messages.messages[0].text.contains(folder));
-        QVERIFY(!QFile::exists(dir.filePath("registry.txt")));
-        QVERIFY(s.desktop.calls.isEmpty());
+        QVERIFY2(s.messages.messages[0].text.contains("ディスクがいっぱいです"),
+            qPrintable(s.messages.messages[0].text));
+        QVERIFY(s.messages.messages[0].text.contains(s.bmp()));
+        QCOMPARE(s.desktop.calls.size(), 1); // only the first time
+        QCOMPARE(
+            QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), (QStringList {"filler", "temp.bmp"}));
+    }
+
+    // The settings on a full disk: the old file stays whole, the desktop is not told, and the
+    // command does not report success.
+    void fullDiskKeepsTheOldSettings()
+    {
+        SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP("a small tmpfs needs root to mount");
+        QTemporaryDir dir;
+        Scene s(QSize(400, 300), CalendarKind::Year, dir.path(), disk.filePath("settings.ini"));
+        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
+        const QByteArray old = fileBytes(disk.filePath("settings.ini"));
+        QVERIFY(old.contains("WallpaperStyle=2"));
+        s.state.orientation = Orientation::Portrait; // new values to store
+        disk.fill();
+
+        QVERIFY(!s.command.setWallpaperFromPreview(s.form()));
+        QCOMPARE(fileBytes(disk.filePath("settings.ini")), old);
+        QCOMPARE(s.desktop.calls.size(), 1);
+        QCOMPARE(s.messages.messages.size(), 1);
+        QVERIFY2(s.messages.messages[0].text.contains("ディスクがいっぱいです"),
+            qPrintable(s.messages.messages[0].text));
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList {"filler", "settings.ini"}));
     }
 
     void unwritableStoreStillSetsTheWallpaper()
@@ -208,64 +274,63 @@ private slots:
     void storeKeepsItsValuesAndText()
     {
         QTemporaryDir dir;
-        FileRegistryStore store(dir.filePath("r/registry.txt"));
+        SettingsFile file(dir.filePath("r/settings.ini"));
+        SettingsRegistryStore store(file);
         RegKey key = 0;
         QCOMPARE(store.RegOpenKeyEx(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_SET_VALUE, &key),
             ERROR_SUCCESS);
         QCOMPARE(
             store.RegSetValueEx(key, "Wallpaper", 0, REG_SZ, "/home/ユーザー/a\\b\nc.bmp"), ERROR_SUCCESS);
         QCOMPARE(store.RegSetValueEx(key, "TileWallpaper", 0, REG_SZ, "0"), ERROR_SUCCESS);
+        QCOMPARE(store.RegFlushKey(key), ERROR_SUCCESS);
         QCOMPARE(store.RegCloseKey(key), ERROR_SUCCESS);
         QCOMPARE(store.RegSetValueEx(key, "x", 0, REG_SZ, "1"), ERROR_INVALID_HANDLE); // closed
-        const auto values = store.read().value("HKEY_CURRENT_USER\\Control Panel\\Desktop");
+        const auto values = SettingsFile(file.path()).all().value(kDesktopKey);
         QCOMPARE(values.value("Wallpaper"), QStringLiteral("/home/ユーザー/a\\b\nc.bmp"));
         QCOMPARE(values.value("TileWallpaper"), QStringLiteral("0"));
-        QFile f(store.path());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(f.readAll());
+        const QString text = QString::fromUtf8(fileBytes(file.path()));
         QVERIFY(text.contains("[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"));
         QVERIFY(text.contains("TileWallpaper=0\n"));
         QCOMPARE(store.RegOpenKeyEx(0x12345678, "x", 0, KEY_SET_VALUE, &key), ERROR_INVALID_PARAMETER);
     }
 
+    // One use of the command reads the settings once and writes them once.
+    void oneWriteForTheThreeValues()
+    {
+        QTemporaryDir dir;
+        Scene s(QSize(400, 300), CalendarKind::Year, dir.path(), dir.filePath("settings.ini"));
+        int commits = 0;
+        s.settingsFile.setBeforeCommit([&commits] { ++commits; });
+        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
+        QCOMPARE(commits, 1);
+        QCOMPARE(s.values().size(), 3);
+    }
+
     void storeSurvivesACrashMidWrite()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("registry.txt");
+        const QString path = dir.filePath("settings.ini");
         {
-            FileRegistryStore store(path);
-            RegKey key = 0;
-            QCOMPARE(store.RegOpenKeyEx(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_SET_VALUE, &key),
-                ERROR_SUCCESS);
-            QCOMPARE(store.RegSetValueEx(key, "WallpaperStyle", 0, REG_SZ, "2"), ERROR_SUCCESS);
+            SettingsFile file(path);
+            file.setValue(kDesktopKey, "WallpaperStyle", "2");
+            QVERIFY(file.save());
         }
-        QFile before(path);
-        QVERIFY(before.open(QIODevice::ReadOnly));
-        const QByteArray old = before.readAll();
-        before.close();
+        const QByteArray old = fileBytes(path);
 
         const pid_t child = fork();
         if (child == 0) {
             // The process dies with the new file written but not yet in place.
-            FileRegistryStore store(path);
-            store.setBeforeCommit([] { raise(SIGKILL); });
-            RegKey key = 0;
-            store.RegOpenKeyEx(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_SET_VALUE, &key);
-            store.RegSetValueEx(key, "WallpaperStyle", 0, REG_SZ, "0");
+            SettingsFile file(path);
+            file.setBeforeCommit([] { raise(SIGKILL); });
+            file.setValue(kDesktopKey, "WallpaperStyle", "0");
+            file.save();
             _exit(0);
         }
         int status = 0;
         QCOMPARE(waitpid(child, &status, 0), child);
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-
-        QFile after(path);
-        QVERIFY(after.open(QIODevice::ReadOnly));
-        QCOMPARE(after.readAll(), old);
-        QCOMPARE(FileRegistryStore(path)
-                     .read()
-                     .value("HKEY_CURRENT_USER\\Control Panel\\Desktop")
-                     .value("WallpaperStyle"),
-            QStringLiteral("2"));
+        QCOMPARE(fileBytes(path), old);
+        QCOMPARE(SettingsFile(path).value(kDesktopKey, "WallpaperStyle"), QStringLiteral("2"));
     }
 
     void desktopDetection_data()

@@ -1,0 +1,142 @@
+#include "atomicfile.h"
+#include "filename.h"
+#include "folderlist.h"
+#include "mainwindowharness.h"
+#include "picturefolder.h"
+#include "previewwindow.h"
+#include "settingsfile.h"
+#include "startfolder.h"
+#include "thumbnailpanel.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace solnea;
+using testing::MainWindowHarness;
+
+class TstWindowMemory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        // A fresh user: no user-dirs file, so Pictures is ~/Pictures.
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(".config")));
+    }
+
+    void choice_data()
+    {
+        QTest::addColumn<bool>("lastUsable");
+        QTest::addColumn<bool>("programWritable");
+        QTest::addColumn<bool>("programHasPictures");
+        QTest::addColumn<bool>("picturesUsable");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("last folder first") << true << true << true << true << "/last";
+        QTest::newRow("last folder gone") << false << true << true << true << "/program";
+        QTest::newRow("installed program") << false << false << true << true << "/home/u/Pictures";
+        QTest::newRow("own folder, no pictures") << false << true << false << true << "/home/u/Pictures";
+        QTest::newRow("no Pictures folder") << false << false << false << false << "/home/u";
+    }
+
+    void choice()
+    {
+        QFETCH(bool, lastUsable);
+        QFETCH(bool, programWritable);
+        QFETCH(bool, programHasPictures);
+        QFETCH(bool, picturesUsable);
+        QFETCH(QString, chosen);
+        const StartFolderFacts facts {"/last", lastUsable, "/program", programWritable, programHasPictures,
+            "/home/u/Pictures", picturesUsable, "/home/u"};
+        QCOMPARE(chooseStartFolder(facts), chosen);
+    }
+
+    // An installed program starts in Pictures; the next start shows the folder and layout of last time.
+    void remembersTheFolderAndLayout()
+    {
+        const QString pictures = m_home.filePath("Pictures");
+        QVERIFY(QDir().mkpath(pictures + "/trip"));
+        testing::writePictures(pictures, {"a.png", "B.JPG"});
+        testing::writePictures(pictures + "/trip", {"c.jpg"});
+        const QString settingsPath = m_home.filePath(".config/solnea/settings.ini");
+        {
+            SettingsFile settings(settingsPath);
+            testing::HarnessOptions options;
+            options.settings = &settings;
+            MainWindowHarness h("/usr/bin", options); // not the user's to write
+            QCOMPARE(h.form.folderList->path(), pictures);
+            QCOMPARE(h.form.lastThumbnail(), 1);
+            QCOMPARE(h.form.thumbnailPanel->thumbnail(0).toolTip, pictures + "/a.png");
+            QCOMPARE(h.form.thumbnailPanel->thumbnail(1).toolTip, pictures + "/B.JPG");
+            QVERIFY(h.form.folderList->setPath(pictures + "/trip"));
+            h.form.monthLayoutOption->click();
+            QVERIFY(h.messages.messages.isEmpty());
+        }
+        SettingsFile settings(settingsPath);
+        testing::HarnessOptions options;
+        options.settings = &settings;
+        MainWindowHarness h("/usr/bin", options);
+        QCOMPARE(h.form.folderList->path(), pictures + "/trip");
+        QCOMPARE(h.form.lastThumbnail(), 0);
+        QVERIFY(h.form.monthLayoutOption->isChecked());
+        QVERIFY(h.form.monthBox->isEnabled());
+    }
+
+    // A copy run from its own folder full of pictures starts there, whatever its name's bytes.
+    void programFolderWithANameThatIsNotUtf8()
+    {
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path()) + "/ソルネア\xE9";
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        const QString folderName = decodeFileName(folder);
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        const QString picture = folderName + decodeFileName("/\xFF\xFE.png");
+        QVERIFY(AtomicFile(picture).write(png));
+
+        SettingsFile settings(dir.filePath("settings.ini"));
+        testing::HarnessOptions options;
+        options.settings = &settings;
+        MainWindowHarness h(folderName, options);
+        QCOMPARE(h.form.folderList->path(), folderName);
+        QCOMPARE(h.form.lastThumbnail(), 0);
+        QVERIFY(h.form.openPicture(picture));
+        QCOMPARE(h.form.chosenPath(), picture);
+        QCOMPARE(h.preview.window().pictureHolder().picture().size(), QSize(30, 20));
+        QVERIFY(h.messages.messages.isEmpty());
+        QCOMPARE(SettingsFile(settings.path()).value("Window", "Folder"), QString()); // never left it
+    }
+
+    // "solnea PICTURE": its folder listed and the picture chosen.
+    void openPictureChoosesIt()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("other")));
+        testing::writePictures(dir.filePath("other"), {"x1.jpg", "x2.png", "x10.gif"});
+        MainWindowHarness h(dir.path());
+        QVERIFY(h.form.openPicture(dir.filePath("other/x2.png")));
+        QCOMPARE(h.form.folderList->path(), dir.filePath("other"));
+        QCOMPARE(h.form.chosenPath(), dir.filePath("other/x2.png"));
+        QCOMPARE(h.state.chosenThumbnail, 1);
+        QVERIFY(h.form.thumbnailPanel->thumbnail(1).border);
+        QVERIFY(!h.form.openPicture(dir.filePath("other/missing.png")));
+        QCOMPARE(h.messages.messages.size(), 1);
+    }
+
+private:
+    QTemporaryDir m_home;
+};
+
+QTEST_MAIN(TstWindowMemory)
+#include "tst_windowmemory.moc"
