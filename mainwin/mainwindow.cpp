@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -353,17 +354,24 @@ void MainWindow::onPreviewClicked()
 void MainWindow::onPrintClicked()
 {
     const bool year = yearLayoutOption->isChecked();
-    PreviewWindow *form = formWithPicture();
-    if (!form || !calendarCanBeBuilt(year))
+    const PreviewWindow *form = formWithPicture();
+    if (!form || !calendarCanBeBuilt(year) || m_printing)
         return;
+    // Asking the print server lets the window's events run: the choices of this press are kept
+    // here, as the user may change any of them (or close the preview) meanwhile.
+    const PictureHolder picture = form->pictureHolder();
+    const std::int32_t printYear = m_year;
+    const std::int32_t printMonth = m_month;
+    m_printing = true;
+    const auto done = qScopeGuard([this] { m_printing = false; });
     QString problem;
     const std::unique_ptr<PrinterSurface> printer = m_services.printers.open(&problem);
     if (!printer) {
         m_services.messages.show(this, MessageIcon::Warning, problem, QStringLiteral("ソルネア"));
         return;
     }
-    PrintCommand command(*printer, form->pictureHolder(), m_services.state, m_monthTable);
-    if (!command.run(year ? CalendarKind::Year : CalendarKind::Month, m_year, m_month))
+    PrintCommand command(*printer, picture, m_services.state, m_monthTable);
+    if (!command.run(year ? CalendarKind::Year : CalendarKind::Month, printYear, printMonth))
         m_services.messages.show(this, MessageIcon::Warning,
             QStringLiteral("プリンターが印刷を受け付けませんでした。プリンターの状態を確かめて下さい。"),
             QStringLiteral("ソルネア"));

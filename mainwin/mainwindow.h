@@ -127,6 +127,7 @@ private:
     QString m_chosenPath;
     MonthTable m_monthTable;
     WindowMemory m_memory;
+    bool m_printing = false; // a press of 印刷 is waiting for the print server
 };
 
 } // namespace solnea

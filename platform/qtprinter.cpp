@@ -1,11 +1,12 @@
 #include "qtprinter.h"
 
 #include "japanesefont.h"
+#include "responsivewait.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
-#include <QPrinterInfo>
+#include <QPdfWriter>
 
 #include <cmath>
 
@@ -15,20 +16,37 @@ namespace {
 
 // Enough detail for a photograph on paper; more only makes the job bigger and slower.
 constexpr double kPictureDotsPerInch = 300;
+// The device of the page: positions, line widths and font metrics are counted in its dots.
+constexpr int kDeviceDotsPerInch = 1200;
+constexpr double kMarginPoints = 10;
+// A look-up that takes longer than this finds no printer; a job that takes longer is refused.
+constexpr std::chrono::seconds kLookUpLimit(3);
+constexpr std::chrono::seconds kJobLimit(30);
 
 } // namespace
 
-QtPrinterSurface::QtPrinterSurface(const QString &printerName, const QString &pdfPath)
-    : m_printer(QPrinter::HighResolution)
+QtPrinterSurface::QtPrinterSurface(const PrintQueue &queue)
+    : m_queue(queue)
 {
-    if (pdfPath.isEmpty()) {
-        m_printer.setPrinterName(printerName);
-    } else {
-        m_printer.setOutputFormat(QPrinter::PdfFormat);
-        m_printer.setOutputFileName(pdfPath);
-    }
-    m_printer.setDocName(QStringLiteral("ソルネア"));
-    m_printer.setFullPage(false);
+    m_document.open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(&m_document);
+    // Qt's own margins unless the printer needs wider ones, as a printer's print dialog sets them.
+    const QMarginsF m = queue.minimumMargins;
+    const QMarginsF margins(qMax(kMarginPoints, m.left()), qMax(kMarginPoints, m.top()),
+        qMax(kMarginPoints, m.right()), qMax(kMarginPoints, m.bottom()));
+    m_writer->setPageLayout(QPageLayout(queue.pageSize, QPageLayout::Portrait, margins, QPageLayout::Point));
+    m_writer->setResolution(kDeviceDotsPerInch);
+    m_writer->setTitle(QStringLiteral("ソルネア"));
+    m_font.setFamily(calendarFontFamily());
+}
+
+QtPrinterSurface::QtPrinterSurface(const QString &pdfPath)
+    : m_writer(std::make_unique<QPdfWriter>(pdfPath))
+{
+    m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+        QMarginsF(kMarginPoints, kMarginPoints, kMarginPoints, kMarginPoints), QPageLayout::Point));
+    m_writer->setResolution(kDeviceDotsPerInch);
+    m_writer->setTitle(QStringLiteral("ソルネア"));
     m_font.setFamily(calendarFontFamily());
 }
 
@@ -42,7 +60,7 @@ QPainter &QtPrinterSurface::painter()
 {
     if (m_ended)
         throw PrinterFailure("the document has already ended");
-    if (m_couldNotStart || (!m_painter.isActive() && !m_painter.begin(&m_printer))) {
+    if (m_couldNotStart || (!m_painter.isActive() && !m_painter.begin(m_writer.get()))) {
         m_couldNotStart = true; // no second attempt for every later step
         throw PrinterFailure("the printer could not start the document");
     }
@@ -56,12 +74,12 @@ double QtPrinterSurface::unitsPerInch() const
 
 double QtPrinterSurface::toDevice(double v) const
 {
-    return v * m_printer.resolution() / unitsPerInch();
+    return v * resolution() / unitsPerInch();
 }
 
 double QtPrinterSurface::fromDevice(double v) const
 {
-    return v * unitsPerInch() / m_printer.resolution();
+    return v * unitsPerInch() / resolution();
 }
 
 void QtPrinterSurface::setScaleMode(int mode)
@@ -75,29 +93,29 @@ void QtPrinterSurface::setOrientation(int orientation)
 {
     if (orientation != Portrait && orientation != Landscape)
         throw PrinterFailure("unknown orientation");
-    if (!m_printer.setPageOrientation(
+    if (!m_writer->setPageOrientation(
             orientation == Portrait ? QPageLayout::Portrait : QPageLayout::Landscape))
         throw PrinterFailure("the printer refused the orientation");
 }
 
 double QtPrinterSurface::sheetWidth()
 {
-    return m_printer.pageLayout().fullRectPoints().width() * 20.0;
+    return pageLayout().fullRectPoints().width() * 20.0;
 }
 
 double QtPrinterSurface::sheetHeight()
 {
-    return m_printer.pageLayout().fullRectPoints().height() * 20.0;
+    return pageLayout().fullRectPoints().height() * 20.0;
 }
 
 double QtPrinterSurface::innerWidth()
 {
-    return m_printer.pageLayout().paintRect(QPageLayout::Point).width() * unitsPerInch() / 72.0;
+    return pageLayout().paintRect(QPageLayout::Point).width() * unitsPerInch() / 72.0;
 }
 
 double QtPrinterSurface::innerHeight()
 {
-    return m_printer.pageLayout().paintRect(QPageLayout::Point).height() * unitsPerInch() / 72.0;
+    return pageLayout().paintRect(QPageLayout::Point).height() * unitsPerInch() / 72.0;
 }
 
 void QtPrinterSurface::setFontName(const QString &name)
@@ -121,12 +139,12 @@ void QtPrinterSurface::setFontSize(double points)
 
 double QtPrinterSurface::textWidth(const QString &text)
 {
-    return fromDevice(QFontMetricsF(m_font, &m_printer).horizontalAdvance(text));
+    return fromDevice(QFontMetricsF(m_font, m_writer.get()).horizontalAdvance(text));
 }
 
 double QtPrinterSurface::textHeight(const QString &)
 {
-    return fromDevice(QFontMetricsF(m_font, &m_printer).height());
+    return fromDevice(QFontMetricsF(m_font, m_writer.get()).height());
 }
 
 void QtPrinterSurface::printLine(const QString &text)
@@ -134,7 +152,7 @@ void QtPrinterSurface::printLine(const QString &text)
     QPainter &p = painter();
     p.setFont(m_font);
     p.setPen(m_colour);
-    const QFontMetricsF metrics(m_font, &m_printer);
+    const QFontMetricsF metrics(m_font, m_writer.get());
     p.drawText(QPointF(toDevice(m_x), toDevice(m_y) + metrics.ascent()), text);
     m_x = 0;
     m_y += fromDevice(metrics.height());
@@ -157,13 +175,23 @@ void QtPrinterSurface::paintPicture(const QImage &picture, double x, double y, d
     QPainter &p = painter();
     const QRectF target(toDevice(x), toDevice(y), toDevice(width), toDevice(height));
     // Scaled once to the detail the paper can show, so the job carries no more pixels than that.
-    const QSize wanted(qMax(1, qRound(target.width() / m_printer.resolution() * kPictureDotsPerInch)),
-        qMax(1, qRound(target.height() / m_printer.resolution() * kPictureDotsPerInch)));
+    const QSize wanted(qMax(1, qRound(target.width() / resolution() * kPictureDotsPerInch)),
+        qMax(1, qRound(target.height() / resolution() * kPictureDotsPerInch)));
     const QImage image = picture.width() > wanted.width() || picture.height() > wanted.height()
         ? picture.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         : picture;
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(target, image);
+}
+
+double QtPrinterSurface::resolution() const
+{
+    return m_writer->resolution();
+}
+
+QPageLayout QtPrinterSurface::pageLayout() const
+{
+    return m_writer->pageLayout();
 }
 
 void QtPrinterSurface::endDocument()
@@ -173,24 +201,36 @@ void QtPrinterSurface::endDocument()
     if (m_ended || !m_painter.isActive())
         return; // nothing was drawn: no page
     m_ended = true;
-    if (!m_painter.end() || m_printer.printerState() == QPrinter::Error)
-        throw PrinterFailure("the printer refused the job");
+    if (!m_painter.end())
+        throw PrinterFailure("the document could not be finished");
+    if (!m_queue)
+        return;
+    // The job goes out on a worker thread: a slow server never freezes the window meanwhile.
+    const QByteArray pdf = m_document.data();
+    const PrintQueue queue = *m_queue;
+    const QString media = pageLayout().pageSize().key();
+    const JobOutcome outcome = runWhileResponsive([queue, pdf, media] {
+        return CupsClient::printPdf(queue.name, pdf, QStringLiteral("ソルネア"), media, kJobLimit);
+    });
+    if (!outcome.accepted)
+        throw PrinterFailure(outcome.reason.toStdString());
 }
 
 std::unique_ptr<PrinterSurface> SystemPrinters::open(QString *problem)
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull() || info.printerName().isEmpty()) {
+    const std::optional<PrintQueue> queue
+        = runWhileResponsive([] { return CupsClient::defaultQueue(kLookUpLimit); });
+    if (!queue) {
         *problem = QStringLiteral(
             "プリンターが設定されていません。既定のプリンターを設定してから印刷して下さい。");
         return nullptr;
     }
-    return std::make_unique<QtPrinterSurface>(info.printerName());
+    return std::make_unique<QtPrinterSurface>(*queue);
 }
 
 std::unique_ptr<PrinterSurface> PdfPrinter::open(QString *)
 {
-    return std::make_unique<QtPrinterSurface>(QString(), m_path);
+    return std::make_unique<QtPrinterSurface>(m_path);
 }
 
 } // namespace solnea

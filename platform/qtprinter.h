@@ -1,19 +1,27 @@
 #pragma once
 
+#include "cupsclient.h"
 #include "printersurface.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QPainter>
-#include <QPrinter>
+
+#include <memory>
+#include <optional>
+
+class QPageLayout;
+class QPdfWriter;
 
 namespace solnea {
 
-// The printer operations on Qt's QPrinter: the system's default printer through CUPS, or a PDF.
+// The printer operations on Qt's PDF writer: a PDF file, or a PDF document that ending the
+// document hands to a CUPS queue as one job. Nothing here talks to CUPS before that.
 class QtPrinterSurface final : public PrinterSurface
 {
 public:
-    // pdfPath empty: the default printer.
-    explicit QtPrinterSurface(const QString &printerName, const QString &pdfPath = {});
+    explicit QtPrinterSurface(const PrintQueue &queue);
+    explicit QtPrinterSurface(const QString &pdfPath);
     ~QtPrinterSurface() override;
 
     void setScaleMode(int mode) override;
@@ -44,7 +52,12 @@ private:
     double fromDevice(double v) const;
     QPainter &painter();
 
-    QPrinter m_printer;
+    double resolution() const;
+    QPageLayout pageLayout() const;
+
+    std::optional<PrintQueue> m_queue; // none: a PDF file
+    QBuffer m_document;
+    std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     QFont m_font;
     int m_scaleMode = Twips;

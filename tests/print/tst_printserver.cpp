@@ -1,0 +1,171 @@
+// Print servers that refuse or never answer: the outcome the user is told, from the window and
+// from the command line, and that nothing waits without end.
+#include "mainwindow.h"
+#include "mainwindowharness.h"
+#include "messagesink.h"
+#include "picturefolder.h"
+#include "qtprinter.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace solnea;
+
+namespace {
+
+const QString kRefusingQueue = QStringLiteral("solnea-refuses");
+const QString kNoPrinter = QStringLiteral("プリンターが設定されていません");
+const QString kRefused = QStringLiteral("プリンターが印刷を受け付けませんでした");
+
+// A server that takes every connection and never says a word.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *s = m_server.nextPendingConnection())
+                m_open.push_back(s); // kept open, never read, never answered
+        });
+    }
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
+    int connections() const { return int(m_open.size()); }
+
+private:
+    QTcpServer m_server;
+    std::vector<QTcpSocket *> m_open;
+};
+
+struct CommandResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The program's print command in its own process; the server keeps answering (or not) meanwhile.
+CommandResult runPrint(const QStringList &arguments, const QProcessEnvironment &env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(SOLNEA_EXECUTABLE), QStringList {"print"} + arguments);
+    if (!p.waitForStarted())
+        return {};
+    while (p.state() != QProcess::NotRunning)
+        QTest::qWait(50);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+        QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QProcessEnvironment environment(const QString &name, const QString &value)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(name, value);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
+} // namespace
+
+class TstPrintServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        testing::writePictures(m_dir.path(), {"a.jpg"}, 90, 60);
+        m_picture = m_dir.filePath("a.jpg");
+    }
+
+    // A queue set to reject jobs (cupsreject) on the running CUPS: the job is refused, and the
+    // user hears so instead of a success.
+    void refusedJobIsReported()
+    {
+        const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+        if (QProcess::execute("lpadmin", {"-p", kRefusingQueue, "-E", "-v", "cups-pdf:/", "-P", ppd}) != 0
+            || QProcess::execute("cupsreject", {kRefusingQueue}) != 0)
+            QSKIP("no CUPS to add a queue to (run tools/cups-test-printer.sh start as root)");
+        const auto removeQueue = qScopeGuard([] { QProcess::execute("lpadmin", {"-x", kRefusingQueue}); });
+        qputenv("PRINTER", kRefusingQueue.toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("PRINTER"); });
+
+        SystemPrinters printers;
+        testing::MainWindowHarness w(m_dir.path(), {.printers = &printers});
+        w.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        w.form.onPrintClicked();
+        QCOMPARE(w.messages.messages.size(), 1);
+        QVERIFY2(w.messages.messages[0].text.contains(kRefused), qPrintable(w.messages.messages[0].text));
+
+        const CommandResult r = runPrint({"--layout", "month", "--year", "2026", "--month", "8", m_picture},
+            environment("PRINTER", kRefusingQueue));
+        QVERIFY(r.exitCode != 0);
+        QVERIFY(!r.out.contains(QStringLiteral("印刷しました")));
+        QVERIFY2(r.err.contains(kRefused), qPrintable(r.err));
+    }
+
+    // A server that never answers: 印刷 in the window ends in the no-printer message, and the
+    // window goes on handling its events while the look-up waits.
+    void silentServerInTheWindow()
+    {
+        SilentServer server;
+        qputenv("CUPS_SERVER", server.address().toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("CUPS_SERVER"); });
+
+        SystemPrinters printers;
+        testing::MainWindowHarness w(m_dir.path(), {.printers = &printers});
+        w.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(50);
+        w.form.onPrintClicked();
+        QVERIFY(server.connections() > 0); // it did ask the silent server
+        QVERIFY2(ticks > 2, "the window's events stood still while the server was asked");
+        QCOMPARE(w.messages.messages.size(), 1);
+        QVERIFY(w.messages.messages[0].text.contains(kNoPrinter));
+    }
+
+    // From the command line: printing gives up with the no-printer message; a PDF never asks
+    // the server at all.
+    void silentServerFromTheCommandLine_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::newRow("printer") << false;
+        QTest::newRow("pdf") << true;
+    }
+
+    void silentServerFromTheCommandLine()
+    {
+        QFETCH(bool, pdf);
+        SilentServer server;
+        const QString out = m_dir.filePath("out.pdf");
+        QFile::remove(out);
+        QStringList args {"--layout", "year", "--year", "2026", m_picture};
+        if (pdf)
+            args << "--pdf" << out;
+        const CommandResult r = runPrint(args, environment("CUPS_SERVER", server.address()));
+        if (pdf) {
+            QCOMPARE(r.exitCode, 0);
+            QVERIFY(QFileInfo(out).size() > 0);
+            QCOMPARE(server.connections(), 0);
+        } else {
+            QVERIFY(r.exitCode != 0);
+            QVERIFY2(r.err.contains(kNoPrinter), qPrintable(r.err));
+            QVERIFY(server.connections() > 0);
+        }
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_picture;
+};
+
+QTEST_MAIN(TstPrintServer)
+#include "tst_printserver.moc"
