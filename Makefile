@@ -3,8 +3,9 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all deps build run test sanitize-test bench format clean
+.PHONY: all deps build run test install package sanitize-test bench format clean
 
 all: build
 
@@ -27,6 +28,14 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Into PREFIX (/usr/local unless given), e.g. `make install PREFIX=$$HOME/.local`; DESTDIR stages it.
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in $(BUILD)/, installed with `apt-get install ./$(BUILD)/solnea_*.deb`.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer. Without
 # intercept_tls_get_addr=0 the leak check can crash on the thread storage of unloaded Qt plugins.

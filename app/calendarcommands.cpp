@@ -2,6 +2,7 @@
 
 #include "arguments.h"
 #include "calendar.h"
+#include "displaywidth.h"
 #include "holidaylist.h"
 
 #include <array>
@@ -19,24 +20,20 @@ constexpr const char *kReset = "\x1b[0m";
 constexpr std::array<const char *, 7> kWeekdayNames = {"日", "月", "火", "水", "木", "金", "土"};
 constexpr int kCalendarWidth = 20; // seven columns of two cells and six separators
 
-// Terminal cells of a UTF-8 text: one for ASCII, two for everything else (the texts here are
-// digits and kanji).
-int displayWidth(const std::string &text)
-{
-    int width = 0;
-    for (unsigned char c : text) {
-        if (c < 0x80)
-            ++width;
-        else if ((c & 0xC0) != 0x80)
-            width += 2;
-    }
-    return width;
-}
-
 std::string overflowMessage()
 {
     return std::to_string(kLastFullYear + 1)
         + "年7月以降の日付は計算できません（日数が32ビットの範囲を超えます）";
+}
+
+// Every month 1..12 of a year up to the last full one fits, so there it is the month number that
+// reaches past the limit, not the date.
+std::string overflowMessage(std::int32_t year, std::int32_t month)
+{
+    if (year <= kLastFullYear)
+        return "月の番号が大きすぎて日付を計算できません（日数が32ビットの範囲を超えます）: "
+            + std::to_string(month);
+    return overflowMessage();
 }
 
 int fail(std::ostream &err, const std::string &message)
@@ -171,7 +168,7 @@ int runTableCommand(const std::vector<std::string> &args, std::ostream &out, std
         return fail(err, a.error);
     MonthTable table;
     if (buildMonthTable(a.numbers[0], a.numbers[1], table, a.rules) != TableStatus::Ok)
-        return fail(err, overflowMessage());
+        return fail(err, overflowMessage(a.numbers[0], a.numbers[1]));
     out << table.dayCount << '\n';
     for (std::int32_t d = 1; d <= table.dayCount; ++d)
         out << d << ' ' << table.dayColumn[d] << ' ' << table.dayKind[d] << '\n';

@@ -7,8 +7,9 @@
 
 namespace solnea {
 
-// Runs the command named by the first word. Without words there is no command: the caller
-// starts the window program (nullopt). Otherwise returns the exit code.
+// Runs the command named by the first word, the text commands and the drawing ones (render,
+// print). Without words, or with Qt's options or a picture, there is no command: the caller
+// starts the window program (nullopt). Otherwise returns the exit status.
 std::optional<int> runCommandLine(
     const std::vector<std::string> &args, std::ostream &out, std::ostream &err, bool colour);
 

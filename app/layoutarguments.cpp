@@ -1,14 +1,12 @@
 #include "layoutarguments.h"
 
 #include "arguments.h"
+#include "privateruntimefolder.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QThreadPool>
 
 #include <memory>
-#include <unistd.h>
 
 namespace solnea {
 
@@ -77,6 +75,9 @@ LayoutArguments parseLayoutArguments(
                 return failWith("--screen は 幅x高さ（例 1024x768、100x200 から 20000x20000）です: " + value);
             a.screen = *size;
         } else {
+            // An empty name would mean the default printer: a PDF was asked for, so it is an error.
+            if (value.empty())
+                return failWith("--pdf の後に PDF ファイルの名前を指定してください");
             a.pdf = value;
         }
     }
@@ -94,6 +95,7 @@ LayoutArguments parseLayoutArguments(
 
 struct OffscreenApplication::Private {
     std::unique_ptr<QApplication> app;
+    std::unique_ptr<PrivateRuntimeFolder> runtimeFolder;
 };
 
 OffscreenApplication::OffscreenApplication()
@@ -102,14 +104,7 @@ OffscreenApplication::OffscreenApplication()
     if (QCoreApplication::instance())
         return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        // Qt wants a private runtime folder even off screen; without one it warns on every run.
-        const QString runtime = QDir::tempPath() + QStringLiteral("/solnea-runtime-%1").arg(getuid());
-        QDir().mkpath(runtime);
-        QFile::setPermissions(
-            runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-    }
+    d->runtimeFolder = std::make_unique<PrivateRuntimeFolder>();
     static int argc = 1;
     static char name[] = "solnea";
     static char *argv[] = {name, nullptr};
@@ -120,6 +115,7 @@ OffscreenApplication::~OffscreenApplication()
 {
     // Qt scales and converts large images on pool threads: let them end before the application.
     QThreadPool::globalInstance()->waitForDone();
+    d->app.reset();
     delete d;
 }
 

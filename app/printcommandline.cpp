@@ -1,48 +1,83 @@
 #include "printcommandline.h"
 
+#include "exitstatus.h"
 #include "layoutarguments.h"
+#include "outputfile.h"
 #include "picturedecoder.h"
 #include "pictureholder.h"
 #include "printcommand.h"
 #include "programstate.h"
 #include "qtprinter.h"
 
+#include <QFile>
+
 #include <memory>
 #include <ostream>
 
 namespace solnea {
 
+namespace {
+
+// Qt's PDF writer does not report a write that failed: a whole PDF ends with its end-of-file mark.
+bool isWholePdf(const std::string &path)
+{
+    QFile file(QFile::decodeName(path.c_str()));
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16 || !file.seek(file.size() - 16))
+        return false;
+    return file.read(16).trimmed().endsWith("%%EOF");
+}
+
+} // namespace
+
 int runPrintCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     const LayoutArguments a = parseLayoutArguments(args, LayoutOption::Pdf, 1);
-    const auto fail = [&err](const std::string &message) {
+    const auto fail = [&err](const std::string &message, int status) {
         err << "solnea: " << message << '\n';
-        return 2;
+        return status;
     };
     if (!a.error.empty())
-        return fail(a.error);
+        return fail(a.error, ExitBadUsage);
     const OffscreenApplication app;
 
     const QImage picture = QtPictureDecoder().full(QString::fromStdString(a.files[0]));
     if (picture.isNull())
-        return fail("画像を読み込めません: " + a.files[0]);
+        return fail("画像を読み込めません: " + a.files[0], ExitFailure);
     PictureHolder holder;
     holder.setPicture(picture);
 
-    SystemPrinters system;
-    PdfPrinter pdf(QString::fromStdString(a.pdf));
-    PrinterFactory &factory = a.pdf.empty() ? static_cast<PrinterFactory &>(system) : pdf;
-    QString problem;
-    const std::unique_ptr<PrinterSurface> printer = factory.open(&problem);
+    // A PDF goes into a temporary file first, so a failed one never replaces an old file.
+    std::unique_ptr<OutputFile> pdfFile;
+    std::unique_ptr<PrinterFactory> factory;
+    std::string problem;
+    if (a.pdf.empty()) {
+        factory = std::make_unique<SystemPrinters>();
+    } else {
+        pdfFile = std::make_unique<OutputFile>(a.pdf);
+        if (!pdfFile->open(&problem))
+            return fail(problem, ExitFailure);
+        factory = std::make_unique<PdfPrinter>(QFile::decodeName(pdfFile->temporaryPath().c_str()));
+    }
+    QString refusal;
+    const std::unique_ptr<PrinterSurface> printer = factory->open(&refusal);
     if (!printer)
-        return fail(problem.toStdString());
+        return fail(refusal.toStdString(), ExitFailure);
     ProgramState state;
     MonthTable table;
-    if (!PrintCommand(*printer, holder, state, table).run(a.kind, a.year, a.month))
+    const bool printed = PrintCommand(*printer, holder, state, table).run(a.kind, a.year, a.month);
+    if (!pdfFile) {
+        if (!printed)
+            return fail("プリンターが印刷を受け付けませんでした", ExitFailure);
+        out << "印刷しました\n";
+        return ExitSuccess;
+    }
+    if (!printed || !isWholePdf(pdfFile->temporaryPath()))
         return fail(
-            a.pdf.empty() ? "プリンターが印刷を受け付けませんでした" : "PDF を書き込めません: " + a.pdf);
-    out << (a.pdf.empty() ? std::string("印刷しました") : a.pdf) << '\n';
-    return 0;
+            "PDF を書き込めません（ディスクがいっぱいか、書き込めない場所です）: " + a.pdf, ExitFailure);
+    if (!pdfFile->commit(&problem))
+        return fail(problem, ExitFailure);
+    out << a.pdf << '\n';
+    return ExitSuccess;
 }
 
 } // namespace solnea

@@ -1,6 +1,8 @@
 #include "rendercommand.h"
 
+#include "exitstatus.h"
 #include "layoutarguments.h"
+#include "outputfile.h"
 #include "picturedecoder.h"
 #include "previewcommand.h"
 #include "previewwindow.h"
@@ -8,29 +10,71 @@
 #include "programstate.h"
 #include "screenmetrics.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 
+#include <cerrno>
 #include <ostream>
 
 namespace solnea {
 
+namespace {
+
+struct OutputFormat {
+    const char *format; // for QImageWriter
+    int quality;
+};
+
+// The output's name ending says the format; "-" is PNG on standard output.
+std::optional<OutputFormat> formatOfOutput(const std::string &name)
+{
+    // Light compression: the default level costs more time than the whole layout and drawing.
+    if (name == "-")
+        return OutputFormat {"png", 85};
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || name.find('/', dot) != std::string::npos)
+        return std::nullopt;
+    std::string ending = name.substr(dot + 1);
+    for (char &c : ending)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (ending == "png")
+        return OutputFormat {"png", 85};
+    if (ending == "jpg" || ending == "jpeg")
+        return OutputFormat {"jpeg", 92};
+    if (ending == "webp")
+        return OutputFormat {"webp", 90};
+    return std::nullopt;
+}
+
+} // namespace
+
 int runRenderCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
+    const auto fail = [&err](const std::string &message, int status) {
+        err << "solnea: " << message << '\n';
+        return status;
+    };
     const LayoutArguments a = parseLayoutArguments(args, LayoutOption::Screen, 2);
-    if (!a.error.empty()) {
-        err << "solnea: " << a.error << '\n';
-        return 2;
-    }
+    if (!a.error.empty())
+        return fail(a.error, ExitBadUsage);
+    const std::string &outputName = a.files[1];
+    const auto format = formatOfOutput(outputName);
+    if (!format)
+        return fail("出力の名前は .png、.jpg、.jpeg、.webp のどれかで終えてください（- なら標準出力に PNG）: "
+                + outputName,
+            ExitBadUsage);
     const OffscreenApplication app;
+    if (!QImageWriter::supportedImageFormats().contains(format->format))
+        return fail(
+            std::string("この形式を書き出す Qt のプラグインがありません: ") + format->format, ExitFailure);
 
     // The picture is only shown at screen size here, so it need not be decoded any larger.
     const QtPictureDecoder decoder;
     QSize ownSize;
     const QImage picture = decoder.covering(QString::fromStdString(a.files[0]), a.screen, &ownSize);
-    if (picture.isNull()) {
-        err << "solnea: 画像を読み込めません: " << a.files[0] << '\n';
-        return 2;
-    }
+    if (picture.isNull())
+        return fail("画像を読み込めません: " + a.files[0], ExitFailure);
 
     PreviewWindowSlot preview;
     preview.window().pictureHolder().setPicture(picture, ownSize);
@@ -39,13 +83,28 @@ int runRenderCommand(const std::vector<std::string> &args, std::ostream &out, st
     MonthTable table;
     PreviewCommand(preview, screen, state, table).prepare(a.kind, a.year, a.month);
     const QImage shown = preview.window().renderInnerArea();
-    // Light compression: the default level costs more time than the whole layout and drawing.
-    if (!shown.save(QString::fromStdString(a.files[1]), "PNG", 85)) {
-        err << "solnea: 書き込めません: " << a.files[1] << '\n';
-        return 2;
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format->format);
+    writer.setQuality(format->quality);
+    if (!writer.write(shown))
+        return fail("画像に変換できません: " + outputName, ExitFailure);
+
+    if (outputName == "-") {
+        errno = 0;
+        out.write(bytes.constData(), bytes.size());
+        return ExitSuccess; // the caller checks that standard output took it
     }
-    out << a.files[1] << ": " << shown.width() << "x" << shown.height() << '\n';
-    return 0;
+    OutputFile file(outputName);
+    std::string problem;
+    if (!file.open(&problem)
+        || !file.write(bytes.constData(), static_cast<std::size_t>(bytes.size()), &problem)
+        || !file.commit(&problem))
+        return fail(problem, ExitFailure);
+    out << outputName << ": " << shown.width() << "x" << shown.height() << '\n';
+    return ExitSuccess;
 }
 
 } // namespace solnea

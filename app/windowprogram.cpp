@@ -8,6 +8,7 @@
 #include "picturedecoder.h"
 #include "previewwindow.h"
 #include "previewwindowslot.h"
+#include "privateruntimefolder.h"
 #include "processrunner.h"
 #include "programfolder.h"
 #include "programstate.h"
@@ -19,6 +20,7 @@
 #include "wallpapercommand.h"
 #include "wallpaperfilelocation.h"
 #include "wallpapersettings.h"
+#include "windowarguments.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -26,6 +28,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <iostream>
 #include <unistd.h>
 
 namespace solnea {
@@ -75,12 +78,23 @@ QString absoluteArgumentPath(const char *argument)
 
 int runWindowProgram(int argc, char **argv)
 {
+    if (!windowPlatformAvailable(argc, argv)) {
+        std::cerr
+            << "solnea: 画面（DISPLAY も WAYLAND_DISPLAY もありません）がないため、ウィンドウを開けません"
+               "（画面なしで描くには solnea render）\n";
+        return 1;
+    }
+    const PrivateRuntimeFolder runtimeFolder;
     QApplication app(argc, argv);
+    if (const int status = checkWindowArguments(QCoreApplication::arguments(), std::cerr); status != 0)
+        return status;
+    // Docks and task switchers match the window to its installed desktop entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.solnea.Solnea"));
     // A damaged picture in a folder is skipped in the grid; it needs no report on the terminal.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
     QApplication::setApplicationName(QStringLiteral("solnea"));
     QApplication::setApplicationDisplayName(QStringLiteral("ソルネア"));
-    QApplication::setWindowIcon(programIcon());
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.solnea.Solnea"), programIcon()));
 
     const SystemClock clock;
     const ExecutableFolder folder;

@@ -201,22 +201,23 @@ TEST(RenderCommand, WritesTheInnerAreaWithoutADisplay)
     EXPECT_EQ(month.code, 0) << month.err;
     EXPECT_NE(month.out.find("month.png: 1024x"), std::string::npos);
 
-    const std::vector<std::vector<std::string>> bad = {
-        {"render", "--layout", "week", "--year", "2026", picture, folder + "/x.png"},
-        {"render", "--layout", "month", "--year", "2026", picture, folder + "/x.png"},
-        {"render", "--layout", "month", "--year", "2026", "--month", "13", picture, folder + "/x.png"},
-        {"render", "--layout", "year", "--year", "abc", picture, folder + "/x.png"},
-        {"render", "--layout", "year", "--year", "2026", "--screen", "big", picture, folder + "/x.png"},
-        {"render", "--layout", "year", "--year", "2026", "--screen", "0x0", picture, folder + "/x.png"},
-        {"render", "--layout", "year", "--year", "5879610", picture, folder + "/x.png"},
-        {"render", "--layout", "year", "--year", "2026", folder + "/missing.jpg", folder + "/x.png"},
-        {"render", "--layout", "year", "--year", "2026", picture},
-        {"render", "--layout", "year", "--year", "2026", picture, "/nonexistent-folder/x.png"},
-        {"render", "--layout", "year", "--year", "2026", "--frame", picture, folder + "/x.png"},
+    // Words that cannot be used are bad usage (2); a picture or output that fails is a runtime failure (1).
+    const std::vector<std::pair<std::vector<std::string>, int>> bad = {
+        {{"render", "--layout", "week", "--year", "2026", picture, folder + "/x.png"}, 2},
+        {{"render", "--layout", "month", "--year", "2026", picture, folder + "/x.png"}, 2},
+        {{"render", "--layout", "month", "--year", "2026", "--month", "13", picture, folder + "/x.png"}, 2},
+        {{"render", "--layout", "year", "--year", "abc", picture, folder + "/x.png"}, 2},
+        {{"render", "--layout", "year", "--year", "2026", "--screen", "big", picture, folder + "/x.png"}, 2},
+        {{"render", "--layout", "year", "--year", "2026", "--screen", "0x0", picture, folder + "/x.png"}, 2},
+        {{"render", "--layout", "year", "--year", "5879610", picture, folder + "/x.png"}, 2},
+        {{"render", "--layout", "year", "--year", "2026", folder + "/missing.jpg", folder + "/x.png"}, 1},
+        {{"render", "--layout", "year", "--year", "2026", picture}, 2},
+        {{"render", "--layout", "year", "--year", "2026", picture, "/nonexistent-folder/x.png"}, 1},
+        {{"render", "--layout", "year", "--year", "2026", "--frame", picture, folder + "/x.png"}, 2},
     };
-    for (const auto &args : bad) {
+    for (const auto &[args, code] : bad) {
         const CliRun r = run(args);
-        EXPECT_EQ(r.code, 2) << args[2] << " " << args.back();
+        EXPECT_EQ(r.code, code) << args[2] << " " << args.back();
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
 }
@@ -239,18 +240,20 @@ TEST(PrintCommand, WritesOnePdfPageOrRefusesBadArguments)
     std::fclose(f);
     EXPECT_STREQ(head, "%PDF");
 
-    const std::vector<std::vector<std::string>> bad = {
-        {"print"},
-        {"print", "--layout", "year", picture},
-        {"print", "--layout", "year", "--year", "2026"},
-        {"print", "--layout", "year", "--year", "2026", folder + "/missing.jpg", "--pdf", pdf},
-        {"print", "--layout", "year", "--year", "5879610", picture, "--pdf", pdf},
-        {"print", "--layout", "year", "--year", "2026", picture, "--pdf", "/nonexistent-folder/x.pdf"},
-        {"print", "--layout", "year", "--year", "2026", picture, "--screen", "800x600"},
+    const std::vector<std::pair<std::vector<std::string>, int>> bad = {
+        {{"print"}, 2},
+        {{"print", "--layout", "year", picture}, 2},
+        {{"print", "--layout", "year", "--year", "2026"}, 2},
+        {{"print", "--layout", "year", "--year", "2026", folder + "/missing.jpg", "--pdf", pdf}, 1},
+        {{"print", "--layout", "year", "--year", "5879610", picture, "--pdf", pdf}, 2},
+        {{"print", "--layout", "year", "--year", "2026", picture, "--pdf", "/nonexistent-folder/x.pdf"}, 1},
+        {{"print", "--layout", "year", "--year", "2026", picture, "--screen", "800x600"}, 2},
+        // An empty name is no PDF: it must not fall back to the default printer.
+        {{"print", "--layout", "year", "--year", "2026", picture, "--pdf", ""}, 2},
     };
-    for (const auto &args : bad) {
+    for (const auto &[args, code] : bad) {
         const CliRun r = run(args);
-        EXPECT_EQ(r.code, 2) << args.back();
+        EXPECT_EQ(r.code, code) << args.back();
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
 }

@@ -1,0 +1,123 @@
+#include "commandhelp.h"
+
+#include "helptable.h"
+
+#include <utility>
+#include <vector>
+
+namespace solnea {
+
+namespace {
+
+struct Command {
+    std::string_view name;
+    CommandPart part;
+    std::string_view arguments;
+    std::string_view summary;
+    std::string_view details; // lines after the summary, may be empty
+    std::vector<std::pair<std::string_view, std::string_view>> options;
+};
+
+constexpr std::pair<std::string_view, std::string_view> kRules
+    = {"--rules law|classic", "祝日の規則: law は各年の法律どおり（既定）、classic は固定の表"};
+constexpr std::string_view kRulesWords = "[--rules law|classic] ";
+constexpr std::pair<std::string_view, std::string_view> kYear = {"年", "西暦の年（32ビットの整数）"};
+constexpr std::pair<std::string_view, std::string_view> kMonth = {"月", "1から12"};
+constexpr std::pair<std::string_view, std::string_view> kLayout
+    = {"--layout month|year", "1か月の配置（month）か12か月の配置（year）"};
+constexpr std::pair<std::string_view, std::string_view> kHelp = {"-h, --help", "この説明"};
+
+const std::vector<Command> &commands()
+{
+    static const std::vector<Command> list = {
+        {"cal", CommandPart::Text, "[--rules law|classic] 年 [月]",
+            "その月（月がなければ12か月）のカレンダー",
+            "祝日と休日を「月日 名前」で1行ずつ続けます。色は端末に出すときだけ付けます（NO_COLOR "
+            "があれば付けません）。",
+            {kRules, kYear, kMonth, kHelp}},
+        {"holidays", CommandPart::Text, "[--rules law|classic] 年", "その年の祝日と休日（日付<TAB>名前）",
+            "1行に1つ「YYYY-MM-DD<TAB>名前」で日付の順に表示します。", {kRules, kYear, kHelp}},
+        {"table", CommandPart::Text, "[--rules law|classic] 年 月", "月表: 日数、続いて各日の「日 列 種別」",
+            "列は 1（日曜日）から 7（土曜日）、種別は 0 平日、1 土曜日、2 日曜日、3 祝日です。",
+            {kRules, kYear, {"月", "月の番号（12を超える番号も数えます）"}, kHelp}},
+        {"days", CommandPart::Text, "[--rules law|classic] 年 [月]",
+            "1日1行の暦（和暦・旧暦・六曜・二十四節気）",
+            "見出し行に続けて、日付、曜日、種別、祝日、和暦、旧暦、六曜、節気をタブ区切りで表示します。",
+            {kRules, kYear, kMonth, kHelp}},
+        {"render", CommandPart::Drawing,
+            "--layout month|year --year 年 [--month 月] [--screen 幅x高さ] 画像 出力",
+            "プレビューの内側を画面なしで画像に描く",
+            "出力の形式は名前で決まります: .png、.jpg/.jpeg、.webp。- なら PNG を標準出力に書きます。\n"
+            "書き込みは一時ファイルを経由するので、失敗しても元のファイルは残ります。",
+            {kLayout, {"--year 年", "カレンダーの年"}, {"--month 月", "1か月の配置の月（1から12）"},
+                {"--screen 幅x高さ", "想定する画面の大きさ（既定 1024x768）"}, {"画像", "重ねる写真"},
+                {"出力", "書き出すファイル（.png、.jpg、.jpeg、.webp、または -）"}, kHelp}},
+        {"print", CommandPart::Drawing, "--layout month|year --year 年 [--month 月] 画像 [--pdf 出力.pdf]",
+            "既定のプリンター（または PDF）に1ページ印刷", "",
+            {kLayout, {"--year 年", "カレンダーの年"}, {"--month 月", "1か月の配置の月（1から12）"},
+                {"--pdf 出力.pdf", "プリンターを使わず PDF に書く"}, {"画像", "重ねる写真"}, kHelp}},
+        {"wallpaper", CommandPart::Drawing, "--layout month|year [--year 年] [--month 月] 画像",
+            "プレビューの絵をデスクトップの壁紙にする",
+            "「壁紙に設定」と同じく、画面の大きさで描いた絵を temp.bmp に書いて壁紙にします。",
+            {kLayout, {"--year 年", "カレンダーの年（既定は今年）"}, {"--month 月", "月（既定は今月）"},
+                {"画像", "重ねる写真"}, kHelp}},
+    };
+    return list;
+}
+
+const Command *find(std::string_view name)
+{
+    for (const Command &c : commands()) {
+        if (c.name == name)
+            return &c;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<CommandPart> commandPart(std::string_view command)
+{
+    const Command *c = find(command);
+    return c ? std::optional(c->part) : std::nullopt;
+}
+
+std::string programHelpText()
+{
+    HelpTable table;
+    table.addRow("solnea [Qt のオプション] [画像]", "ウィンドウを開きます（画像があれば、それを選んで）");
+    for (const Command &c : commands()) {
+        // One short row each: the command's own --help lists all its words.
+        std::string_view arguments = c.part == CommandPart::Text ? c.arguments : "…";
+        if (arguments.starts_with(kRulesWords))
+            arguments.remove_prefix(kRulesWords.size());
+        table.addRow(std::string("solnea ") + std::string(c.name) + " " + std::string(arguments),
+            std::string(c.summary));
+    }
+    table.addRow("solnea [コマンド] --help", "使い方（コマンドがあれば、その説明）");
+    table.addRow("solnea --version", "版を表示します");
+    table.addRow("", "");
+    table.addRow(std::string(kRules.first), std::string(kRules.second));
+    return "使い方: solnea [コマンド] [引数]\n"
+           "写真に日本のカレンダーを重ねるプログラムです。引数がなければウィンドウを開きます。\n\n"
+        + table.text()
+        + "\nQt のオプション（-style 名前、-platform 名前 など）はウィンドウに渡ります。\n"
+          "終了ステータス: 0 成功、1 実行時の失敗、2 使い方の誤り。\n";
+}
+
+std::optional<std::string> commandHelpText(std::string_view command)
+{
+    const Command *c = find(command);
+    if (!c)
+        return std::nullopt;
+    HelpTable table;
+    for (const auto &[first, second] : c->options)
+        table.addRow(std::string(first), std::string(second));
+    std::string text = "使い方: solnea " + std::string(c->name) + " " + std::string(c->arguments) + "\n"
+        + std::string(c->summary) + "。\n";
+    if (!c->details.empty())
+        text += std::string(c->details) + "\n";
+    return text + "\n" + table.text();
+}
+
+} // namespace solnea

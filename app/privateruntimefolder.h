@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace solnea {
+
+// Qt looks into the runtime folder while it starts, and without XDG_RUNTIME_DIR it would make
+// /tmp/runtime-<user>, a name anyone can take first. While this object lives, XDG_RUNTIME_DIR
+// names a folder only it made (mkdtemp); it removes that folder again. With XDG_RUNTIME_DIR set it
+// does nothing.
+class PrivateRuntimeFolder
+{
+public:
+    PrivateRuntimeFolder();
+    ~PrivateRuntimeFolder();
+    PrivateRuntimeFolder(const PrivateRuntimeFolder &) = delete;
+    PrivateRuntimeFolder &operator=(const PrivateRuntimeFolder &) = delete;
+
+private:
+    QString m_folder;
+};
+
+} // namespace solnea

@@ -1,0 +1,376 @@
+// The real solnea executable: exit statuses, standard output and error, output files and the
+// folders it touches.
+#include "commandline.h"
+#include "quietqtmessages.h"
+#include "windowarguments.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <pty.h>
+#include <set>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace solnea;
+
+namespace {
+
+struct Launch {
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> set = {};
+    std::vector<std::string> unset = {};
+    std::string stdoutPath = {}; // empty: captured
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+};
+
+struct ProgramRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(const fs::path &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+void prepareChild(const Launch &l)
+{
+    for (const auto &name : l.unset)
+        ::unsetenv(name.c_str());
+    for (const auto &[name, value] : l.set)
+        ::setenv(name.c_str(), value.c_str(), 1);
+    if (l.fileSizeLimit != RLIM_INFINITY) {
+        // A file that cannot grow stands in for a full disk; the write fails instead of the process.
+        const rlimit limit {l.fileSizeLimit, l.fileSizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_IGN);
+    }
+}
+
+std::vector<char *> argvOf(std::vector<std::string> &words)
+{
+    std::vector<char *> argv;
+    for (auto &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+ProgramRun launch(const Launch &l)
+{
+    // ctest runs every test in its own process at the same time as the others.
+    static int launches = 0;
+    const fs::path folder = fs::path(::testing::TempDir())
+        / ("solnea-launch-" + std::to_string(::getpid()) + "-" + std::to_string(++launches));
+    fs::create_directories(folder);
+    const fs::path out = folder / "out", err = folder / "err";
+    std::vector<std::string> words = {SOLNEA_EXECUTABLE};
+    words.insert(words.end(), l.args.begin(), l.args.end());
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        prepareChild(l);
+        const std::string outPath = l.stdoutPath.empty() ? out.string() : l.stdoutPath;
+        const int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(o, STDOUT_FILENO);
+        ::dup2(e, STDERR_FILENO);
+        auto argv = argvOf(words);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ProgramRun r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = l.stdoutPath.empty() ? readAll(out) : "";
+    r.err = readAll(err);
+    fs::remove_all(folder);
+    return r;
+}
+
+// On a pseudo-terminal, as an interactive shell runs it; both outputs come back together.
+std::string launchOnTerminal(const Launch &l)
+{
+    std::vector<std::string> words = {SOLNEA_EXECUTABLE};
+    words.insert(words.end(), l.args.begin(), l.args.end());
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        prepareChild(l);
+        auto argv = argvOf(words);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    std::string text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(master, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(master);
+    ::waitpid(pid, nullptr, 0);
+    return text;
+}
+
+fs::path freshFolder(const std::string &name)
+{
+    const fs::path folder = fs::path(::testing::TempDir()) / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::set<std::string> namesIn(const fs::path &folder)
+{
+    std::set<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+void writeFile(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+const std::string kSamples = SOLNEA_SAMPLE_FOLDER;
+
+// Qt's words for conditions the program reports itself.
+bool hasQtNoise(const std::string &err)
+{
+    for (const char *noise :
+        {"QPainter", "Corrupt JPEG", "Premature end", "QStandardPaths", "libpng", "qt."}) {
+        if (err.find(noise) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(Program, ExitStatusesAndOneLineOnStandardError)
+{
+    const fs::path folder = freshFolder("solnea-status");
+    const std::string picture = kSamples + "/sample-landscape.jpg";
+    const std::string damaged = kSamples + "/sample-damaged.jpg";
+    const std::string year[] = {"--layout", "year", "--year", "2026"};
+    const auto render = [&](const std::string &in, const std::string &out) {
+        return std::vector<std::string> {"render", year[0], year[1], year[2], year[3], in, out};
+    };
+    const auto print = [&](const std::string &in, const std::string &pdf) {
+        return std::vector<std::string> {"print", year[0], year[1], year[2], year[3], in, "--pdf", pdf};
+    };
+    const std::vector<std::pair<std::vector<std::string>, int>> cases = {
+        {{"cal", "2026", "5"}, 0},
+        {{"--version"}, 0},
+        {{"print", "--help"}, 0},
+        {{"cal", "2026", "13"}, 2},
+        {{"frobnicate"}, 2},
+        {render(picture, (folder / "a.png").string()), 0},
+        {render(folder / "missing.jpg", (folder / "b.png").string()), 1},
+        {render(damaged, (folder / "c.png").string()), 1},
+        {render(picture, (folder / "d.gif").string()), 2},
+        {render(picture, (folder / "no-such-folder" / "e.png").string()), 1},
+        {print(picture, ""), 2},
+        {print(picture, "/dev/full"), 1},
+        {print(picture, (folder / "no-such-folder" / "f.pdf").string()), 1},
+        // Qt takes its own options; what is left must make sense to the window program.
+        {{"-platform", "offscreen", "--bogus"}, 2},
+        {{"-platform", "offscreen", "a.jpg", "b.jpg"}, 2},
+    };
+    for (const auto &[args, code] : cases) {
+        std::string joined;
+        for (const auto &a : args)
+            joined += a + " ";
+        const ProgramRun r = launch({args, {{"QT_QPA_PLATFORM", ""}}});
+        EXPECT_EQ(r.code, code) << joined << r.err;
+        if (code == 0) {
+            EXPECT_EQ(r.err, "") << joined;
+            continue;
+        }
+        EXPECT_EQ(r.out, "") << joined;
+        EXPECT_EQ(r.err.rfind("solnea: ", 0), 0u) << joined << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << joined << r.err;
+        EXPECT_FALSE(hasQtNoise(r.err)) << joined << r.err;
+    }
+    // Without any display the window program says so instead of aborting inside Qt.
+    const ProgramRun noDisplay = launch({{}, {}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}});
+    EXPECT_EQ(noDisplay.code, 1);
+    EXPECT_NE(noDisplay.err.find("ウィンドウを開けません"), std::string::npos) << noDisplay.err;
+}
+
+TEST(Program, UnwritableStandardOutputIsAFailure)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"cal", "2026"},
+        {"holidays", "2026"},
+        {"table", "2026", "5"},
+        {"--help"},
+        {"cal", "--help"},
+        {"--version"},
+        {"render", "--layout", "month", "--year", "2026", "--month", "5", kSamples + "/sample-landscape.jpg",
+            "-"},
+    };
+    for (const auto &args : cases) {
+        const ProgramRun r = launch({args, {}, {}, "/dev/full"});
+        EXPECT_EQ(r.code, 1) << args.front() << " " << args.back();
+        EXPECT_NE(r.err.find("標準出力に書き込めません（ディスクがいっぱいです）"), std::string::npos)
+            << r.err;
+    }
+}
+
+TEST(Program, ColourOnlyOnATerminalAndNeverWithNoColor)
+{
+    const std::vector<std::string> cal = {"cal", "2026", "5"};
+    EXPECT_NE(launchOnTerminal({cal, {}, {"NO_COLOR"}}).find("\x1b[31m"), std::string::npos);
+    EXPECT_NE(launchOnTerminal({cal, {{"NO_COLOR", ""}}}).find("\x1b[31m"), std::string::npos);
+    const std::string plain = launchOnTerminal({cal, {{"NO_COLOR", "1"}}});
+    EXPECT_NE(plain.find("5月6日 休日"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find('\x1b'), std::string::npos);
+    EXPECT_EQ(launch({cal, {}, {"NO_COLOR"}}).out.find('\x1b'), std::string::npos); // a file is no terminal
+}
+
+TEST(Program, RenderWritesTheFormatItsNameSays)
+{
+    const fs::path folder = freshFolder("solnea-formats");
+    const std::string picture = kSamples + "/sample-portrait.jpg";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"a.png", "\x89PNG"},
+        {"b.PNG", "\x89PNG"},
+        {"c.jpg", "\xff\xd8\xff"},
+        {"d.JPEG", "\xff\xd8\xff"},
+        {"e.webp", "RIFF"},
+    };
+    for (const auto &[name, magic] : cases) {
+        const ProgramRun r = launch({{"render", "--layout", "month", "--year", "2026", "--month", "5",
+            "--screen", "640x480", picture, (folder / name).string()}});
+        ASSERT_EQ(r.code, 0) << name << r.err;
+        EXPECT_EQ(readAll(folder / name).substr(0, magic.size()), magic) << name;
+    }
+    EXPECT_EQ(readAll(folder / "e.webp").substr(8, 4), "WEBP");
+
+    const ProgramRun toStdout
+        = launch({{"render", "--layout", "year", "--year", "2026", "--screen", "640x480", picture, "-"}});
+    EXPECT_EQ(toStdout.code, 0) << toStdout.err;
+    EXPECT_EQ(toStdout.out.substr(0, 4), "\x89PNG");
+
+    // A name that says no format it can write is refused before anything is drawn or replaced.
+    for (const std::string name : {"f.gif", "g.bmp", "h", "i.png.txt", "j."}) {
+        writeFile(folder / name, "old");
+        const ProgramRun r
+            = launch({{"render", "--layout", "year", "--year", "2026", picture, (folder / name).string()}});
+        EXPECT_EQ(r.code, 2) << name;
+        EXPECT_NE(r.err.find(".png、.jpg、.jpeg、.webp"), std::string::npos) << r.err;
+        EXPECT_EQ(readAll(folder / name), "old") << name;
+    }
+}
+
+TEST(Program, AFailedWriteKeepsTheOldFileWhole)
+{
+    const fs::path folder = freshFolder("solnea-atomic");
+    const std::string picture = kSamples + "/sample-landscape.jpg";
+    const std::string old(3000, 'o');
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"calendar.png", {"render", "--layout", "month", "--year", "2026", "--month", "5"}},
+        {"calendar.jpg", {"render", "--layout", "year", "--year", "2026"}},
+        {"calendar.pdf", {"print", "--layout", "year", "--year", "2026", "--pdf"}},
+    };
+    for (const auto &[name, words] : cases) {
+        writeFile(folder / name, old);
+        std::vector<std::string> args = words;
+        if (args.front() == "print") {
+            args.push_back((folder / name).string());
+            args.push_back(picture);
+        } else {
+            args.push_back(picture);
+            args.push_back((folder / name).string());
+        }
+        // Files may not grow past 8 KiB: the new output cannot be written in full.
+        const ProgramRun r = launch({args, {}, {}, {}, 8192});
+        EXPECT_EQ(r.code, 1) << name << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_FALSE(hasQtNoise(r.err)) << r.err;
+        EXPECT_EQ(readAll(folder / name), old) << name;
+        EXPECT_EQ(namesIn(folder).size(), 1u) << name; // no temporary file left behind
+        fs::remove(folder / name);
+
+        // Without the limit the same words replace the old file.
+        writeFile(folder / name, old);
+        const ProgramRun ok = launch({args});
+        EXPECT_EQ(ok.code, 0) << name << ok.err;
+        EXPECT_NE(readAll(folder / name), old);
+        EXPECT_EQ(namesIn(folder).size(), 1u) << name;
+        fs::remove(folder / name);
+    }
+}
+
+TEST(Program, NoRuntimeFolderOfAPredictableName)
+{
+    // Another user's links where the runtime folder's predictable names are.
+    const fs::path tmp = freshFolder("solnea-tmp");
+    const fs::path victim = freshFolder("solnea-victim");
+    fs::permissions(victim, fs::perms(0755));
+    const std::string uid = std::to_string(::getuid());
+    const char *user = std::getenv("USER");
+    for (const std::string &name : {"solnea-runtime-" + uid, "runtime-" + std::string(user ? user : "root")})
+        fs::create_directory_symlink(victim, tmp / name);
+    const std::set<std::string> before = namesIn(tmp);
+
+    const fs::path out = freshFolder("solnea-runtime-out") / "c.png";
+    const ProgramRun r = launch({{"render", "--layout", "year", "--year", "2026", "--screen", "640x480",
+                                     kSamples + "/sample-landscape.jpg", out.string()},
+        {{"TMPDIR", tmp.string()}}, {"XDG_RUNTIME_DIR"}});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(namesIn(tmp), before); // nothing made, nothing left
+    struct stat info {
+    };
+    ASSERT_EQ(::stat(victim.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0755u);
+}
+
+TEST(QuietQtMessages, DropsOnlyWhatTheProgramReportsItself)
+{
+    const std::vector<std::tuple<const char *, const char *, bool>> cases = {
+        {"qt.gui.imageio.jpeg", "Corrupt JPEG data: 12 extraneous bytes before marker 0xd9", true},
+        {"default", "Corrupt JPEG data: premature end of data segment", true},
+        {"default", "QPainter::begin(): Returned false", true},
+        {"default", "QPainter::setPen: Painter not active", true},
+        {"default", "QFont::setPointSizeF: Point size <= 0 (0.000000), must be greater than 0", false},
+        {"qt.qpa.fonts", "Populating font family aliases took 80 ms", false},
+        {nullptr, "A message of the program's own", false},
+    };
+    for (const auto &[category, message, dropped] : cases)
+        EXPECT_EQ(QuietQtMessages::isReportedByTheProgram(category, QString::fromUtf8(message)), dropped)
+            << message;
+}
+
+TEST(WindowArguments, OnePictureAndNoUnknownOption)
+{
+    const std::vector<std::pair<QStringList, int>> cases = {
+        {{"solnea"}, 0},
+        {{"solnea", "photo.jpg"}, 0},
+        {{"solnea", "--bogus"}, 2},
+        {{"solnea", "-x", "photo.jpg"}, 2},
+        {{"solnea", "a.jpg", "b.jpg"}, 2},
+    };
+    for (const auto &[arguments, code] : cases) {
+        std::ostringstream err;
+        EXPECT_EQ(checkWindowArguments(arguments, err), code) << arguments.join(' ').toStdString();
+        EXPECT_EQ(err.str().empty(), code == 0) << err.str();
+    }
+}

@@ -1,0 +1,192 @@
+// The text commands and the help texts, in process and without Qt.
+#include "commandhelp.h"
+#include "displaywidth.h"
+#include "helptable.h"
+#include "textcommands.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <streambuf>
+
+using namespace solnea;
+
+namespace {
+
+struct TextRun {
+    std::optional<int> code;
+    std::string out;
+    std::string err;
+};
+
+TextRun runText(const std::vector<std::string> &args)
+{
+    std::ostringstream out, err;
+    TextRun r;
+    r.code = runTextCommand(args, out, err, false);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+// Standard output on a full disk: every write is refused.
+class FullBuffer : public std::streambuf
+{
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char *, std::streamsize) override { return 0; }
+};
+
+// The display column where the second column of each table row starts; -1 for rows without one.
+std::vector<int> secondColumns(const std::string &text)
+{
+    std::vector<int> columns;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("  ", 0) != 0 || line.size() < 3 || line[2] == ' ')
+            continue;
+        const auto gap = line.find("  ", 2);
+        if (gap == std::string::npos)
+            continue;
+        const auto second = line.find_first_not_of(' ', gap);
+        columns.push_back(displayWidth(std::string_view(line).substr(0, second)));
+    }
+    return columns;
+}
+
+} // namespace
+
+TEST(DisplayWidth, FullWidthCharactersTakeTwoColumns)
+{
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"", 0}, {"cal 2026", 8}, {"年", 2}, {"2026年5月", 9},
+        {"（月がなければ）", 16}, // full-width brackets
+        {"ｱｲｳ", 3}, // half-width katakana
+        {"e\xcc\x81", 1}, // e and a combining acute accent
+        {"\xf0\x9f\x8c\xb8", 2}, // cherry blossom
+        {"\xff", 1}, // not UTF-8
+        {"\xe5\xb9", 2}, // cut in the middle of a character
+    };
+    for (const auto &[text, width] : cases)
+        EXPECT_EQ(displayWidth(text), width) << text;
+}
+
+TEST(HelpTable, SecondColumnLinesUpWhateverTheCharacters)
+{
+    HelpTable table;
+    table.addRow("--rules law|classic", "a");
+    table.addRow("年", "b");
+    table.addRow("--screen 幅x高さ", "c");
+    table.addRow("ｱｲ", "d");
+    const std::string text = table.text();
+    EXPECT_EQ(text,
+        "  --rules law|classic  a\n"
+        "  年                   b\n"
+        "  --screen 幅x高さ     c\n"
+        "  ｱｲ                   d\n");
+
+    HelpTable narrow(2, 10);
+    narrow.addRow("short", "x");
+    narrow.addRow("a first column far too wide", "y");
+    EXPECT_EQ(narrow.text(), "  short  x\n  a first column far too wide\n         y\n");
+}
+
+TEST(Help, EveryCommandHasOneAlignedHelp)
+{
+    const std::vector<std::string> commands
+        = {"cal", "holidays", "table", "days", "render", "print", "wallpaper"};
+    for (const std::string &command : commands) {
+        for (const std::vector<std::string> &args : std::vector<std::vector<std::string>> {
+                 {command, "--help"}, {command, "2026", "-h"}, {"help", command}}) {
+            const TextRun r = runText(args);
+            ASSERT_EQ(r.code, 0) << command;
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.out.rfind("使い方: solnea " + command + " ", 0), 0u) << r.out;
+            EXPECT_EQ(r.out, *commandHelpText(command));
+        }
+        const std::vector<int> columns = secondColumns(*commandHelpText(command));
+        ASSERT_GE(columns.size(), 2u) << command;
+        for (int column : columns)
+            EXPECT_EQ(column, columns.front()) << command;
+    }
+    const TextRun program = runText({"--help"});
+    EXPECT_EQ(program.code, 0);
+    const std::vector<int> columns = secondColumns(program.out);
+    ASSERT_GE(columns.size(), 8u);
+    for (int column : columns)
+        EXPECT_EQ(column, columns.front()) << program.out;
+    for (const std::string &command : commands)
+        EXPECT_NE(program.out.find("solnea " + command + " "), std::string::npos) << command;
+}
+
+TEST(TextCommands, WhatGoesOnToTheQtPart)
+{
+    // nullopt: the drawing commands, Qt's options and pictures for the window.
+    const std::vector<std::pair<std::vector<std::string>, std::optional<int>>> cases = {
+        {{}, std::nullopt},
+        {{"render", "--layout", "year"}, std::nullopt},
+        {{"print"}, std::nullopt},
+        {{"-style", "fusion"}, std::nullopt},
+        {{"photo.jpg"}, std::nullopt},
+        {{"pictures/photo"}, std::nullopt},
+        {{"--version"}, 0},
+        {{"render", "--help"}, 0}, // help needs no Qt
+        {{"frobnicate"}, 2},
+        {{""}, 2},
+    };
+    for (const auto &[args, code] : cases) {
+        const TextRun r = runText(args);
+        EXPECT_EQ(r.code, code) << (args.empty() ? "(none)" : args.front());
+    }
+    EXPECT_EQ(runText({"--version"}).out, "solnea " SOLNEA_VERSION "\n");
+}
+
+TEST(TextCommands, OutputThatCannotBeWrittenIsAFailure)
+{
+    const std::vector<std::vector<std::string>> cases = {{"cal", "2026"}, {"holidays", "2026"},
+        {"table", "2026", "5"}, {"--help"}, {"cal", "--help"}, {"--version"}};
+    for (const auto &args : cases) {
+        FullBuffer full;
+        std::ostream out(&full);
+        std::ostringstream err;
+        EXPECT_EQ(runTextCommand(args, out, err, false), 1) << args.front();
+        EXPECT_NE(err.str().find("標準出力に書き込めません"), std::string::npos) << args.front();
+    }
+    // A usage error stays a usage error.
+    FullBuffer full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(runTextCommand({"cal", "2026", "13"}, out, err, false), 2);
+}
+
+TEST(TextCommands, ColourOnlyOnATerminalWithoutNoColor)
+{
+    const std::vector<std::tuple<bool, const char *, bool>> cases = {
+        {true, nullptr, true},
+        {true, "", true}, // an empty NO_COLOR does not count
+        {true, "1", false},
+        {true, "0", false},
+        {false, nullptr, false},
+        {false, "1", false},
+    };
+    for (const auto &[terminal, noColor, colour] : cases)
+        EXPECT_EQ(wantsColour(terminal, noColor), colour) << terminal << " " << (noColor ? noColor : "unset");
+}
+
+TEST(TableCommand, OverflowBlamesWhatOverflows)
+{
+    const std::vector<std::tuple<std::vector<std::string>, std::string, std::string>> cases = {
+        {{"table", "0", "76695845"}, "月の番号が大きすぎ", "76695845"},
+        {{"table", "-1", "2147483647"}, "月の番号が大きすぎ", "2147483647"},
+        {{"table", "5879609", "400"}, "月の番号が大きすぎ", "400"},
+        {{"table", "5879610", "7"}, "5879610年7月以降", ""},
+    };
+    for (const auto &[args, cause, number] : cases) {
+        const TextRun r = runText(args);
+        EXPECT_EQ(r.code, 2) << args[1] << " " << args[2];
+        EXPECT_NE(r.err.find(cause), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(number), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(runText({"table", "0", "76695845"}).err.find("5879610年"), std::string::npos);
+}
