@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace solnea {
+
+enum class Era : std::uint8_t { Meiji, Taisho, Showa, Heisei, Reiwa };
+
+struct EraYear {
+    Era era = Era::Meiji;
+    std::int32_t year = 0; // 1 is the first year (元年)
+};
+
+// The era year of a Gregorian date. Japan counts in the Gregorian calendar from 1873-01-01
+// (明治6年); earlier dates get none. month 1..12, day 1..31.
+constexpr std::optional<EraYear> eraOfDate(std::int32_t year, std::int32_t month, std::int32_t day)
+{
+    if (year < 1873)
+        return std::nullopt;
+    // Dates compared as yyyymmdd; year < 2^31 / 10^4 keeps that in 64 bits easily.
+    const std::int64_t key = std::int64_t(year) * 10000 + month * 100 + day;
+    if (key >= 20190501)
+        return EraYear {Era::Reiwa, year - 2018};
+    if (key >= 19890108)
+        return EraYear {Era::Heisei, year - 1988};
+    if (key >= 19261225)
+        return EraYear {Era::Showa, year - 1925};
+    if (key >= 19120730)
+        return EraYear {Era::Taisho, year - 1911};
+    return EraYear {Era::Meiji, year - 1867};
+}
+
+// "令和8年", "令和元年" (UTF-8).
+std::string eraYearText(EraYear eraYear);
+
+// "2026年（令和8年）5月": the era of the 1st of the month; "1872年5月" where there is none.
+std::string monthTitleWithEra(std::int32_t year, std::int32_t month);
+
+// "2026年（令和8年）", both eras where the year holds a change ("2019年（平成31年・令和元年）").
+std::string yearTitleWithEra(std::int32_t year);
+
+} // namespace solnea

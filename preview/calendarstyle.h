@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace solnea {
+
+// Classic: the calendar as it has always been drawn. Legible: a photo-covering picture with the
+// calendar on panels sized to the area, readable over any photo.
+enum class CalendarStyle { Classic, Legible };
+
+constexpr std::optional<CalendarStyle> calendarStyleFromName(std::string_view name)
+{
+    if (name == "classic")
+        return CalendarStyle::Classic;
+    if (name == "legible")
+        return CalendarStyle::Legible;
+    return std::nullopt;
+}
+
+// What the user chose for every calendar the program draws.
+struct CalendarLook {
+    CalendarStyle style = CalendarStyle::Classic;
+    bool era = false; // 和暦 in the titles
+    bool koyomi = false; // 六曜, 二十四節気 (and 旧暦 in the legible style) in the month cells
+};
+
+} // namespace solnea

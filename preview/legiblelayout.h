@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QRectF>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace solnea {
+
+// The size of a text in the calendar font at a pixel size, bold or not, in layout units.
+using FontMeasure = std::function<QSizeF(const QString &text, double pixelSize, bool bold)>;
+
+// Colours by meaning; the panel behind a text decides the shade.
+enum class Ink : std::uint8_t { Plain, Title, Red, Blue };
+enum class TextRole : std::uint8_t { Title, Weekday, Day, HolidayName, Note };
+
+struct LegibleText {
+    QRectF box; // the measured text, where it is drawn
+    QString text;
+    double pixelSize = 0;
+    bool bold = false;
+    Ink ink = Ink::Plain;
+    TextRole role = TextRole::Day;
+    int panel = 0; // index into LegibleLayout::panels
+};
+
+// The holiday mark: a ring centred on its day number, inside the day's cell.
+struct LegibleRing {
+    QPointF centre;
+    double radius = 0;
+    double penWidth = 1;
+    QRectF cell;
+    int panel = 0;
+};
+
+// The legible calendar over an area: translucent panels, the texts on them and the rings.
+struct LegibleLayout {
+    QRectF area;
+    std::vector<QRectF> panels;
+    std::vector<LegibleText> texts;
+    std::vector<LegibleRing> rings;
+};
+
+// The small texts under each day (index 1..31), such as its 六曜; empty where there are none.
+using DayNotes = std::array<QString, 32>;
+
+// One month. The panel takes the lower part of the area; each holiday names itself in its cell.
+// nullopt when the engine cannot build the month.
+std::optional<LegibleLayout> layoutLegibleMonth(QSizeF area, std::int32_t year, std::int32_t month, bool era,
+    const DayNotes *notes, const FontMeasure &measure);
+
+// Twelve months, 4 x 3 on a wide area and 3 x 4 on a tall one, under a title panel.
+std::optional<LegibleLayout> layoutLegibleYear(
+    QSizeF area, std::int32_t year, bool era, const FontMeasure &measure);
+
+} // namespace solnea

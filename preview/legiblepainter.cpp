@@ -1,0 +1,147 @@
+#include "legiblepainter.h"
+
+#include "contrast.h"
+#include "japanesefont.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace solnea {
+
+namespace {
+
+// Panel opacity: white at 82% never gets darker than grey 209, black at 78% never lighter than 56.
+constexpr int kLightAlpha = 209;
+constexpr int kDarkAlpha = 199;
+
+// Above this mean luminance a photo reads as bright, and a light panel sits on it most quietly.
+constexpr double kBrightPhoto = 0.35;
+
+} // namespace
+
+QColor inkColour(Ink ink, PanelTone tone)
+{
+    if (tone == PanelTone::Light) {
+        switch (ink) {
+        case Ink::Plain:
+            return QColor(0x1e, 0x1e, 0x1e);
+        case Ink::Title:
+            return QColor(0x00, 0x4a, 0x5a);
+        case Ink::Red:
+            return QColor(0xa0, 0x00, 0x00);
+        case Ink::Blue:
+            return QColor(0x00, 0x30, 0xb0);
+        }
+    }
+    switch (ink) {
+    case Ink::Plain:
+        return QColor(0xff, 0xff, 0xff);
+    case Ink::Title:
+        return QColor(0x9e, 0xf0, 0xff);
+    case Ink::Red:
+        return QColor(0xff, 0x8c, 0x8c);
+    case Ink::Blue:
+        return QColor(0xa8, 0xc4, 0xff);
+    }
+    return Qt::black;
+}
+
+QColor panelFill(PanelTone tone)
+{
+    return tone == PanelTone::Light ? QColor(255, 255, 255, kLightAlpha) : QColor(0, 0, 0, kDarkAlpha);
+}
+
+QFont legibleFont(double pixelSize, bool bold)
+{
+    QFont font(calendarFontFamily());
+    font.setPixelSize(std::max(1, static_cast<int>(std::floor(pixelSize))));
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+FontMeasure legibleFontMeasure()
+{
+    return [](const QString &text, double pixelSize, bool bold) {
+        const QFontMetricsF metrics(legibleFont(pixelSize, bold));
+        return QSizeF(metrics.horizontalAdvance(text), metrics.height());
+    };
+}
+
+QImage coverPicture(const QImage &picture, QSize pixels)
+{
+    QImage covered(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    covered.fill(Qt::white);
+    if (picture.isNull())
+        return covered;
+    const double scale
+        = std::max(double(covered.width()) / picture.width(), double(covered.height()) / picture.height());
+    const QSizeF source(covered.width() / scale, covered.height() / scale);
+    const QRectF from(
+        QPointF((picture.width() - source.width()) / 2, (picture.height() - source.height()) / 2), source);
+    QPainter painter(&covered);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(covered.rect()), picture, from);
+    return covered;
+}
+
+std::vector<PanelTone> panelTones(const QImage &covered, const LegibleLayout &layout)
+{
+    std::vector<PanelTone> tones;
+    const double sx = covered.width() / layout.area.width();
+    const double sy = covered.height() / layout.area.height();
+    for (const QRectF &panel : layout.panels) {
+        const QRect r = QRectF(panel.left() * sx, panel.top() * sy, panel.width() * sx, panel.height() * sy)
+                            .toAlignedRect()
+                            .intersected(covered.rect());
+        // A grid of samples is enough for the mean, and costs the same on any picture size.
+        double sum = 0;
+        int count = 0;
+        const int step = std::max(1, std::min(r.width(), r.height()) / 48);
+        for (int y = r.top(); y <= r.bottom(); y += step) {
+            for (int x = r.left(); x <= r.right(); x += step) {
+                sum += relativeLuminance(covered.pixelColor(x, y));
+                ++count;
+            }
+        }
+        tones.push_back(count > 0 && sum / count < kBrightPhoto ? PanelTone::Dark : PanelTone::Light);
+    }
+    return tones;
+}
+
+void paintLegibleBackground(QPainter &painter, const QImage &covered, const LegibleLayout &layout,
+    const std::vector<PanelTone> &tones)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(layout.area, covered);
+    painter.setPen(Qt::NoPen);
+    for (std::size_t i = 0; i < layout.panels.size(); ++i)
+        painter.fillRect(layout.panels[i], panelFill(tones[i]));
+    painter.restore();
+}
+
+void paintLegibleForeground(
+    QPainter &painter, const LegibleLayout &layout, const std::vector<PanelTone> &tones)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setBrush(Qt::NoBrush);
+    for (const LegibleRing &ring : layout.rings) {
+        painter.setPen(QPen(inkColour(Ink::Red, tones[static_cast<std::size_t>(ring.panel)]), ring.penWidth));
+        painter.drawEllipse(ring.centre, ring.radius, ring.radius);
+    }
+    for (const LegibleText &text : layout.texts) {
+        painter.setFont(legibleFont(text.pixelSize, text.bold));
+        painter.setPen(inkColour(text.ink, tones[static_cast<std::size_t>(text.panel)]));
+        painter.drawText(text.box, Qt::AlignCenter | Qt::TextDontClip, text.text);
+    }
+    painter.restore();
+}
+
+} // namespace solnea

@@ -1,0 +1,70 @@
+#include "era.h"
+
+#include <gtest/gtest.h>
+
+using namespace solnea;
+
+namespace {
+
+struct TitleCase {
+    std::int32_t year;
+    std::int32_t month; // 0: the year title
+    const char *title;
+};
+
+class EraTitles : public testing::TestWithParam<TitleCase>
+{
+};
+
+TEST_P(EraTitles, NameTheEraOfTheFirstDay)
+{
+    const TitleCase &c = GetParam();
+    EXPECT_EQ(c.month == 0 ? yearTitleWithEra(c.year) : monthTitleWithEra(c.year, c.month), c.title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, EraTitles,
+    testing::Values(TitleCase {1872, 12, "1872年12月"}, TitleCase {1872, 0, "1872年"},
+        TitleCase {1873, 1, "1873年（明治6年）1月"}, TitleCase {1873, 0, "1873年（明治6年）"},
+        TitleCase {1912, 7, "1912年（明治45年）7月"}, TitleCase {1912, 8, "1912年（大正元年）8月"},
+        TitleCase {1912, 0, "1912年（明治45年・大正元年）"}, TitleCase {1926, 12, "1926年（大正15年）12月"},
+        TitleCase {1926, 0, "1926年（大正15年・昭和元年）"}, TitleCase {1927, 1, "1927年（昭和2年）1月"},
+        TitleCase {1989, 1, "1989年（昭和64年）1月"}, TitleCase {1989, 2, "1989年（平成元年）2月"},
+        TitleCase {1989, 0, "1989年（昭和64年・平成元年）"}, TitleCase {2019, 4, "2019年（平成31年）4月"},
+        TitleCase {2019, 5, "2019年（令和元年）5月"}, TitleCase {2019, 12, "2019年（令和元年）12月"},
+        TitleCase {2019, 0, "2019年（平成31年・令和元年）"}, TitleCase {2026, 5, "2026年（令和8年）5月"},
+        TitleCase {2026, 0, "2026年（令和8年）"}));
+
+struct DayCase {
+    std::int32_t year, month, day;
+    Era era;
+    std::int32_t eraYear;
+};
+
+class EraDays : public testing::TestWithParam<DayCase>
+{
+};
+
+// The change days belong to the new era; the day before to the old one.
+TEST_P(EraDays, ChangeOnItsDay)
+{
+    const DayCase &c = GetParam();
+    const auto era = eraOfDate(c.year, c.month, c.day);
+    ASSERT_TRUE(era);
+    EXPECT_EQ(era->era, c.era);
+    EXPECT_EQ(era->year, c.eraYear);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, EraDays,
+    testing::Values(DayCase {1873, 1, 1, Era::Meiji, 6}, DayCase {1912, 7, 29, Era::Meiji, 45},
+        DayCase {1912, 7, 30, Era::Taisho, 1}, DayCase {1926, 12, 24, Era::Taisho, 15},
+        DayCase {1926, 12, 25, Era::Showa, 1}, DayCase {1989, 1, 7, Era::Showa, 64},
+        DayCase {1989, 1, 8, Era::Heisei, 1}, DayCase {2019, 4, 30, Era::Heisei, 31},
+        DayCase {2019, 5, 1, Era::Reiwa, 1}));
+
+TEST(EraDays, NoneBeforeTheGregorianCalendar)
+{
+    EXPECT_FALSE(eraOfDate(1872, 12, 31));
+    EXPECT_EQ(eraYearText({Era::Reiwa, 1}), "令和元年");
+}
+
+} // namespace
