@@ -42,7 +42,11 @@ LayoutArguments parseLayoutArguments(
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &word = args[i];
         const bool takesValue
-            = word == "--layout" || word == "--year" || word == "--month" || word == extraName;
+            = word == "--layout" || word == "--year" || word == "--month" || word == "--style" || word == extraName;
+        if (word == "--era" || word == "--koyomi") {
+            (word == "--era" ? a.look.era : a.look.koyomi) = true;
+            continue;
+        }
         if (!takesValue) {
             if (word.size() > 1 && word[0] == '-')
                 return failWith("不明なオプションです: " + word);
@@ -69,6 +73,11 @@ LayoutArguments parseLayoutArguments(
                 return failWith("月は1から12で指定してください: " + value);
             a.month = *month;
             monthGiven = true;
+        } else if (word == "--style") {
+            const auto style = calendarStyleFromName(value);
+            if (!style)
+                return failWith("--style は classic か legible です: " + value);
+            a.look.style = *style;
         } else if (word == "--screen") {
             const auto size = parseScreen(value);
             if (!size)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendarstyle.h"
 #include "previewcommand.h"
 
 #include <QSize>
@@ -19,6 +20,7 @@ struct LayoutArguments {
     std::int32_t month = 1;
     QSize screen {1024, 768};
     std::string pdf;
+    CalendarLook look; // --style classic|legible, --era, --koyomi
     std::vector<std::string> files;
     std::string error; // one line, Japanese; empty when the words are usable
 };

@@ -81,7 +81,9 @@ int runRenderCommand(const std::vector<std::string> &args, std::ostream &out, st
     const FixedScreen screen(ScreenMetrics::ofPixels(a.screen.width(), a.screen.height()));
     ProgramState state;
     MonthTable table;
-    PreviewCommand(preview, screen, state, table).prepare(a.kind, a.year, a.month);
+    PreviewCommand command(preview, screen, state, table);
+    command.setLook(a.look);
+    command.prepare(a.kind, a.year, a.month);
     const QImage shown = preview.window().renderInnerArea();
 
     QByteArray bytes;

@@ -108,7 +108,7 @@ void placeMonthDays(Placer &placer, LegibleLayout &layout, const MonthGrid &grid
 
     // Month cells with names and notes give the number the upper part; year cells give it all.
     const bool withNames = marks != nullptr;
-    const double numberShare = withNames ? 0.56 : 1.0;
+    const double numberShare = withNames ? 0.58 : 1.0;
     const double noteShare = (1.0 - numberShare) / 2;
     const auto cellOf = [&](std::int32_t d) {
         const int column = table.dayColumn[static_cast<std::size_t>(d)];
@@ -121,11 +121,12 @@ void placeMonthDays(Placer &placer, LegibleLayout &layout, const MonthGrid &grid
         return QRectF(content.left(), content.top(), content.width(), content.height() * numberShare);
     };
 
-    // One number size for the whole month: the widest number inside the square its ring needs.
+    // One number size for the whole month, small enough for its ring: the digits take about 0.7 of
+    // the measured height, so a box a little taller than the ring's radius still leaves them inside.
     const QRectF firstSlot = numberSlotOf(cellOf(1));
     const double ringRoom = std::min(firstSlot.width(), firstSlot.height()) / 2;
-    const double inside = ringRoom * 0.92 * std::sqrt(2.0) * 0.92;
-    const double numberSize = placer.fittingSize(kWidestDay, QRectF(0, 0, inside, inside), inside, true);
+    const QRectF numberBox(0, 0, ringRoom * 1.5, ringRoom * 1.6);
+    const double numberSize = placer.fittingSize(kWidestDay, numberBox, numberBox.height(), true);
 
     for (std::int32_t d = 1; d <= table.dayCount; ++d) {
         const std::int32_t kind = table.dayKind[static_cast<std::size_t>(d)];
@@ -168,7 +169,7 @@ std::optional<LegibleLayout> layoutLegibleMonth(QSizeF area, std::int32_t year, 
     const double h = area.height();
     const double margin = std::min(w, h) * 0.025;
     const bool tall = h > w;
-    const double panelH = h * (tall ? 0.42 : 0.5);
+    const double panelH = h * (tall ? 0.45 : 0.56);
     // Wide screens keep the cells near square rather than stretching the panel across.
     const double panelW = std::min(w - 2 * margin, panelH * 2.2);
     const QRectF panel((w - panelW) / 2, h - margin - panelH, panelW, panelH);
@@ -176,8 +177,8 @@ std::optional<LegibleLayout> layoutLegibleMonth(QSizeF area, std::int32_t year, 
 
     const double pad = std::min(panelW, panelH) * 0.04;
     const QRectF inner = panel.adjusted(pad, pad, -pad, -pad);
-    const double titleH = inner.height() * 0.15;
-    const double headerH = inner.height() * 0.09;
+    const double titleH = inner.height() * 0.12;
+    const double headerH = inner.height() * 0.07;
 
     Placer placer(layout, measure);
     const QRectF titleSlot(inner.left(), inner.top(), inner.width(), titleH * 0.92);

@@ -3,6 +3,8 @@
 #include "calendar.h"
 #include "calendarlayout.h"
 #include "calendartext.h"
+#include "era.h"
+#include "legiblecalendar.h"
 #include "previewwindow.h"
 #include "previewwindowslot.h"
 #include "programstate.h"
@@ -48,13 +50,16 @@ bool PreviewCommand::prepare(CalendarKind kind, std::int32_t year, std::int32_t 
 {
     if (!calendarFits(kind, year, month))
         return false;
-    if (kind == CalendarKind::Year) {
+    if (kind == CalendarKind::Year)
         prepareYearWindow();
-        showYearCalendar(year);
-    } else {
+    else
         prepareMonthWindow();
+    if (m_look.style == CalendarStyle::Legible)
+        showLegibleCalendar(kind, year, month);
+    else if (kind == CalendarKind::Year)
+        showYearCalendar(year);
+    else
         showMonthCalendar(year, month);
-    }
     return true;
 }
 
@@ -95,11 +100,14 @@ void PreviewCommand::showMonthCalendar(std::int32_t year, std::int32_t month)
 {
     PreviewWindow &form = m_preview.window();
     const LabelArray &labels = form.labels();
-    const auto layout = layoutMonthCalendar(
+    auto layout = layoutMonthCalendar(
         form.innerWidth(), form.innerHeight(), m_state.orientation, year, month,
         [&labels](const QString &text) { return labels.textSize(text); }, m_table);
-    if (layout)
-        realise(form, *layout);
+    if (!layout)
+        return;
+    if (m_look.era)
+        layout->labels.front().caption = QString::fromStdString(monthTitleWithEra(year, month));
+    realise(form, *layout);
 }
 
 void PreviewCommand::showYearCalendar(std::int32_t year)
@@ -109,6 +117,20 @@ void PreviewCommand::showYearCalendar(std::int32_t year)
         = layoutYearCalendar(m_screen.metrics(), LabelArray::templateBox().size(), year, m_table);
     if (layout)
         realise(form, *layout);
+}
+
+void PreviewCommand::showLegibleCalendar(CalendarKind kind, std::int32_t year, std::int32_t month)
+{
+    PreviewWindow &form = m_preview.window();
+    const QSize area(form.innerWidth(), form.innerHeight());
+    const auto layout = layoutLegibleCalendar(kind, area, year, month, m_look);
+    if (!layout)
+        return;
+    // The month table stays what the classic calendars leave: the month shown, or December.
+    if (buildMonthTable(year, kind == CalendarKind::Year ? 12 : month, m_table) != TableStatus::Ok)
+        return;
+    const QImage &picture = form.pictureHolder().picture();
+    form.paintOnSurface([&](QPainter &painter) { paintLegibleCalendar(painter, picture, area, *layout); });
 }
 
 } // namespace solnea

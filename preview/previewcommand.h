@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendarstyle.h"
 #include "monthtable.h"
 
 #include <cstdint>
@@ -26,17 +27,21 @@ public:
     // The whole set-up; false, with the window untouched, when the engine cannot build the
     // calendar of that year and month.
     bool prepare(CalendarKind kind, std::int32_t year, std::int32_t month);
+    // The look of the calendars prepare draws; the classic one until set.
+    void setLook(const CalendarLook &look) { m_look = look; }
 
     void prepareMonthWindow();
     void prepareYearWindow();
     void showMonthCalendar(std::int32_t year, std::int32_t month);
     void showYearCalendar(std::int32_t year);
+    void showLegibleCalendar(CalendarKind kind, std::int32_t year, std::int32_t month);
 
 private:
     PreviewWindowSlot &m_preview;
     const ScreenSource &m_screen;
     ProgramState &m_state;
     MonthTable &m_table;
+    CalendarLook m_look;
 };
 
 } // namespace solnea

@@ -105,6 +105,13 @@ void PreviewWindow::drawCircle(QPoint centre, int radius, const QColor &colour)
     m_surface->update();
 }
 
+void PreviewWindow::paintOnSurface(const std::function<void(QPainter &)> &paint)
+{
+    QPainter painter(&m_surface->surface());
+    paint(painter);
+    m_surface->update();
+}
+
 QImage PreviewWindow::renderInnerArea() const
 {
     return m_surface->render();

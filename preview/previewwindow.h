@@ -6,8 +6,11 @@
 #include <QMargins>
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class QMenuBar;
+class QPainter;
 
 namespace solnea {
 
@@ -43,6 +46,8 @@ public:
     void paintPicture(const QImage &picture, int x, int y, int width, int height);
     // An unfilled circle one pixel wide on the persistent surface, beneath the labels.
     void drawCircle(QPoint centre, int radius, const QColor &colour);
+    // Anything else painted on the persistent surface, in its pixels.
+    void paintOnSurface(const std::function<void(QPainter &)> &paint);
 
     // What the inner area shows: surface and labels.
     QImage renderInnerArea() const;
