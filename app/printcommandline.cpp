@@ -8,6 +8,7 @@
 #include "printcommand.h"
 #include "programstate.h"
 #include "qtprinter.h"
+#include "twelvemonthprint.h"
 
 #include <QFile>
 
@@ -31,6 +32,8 @@ bool isWholePdf(const std::string &path)
 
 int runPrintCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
+    if (asksForTwelveMonths(args))
+        return runTwelveMonthPrint(args, out, err);
     const LayoutArguments a = parseLayoutArguments(args, LayoutOption::Pdf, 1);
     const auto fail = [&err](const std::string &message, int status) {
         err << "solnea: " << message << '\n';
@@ -64,7 +67,9 @@ int runPrintCommand(const std::vector<std::string> &args, std::ostream &out, std
         return fail(refusal.toStdString(), ExitFailure);
     ProgramState state;
     MonthTable table;
-    const bool printed = PrintCommand(*printer, holder, state, table).run(a.kind, a.year, a.month);
+    PrintCommand command(*printer, holder, state, table);
+    command.setLook(a.look);
+    const bool printed = command.run(a.kind, a.year, a.month);
     if (!pdfFile) {
         if (!printed)
             return fail("プリンターが印刷を受け付けませんでした", ExitFailure);

@@ -4,6 +4,10 @@
 #include <QImage>
 #include <QString>
 
+class QPageSize;
+class QPainter;
+
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -55,6 +59,16 @@ public:
     // The picture stretched into the rectangle, from the printable area's origin.
     virtual void paintPicture(const QImage &picture, double x, double y, double width, double height) = 0;
     virtual void endDocument() = 0;
+
+    // The page drawn so far is done; what follows goes on a new sheet, in the orientation set
+    // last (setOrientation before newPage turns the next sheet).
+    virtual void newPage() = 0;
+    // Free drawing on the page: the painter counts 1/96 inch from the printable area's top-left,
+    // area is that area's size in the same unit, dotsPerUnit the device dots in one unit.
+    using PagePainting = std::function<void(QPainter &painter, QSizeF area, double dotsPerUnit)>;
+    virtual void paintPage(const PagePainting &paint) = 0;
+    // The sheet size, before anything is drawn; else the printer's own default.
+    virtual void setPaper(const QPageSize &paper) = 0;
 };
 
 // Where print jobs go: the system's default printer, or a PDF file.

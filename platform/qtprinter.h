@@ -45,6 +45,9 @@ public:
     void drawCircle(double x, double y, double radius, const QColor &colour) override;
     void paintPicture(const QImage &picture, double x, double y, double width, double height) override;
     void endDocument() override;
+    void newPage() override;
+    void paintPage(const PagePainting &paint) override;
+    void setPaper(const QPageSize &paper) override;
 
 private:
     double unitsPerInch() const;

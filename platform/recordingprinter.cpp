@@ -1,5 +1,8 @@
 #include "recordingprinter.h"
 
+#include <QPageSize>
+#include <QPainter>
+
 namespace solnea {
 
 namespace {
@@ -153,6 +156,34 @@ void RecordingPrinterSurface::endDocument()
 {
     call("endDocument");
     ++pagesEnded;
+}
+
+void RecordingPrinterSurface::newPage()
+{
+    call("newPage");
+    ++newPages;
+}
+
+void RecordingPrinterSurface::setPaper(const QPageSize &size)
+{
+    call("setPaper");
+    paper = size.key();
+}
+
+void RecordingPrinterSurface::paintPage(const PagePainting &paint)
+{
+    call("paintPage");
+    const double longSide = (kLongSide - 2 * kMargin) / 15;
+    const double shortSide = (kShortSide - 2 * kMargin) / 15;
+    const QSizeF area = orientation == Portrait ? QSizeF(shortSide, longSide) : QSizeF(longSide, shortSide);
+    QImage page(area.toSize(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        paint(painter, area, 1.0);
+    }
+    pageImages.push_back(page);
+    pageOrientations.push_back(orientation);
 }
 
 } // namespace solnea

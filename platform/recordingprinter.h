@@ -57,6 +57,10 @@ public:
     void drawCircle(double x, double y, double radius, const QColor &colour) override;
     void paintPicture(const QImage &picture, double x, double y, double width, double height) override;
     void endDocument() override;
+    void newPage() override;
+    // Paints into pageImages at one pixel per unit.
+    void paintPage(const PagePainting &paint) override;
+    void setPaper(const QPageSize &paper) override;
 
     QStringList operations; // every call, in order
     std::vector<Text> texts;
@@ -65,6 +69,10 @@ public:
     int orientation = Portrait;
     int scaleMode = Twips;
     int pagesEnded = 0;
+    int newPages = 0;
+    std::vector<QImage> pageImages; // one per paintPage call
+    std::vector<int> pageOrientations; // the orientation of each painted page
+    QString paper; // the name of the paper set, empty for the default
 
 private:
     void call(const QString &operation);

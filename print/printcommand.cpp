@@ -2,6 +2,8 @@
 
 #include "calendar.h"
 #include "calendartext.h"
+#include "era.h"
+#include "legiblecalendar.h"
 #include "pictureholder.h"
 #include "printersurface.h"
 #include "programstate.h"
@@ -13,6 +15,7 @@ namespace solnea {
 namespace {
 
 const QString kFontName = QStringLiteral("ＭＳ ゴシック");
+constexpr double kPictureDotsPerInch = 240;
 
 // Half to even, as a position read back from the printer is made whole.
 double whole(double v)
@@ -40,14 +43,23 @@ PrintCommand::PrintCommand(
 
 bool PrintCommand::run(CalendarKind kind, std::int32_t year, std::int32_t month)
 {
-    skipping([&] { kind == CalendarKind::Year ? setUpYearPage() : setUpMonthPage(); });
-    skipping([&] { kind == CalendarKind::Year ? printYearCalendar(year) : printMonthCalendar(year, month); });
+    drawPage(kind, year, month);
     try {
         m_printer.endDocument();
         return true;
     } catch (const PrinterFailure &) {
         return false;
     }
+}
+
+void PrintCommand::drawPage(CalendarKind kind, std::int32_t year, std::int32_t month)
+{
+    if (m_look.style == CalendarStyle::Legible) {
+        skipping([&] { printLegiblePage(kind, year, month); });
+        return;
+    }
+    skipping([&] { kind == CalendarKind::Year ? setUpYearPage() : setUpMonthPage(); });
+    skipping([&] { kind == CalendarKind::Year ? printYearCalendar(year) : printMonthCalendar(year, month); });
 }
 
 void PrintCommand::setUpMonthPage()
@@ -84,7 +96,8 @@ void PrintCommand::printMonthCalendar(std::int32_t year, std::int32_t month)
     p.setScaleMode(PrinterSurface::Points);
     p.setDrawWidth(10);
 
-    const QString text = calendarTitleText(year, month);
+    const QString text = m_look.era ? QString::fromStdString(monthTitleWithEra(year, month))
+                                    : calendarTitleText(year, month);
     const double titleY = m_state.orientation == Orientation::Portrait ? 570 : 330;
     p.setCurrentX(std::floor((p.innerWidth() - p.textWidth(text)) / 2));
     p.setCurrentY(titleY);
@@ -197,6 +210,28 @@ void PrintCommand::printYearCalendar(std::int32_t year)
                 });
         }
     }
+}
+
+void PrintCommand::printLegiblePage(CalendarKind kind, std::int32_t year, std::int32_t month)
+{
+    PrinterSurface &p = m_printer;
+    const bool portrait = kind == CalendarKind::Month && m_holder.height() > m_holder.width();
+    m_state.orientation = portrait ? Orientation::Portrait : Orientation::Landscape;
+    p.setOrientation(portrait ? PrinterSurface::Portrait : PrinterSurface::Landscape);
+    if (buildMonthTable(year, kind == CalendarKind::Year ? 12 : month, m_table) != TableStatus::Ok)
+        throw PrinterFailure("the month cannot be built");
+    const QImage &picture = m_holder.picture();
+    if (picture.isNull())
+        throw PrinterFailure("no picture");
+    p.paintPage([&](QPainter &painter, QSizeF area, double) {
+        const auto layout = layoutLegibleCalendar(kind, area, year, month, m_look);
+        if (!layout)
+            return;
+        // Pictures go to paper at up to 240 dots per inch, never more than the picture holds.
+        const double scale = std::max(area.width() / picture.width(), area.height() / picture.height());
+        const double perUnit = std::min(kPictureDotsPerInch / 96.0, 1.0 / scale);
+        paintLegibleCalendar(painter, picture, (area * perUnit).toSize(), *layout);
+    });
 }
 
 } // namespace solnea

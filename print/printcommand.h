@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendarstyle.h"
 #include "monthtable.h"
 #include "previewcommand.h"
 
@@ -21,17 +22,23 @@ public:
 
     // False when the printer did not take the job.
     bool run(CalendarKind kind, std::int32_t year, std::int32_t month);
+    // The page of run without ending the document, for documents of several pages.
+    void drawPage(CalendarKind kind, std::int32_t year, std::int32_t month);
+    // The look of the calendars drawn; the classic one until set.
+    void setLook(const CalendarLook &look) { m_look = look; }
 
     void setUpMonthPage();
     void setUpYearPage();
     void printMonthCalendar(std::int32_t year, std::int32_t month);
     void printYearCalendar(std::int32_t year);
+    void printLegiblePage(CalendarKind kind, std::int32_t year, std::int32_t month);
 
 private:
     PrinterSurface &m_printer;
     const PictureHolder &m_holder;
     ProgramState &m_state;
     MonthTable &m_table;
+    CalendarLook m_look;
 };
 
 } // namespace solnea

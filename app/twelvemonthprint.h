@@ -1,0 +1,17 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace solnea {
+
+// Whether the print words ask for the twelve-month calendar (--layout twelve).
+bool asksForTwelveMonths(const std::vector<std::string> &args);
+
+// print --layout twelve --year Y [--start-month M] [--style classic|legible] [--era] [--koyomi]
+// [--cover] [--paper A4|A3|B4|B5|Letter] PICTURE... [--pdf OUT.pdf]: one picture for every month
+// or one for each of the twelve. Returns 0, or 2 after a one-line message.
+int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+
+} // namespace solnea

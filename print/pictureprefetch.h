@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFuture>
+#include <QImage>
+#include <QSize>
+#include <QStringList>
+
+#include <vector>
+
+namespace solnea {
+
+class PictureDecoder;
+
+// Decodes the pictures of a long document a few ahead of their use, on the pool's threads, so
+// pages neither wait for each decode nor hold every picture in memory at once.
+class PicturePrefetch
+{
+public:
+    // minimum: the size each picture is decoded to cover at least (a page at print detail).
+    PicturePrefetch(const PictureDecoder &decoder, QStringList paths, QSize minimum, int ahead = 4);
+    ~PicturePrefetch();
+    PicturePrefetch(const PicturePrefetch &) = delete;
+    PicturePrefetch &operator=(const PicturePrefetch &) = delete;
+
+    // Picture i, once; null when it cannot be decoded.
+    QImage take(int i);
+
+private:
+    void start(int i);
+
+    const PictureDecoder &m_decoder;
+    QStringList m_paths;
+    QSize m_minimum;
+    int m_ahead;
+    std::vector<QFuture<QImage>> m_pending;
+};
+
+} // namespace solnea
