@@ -3,10 +3,13 @@
 #include "arguments.h"
 #include "calendar.h"
 #include "displaywidth.h"
+#include "era.h"
 #include "holidaylist.h"
 
+#include <algorithm>
 #include <array>
 #include <iomanip>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 
@@ -71,9 +74,10 @@ const char *colourOfKind(std::int32_t kind)
     return nullptr;
 }
 
-void printMonth(std::ostream &out, std::int32_t year, std::int32_t month, const Month &built, bool colour)
+void printMonth(
+    std::ostream &out, std::int32_t year, std::int32_t month, const Month &built, bool colour, bool era)
 {
-    const std::string title = std::to_string(year) + "年" + std::to_string(month) + "月";
+    const std::string title = era ? monthTitleWithEra(year, month) : std::to_string(year) + "年" + std::to_string(month) + "月";
     out << std::string(std::max(0, (kCalendarWidth - displayWidth(title)) / 2), ' ') << title << '\n';
 
     for (std::size_t c = 0; c < kWeekdayNames.size(); ++c) {
@@ -108,7 +112,11 @@ void printMonth(std::ostream &out, std::int32_t year, std::int32_t month, const 
 
 int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, bool colour)
 {
-    const CalendarArguments a = parseCalendarArguments(args, {"年", "月"}, 1);
+    // --era: the era year in every title.
+    std::vector<std::string> rest;
+    std::copy_if(args.begin(), args.end(), std::back_inserter(rest), [](const std::string &w) { return w != "--era"; });
+    const bool era = rest.size() != args.size();
+    const CalendarArguments a = parseCalendarArguments(rest, {"年", "月"}, 1);
     if (!a.error.empty())
         return fail(err, a.error);
     const std::int32_t year = a.numbers[0];
@@ -131,7 +139,7 @@ int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::
     for (std::int32_t m = first; m <= last; ++m) {
         if (m != first)
             text << '\n';
-        printMonth(text, year, m, months[static_cast<std::size_t>(m - first)], colour);
+        printMonth(text, year, m, months[static_cast<std::size_t>(m - first)], colour, era);
     }
     out << text.str();
     return 0;

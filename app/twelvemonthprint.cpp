@@ -23,7 +23,7 @@ std::optional<QPageSize::PageSizeId> paperFromName(const std::string &name)
 {
     static const std::map<std::string, QPageSize::PageSizeId> papers
         = {{"A4", QPageSize::A4}, {"A3", QPageSize::A3}, {"B4", QPageSize::JisB4}, {"B5", QPageSize::JisB5},
-           {"Letter", QPageSize::Letter}};
+            {"Letter", QPageSize::Letter}};
     const auto found = papers.find(name);
     return found == papers.end() ? std::nullopt : std::optional(found->second);
 }
@@ -47,11 +47,14 @@ TwelveArguments parse(const std::vector<std::string> &args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &word = args[i];
         if (word == "--era" || word == "--koyomi" || word == "--cover") {
-            (word == "--era" ? a.plan.look.era : word == "--koyomi" ? a.plan.look.koyomi : a.plan.cover) = true;
+            (word == "--era"             ? a.plan.look.era
+                    : word == "--koyomi" ? a.plan.look.koyomi
+                                         : a.plan.cover)
+                = true;
             continue;
         }
         const bool takesValue = word == "--layout" || word == "--year" || word == "--start-month"
-                                || word == "--style" || word == "--pdf" || word == "--paper";
+            || word == "--style" || word == "--pdf" || word == "--paper";
         if (!takesValue) {
             if (word.size() > 1 && word[0] == '-')
                 return failWith("不明なオプションです: " + word);
@@ -92,7 +95,7 @@ TwelveArguments parse(const std::vector<std::string> &args)
         return failWith("--layout twelve には --year を指定してください");
     if (a.files.size() != 1 && a.files.size() != 12)
         return failWith("画像ファイルを1つ（全部の月に使う）か12（各月に1つ）指定してください（"
-                        + std::to_string(a.files.size()) + "個あります）");
+            + std::to_string(a.files.size()) + "個あります）");
     if (!planFits(a.plan))
         return failWith("5879610年7月以降のカレンダーは作れません（日数が32ビットの範囲を超えます）");
     return a;
@@ -161,7 +164,8 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
         return shared;
     };
     if (!TwelveMonthCommand(*printer, a.plan).run(pictureOf))
-        return fail(a.pdf.empty() ? "プリンターが印刷を受け付けませんでした" : "PDF を書き込めません: " + a.pdf);
+        return fail(
+            a.pdf.empty() ? "プリンターが印刷を受け付けませんでした" : "PDF を書き込めません: " + a.pdf);
     out << (a.pdf.empty() ? std::string("印刷しました") : a.pdf) << '\n';
     return 0;
 }

@@ -17,8 +17,7 @@ bool planFits(const TwelveMonthPlan &plan)
 TwelveMonthCommand::TwelveMonthCommand(PrinterSurface &printer, const TwelveMonthPlan &plan)
     : m_printer(printer)
     , m_plan(plan)
-{
-}
+{ }
 
 bool TwelveMonthCommand::run(const PictureSource &pictureOf)
 {

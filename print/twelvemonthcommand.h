@@ -15,7 +15,7 @@ class PrinterSurface;
 struct TwelveMonthPlan {
     std::int32_t year = 0;
     std::int32_t startMonth = 1; // 4 for a fiscal year: April to March of the next year
-    bool cover = false;          // the year layout of year over the first month's picture
+    bool cover = false; // the year layout of year over the first month's picture
     CalendarLook look;
 };
 
