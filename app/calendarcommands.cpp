@@ -77,7 +77,8 @@ const char *colourOfKind(std::int32_t kind)
 void printMonth(
     std::ostream &out, std::int32_t year, std::int32_t month, const Month &built, bool colour, bool era)
 {
-    const std::string title = era ? monthTitleWithEra(year, month) : std::to_string(year) + "年" + std::to_string(month) + "月";
+    const std::string title
+        = era ? monthTitleWithEra(year, month) : std::to_string(year) + "年" + std::to_string(month) + "月";
     out << std::string(std::max(0, (kCalendarWidth - displayWidth(title)) / 2), ' ') << title << '\n';
 
     for (std::size_t c = 0; c < kWeekdayNames.size(); ++c) {
@@ -114,7 +115,8 @@ int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::
 {
     // --era: the era year in every title.
     std::vector<std::string> rest;
-    std::copy_if(args.begin(), args.end(), std::back_inserter(rest), [](const std::string &w) { return w != "--era"; });
+    std::copy_if(args.begin(), args.end(), std::back_inserter(rest),
+        [](const std::string &w) { return w != "--era"; });
     const bool era = rest.size() != args.size();
     const CalendarArguments a = parseCalendarArguments(rest, {"年", "月"}, 1);
     if (!a.error.empty())

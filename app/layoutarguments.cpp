@@ -41,8 +41,8 @@ LayoutArguments parseLayoutArguments(
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &word = args[i];
-        const bool takesValue
-            = word == "--layout" || word == "--year" || word == "--month" || word == "--style" || word == extraName;
+        const bool takesValue = word == "--layout" || word == "--year" || word == "--month"
+            || word == "--style" || word == extraName;
         if (word == "--era" || word == "--koyomi") {
             (word == "--era" ? a.look.era : a.look.koyomi) = true;
             continue;
