@@ -219,21 +219,21 @@ void QtPrinterSurface::endDocument()
 void QtPrinterSurface::newPage()
 {
     painter(); // a document that could not start has no next page either
-    if (!m_printer.newPage())
+    if (!m_writer->newPage())
         throw PrinterFailure("the printer could not start a new page");
 }
 
 void QtPrinterSurface::setPaper(const QPageSize &paper)
 {
-    if (!m_printer.setPageSize(paper))
+    if (!m_writer->setPageSize(paper))
         throw PrinterFailure("the printer has no such paper");
 }
 
 void QtPrinterSurface::paintPage(const PagePainting &paint)
 {
     QPainter &p = painter();
-    const double dotsPerUnit = m_printer.resolution() / 96.0;
-    const QSizeF area = m_printer.pageLayout().paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
+    const double dotsPerUnit = resolution() / 96.0;
+    const QSizeF area = pageLayout().paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
     p.save();
     p.scale(dotsPerUnit, dotsPerUnit);
     paint(p, area, dotsPerUnit);
