@@ -93,7 +93,6 @@ int runWindowProgram(int argc, char **argv)
     // A damaged picture in a folder is skipped in the grid; it needs no report on the terminal.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
     QApplication::setApplicationName(QStringLiteral("solnea"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ソルネア"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.solnea.Solnea"), programIcon()));
 
     const SystemClock clock;

@@ -72,7 +72,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     QFont font(interfaceFontFamily());
     font.setPointSize(9);
     setFont(font);
-    resize(twips(0, 0, 10020, 6360).size());
+    setFixedSize(twips(0, 0, 10020, 6360).size()); // a window manager must not shrink it over its controls
     createControls();
 }
 
@@ -345,6 +345,12 @@ void MainWindow::onPreviewClicked()
     const bool year = yearLayoutOption->isChecked();
     if (!formWithPicture() || !calendarCanBeBuilt(year))
         return;
+    // Before the first preview has been shown, its frame is taken to be like this window's, which
+    // the window manager has already decorated: the first preview then has the size of the later ones.
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    m_services.preview.expectFrameMargins(QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+        frame.right() - inner.right(), frame.bottom() - inner.bottom()));
     PreviewCommand command(m_services.preview, m_services.screen, m_services.state, m_monthTable);
     command.prepare(year ? CalendarKind::Year : CalendarKind::Month, m_year, m_month);
     m_services.preview.window().showModal();

@@ -5,6 +5,7 @@
 #include "calendartext.h"
 #include "era.h"
 #include "legiblecalendar.h"
+#include "previewframe.h"
 #include "previewwindow.h"
 #include "previewwindowslot.h"
 #include "programstate.h"
@@ -71,8 +72,7 @@ void PreviewCommand::prepareMonthWindow()
     const int w = holder.width();
     const int h = holder.height();
     if (h > w) {
-        form.setFrameTwips(s.widthTwips / 4, 0, s.twipsPerPixelX * w, s.heightTwips - 400, s.twipsPerPixelX,
-            s.twipsPerPixelY);
+        form.setFrame(portraitPreviewFrame(s, QSize(w, h), form.decorationMargins(), form.menuBarHeight()));
         m_state.orientation = Orientation::Portrait;
     } else {
         form.setFrameTwips(0, 0, s.widthTwips, s.heightTwips - 400, s.twipsPerPixelX, s.twipsPerPixelY);
@@ -87,12 +87,10 @@ void PreviewCommand::prepareYearWindow()
     PreviewWindow &form = m_preview.window();
     const ScreenMetrics s = m_screen.metrics();
     form.setFrameTwips(0, 0, s.widthTwips, s.heightTwips - 400, s.twipsPerPixelX, s.twipsPerPixelY);
-    const int paintWidth = roundHalfEven(s.widthTwips, s.twipsPerPixelX);
-    const int paintHeight
-        = roundHalfEven(std::int64_t(s.heightTwips) - 80 * s.twipsPerPixelY, s.twipsPerPixelY);
     PictureHolder &holder = form.pictureHolder();
     holder.setVisible(false);
-    form.paintPicture(holder.picture(), 0, 0, paintWidth, paintHeight);
+    // The whole inner area: a picture cut to the screen less 80 rows left a white band below it.
+    form.paintPicture(holder.picture(), 0, 0, form.innerWidth(), form.innerHeight());
     m_state.orientation = Orientation::Landscape;
 }
 

@@ -65,17 +65,31 @@ QMargins PreviewWindow::decorationMargins() const
 void PreviewWindow::setFrameTwips(
     int left, int top, int width, int height, int twipsPerPixelX, int twipsPerPixelY)
 {
+    setFrame(QRect(roundHalfEven(left, twipsPerPixelX), roundHalfEven(top, twipsPerPixelY),
+        roundHalfEven(width, twipsPerPixelX), roundHalfEven(height, twipsPerPixelY)));
+}
+
+void PreviewWindow::setFrame(const QRect &frame)
+{
     const QMargins m = decorationMargins();
-    const QRect frame(roundHalfEven(left, twipsPerPixelX), roundHalfEven(top, twipsPerPixelY),
-        roundHalfEven(width, twipsPerPixelX), roundHalfEven(height, twipsPerPixelY));
     const QSize client(
         qMax(1, frame.width() - m.left() - m.right()), qMax(1, frame.height() - m.top() - m.bottom()));
     setFixedSize(client); // a fixed border: the user cannot resize the window
     move(frame.topLeft());
-    const int menuHeight = m_menuBar->sizeHint().height();
+    const int menuHeight = menuBarHeight();
     m_menuBar->setGeometry(0, 0, client.width(), menuHeight);
     m_surface->move(0, menuHeight);
     m_surface->setAreaSize(QSize(client.width(), qMax(1, client.height() - menuHeight)));
+}
+
+int PreviewWindow::menuBarHeight() const
+{
+    return m_menuBar->sizeHint().height();
+}
+
+void PreviewWindow::expectFrameMargins(const QMargins &margins)
+{
+    m_frameMargins = margins;
 }
 
 int PreviewWindow::innerWidth() const

@@ -38,6 +38,9 @@ public:
 
     // The outer frame, decorations and menu bar included, in twips from the screen's top-left.
     void setFrameTwips(int left, int top, int width, int height, int twipsPerPixelX, int twipsPerPixelY);
+    // The same in screen pixels.
+    void setFrame(const QRect &frame);
+    int menuBarHeight() const;
     // The inner drawing area below the menu bar, in pixels.
     int innerWidth() const;
     int innerHeight() const;
@@ -56,6 +59,8 @@ public:
     void showModal();
 
     QMargins decorationMargins() const;
+    // The decorations to count on until the window has been shown and has its own.
+    void expectFrameMargins(const QMargins &margins);
 
 signals:
     void closed(); // by the close box or 閉じる; the owner then discards the window

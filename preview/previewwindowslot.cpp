@@ -26,8 +26,10 @@ void PreviewWindowSlot::unload()
         return;
     PreviewWindow *old = m_form.data();
     m_form = nullptr;
-    if (old->isVisible())
+    if (old->isVisible()) {
         m_frameMargins = old->decorationMargins();
+        m_marginsSeen = true;
+    }
     old->hide();
     old->deleteLater(); // it may be inside its own event handler
 }
@@ -39,6 +41,15 @@ namespace solnea {
 PreviewWindow *PreviewWindowSlot::existing() const
 {
     return m_form.data();
+}
+
+void PreviewWindowSlot::expectFrameMargins(const QMargins &margins)
+{
+    if (m_marginsSeen)
+        return;
+    m_frameMargins = margins;
+    if (m_form && !m_form->isVisible())
+        m_form->expectFrameMargins(margins);
 }
 
 } // namespace solnea

@@ -23,10 +23,13 @@ public:
     void setOnCreate(std::function<void(PreviewWindow &)> hook) { m_onCreate = std::move(hook); }
     PreviewWindow *existing() const; // null when not loaded
     void unload();
+    // Decorations seen on another window of the program, for a preview before any has been shown.
+    void expectFrameMargins(const QMargins &margins);
 
 private:
     QPointer<PreviewWindow> m_form;
     QMargins m_frameMargins; // the decorations of the last window that was shown
+    bool m_marginsSeen = false; // m_frameMargins come from a shown preview
     std::function<void(PreviewWindow &)> m_onCreate;
 };
 

@@ -7,6 +7,7 @@
 #include "picturedecoder.h"
 #include "picturefolder.h"
 #include "previewcommand.h"
+#include "previewframe.h"
 #include "previewwindow.h"
 #include "previewwindowslot.h"
 #include "programfolder.h"
@@ -102,27 +103,41 @@ private slots:
 
     void monthWindowSizeFollowsThePicture_data()
     {
+        QTest::addColumn<QSize>("screen");
         QTest::addColumn<QSize>("picture");
-        QTest::addColumn<QRect>("frame");
         QTest::addColumn<int>("orientation");
-        QTest::newRow("square") << QSize(500, 500) << QRect(0, 0, 1024, 741) << 2;
-        QTest::newRow("wide") << QSize(800, 300) << QRect(0, 0, 1024, 741) << 2;
-        QTest::newRow("one pixel taller") << QSize(500, 501) << QRect(256, 0, 500, 741) << 1;
-        QTest::newRow("portrait past the right edge") << QSize(900, 1000) << QRect(256, 0, 900, 741) << 1;
+        QTest::newRow("square") << QSize(1024, 768) << QSize(500, 500) << 2;
+        QTest::newRow("wide") << QSize(1024, 768) << QSize(800, 300) << 2;
+        QTest::newRow("one pixel taller") << QSize(1024, 768) << QSize(500, 501) << 1;
+        QTest::newRow("portrait wider than 3/4 of the screen") << QSize(1024, 768) << QSize(900, 1000) << 1;
+        QTest::newRow("phone photo") << QSize(1920, 1080) << QSize(3024, 4032) << 1;
+        QTest::newRow("upright screen") << QSize(768, 1024) << QSize(600, 900) << 1;
+        QTest::newRow("narrow screen") << QSize(600, 800) << QSize(500, 501) << 1;
     }
 
     void monthWindowSizeFollowsThePicture()
     {
+        QFETCH(QSize, screen);
         QFETCH(QSize, picture);
-        QFETCH(QRect, frame);
         QFETCH(int, orientation);
-        Setup s(picture);
+        Setup s(picture, screen);
         PreviewCommand command(s.preview, s.screen, s.state, s.table);
         QVERIFY(command.prepare(CalendarKind::Month, 2011, 7));
         QCOMPARE(int(s.state.orientation), orientation);
-        QCOMPARE(s.form().frameGeometry(), frame); // no decorations off screen
+        const QRect frame = s.form().frameGeometry();
+        QCOMPARE(frame.top(), 0);
+        QCOMPARE(frame.height(), screen.height() - 27); // 400 twips less than the screen
+        QVERIFY(frame.left() >= 0 && frame.right() < screen.width()); // fully on the screen
         QCOMPARE(s.form().innerWidth(), frame.width());
         QVERIFY(s.form().innerHeight() < frame.height() && s.form().innerHeight() > frame.height() - 60);
+        if (orientation == 2) {
+            QCOMPARE(frame, QRect(QPoint(0, 0), QSize(screen.width(), screen.height() - 27)));
+        } else {
+            // The picture's proportions at the inner height, unless the screen is narrower.
+            const double kept = double(s.form().innerHeight()) * picture.width() / picture.height();
+            QVERIFY(qAbs(frame.width() - qMin(kept, double(screen.width()))) <= 0.5);
+            QCOMPARE(frame.left(), qMin(qRound(screen.width() / 4.0), screen.width() - frame.width()));
+        }
         QVERIFY(!s.form().pictureHolder().visible());
 
         // The picture fills the inner area, stretched: each corner shows its quarter.
@@ -132,9 +147,46 @@ private slots:
         QVERIFY(near(shown.pixel(shown.width() - 4, 3), 0xffa0a020));
         QVERIFY(near(shown.pixel(3, shown.height() - 4), 0xff20a040));
         QVERIFY(near(shown.pixel(shown.width() - 4, shown.height() - 4), 0xff804080));
+
+        // Every label of the calendar lies inside the window.
+        for (int i = 0; i < s.form().labels().count(); ++i) {
+            const PreviewLabel &label = s.form().labels()[i];
+            if (label.visible && !label.caption.isEmpty())
+                QVERIFY2(label.box.right() < s.form().innerWidth(), qPrintable(label.caption));
+        }
     }
 
-    void yearWindowCoversTheScreenLess80Pixels()
+    // The frame itself, with the decorations a window manager adds: a 1-pixel border, a 20-pixel
+    // title bar and a 22-pixel menu bar below it. Halves go to the even neighbour.
+    void portraitFrame_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QRect>("frame");
+        // 741 high: inner 698, 698 x 3/4 = 523.5 -> 524, plus the two borders.
+        QTest::newRow("3:4 on 1024") << QSize(1024, 768) << QSize(900, 1200) << QRect(256, 0, 526, 741);
+        // A quarter of 1366 is 341.5 -> 342.
+        QTest::newRow("3:4 on 1366") << QSize(1366, 768) << QSize(600, 800) << QRect(342, 0, 526, 741);
+        // 1053 high: inner 1010 -> 757.5 -> 758.
+        QTest::newRow("phone photo on 1920")
+            << QSize(1920, 1080) << QSize(3024, 4032) << QRect(480, 0, 760, 1053);
+        // 997 high: inner 954 -> 636; at 192 it would end at 830, so it moves to 768 - 638.
+        QTest::newRow("upright screen") << QSize(768, 1024) << QSize(600, 900) << QRect(130, 0, 638, 997);
+        // Wider than the screen at its proportions: the screen's width, at the left edge.
+        QTest::newRow("narrow screen") << QSize(600, 800) << QSize(500, 501) << QRect(0, 0, 600, 773);
+    }
+
+    void portraitFrame()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QSize, picture);
+        QFETCH(QRect, frame);
+        QCOMPARE(portraitPreviewFrame(ScreenMetrics::ofPixels(screen.width(), screen.height()), picture,
+                     QMargins(1, 20, 1, 1), 22),
+            frame);
+    }
+
+    void yearPictureFillsTheWindow()
     {
         Setup s(QSize(300, 600)); // portrait plays no part in the year layout
         PreviewCommand command(s.preview, s.screen, s.state, s.table);
@@ -142,10 +194,16 @@ private slots:
         QCOMPARE(int(s.state.orientation), 2);
         QCOMPARE(s.form().frameGeometry(), QRect(0, 0, 1024, 741));
         QCOMPARE(s.form().labels().count(), 469);
-        // Painted 1024 x 688 from the top: the bottom quarters start at 344, not at half the inner area.
+        // Stretched over the whole inner area: the bottom quarters start at half of it and the
+        // last row is picture, not a white band.
         const QImage shown = s.form().renderInnerArea();
-        QVERIFY(near(shown.pixel(240, 340), 0xff2040a0));
-        QVERIFY(near(shown.pixel(240, 348), 0xff20a040));
+        const int half = shown.height() / 2;
+        QVERIFY(near(shown.pixel(240, half - 3), 0xff2040a0));
+        QVERIFY(near(shown.pixel(240, half + 3), 0xff20a040));
+        for (int x = 0; x < shown.width(); x += 16)
+            QVERIFY2(
+                near(shown.pixel(x, shown.height() - 1), x < shown.width() / 2 ? 0xff20a040 : 0xff804080),
+                qPrintable(QString::number(x)));
         QCOMPARE(s.form().labels()[0].caption, QString()); // the template is only a measure
         QCOMPARE(s.form().labels()[0].box, QRect(192, 72, 33, 28));
     }

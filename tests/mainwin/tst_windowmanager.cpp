@@ -1,0 +1,229 @@
+// The program under a real window manager (openbox on its own X server): what the window manager
+// shows as titles, whether it can resize the main window, and the frames of the previews.
+#include "mainwindow.h"
+#include "mainwindowharness.h"
+#include "previewwindow.h"
+#include "previewwindowslot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace {
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Every top-level window the window manager manages, with the title it shows (_NET_WM_NAME).
+QMap<QString, QString> managedWindows()
+{
+    QMap<QString, QString> titles;
+    const QString list = run("xprop", {"-root", "_NET_CLIENT_LIST"});
+    static const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
+    for (auto it = id.globalMatch(list.section('#', 1)); it.hasNext();) {
+        const QString window = it.next().captured();
+        const QString name = run("xprop", {"-id", window, "-notype", "_NET_WM_NAME"});
+        const qsizetype quote = name.indexOf('"');
+        if (quote >= 0)
+            titles.insert(window, name.mid(quote + 1, name.lastIndexOf('"') - quote - 1));
+    }
+    return titles;
+}
+
+// The window of that title; with prefix, of a title that starts with it.
+QString windowTitled(const QString &title, bool prefix)
+{
+    const auto windows = managedWindows();
+    for (auto it = windows.begin(); it != windows.end(); ++it) {
+        if (prefix ? it.value().startsWith(title) : it.value() == title)
+            return it.key();
+    }
+    return {};
+}
+
+QSize clientSize(const QString &window)
+{
+    const QString info
+        = run("xdotool", {"getwindowgeometry", QString::number(window.toULongLong(nullptr, 16))});
+    static const QRegularExpression geometry(QStringLiteral("Geometry: (\\d+)x(\\d+)"));
+    const auto m = geometry.match(info);
+    return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
+}
+
+// The program itself, with settings of its own, opened on a picture.
+class Program
+{
+public:
+    explicit Program(const QString &picture)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+        env.insert("XDG_DATA_HOME", m_home.filePath("data"));
+        m_process.setProcessEnvironment(env);
+        m_process.start(QStringLiteral(SOLNEA_EXECUTABLE), {picture});
+    }
+    ~Program()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_process;
+};
+
+QString waitForWindow(const QString &title, bool prefix = false)
+{
+    QString window;
+    for (int i = 0; i < 100 && window.isEmpty(); ++i) {
+        QTest::qWait(100);
+        window = windowTitled(title, prefix);
+    }
+    return window;
+}
+
+const QString kMainTitle = QStringLiteral("ソルネア (Ver1.43)");
+
+} // namespace
+
+class TstWindowManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The titles are the program's own texts, with nothing added after them.
+    void titlesAsWritten()
+    {
+        {
+            Program program(QStringLiteral(SOLNEA_SAMPLES_DIR "/sample-damaged.jpg"));
+            QVERIFY(!waitForWindow(QStringLiteral("表示できない画像！")).isEmpty());
+            QVERIFY(!waitForWindow(kMainTitle).isEmpty());
+            const QStringList titles = managedWindows().values();
+            for (const QString &title : titles)
+                QVERIFY2(
+                    title == kMainTitle || title == QStringLiteral("表示できない画像！"), qPrintable(title));
+        }
+        Program program(QStringLiteral(SOLNEA_SAMPLES_DIR "/sample-landscape.jpg"));
+        const QString main = waitForWindow(kMainTitle);
+        QVERIFY(!main.isEmpty());
+        QTest::qWait(300);
+        // プレビュー, at its place in the window.
+        run("xdotool",
+            {"mousemove", "--window", QString::number(main.toULongLong(nullptr, 16)), "608", "112", "click",
+                "1"});
+        QVERIFY(!waitForWindow(QStringLiteral("印刷イメージ")).isEmpty());
+        for (const QString &title : managedWindows().values())
+            QVERIFY2(!title.contains(QStringLiteral(" — ")), qPrintable(title));
+    }
+
+    // The window manager cannot shrink (or grow) the main window over its controls.
+    void mainWindowKeepsItsSize()
+    {
+        Program program(QStringLiteral(SOLNEA_SAMPLES_DIR "/sample-landscape.jpg"));
+        const QString main = waitForWindow(kMainTitle, true);
+        QVERIFY(!main.isEmpty());
+        QTRY_COMPARE(clientSize(main), QSize(668, 424));
+        const QString id = QString::number(main.toULongLong(nullptr, 16));
+        for (const QSize &asked : {QSize(300, 200), QSize(900, 700)}) {
+            run("xdotool",
+                {"windowsize", id, QString::number(asked.width()), QString::number(asked.height())});
+            QTest::qWait(300);
+            QCOMPARE(clientSize(main), QSize(668, 424));
+        }
+    }
+
+    // The first preview after start-up has the frame of every later one: the whole screen width
+    // and 400 twips less than its height, decorations included.
+    void firstPreviewLikeTheLater()
+    {
+        using namespace solnea;
+        testing::MainWindowHarness h(QStringLiteral(SOLNEA_SAMPLES_DIR), {QDate(2026, 1, 15), {}, true});
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.form));
+        QTRY_VERIFY(h.form.frameGeometry() != h.form.geometry()); // the window manager's frame is known
+        h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.form.monthLayoutOption->click();
+
+        QList<QRect> frames;
+        for (int i = 0; i < 2; ++i) {
+            QTimer::singleShot(0, this, [&] {
+                PreviewWindow *w = h.preview.existing();
+                QVERIFY(QTest::qWaitForWindowExposed(w));
+                QTRY_VERIFY(w->frameGeometry() != w->geometry());
+                QTest::qWait(200);
+                frames << w->frameGeometry();
+                w->close();
+            });
+            h.form.previewButton->click();
+        }
+        QCOMPARE(frames.size(), 2);
+        QCOMPARE(frames[0], QRect(0, 0, 1024, 768 - 27));
+        QCOMPARE(frames[1], frames[0]);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    for (const char *tool : {"Xvfb", "openbox", "xprop", "xdotool"}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty()) {
+            std::fprintf(stderr, "SKIP: %s is not installed\n", tool);
+            return 77;
+        }
+    }
+    int display = 0;
+    for (display = 140; display < 190; ++display) {
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
+            break;
+    }
+    QProcess server;
+    server.start(
+        "Xvfb", {QStringLiteral(":%1").arg(display), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    if (!server.waitForStarted()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
+    for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i)
+        QThread::msleep(50);
+    qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+
+    QProcess windowManager;
+    windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    windowManager.start("openbox", {"--sm-disable"});
+    for (int i = 0; i < 100 && !run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+         ++i)
+        QThread::msleep(50);
+
+    int result = 1;
+    {
+        QApplication app(argc, argv);
+        TstWindowManager test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    windowManager.terminate();
+    windowManager.waitForFinished(3000);
+    server.terminate();
+    server.waitForFinished(3000);
+    return result;
+}
+
+#include "tst_windowmanager.moc"
