@@ -108,7 +108,8 @@ int runWindowProgram(int argc, char **argv)
     SettingsFile settingsFile(SettingsFile::defaultPath());
     SettingsRegistryStore store(settingsFile);
     QProcessRunner runner;
-    DesktopSettingsWallpaper desktop(runner, QProcessEnvironment::systemEnvironment());
+    DesktopSettingsWallpaper desktop(
+        runner, QProcessEnvironment::systemEnvironment(), QDBusConnection::sessionBus());
     WallpaperSettings settings(store, desktop);
     const WallpaperFileLocation wallpaperFile(folder, WallpaperFileLocation::defaultDataFolder());
     WallpaperCommand wallpaper(wallpaperFile, settings, messages, state);

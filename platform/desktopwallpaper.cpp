@@ -1,7 +1,9 @@
 #include "desktopwallpaper.h"
 
+#include "portalwallpaper.h"
 #include "processrunner.h"
 
+#include <QDBusMessage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
@@ -10,9 +12,11 @@
 
 namespace solnea {
 
-DesktopSettingsWallpaper::DesktopSettingsWallpaper(ProcessRunner &runner, QProcessEnvironment environment)
+DesktopSettingsWallpaper::DesktopSettingsWallpaper(
+    ProcessRunner &runner, QProcessEnvironment environment, const QDBusConnection &bus)
     : m_runner(runner)
     , m_environment(std::move(environment))
+    , m_bus(bus)
 { }
 
 DesktopSettingsWallpaper::Desktop DesktopSettingsWallpaper::detect(const QProcessEnvironment &env)
@@ -40,6 +44,10 @@ DesktopSettingsWallpaper::Desktop DesktopSettingsWallpaper::detect(const QProces
         }
         return std::nullopt;
     };
+    // Inside Flatpak or Snap the desktop's own settings are out of reach.
+    if (!env.value(QStringLiteral("FLATPAK_ID")).isEmpty()
+        || !env.value(QStringLiteral("SNAP_NAME")).isEmpty())
+        return Desktop::Sandboxed;
     if (const auto d = match(env.value(QStringLiteral("XDG_CURRENT_DESKTOP"))))
         return *d;
     if (const auto d = match(env.value(QStringLiteral("DESKTOP_SESSION"))))
@@ -63,11 +71,33 @@ DesktopWallpaper::Outcome DesktopSettingsWallpaper::apply(const QString &path, W
     case Desktop::Lxqt:
         return {lxqt(path, fit), QStringLiteral("LXQt")};
     case Desktop::OtherX11:
-        return {x11(path, fit), QStringLiteral("X11")};
+        if (m_runner.has(QStringLiteral("feh")) || m_runner.has(QStringLiteral("hsetroot")))
+            return {x11(path, fit), QStringLiteral("X11")};
+        break;
     case Desktop::Unknown:
+    case Desktop::Sandboxed:
         break;
     }
-    return {false, QString()};
+    if (!m_bus.isConnected())
+        return {false, QString()};
+    return {portal(path, fit), QStringLiteral("XDG デスクトップポータル")};
+}
+
+bool DesktopSettingsWallpaper::portal(const QString &path, WallpaperFit)
+{
+    // The portal has no choice of fit; it uses the desktop's own.
+    return PortalWallpaper(m_bus).set(path) == PortalWallpaper::Result::Set;
+}
+
+bool DesktopSettingsWallpaper::gsettingsAfresh(
+    const QString &schema, const QString &key, const QString &value)
+{
+    const ProcessRunner::Result current
+        = m_runner.run(QStringLiteral("gsettings"), {QStringLiteral("get"), schema, key});
+    const QByteArray quoted = '\'' + value.toUtf8() + '\'';
+    if (current.ok() && current.output.trimmed() == quoted)
+        m_runner.run(QStringLiteral("gsettings"), {QStringLiteral("reset"), schema, key});
+    return gsettings(schema, key, value);
 }
 
 bool DesktopSettingsWallpaper::gsettings(const QString &schema, const QString &key, const QString &value)
@@ -79,12 +109,12 @@ bool DesktopSettingsWallpaper::gnome(const QString &path, WallpaperFit fit)
 {
     const QString schema = QStringLiteral("org.gnome.desktop.background");
     const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-    const bool ok = gsettings(schema, QStringLiteral("picture-uri"), uri)
+    const bool ok = gsettingsAfresh(schema, QStringLiteral("picture-uri"), uri)
         && gsettings(schema, QStringLiteral("picture-options"),
             fit == WallpaperFit::Centred ? QStringLiteral("centered") : QStringLiteral("stretched"));
     // The dark style's own picture exists from GNOME 42 on; older versions simply lack the key.
     if (ok)
-        gsettings(schema, QStringLiteral("picture-uri-dark"), uri);
+        gsettingsAfresh(schema, QStringLiteral("picture-uri-dark"), uri);
     return ok;
 }
 
@@ -101,7 +131,7 @@ bool DesktopSettingsWallpaper::mate(const QString &path, WallpaperFit fit)
 {
     // MATE keeps a plain path, not a URI.
     const QString schema = QStringLiteral("org.mate.background");
-    return gsettings(schema, QStringLiteral("picture-filename"), path)
+    return gsettingsAfresh(schema, QStringLiteral("picture-filename"), path)
         && gsettings(schema, QStringLiteral("picture-options"),
             fit == WallpaperFit::Centred ? QStringLiteral("centered") : QStringLiteral("stretched"));
 }
@@ -145,6 +175,7 @@ bool DesktopSettingsWallpaper::xfce(const QString &path, WallpaperFit fit)
 bool DesktopSettingsWallpaper::plasma(const QString &path, WallpaperFit fit)
 {
     // The picture goes into the script as a JSON string, so no path can change what it does.
+    // Plasma keeps a loaded picture by its name: an empty name first makes it read the file anew.
     const QString uri
         = QString::fromUtf8(QJsonDocument(QJsonArray {QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)})
                                 .toJson(QJsonDocument::Compact));
@@ -153,21 +184,16 @@ bool DesktopSettingsWallpaper::plasma(const QString &path, WallpaperFit fit)
         "var image = %1[0]; var all = desktops();"
         "for (var i = 0; i < all.length; i++) { var d = all[i]; d.wallpaperPlugin = 'org.kde.image';"
         " d.currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General'];"
-        " d.writeConfig('Image', image); d.writeConfig('FillMode', %2); }")
+        " d.writeConfig('Image', ''); d.reloadConfig();"
+        " d.writeConfig('Image', image); d.writeConfig('FillMode', %2); d.reloadConfig(); }")
                                .arg(uri, fillMode);
-    const QStringList call = {QStringLiteral("org.kde.plasmashell"), QStringLiteral("/PlasmaShell"),
-        QStringLiteral("org.kde.PlasmaShell.evaluateScript"), script};
-    for (const QString &qdbus : {QStringLiteral("qdbus6"), QStringLiteral("qdbus-qt6"),
-             QStringLiteral("qdbus"), QStringLiteral("qdbus-qt5")}) {
-        if (m_runner.has(qdbus))
-            return m_runner.run(qdbus, call).ok();
-    }
-    return m_runner
-        .run(QStringLiteral("dbus-send"),
-            {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                QStringLiteral("--dest=org.kde.plasmashell"), QStringLiteral("/PlasmaShell"),
-                QStringLiteral("org.kde.PlasmaShell.evaluateScript"), QStringLiteral("string:") + script})
-        .ok();
+    if (!m_bus.isConnected())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.kde.plasmashell"),
+        QStringLiteral("/PlasmaShell"), QStringLiteral("org.kde.PlasmaShell"),
+        QStringLiteral("evaluateScript"));
+    call << script;
+    return m_bus.call(call, QDBus::Block, 15000).type() == QDBusMessage::ReplyMessage;
 }
 
 bool DesktopSettingsWallpaper::lxqt(const QString &path, WallpaperFit fit)

@@ -398,33 +398,47 @@ private slots:
     {
         QTest::addColumn<QString>("desktop");
         QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QByteArray>("current"); // what gsettings get answers
         QTest::addColumn<QStringList>("expected"); // program + arguments of each call, one per line
         const QString path = "/tmp/a b/temp.bmp";
-        QTest::newRow("GNOME")
-            << "GNOME" << QStringList {"gsettings"}
-            << QStringList {
-                   "gsettings set org.gnome.desktop.background picture-uri file:///tmp/a%20b/temp.bmp",
-                   "gsettings set org.gnome.desktop.background picture-options stretched",
-                   "gsettings set org.gnome.desktop.background picture-uri-dark file:///tmp/a%20b/temp.bmp"};
-        QTest::newRow("MATE") << "MATE" << QStringList {"gsettings"}
-                              << QStringList {"gsettings set org.mate.background picture-filename " + path,
+        const QString uri = "file:///tmp/a%20b/temp.bmp";
+        const QString gnome = "gsettings %1 org.gnome.desktop.background ";
+        QTest::newRow("GNOME") << "GNOME" << QStringList {"gsettings"} << QByteArray("'file:///old.jpg'\n")
+                               << QStringList {gnome.arg("get") + "picture-uri",
+                                      gnome.arg("set") + "picture-uri " + uri,
+                                      gnome.arg("set") + "picture-options stretched",
+                                      gnome.arg("get") + "picture-uri-dark",
+                                      gnome.arg("set") + "picture-uri-dark " + uri};
+        // The same temp.bmp again: the key is reset first so that GNOME reads the new picture.
+        QTest::newRow("GNOME, same file again")
+            << "GNOME" << QStringList {"gsettings"} << QByteArray("'" + uri.toUtf8() + "'\n")
+            << QStringList {gnome.arg("get") + "picture-uri", gnome.arg("reset") + "picture-uri",
+                   gnome.arg("set") + "picture-uri " + uri, gnome.arg("set") + "picture-options stretched",
+                   gnome.arg("get") + "picture-uri-dark", gnome.arg("reset") + "picture-uri-dark",
+                   gnome.arg("set") + "picture-uri-dark " + uri};
+        QTest::newRow("MATE") << "MATE" << QStringList {"gsettings"} << QByteArray("'" + path.toUtf8() + "'")
+                              << QStringList {"gsettings get org.mate.background picture-filename",
+                                     "gsettings reset org.mate.background picture-filename",
+                                     "gsettings set org.mate.background picture-filename " + path,
                                      "gsettings set org.mate.background picture-options stretched"};
-        QTest::newRow("LXQt") << "LXQt" << QStringList {"pcmanfm-qt"}
+        QTest::newRow("LXQt") << "LXQt" << QStringList {"pcmanfm-qt"} << QByteArray()
                               << QStringList {
                                      "pcmanfm-qt --set-wallpaper=" + path + " --wallpaper-mode=stretch"};
-        QTest::newRow("X11 feh") << "" << QStringList {"feh", "hsetroot"}
+        QTest::newRow("X11 feh") << "" << QStringList {"feh", "hsetroot"} << QByteArray()
                                  << QStringList {"feh --bg-scale " + path};
         QTest::newRow("X11 hsetroot")
-            << "" << QStringList {"hsetroot"} << QStringList {"hsetroot -fill " + path};
+            << "" << QStringList {"hsetroot"} << QByteArray() << QStringList {"hsetroot -fill " + path};
     }
 
     void backendCommands()
     {
         QFETCH(QString, desktop);
         QFETCH(QStringList, installed);
+        QFETCH(QByteArray, current);
         QFETCH(QStringList, expected);
         RecordingProcessRunner runner;
         runner.installed = installed;
+        runner.outputs["gsettings"] = current;
         QProcessEnvironment env;
         env.insert("XDG_CURRENT_DESKTOP", desktop);
         env.insert("DISPLAY", ":0");
@@ -434,22 +448,6 @@ private slots:
         for (const auto &c : runner.calls)
             calls << (QStringList {c.program} + c.arguments).join(' ');
         QCOMPARE(calls, expected);
-    }
-
-    void plasmaScriptCannotBeChangedByThePath()
-    {
-        RecordingProcessRunner runner;
-        runner.installed = {"qdbus"};
-        QProcessEnvironment env;
-        env.insert("XDG_CURRENT_DESKTOP", "KDE");
-        DesktopSettingsWallpaper wallpaper(runner, env);
-        const QString path = "/tmp/x\"; evil(); \"/temp.bmp";
-        QVERIFY(wallpaper.apply(path, WallpaperFit::Centred).applied);
-        QCOMPARE(runner.calls.size(), 1);
-        const QString script = runner.calls[0].arguments.last();
-        QVERIFY(!script.contains("evil(); \""));
-        QVERIFY(script.contains("writeConfig('FillMode', 6)"));
-        QVERIFY(script.contains("file:///tmp/x%22;%20evil()")); // inside a JSON string, encoded
     }
 
     void xfceSetsEveryMonitor()

@@ -1,0 +1,149 @@
+// Plasma and the desktop portal over a private session bus (dbus-run-session), answered by a
+// small stand-in for both.
+#include "desktopwallpaper.h"
+#include "processrunner.h"
+
+#include <QCryptographicHash>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace solnea;
+
+namespace {
+
+struct FakeDesktop {
+    explicit FakeDesktop(int portalAnswer)
+    {
+        process.start(QStringLiteral(SOLNEA_FAKE_DESKTOP_BUS), {record(), QString::number(portalAnswer)});
+        process.waitForStarted();
+    }
+    ~FakeDesktop()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+    bool ready()
+    {
+        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+        for (int i = 0; i < 200; ++i) {
+            if (bus->isServiceRegistered("org.freedesktop.portal.Desktop"))
+                return true;
+            QTest::qWait(10);
+        }
+        return false;
+    }
+    QString record() const { return dir.filePath("calls.txt"); }
+    QStringList calls() const
+    {
+        QFile file(record());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir dir;
+    QProcess process;
+};
+
+QProcessEnvironment environment(const QString &desktop, const QString &sandbox = QString())
+{
+    QProcessEnvironment env;
+    if (!desktop.isEmpty())
+        env.insert("XDG_CURRENT_DESKTOP", desktop);
+    if (!sandbox.isEmpty())
+        env.insert("FLATPAK_ID", sandbox);
+    return env;
+}
+
+} // namespace
+
+class TstWallpaperDBus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("SOLNEA_PRIVATE_BUS"))
+            QSKIP("runs only on a private bus, under dbus-run-session");
+        QVERIFY(QDBusConnection::sessionBus().isConnected());
+    }
+
+    void portalForSandboxesAndUnknownDesktops_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("sandbox");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("unknown desktop") << "Sway"
+                                         << "" << 0 << true;
+        QTest::newRow("GNOME inside Flatpak") << "GNOME"
+                                              << "org.example.Solnea" << 0 << true;
+        QTest::newRow("the user says no") << "Sway"
+                                          << "" << 1 << false;
+        QTest::newRow("the portal fails") << ""
+                                          << "" << 2 << false;
+    }
+
+    void portalForSandboxesAndUnknownDesktops()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(QString, sandbox);
+        QFETCH(int, answer);
+        QFETCH(bool, applied);
+        FakeDesktop fake(answer);
+        QVERIFY(fake.ready());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("temp.bmp");
+        const QByteArray picture = QByteArray("BM") + QByteArray(500, 'p');
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(picture);
+        file.close();
+
+        RecordingProcessRunner runner;
+        runner.installed = {"gsettings"};
+        DesktopSettingsWallpaper wallpaper(
+            runner, environment(desktop, sandbox), QDBusConnection::sessionBus());
+        const DesktopWallpaper::Outcome outcome = wallpaper.apply(path, WallpaperFit::Stretched);
+        QCOMPARE(outcome.applied, applied);
+        QVERIFY(runner.calls.isEmpty()); // no desktop tool behind the portal's back
+        const QString md5 = QCryptographicHash::hash(picture, QCryptographicHash::Md5).toHex();
+        QCOMPARE(fake.calls(),
+            QStringList {QStringLiteral("portal %1 %2 set-on=background show-preview=false")
+                             .arg(picture.size())
+                             .arg(md5)});
+    }
+
+    void noPortalOnTheBus()
+    {
+        RecordingProcessRunner runner;
+        DesktopSettingsWallpaper wallpaper(runner, environment("Sway"), QDBusConnection::sessionBus());
+        QVERIFY(!wallpaper.apply("/tmp/solnea-none.bmp", WallpaperFit::Stretched).applied);
+    }
+
+    // Plasma through its scripting call: the picture cannot change the script, and the image is
+    // emptied before it is set so that the same temp.bmp is read anew.
+    void plasmaScript()
+    {
+        FakeDesktop fake(0);
+        QVERIFY(fake.ready());
+        RecordingProcessRunner runner;
+        DesktopSettingsWallpaper wallpaper(runner, environment("KDE"), QDBusConnection::sessionBus());
+        const QString path = "/tmp/x\"; evil(); \"/temp.bmp";
+        QVERIFY(wallpaper.apply(path, WallpaperFit::Centred).applied);
+        QVERIFY(runner.calls.isEmpty()); // no qdbus or dbus-send
+        const QStringList calls = fake.calls();
+        QCOMPARE(calls.size(), 1);
+        const QString script = calls[0];
+        QVERIFY(!script.contains("evil(); \""));
+        QVERIFY(script.contains("file:///tmp/x%22;%20evil()")); // inside a JSON string, encoded
+        QVERIFY(script.contains("writeConfig('FillMode', 6)"));
+        QVERIFY(script.indexOf("writeConfig('Image', '')") < script.indexOf("writeConfig('Image', image)"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstWallpaperDBus)
+#include "tst_wallpaperdbus.moc"
