@@ -56,11 +56,11 @@ const std::vector<Command> &commands()
             "既定のプリンター（または PDF）に1ページ印刷", "",
             {kLayout, {"--year 年", "カレンダーの年"}, {"--month 月", "1か月の配置の月（1から12）"},
                 {"--pdf 出力.pdf", "プリンターを使わず PDF に書く"}, {"画像", "重ねる写真"}, kHelp}},
-        {"wallpaper", CommandPart::Drawing, "--layout month|year [--year 年] [--month 月] 画像",
+        {"wallpaper", CommandPart::Drawing, "--layout month|year [--year 年] [--month 月] [画像]",
             "プレビューの絵をデスクトップの壁紙にする",
             "「壁紙に設定」と同じく、画面の大きさで描いた絵を temp.bmp に書いて壁紙にします。",
             {kLayout, {"--year 年", "カレンダーの年（既定は今年）"}, {"--month 月", "月（既定は今月）"},
-                {"画像", "重ねる写真"}, kHelp}},
+                {"画像", "重ねる写真（省くと前に使った画像）"}, kHelp}},
     };
     return list;
 }

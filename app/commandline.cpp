@@ -4,6 +4,7 @@
 #include "quietqtmessages.h"
 #include "rendercommand.h"
 #include "textcommands.h"
+#include "wallpapercommandline.h"
 
 #include <ostream>
 
@@ -23,6 +24,8 @@ std::optional<int> runCommandLine(
         return finishOutput(out, err, runRenderCommand(rest, out, err));
     if (command == "print")
         return finishOutput(out, err, runPrintCommand(rest, out, err));
+    if (command == "wallpaper")
+        return finishOutput(out, err, runWallpaperCommand(rest, out, err));
     return std::nullopt;
 }
 

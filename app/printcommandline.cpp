@@ -1,6 +1,7 @@
 #include "printcommandline.h"
 
 #include "exitstatus.h"
+#include "filename.h"
 #include "layoutarguments.h"
 #include "outputfile.h"
 #include "picturedecoder.h"
@@ -43,7 +44,7 @@ int runPrintCommand(const std::vector<std::string> &args, std::ostream &out, std
         return fail(a.error, ExitBadUsage);
     const OffscreenApplication app;
 
-    const QImage picture = QtPictureDecoder().full(QString::fromStdString(a.files[0]));
+    const QImage picture = QtPictureDecoder().full(decodeFileName(QByteArray::fromStdString(a.files[0])));
     if (picture.isNull())
         return fail("画像を読み込めません: " + a.files[0], ExitFailure);
     PictureHolder holder;

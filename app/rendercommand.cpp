@@ -1,6 +1,7 @@
 #include "rendercommand.h"
 
 #include "exitstatus.h"
+#include "filename.h"
 #include "layoutarguments.h"
 #include "outputfile.h"
 #include "picturedecoder.h"
@@ -72,7 +73,8 @@ int runRenderCommand(const std::vector<std::string> &args, std::ostream &out, st
     // The picture is only shown at screen size here, so it need not be decoded any larger.
     const QtPictureDecoder decoder;
     QSize ownSize;
-    const QImage picture = decoder.covering(QString::fromStdString(a.files[0]), a.screen, &ownSize);
+    const QImage picture
+        = decoder.covering(decodeFileName(QByteArray::fromStdString(a.files[0])), a.screen, &ownSize);
     if (picture.isNull())
         return fail("画像を読み込めません: " + a.files[0], ExitFailure);
 

@@ -10,7 +10,8 @@ files=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in ./usr/bin/solnea ./usr/lib/solnea/solnea-qt.so ./usr/share/applications/$id.desktop \
     ./usr/share/metainfo/$id.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/$id.svg \
     ./usr/share/icons/hicolor/16x16/apps/$id.png ./usr/share/icons/hicolor/256x256/apps/$id.png \
-    ./usr/share/man/man1/solnea.1; do
+    ./usr/share/man/man1/solnea.1 ./usr/lib/systemd/user/solnea-wallpaper.timer \
+    ./usr/lib/systemd/user/solnea-wallpaper.service; do
     grep -qxF "$path" <<<"$files" || fail "the package lacks $path"
 done
 if grep -q -e '/home/' -e '/work/' -e 'build' <<<"$files"; then fail "the package holds build paths"; fi

@@ -33,6 +33,16 @@ for word in 'solnea cal' 'solnea holidays' 'solnea table' 'solnea days' 'solnea 
 done
 grep -q '@PROJECT_VERSION@' "$prefix/share/man/man1/solnea.1" && fail "the man page has no version"
 
+# The monthly wallpaper's user units, installed but not enabled, run the installed program.
+units=$prefix/lib/systemd/user
+test -s "$units/solnea-wallpaper.timer" || fail "no solnea-wallpaper.timer"
+grep -qx "ExecStart=$prefix/bin/solnea wallpaper --layout month" "$units/solnea-wallpaper.service" \
+    || fail "solnea-wallpaper.service does not start the installed program"
+if command -v systemd-analyze >/dev/null; then
+    systemd-analyze verify --man=no "$units/solnea-wallpaper.service" "$units/solnea-wallpaper.timer" \
+        || fail "systemd-analyze rejects the units"
+fi
+
 # The installed program finds its Qt part, and the text commands do without it.
 solnea=$prefix/bin/solnea
 "$solnea" --version | grep -qx 'solnea [0-9.]*' || fail "--version"

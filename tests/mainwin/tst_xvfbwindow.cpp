@@ -67,6 +67,8 @@ private slots:
         program.setWorkingDirectory(QDir::tempPath());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "xcb");
+        const QTemporaryDir config; // no folder remembered from another run
+        env.insert("XDG_CONFIG_HOME", config.path());
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(SOLNEA_EXECUTABLE), {});
         QVERIFY(program.waitForStarted());
