@@ -5,6 +5,7 @@
 #include "displaywidth.h"
 #include "era.h"
 #include "holidaylist.h"
+#include "koyomi.h"
 
 #include <algorithm>
 #include <array>
@@ -182,6 +183,79 @@ int runTableCommand(const std::vector<std::string> &args, std::ostream &out, std
     out << table.dayCount << '\n';
     for (std::int32_t d = 1; d <= table.dayCount; ++d)
         out << d << ' ' << table.dayColumn[d] << ' ' << table.dayKind[d] << '\n';
+    return 0;
+}
+
+namespace {
+
+// YYYY-MM-DD; years past 9999 keep all their digits, negative years get a minus sign.
+void writeDate(std::ostream &out, std::int32_t year, std::int32_t month, std::int32_t day)
+{
+    out << std::setfill('0');
+    if (year < 0)
+        out << '-';
+    out << std::setw(4) << (year < 0 ? -static_cast<std::int64_t>(year) : year) << '-' << std::setw(2)
+        << month << '-' << std::setw(2) << day << std::setfill(' ');
+}
+
+void writeDayRows(std::ostream &out, std::int32_t year, std::int32_t month, const MonthTable &table,
+    const HolidayMarks &marks, const KoyomiMonth *koyomi)
+{
+    for (std::int32_t d = 1; d <= table.dayCount; ++d) {
+        writeDate(out, year, month, d);
+        out << '\t' << kWeekdayNames[static_cast<std::size_t>(table.dayColumn[d] - 1)] << '\t'
+            << table.dayKind[d] << '\t' << (marks.name[d] ? marks.name[d] : "") << '\t';
+        if (const auto era = eraOfDate(year, month, d))
+            out << eraYearText(*era);
+        out << '\t';
+        if (koyomi) {
+            const KoyomiDay &k = koyomi->days[static_cast<std::size_t>(d)];
+            out << lunarDateText(k.lunar) << '\t' << rokuyoName(k.rokuyo) << '\t';
+            if (k.term)
+                out << solarTermName(*k.term);
+        } else {
+            out << "\t\t";
+        }
+        out << '\n';
+    }
+}
+
+} // namespace
+
+int runDaysCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    const CalendarArguments a = parseCalendarArguments(args, {"年", "月"}, 1);
+    if (!a.error.empty())
+        return fail(err, a.error);
+    const std::int32_t year = a.numbers[0];
+    std::int32_t first = 1;
+    std::int32_t last = 12;
+    if (a.numbers.size() == 2) {
+        if (a.numbers[1] < 1 || a.numbers[1] > 12)
+            return fail(err, "月は1から12で指定してください: " + std::to_string(a.numbers[1]));
+        first = last = a.numbers[1];
+    }
+
+    // The year's new moons and terms are computed once, whichever months are printed.
+    KoyomiYear koyomi;
+    const KoyomiStatus status = koyomiOfYear(year, koyomi);
+    std::ostringstream text;
+    text << "date\tweekday\tkind\tholiday\tera\tlunar\trokuyo\tterm\n";
+    for (std::int32_t m = first; m <= last; ++m) {
+        MonthTable table;
+        HolidayMarks marks;
+        if (buildMonthTable(year, m, table, a.rules, &marks) != TableStatus::Ok)
+            return fail(err, overflowMessage());
+        writeDayRows(text, year, m, table, marks,
+            status == KoyomiStatus::OutOfRange ? nullptr : &koyomi.months[static_cast<std::size_t>(m - 1)]);
+    }
+    noteEstimate(err, year, a.rules);
+    if (status == KoyomiStatus::Estimate)
+        err << "solnea: 注意: 1900年より前と2100年より後の旧暦・六曜・二十四節気は推定です\n";
+    if (status == KoyomiStatus::OutOfRange)
+        err << "solnea: 注意: 旧暦・六曜・二十四節気は" << kFirstKoyomiYear << "年から" << kLastKoyomiYear
+            << "年までしか計算できないため空欄です\n";
+    out << text.str();
     return 0;
 }
 

@@ -89,6 +89,8 @@ std::optional<int> runTextCommand(
         return finishOutput(out, err, runHolidaysCommand(rest, out, err));
     if (command == "table")
         return finishOutput(out, err, runTableCommand(rest, out, err));
+    if (command == "days")
+        return finishOutput(out, err, runDaysCommand(rest, out, err));
     // Qt's own options and a picture go to the window program.
     if (command.front() == '-' || namesPicture(command))
         return std::nullopt;

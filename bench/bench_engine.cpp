@@ -1,8 +1,10 @@
 // buildMonthTable with holidays against the year-by-year summation it replaces.
 #include "calendar.h"
+#include "koyomi.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 
@@ -50,6 +52,29 @@ void closedForm(benchmark::State &state, std::int32_t year)
     }
 }
 
+// The data of a whole year of `days`: every day's lunar date, 六曜 and solar term, and the month
+// tables with their holiday names.
+bool yearOfDays(std::int32_t year, KoyomiYear &koyomi, std::array<MonthTable, 12> &tables,
+    std::array<HolidayMarks, 12> &marks)
+{
+    bool ok = koyomiOfYear(year, koyomi) != KoyomiStatus::OutOfRange;
+    for (std::size_t m = 0; m < 12; ++m)
+        ok &= buildMonthTable(year, static_cast<std::int32_t>(m + 1), tables[m], RuleSet::Law, &marks[m])
+            == TableStatus::Ok;
+    return ok;
+}
+
+void daysOfYear(benchmark::State &state, std::int32_t year)
+{
+    KoyomiYear koyomi;
+    std::array<MonthTable, 12> tables;
+    std::array<HolidayMarks, 12> marks;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(yearOfDays(year, koyomi, tables, marks));
+        benchmark::DoNotOptimize(koyomi);
+    }
+}
+
 template<typename F> double nanosecondsPerCall(F f, int calls)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -68,6 +93,8 @@ BENCHMARK_CAPTURE(hizuke, classic_5000000, 5000000, RuleSet::Classic);
 BENCHMARK_CAPTURE(closedForm, y5000000, 5000000);
 BENCHMARK_CAPTURE(summation, y2026, 2026);
 BENCHMARK_CAPTURE(summation, y5000000, 5000000);
+BENCHMARK_CAPTURE(daysOfYear, y2026, 2026)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(daysOfYear, y2033, 2033)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
@@ -85,5 +112,13 @@ int main(int argc, char **argv)
     std::printf("year 5,000,000: summation %.0f ns, closed form %.1f ns, speed-up %.0fx (goal 10000x)%s\n",
         summed, closed, summed / closed, sink == 42 ? " " : "");
     std::printf("buildMonthTable with holidays: %.1f ns per month table (goal well under 1000 ns)\n", full);
+    KoyomiYear koyomi;
+    std::array<MonthTable, 12> tables;
+    std::array<HolidayMarks, 12> marks;
+    const double days = nanosecondsPerCall([&] { sink += yearOfDays(2026, koyomi, tables, marks); }, 2000);
+    std::printf(
+        "a whole year of days data (2026: lunar dates, 六曜, solar terms, holidays): %.1f us (goal under "
+        "1000 us)\n",
+        days / 1000.0);
     return 0;
 }

@@ -40,12 +40,13 @@ TEST_P(PublishedLunarDate, IsComputed)
     EXPECT_EQ(lunarDateText(dayOf(c.date, month).lunar), lunarDateText(c.lunar));
 }
 
+// 1873-01-01 was proclaimed in place of 明治5年12月3日 of the old calendar.
 INSTANTIATE_TEST_SUITE_P(NewYearAndLeapMonths, PublishedLunarDate,
-    ::testing::Values(LunarCase {{2026, 2, 17}, {1, 1}}, LunarCase {{2026, 2, 16}, {12, 29}},
-        LunarCase {{2025, 6, 25}, {6, 1}}, LunarCase {{2025, 7, 25}, {6, 1, true}},
-        LunarCase {{2025, 8, 23}, {7, 1}}, LunarCase {{2023, 3, 22}, {2, 1, true}},
-        LunarCase {{2023, 4, 20}, {3, 1}}, LunarCase {{2012, 4, 21}, {3, 1, true}},
-        LunarCase {{2012, 5, 21}, {4, 1}}));
+    ::testing::Values(LunarCase {{1873, 1, 1}, {12, 3}}, LunarCase {{2026, 2, 17}, {1, 1}},
+        LunarCase {{2026, 2, 16}, {12, 29}}, LunarCase {{2025, 6, 25}, {6, 1}},
+        LunarCase {{2025, 7, 25}, {6, 1, true}}, LunarCase {{2025, 8, 23}, {7, 1}},
+        LunarCase {{2023, 3, 22}, {2, 1, true}}, LunarCase {{2023, 4, 20}, {3, 1}},
+        LunarCase {{2012, 4, 21}, {3, 1, true}}, LunarCase {{2012, 5, 21}, {4, 1}}));
 
 // The months around the 2033 winter solstice, where a plain "month of its principal term" rule
 // would go wrong, as Japanese calendar publishers settled them.
