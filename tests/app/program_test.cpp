@@ -128,7 +128,7 @@ std::string launchOnTerminal(const Launch &l)
 
 fs::path freshFolder(const std::string &name)
 {
-    const fs::path folder = fs::path(::testing::TempDir()) / name;
+    const fs::path folder = fs::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
