@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <sstream>
+#include <unistd.h>
 
 using namespace solnea;
 
@@ -23,7 +24,8 @@ class LookWords : public testing::TestWithParam<Words>
 std::string folder()
 {
     static const std::string path = [] {
-        const std::string f = ::testing::TempDir() + "solnea-looks";
+        // ctest runs the cases as processes at the same time: each writes its own picture.
+        const std::string f = ::testing::TempDir() + "solnea-looks-" + std::to_string(::getpid());
         std::system(("mkdir -p " + f).c_str());
         QImage wide(64, 48, QImage::Format_RGB32);
         wide.fill(Qt::gray);
