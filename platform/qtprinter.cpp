@@ -6,8 +6,11 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPainterPath>
 #include <QPdfWriter>
+#include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace solnea {
@@ -22,6 +25,13 @@ constexpr double kMarginPoints = 10;
 // A look-up that takes longer than this finds no printer; a job that takes longer is refused.
 constexpr std::chrono::seconds kLookUpLimit(3);
 constexpr std::chrono::seconds kJobLimit(30);
+
+bool hasBoldFace(const QString &family)
+{
+    const QStringList styles = QFontDatabase::styles(family);
+    return std::any_of(styles.begin(), styles.end(),
+        [&family](const QString &style) { return QFontDatabase::weight(family, style) >= QFont::DemiBold; });
+}
 
 } // namespace
 
@@ -153,9 +163,32 @@ void QtPrinterSurface::printLine(const QString &text)
     p.setFont(m_font);
     p.setPen(m_colour);
     const QFontMetricsF metrics(m_font, m_writer.get());
-    p.drawText(QPointF(toDevice(m_x), toDevice(m_y) + metrics.ascent()), text);
+    const QPointF origin(toDevice(m_x), toDevice(m_y) + metrics.ascent());
+    p.drawText(origin, text);
+    if (m_font.bold() && !hasBoldFace(m_font.family()))
+        embolden(p, origin, text);
     m_x = 0;
     m_y += fromDevice(metrics.height());
+}
+
+// The PDF embeds a font's own faces and never thickens one: a family without a bold face would
+// print its bold text as regular. The outlines of such text are traced over it, a twenty-fourth
+// of the em wide, as FreeType thickens it on the screen; the text itself stays text in the PDF.
+void QtPrinterSurface::embolden(QPainter &p, QPointF origin, const QString &text)
+{
+    constexpr int kOutlinePixels = 1000; // outlines taken large, then scaled: no hinting shows
+    const double em = m_font.pointSizeF() * resolution() / 72.0;
+    QFont outlineFont = m_font;
+    outlineFont.setPixelSize(kOutlinePixels);
+    QPainterPath outline;
+    outline.addText(QPointF(0, 0), outlineFont, text);
+    const QPainterPath path = QTransform::fromTranslate(origin.x(), origin.y())
+                                  .scale(em / kOutlinePixels, em / kOutlinePixels)
+                                  .map(outline);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.strokePath(path, QPen(m_colour, em / 24, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.restore();
 }
 
 void QtPrinterSurface::drawCircle(double x, double y, double radius, const QColor &colour)

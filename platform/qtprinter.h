@@ -54,6 +54,7 @@ private:
     double toDevice(double v) const; // scale unit -> device pixels
     double fromDevice(double v) const;
     QPainter &painter();
+    void embolden(QPainter &p, QPointF origin, const QString &text);
 
     double resolution() const;
     QPageLayout pageLayout() const;

@@ -8,6 +8,7 @@
 #include "printersurface.h"
 #include "programstate.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace solnea {
@@ -108,7 +109,17 @@ void PrintCommand::printMonthCalendar(std::int32_t year, std::int32_t month)
         throw PrinterFailure("the month cannot be built"); // never draw from a table not built
     const double charW = std::floor(p.textWidth(QStringLiteral("日")));
     const double charH = std::floor(p.textHeight(QStringLiteral("日")));
-    double rowY = titleY + charH;
+    // A month of six weeks may reach past the printable area's foot (a landscape sheet above
+    // all): its lines then close up just enough to end inside it; every other month keeps charH.
+    int weeks = 1;
+    for (std::int32_t d = 2; d <= m_table.dayCount; ++d)
+        weeks += m_table.dayKind[static_cast<std::size_t>(d)] == KindSunday;
+    const double lineHeight = std::max(charH, 30.0); // the text, or the circle round a day
+    const double room = p.innerHeight() - lineHeight - titleY;
+    const double step = titleY + (1 + weeks) * charH + lineHeight <= p.innerHeight()
+        ? charH
+        : std::max(1.0, std::floor(room / (1 + weeks)));
+    double rowY = titleY + step;
     const auto columnX
         = [&](int column) { return std::floor((p.innerWidth() - charW) / 15 * (2 * column - 1)); };
 
@@ -120,12 +131,12 @@ void PrintCommand::printMonthCalendar(std::int32_t year, std::int32_t month)
     }
 
     if (m_table.dayKind[1] != KindSunday)
-        rowY += charH;
+        rowY += step;
     const double shift = std::floor(charW / 4);
     for (std::int32_t d = 1; d <= m_table.dayCount; ++d) {
         const std::int32_t kind = m_table.dayKind[static_cast<std::size_t>(d)];
         if (kind == KindSunday)
-            rowY += charH;
+            rowY += step;
         p.setCurrentY(rowY);
         p.setCurrentX(columnX(m_table.dayColumn[static_cast<std::size_t>(d)]));
         if (d < 10)

@@ -114,33 +114,36 @@ private slots:
         QCOMPARE(title->y, 330.0);
         QCOMPARE(title->colour, kCyan);
 
-        // charW 30, charH 37 (the floors of 30.015 and 37.52); columns at the odd fifteenths.
+        // charW 30, charH 37 (the floors of 30.015 and 37.52); columns at the odd fifteenths. At
+        // 37 points the five weeks would end at 589, past the sheet's 559.3: the lines close up
+        // to floor((559.3 - 37 - 330) / 6) = 32.
         const double step = (kLandscapeWidth - 30) / 15;
+        const double line = 32;
         const QStringList days = {"日", "月", "火", "水", "木", "金", "土"};
         for (int i = 1; i <= 7; ++i) {
             const auto *h = page.text(days[i - 1]);
             QVERIFY(h);
             QCOMPARE(h->x, std::floor(step * (2 * i - 1)));
-            QCOMPARE(h->y, 330.0 + 37);
+            QCOMPARE(h->y, 330.0 + line);
             QCOMPARE(h->colour, i == 1 ? kRed : i == 7 ? kBlue : kBlack);
         }
         // 1 December 2011 is a Thursday: the first week line, shifted by floor(30 / 4) = 7.
         const auto *one = page.text("1");
         QCOMPARE(one->x, std::floor(step * 9) + 7);
-        QCOMPARE(one->y, 330.0 + 2 * 37);
+        QCOMPARE(one->y, 330.0 + 2 * line);
         QCOMPARE(one->colour, kBlack);
         // Sunday 4th: next line, red, circled 8 right of the shifted position.
         const auto *four = page.text("4");
-        QCOMPARE(four->y, 330.0 + 3 * 37);
+        QCOMPARE(four->y, 330.0 + 3 * line);
         QCOMPARE(four->colour, kRed);
-        QVERIFY(page.circleAt(std::floor(step) + 7 + 8, 330 + 3 * 37 + 14, 15));
+        QVERIFY(page.circleAt(std::floor(step) + 7 + 8, 330 + 3 * line + 14, 15));
         // Saturday 10th: blue, no circle; Sunday 11th: two digits, no shift, circle 8 + 7 right.
         QCOMPARE(page.text("10")->colour, kBlue);
         QCOMPARE(page.text("11")->x, std::floor(step));
-        QVERIFY(page.circleAt(std::floor(step) + 15, 330 + 4 * 37 + 14, 15));
+        QVERIFY(page.circleAt(std::floor(step) + 15, 330 + 4 * line + 14, 15));
         // 23 December 2011, 天皇誕生日 on a Friday.
         QCOMPARE(page.text("23")->colour, kRed);
-        QVERIFY(page.circleAt(std::floor(step * 11) + 15, 330 + 5 * 37 + 14, 15));
+        QVERIFY(page.circleAt(std::floor(step * 11) + 15, 330 + 5 * line + 14, 15));
         QCOMPARE(int(page.printer.circles.size()), 5); // four Sundays and the 23rd
         QCOMPARE(page.table.dayCount, 31);
     }
@@ -152,10 +155,12 @@ private slots:
         QTest::addColumn<int>("month");
         QTest::addColumn<double>("titleY");
         QTest::addColumn<int>("lines");
-        QTest::newRow("January 2012, Sunday 1st, portrait") << QSize(300, 400) << 2012 << 1 << 570.0 << 5;
-        QTest::newRow("February 2015, four lines") << QSize(400, 300) << 2015 << 2 << 330.0 << 4;
-        QTest::newRow("January 2011, six lines") << QSize(400, 300) << 2011 << 1 << 330.0 << 6;
-        QTest::newRow("September 2012, six lines") << QSize(300, 400) << 2012 << 9 << 570.0 << 6;
+        QTest::addColumn<double>("step"); // 37, or less where 37 would pass the printable area
+        QTest::newRow("January 2012, Sunday 1st, portrait")
+            << QSize(300, 400) << 2012 << 1 << 570.0 << 5 << 33.0;
+        QTest::newRow("February 2015, four lines") << QSize(400, 300) << 2015 << 2 << 330.0 << 4 << 37.0;
+        QTest::newRow("January 2011, six lines") << QSize(400, 300) << 2011 << 1 << 330.0 << 6 << 27.0;
+        QTest::newRow("September 2012, six lines") << QSize(300, 400) << 2012 << 9 << 570.0 << 6 << 28.0;
     }
 
     void monthSheetRows()
@@ -165,14 +170,17 @@ private slots:
         QFETCH(int, month);
         QFETCH(double, titleY);
         QFETCH(int, lines);
+        QFETCH(double, step);
         Page page(picture);
         QVERIFY(page.command().run(CalendarKind::Month, year, month));
         QCOMPARE(page.text(QStringLiteral("%1年%2月").arg(year).arg(month))->y, titleY);
-        QCOMPARE(page.text("1")->y, titleY + 2 * 37); // right below the weekday line
+        QCOMPARE(page.text("1")->y, titleY + 2 * step); // right below the weekday line
         double last = 0;
         for (int d = 1; d <= page.table.dayCount; ++d)
             last = qMax(last, page.text(QString::number(d))->y);
-        QCOMPARE((last - titleY) / 37 - 1, double(lines));
+        QCOMPARE((last - titleY) / step - 1, double(lines));
+        const double inner = picture.width() > picture.height() ? kLandscapeHeight : (16838 - 720) / 20.0;
+        QVERIFY(last + 37 <= inner); // the last line's text ends inside the printable area
     }
 
     void saturdayHolidayIsRedAndCircled()
