@@ -19,16 +19,29 @@ if grep -q -e '/home/' -e '/work/' -e 'build' <<<"$files"; then fail "the packag
 # dpkg-shlibdeps found the Qt libraries the Qt part links; the plugins Qt loads are named by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/ //g')
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins \
-    fonts-ipafont-gothic; do
+# Every library the packaged programs link must come from a package named in Depends.
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+linked=$(find "$root/usr/bin" "$root/usr/lib" -type f \( -name solnea -o -name '*.so*' \) -exec objdump -p {} + |
+    awk '$1 == "NEEDED" {print $2}' | sort -u)
+wanted=(qt6-qpa-plugins fonts-ipafont-gothic)
+for lib in $linked; do
+    path=$(ldconfig -p | awk -v l="$lib" '$1 == l {print $NF; exit}')
+    [ -n "$path" ] || continue
+    owner=
+    # merged /usr: dpkg knows a library under one of its two names
+    for candidate in "$path" "$(realpath "$path")" "/usr$path" "/usr$(realpath "$path")"; do
+        owner=$(dpkg -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1) && [ -n "$owner" ] && break
+    done
+    [ -n "$owner" ] && wanted+=("$owner")
+done
+for package in "${wanted[@]}"; do
     grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = solnea ] || fail "the package is not called solnea"
 apt-get install --simulate --no-install-recommends "$(realpath "$deb")" >/dev/null || fail "its dependencies cannot be installed"
 
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-dpkg-deb -x "$deb" "$root"
 "$root/usr/bin/solnea" --version | grep -qx 'solnea [0-9.]*' || fail "--version"
 "$root/usr/bin/solnea" holidays 2026 | grep -q $'2026-05-06\t休日' || fail "holidays"
 picture=$(dirname "$deb")/app/sample-landscape.jpg
