@@ -25,16 +25,22 @@ constexpr std::pair<std::string_view, std::string_view> kYear = {"年", "西暦�
 constexpr std::pair<std::string_view, std::string_view> kMonth = {"月", "1から12"};
 constexpr std::pair<std::string_view, std::string_view> kLayout
     = {"--layout month|year", "1か月の配置（month）か12か月の配置（year）"};
+constexpr std::pair<std::string_view, std::string_view> kEra
+    = {"--era", "年に和暦を添える（2019年（令和元年）5月）"};
+constexpr std::pair<std::string_view, std::string_view> kStyle
+    = {"--style classic|legible", "カレンダーの見た目（既定 classic、legible は読みやすさ優先）"};
+constexpr std::pair<std::string_view, std::string_view> kKoyomi
+    = {"--koyomi", "1か月の配置の各日に六曜を添える"};
 constexpr std::pair<std::string_view, std::string_view> kHelp = {"-h, --help", "この説明"};
 
 const std::vector<Command> &commands()
 {
     static const std::vector<Command> list = {
-        {"cal", CommandPart::Text, "[--rules law|classic] 年 [月]",
+        {"cal", CommandPart::Text, "[--rules law|classic] [--era] 年 [月]",
             "その月（月がなければ12か月）のカレンダー",
             "祝日と休日を「月日 名前」で1行ずつ続けます。色は端末に出すときだけ付けます（NO_COLOR "
             "があれば付けません）。",
-            {kRules, kYear, kMonth, kHelp}},
+            {kRules, kEra, kYear, kMonth, kHelp}},
         {"holidays", CommandPart::Text, "[--rules law|classic] 年", "その年の祝日と休日（日付<TAB>名前）",
             "1行に1つ「YYYY-MM-DD<TAB>名前」で日付の順に表示します。", {kRules, kYear, kHelp}},
         {"table", CommandPart::Text, "[--rules law|classic] 年 月", "月表: 日数、続いて各日の「日 列 種別」",
@@ -45,21 +51,33 @@ const std::vector<Command> &commands()
             "見出し行に続けて、日付、曜日、種別、祝日、和暦、旧暦、六曜、節気をタブ区切りで表示します。",
             {kRules, kYear, kMonth, kHelp}},
         {"render", CommandPart::Drawing,
-            "--layout month|year --year 年 [--month 月] [--screen 幅x高さ] 画像 出力",
+            "--layout month|year --year 年 [--month 月] [--screen 幅x高さ] [--style classic|legible] [--era] "
+            "[--koyomi] 画像 出力",
             "プレビューの内側を画面なしで画像に描く",
             "出力の形式は名前で決まります: .png、.jpg/.jpeg、.webp。- なら PNG を標準出力に書きます。\n"
             "書き込みは一時ファイルを経由するので、失敗しても元のファイルは残ります。",
             {kLayout, {"--year 年", "カレンダーの年"}, {"--month 月", "1か月の配置の月（1から12）"},
-                {"--screen 幅x高さ", "想定する画面の大きさ（既定 1024x768）"}, {"画像", "重ねる写真"},
-                {"出力", "書き出すファイル（.png、.jpg、.jpeg、.webp、または -）"}, kHelp}},
-        {"print", CommandPart::Drawing, "--layout month|year --year 年 [--month 月] 画像 [--pdf 出力.pdf]",
-            "既定のプリンター（または PDF）に1ページ印刷", "",
-            {kLayout, {"--year 年", "カレンダーの年"}, {"--month 月", "1か月の配置の月（1から12）"},
-                {"--pdf 出力.pdf", "プリンターを使わず PDF に書く"}, {"画像", "重ねる写真"}, kHelp}},
-        {"wallpaper", CommandPart::Drawing, "--layout month|year [--year 年] [--month 月] [画像]",
+                {"--screen 幅x高さ", "想定する画面の大きさ（既定 1024x768）"}, kStyle, kEra, kKoyomi,
+                {"画像", "重ねる写真"}, {"出力", "書き出すファイル（.png、.jpg、.jpeg、.webp、または -）"},
+                kHelp}},
+        {"print", CommandPart::Drawing,
+            "--layout month|year|twelve --year 年 [--month 月] [オプション] 画像... [--pdf 出力.pdf]",
+            "既定のプリンター（または PDF）に印刷",
+            "month と year は1ページ、twelve は12か月を1か月1ページで印刷します。\n"
+            "PDF は一時ファイルを経由するので、失敗しても元のファイルは残ります。",
+            {{"--layout month|year|twelve", "1か月、12か月の配置の1ページ、または12ページのカレンダー"},
+                {"--year 年", "カレンダーの年"}, {"--month 月", "1か月の配置の月（1から12）"},
+                {"--start-month 月", "twelve の最初の月（既定 1）"}, kStyle, kEra, kKoyomi,
+                {"--cover", "twelve の前に、最初の画像に12か月を重ねた表紙を付ける"},
+                {"--paper A4|A3|B4|B5|Letter", "twelve の用紙（PDF の既定 A4）"},
+                {"--pdf 出力.pdf", "プリンターを使わず PDF に書く"},
+                {"画像...", "重ねる写真（twelve では全部の月に1つか、各月に1つずつ12）"}, kHelp}},
+        {"wallpaper", CommandPart::Drawing,
+            "--layout month|year [--year 年] [--month 月] [--screen 幅x高さ] [画像]",
             "プレビューの絵をデスクトップの壁紙にする",
             "「壁紙に設定」と同じく、画面の大きさで描いた絵を temp.bmp に書いて壁紙にします。",
             {kLayout, {"--year 年", "カレンダーの年（既定は今年）"}, {"--month 月", "月（既定は今月）"},
+                {"--screen 幅x高さ", "画面がないときに描く大きさ"},
                 {"画像", "重ねる写真（省くと前に使った画像）"}, kHelp}},
     };
     return list;

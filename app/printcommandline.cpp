@@ -3,7 +3,7 @@
 #include "exitstatus.h"
 #include "filename.h"
 #include "layoutarguments.h"
-#include "outputfile.h"
+#include "pdfoutput.h"
 #include "picturedecoder.h"
 #include "pictureholder.h"
 #include "printcommand.h"
@@ -11,25 +11,10 @@
 #include "qtprinter.h"
 #include "twelvemonthprint.h"
 
-#include <QFile>
-
 #include <memory>
 #include <ostream>
 
 namespace solnea {
-
-namespace {
-
-// Qt's PDF writer does not report a write that failed: a whole PDF ends with its end-of-file mark.
-bool isWholePdf(const std::string &path)
-{
-    QFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 16 || !file.seek(file.size() - 16))
-        return false;
-    return file.read(16).trimmed().endsWith("%%EOF");
-}
-
-} // namespace
 
 int runPrintCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
@@ -51,16 +36,16 @@ int runPrintCommand(const std::vector<std::string> &args, std::ostream &out, std
     holder.setPicture(picture);
 
     // A PDF goes into a temporary file first, so a failed one never replaces an old file.
-    std::unique_ptr<OutputFile> pdfFile;
+    std::unique_ptr<PdfOutput> pdfFile;
     std::unique_ptr<PrinterFactory> factory;
     std::string problem;
     if (a.pdf.empty()) {
         factory = std::make_unique<SystemPrinters>();
     } else {
-        pdfFile = std::make_unique<OutputFile>(a.pdf);
+        pdfFile = std::make_unique<PdfOutput>(a.pdf);
         if (!pdfFile->open(&problem))
             return fail(problem, ExitFailure);
-        factory = std::make_unique<PdfPrinter>(QFile::decodeName(pdfFile->temporaryPath().c_str()));
+        factory = std::make_unique<PdfPrinter>(pdfFile->writerPath());
     }
     QString refusal;
     const std::unique_ptr<PrinterSurface> printer = factory->open(&refusal);
@@ -77,9 +62,8 @@ int runPrintCommand(const std::vector<std::string> &args, std::ostream &out, std
         out << "印刷しました\n";
         return ExitSuccess;
     }
-    if (!printed || !isWholePdf(pdfFile->temporaryPath()))
-        return fail(
-            "PDF を書き込めません（ディスクがいっぱいか、書き込めない場所です）: " + a.pdf, ExitFailure);
+    if (!printed)
+        return fail("PDF を書き込めません: " + a.pdf, ExitFailure);
     if (!pdfFile->commit(&problem))
         return fail(problem, ExitFailure);
     out << a.pdf << '\n';

@@ -7,7 +7,8 @@
 namespace solnea {
 
 // render --layout month|year --year Y [--month M] [--screen WxH] PICTURE OUT.png: writes what the
-// preview window's inner area would show, without a display. Returns 0, or 2 after a one-line message.
+// preview window's inner area would show, without a display. Returns 0, or after a one-line
+// message 1 (a picture or output that fails) or 2 (words that cannot be used).
 int runRenderCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
 
 } // namespace solnea

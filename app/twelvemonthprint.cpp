@@ -1,7 +1,9 @@
 #include "twelvemonthprint.h"
 
 #include "arguments.h"
+#include "exitstatus.h"
 #include "layoutarguments.h"
+#include "pdfoutput.h"
 #include "picturedecoder.h"
 #include "pictureprefetch.h"
 #include "qtprinter.h"
@@ -88,6 +90,9 @@ TwelveArguments parse(const std::vector<std::string> &args)
             if (!a.paper)
                 return failWith("--paper は A4、A3、B4、B5 か Letter です: " + value);
         } else {
+            // An empty name would mean the default printer: a PDF was asked for, so it is an error.
+            if (value.empty())
+                return failWith("--pdf の後に PDF ファイルの名前を指定してください");
             a.pdf = value;
         }
     }
@@ -114,13 +119,13 @@ bool asksForTwelveMonths(const std::vector<std::string> &args)
 
 int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    const auto fail = [&err](const std::string &message) {
+    const auto fail = [&err](const std::string &message, int status = ExitFailure) {
         err << "solnea: " << message << '\n';
-        return 2;
+        return status;
     };
     const TwelveArguments a = parse(args);
     if (!a.error.empty())
-        return fail(a.error);
+        return fail(a.error, ExitBadUsage);
     const OffscreenApplication app;
 
     // Every picture is checked before the first page, so a bad one costs no half-made calendar.
@@ -133,11 +138,20 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
         paths << path;
     }
 
-    SystemPrinters system;
-    PdfPrinter pdf(QString::fromStdString(a.pdf));
-    PrinterFactory &factory = a.pdf.empty() ? static_cast<PrinterFactory &>(system) : pdf;
+    // A PDF goes into a temporary file first, so a failed one never replaces an old file.
+    std::unique_ptr<PdfOutput> pdfFile;
+    std::unique_ptr<PrinterFactory> factory;
+    std::string written;
+    if (a.pdf.empty()) {
+        factory = std::make_unique<SystemPrinters>();
+    } else {
+        pdfFile = std::make_unique<PdfOutput>(a.pdf);
+        if (!pdfFile->open(&written))
+            return fail(written);
+        factory = std::make_unique<PdfPrinter>(pdfFile->writerPath());
+    }
     QString problem;
-    const std::unique_ptr<PrinterSurface> printer = factory.open(&problem);
+    const std::unique_ptr<PrinterSurface> printer = factory->open(&problem);
     if (!printer)
         return fail(problem.toStdString());
     const auto paper = a.paper ? a.paper : a.pdf.empty() ? std::nullopt : std::optional(QPageSize::A4);
@@ -166,8 +180,10 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
     if (!TwelveMonthCommand(*printer, a.plan).run(pictureOf))
         return fail(
             a.pdf.empty() ? "プリンターが印刷を受け付けませんでした" : "PDF を書き込めません: " + a.pdf);
+    if (pdfFile && !pdfFile->commit(&written))
+        return fail(written);
     out << (a.pdf.empty() ? std::string("印刷しました") : a.pdf) << '\n';
-    return 0;
+    return ExitSuccess;
 }
 
 } // namespace solnea

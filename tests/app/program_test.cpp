@@ -187,6 +187,9 @@ TEST(Program, ExitStatusesAndOneLineOnStandardError)
         {render(picture, (folder / "no-such-folder" / "e.png").string()), 1},
         {print(picture, ""), 2},
         {print(picture, "/dev/full"), 1},
+        {{"print", "--layout", "twelve", "--year", "2026", picture, "--pdf", ""}, 2},
+        {{"print", "--layout", "twelve", "--year", "2026", picture, "--pdf", "/dev/full"}, 1},
+        {{"print", "--layout", "twelve", "--year", "2026", folder / "missing.jpg", "--pdf", "x.pdf"}, 1},
         {print(picture, (folder / "no-such-folder" / "f.pdf").string()), 1},
         // Qt takes its own options; what is left must make sense to the window program.
         {{"-platform", "offscreen", "--bogus"}, 2},
@@ -288,6 +291,7 @@ TEST(Program, AFailedWriteKeepsTheOldFileWhole)
         {"calendar.png", {"render", "--layout", "month", "--year", "2026", "--month", "5"}},
         {"calendar.jpg", {"render", "--layout", "year", "--year", "2026"}},
         {"calendar.pdf", {"print", "--layout", "year", "--year", "2026", "--pdf"}},
+        {"twelve.pdf", {"print", "--layout", "twelve", "--year", "2026", "--pdf"}},
     };
     for (const auto &[name, words] : cases) {
         writeFile(folder / name, old);

@@ -156,33 +156,35 @@ private slots:
     {
         QTest::addColumn<QStringList>("words");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("code"); // 2 words that cannot be used, 1 a picture that cannot be read
         const QString pic = QStringLiteral("photo1.jpg");
         QTest::newRow("two pictures")
-            << QStringList {"--year", "2026", pic, pic} << "1つ（全部の月に使う）か12";
-        QTest::newRow("no year") << QStringList {pic} << "--year を指定";
+            << QStringList {"--year", "2026", pic, pic} << "1つ（全部の月に使う）か12" << 2;
+        QTest::newRow("no year") << QStringList {pic} << "--year を指定" << 2;
         QTest::newRow("start month 13")
-            << QStringList {"--year", "2026", "--start-month", "13", pic} << "1から12";
+            << QStringList {"--year", "2026", "--start-month", "13", pic} << "1から12" << 2;
         QTest::newRow("unknown paper")
-            << QStringList {"--year", "2026", "--paper", "A5", pic} << "A4、A3、B4、B5";
+            << QStringList {"--year", "2026", "--paper", "A5", pic} << "A4、A3、B4、B5" << 2;
         QTest::newRow("unknown style")
-            << QStringList {"--year", "2026", "--style", "bold", pic} << "classic か legible";
+            << QStringList {"--year", "2026", "--style", "bold", pic} << "classic か legible" << 2;
         QTest::newRow("unreadable picture")
-            << QStringList {"--year", "2026", "missing.jpg"} << "画像を読み込めません";
+            << QStringList {"--year", "2026", "missing.jpg"} << "画像を読み込めません" << 1;
         QTest::newRow("past the engine")
-            << QStringList {"--year", "5879609", "--start-month", "8", pic} << "5879610年7月以降";
+            << QStringList {"--year", "5879609", "--start-month", "8", pic} << "5879610年7月以降" << 2;
     }
 
     void badWordsPrintNothing()
     {
         QFETCH(QStringList, words);
         QFETCH(QString, message);
+        QFETCH(int, code);
         const QString pdf = m_dir.filePath(QStringLiteral("bad.pdf"));
         QStringList all {"--layout", "twelve"};
         for (const QString &w : words)
             all << (w.endsWith(QStringLiteral(".jpg")) ? m_dir.filePath(w) : w);
         all << "--pdf" << pdf;
         std::string error;
-        QCOMPARE(runPrint(all, &error), 2);
+        QCOMPARE(runPrint(all, &error), code);
         QVERIFY2(QString::fromStdString(error).contains(message), error.c_str());
         QVERIFY(!QFile::exists(pdf));
     }
