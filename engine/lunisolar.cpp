@@ -4,6 +4,7 @@
 #include "calendar.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace solnea {
@@ -101,7 +102,8 @@ LunisolarYear::LunisolarYear(std::int32_t year)
     std::vector<MonthStart> months;
     months.reserve(30);
     const double firstGuess = static_cast<double>(january1) - 45.0;
-    for (std::int32_t k = lunationNear(firstGuess) - 1;; ++k) {
+    // About 27 lunations; the cap only keeps absurd years from looping.
+    for (std::int32_t k = lunationNear(firstGuess) - 1; months.size() < 40; ++k) {
         const std::int32_t day = dayOf(newMoonJde(k));
         months.push_back({day});
         if (day > solsticeAfter)
@@ -114,7 +116,7 @@ LunisolarYear::LunisolarYear(std::int32_t year)
     numberSolsticeYear(months, a, b, principalDays);
     numberSolsticeYear(months, b, c, principalDays);
 
-    for (std::size_t i = a; i < c && months[i].day < m_dayCount; ++i)
+    for (std::size_t i = a; i < c && months[i].day < m_dayCount && m_monthCount < std::ssize(m_months); ++i)
         m_months[static_cast<std::size_t>(m_monthCount++)] = {months[i].day, months[i].number};
 }
 

@@ -46,7 +46,11 @@ INSTANTIATE_TEST_SUITE_P(NewYearAndLeapMonths, PublishedLunarDate,
         LunarCase {{2026, 2, 16}, {12, 29}}, LunarCase {{2025, 6, 25}, {6, 1}},
         LunarCase {{2025, 7, 25}, {6, 1, true}}, LunarCase {{2025, 8, 23}, {7, 1}},
         LunarCase {{2023, 3, 22}, {2, 1, true}}, LunarCase {{2023, 4, 20}, {3, 1}},
-        LunarCase {{2012, 4, 21}, {3, 1, true}}, LunarCase {{2012, 5, 21}, {4, 1}}));
+        LunarCase {{2012, 4, 21}, {3, 1, true}}, LunarCase {{2012, 5, 21}, {4, 1}},
+        LunarCase {{2014, 10, 24}, {9, 1, true}}, LunarCase {{2017, 6, 24}, {5, 1, true}},
+        LunarCase {{2020, 5, 23}, {4, 1, true}}, LunarCase {{2020, 1, 25}, {1, 1}},
+        LunarCase {{2021, 2, 12}, {1, 1}}, LunarCase {{2022, 2, 1}, {1, 1}},
+        LunarCase {{2024, 2, 10}, {1, 1}}));
 
 // The months around the 2033 winter solstice, where a plain "month of its principal term" rule
 // would go wrong, as Japanese calendar publishers settled them.
