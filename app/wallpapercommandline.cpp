@@ -142,8 +142,7 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
     PreviewCommand(preview, screen, state, table).prepare(a.kind, a.year, a.month);
     PreviewWindow &window = preview.window();
     // The same rectangle that 壁紙に設定 takes from the shown preview.
-    const QImage capture
-        = window.renderInnerArea().copy(0, 0, window.innerWidth(), qMax(1, window.innerHeight() - 5));
+    const QImage capture = window.captureInnerArea();
 
     // Stored with the values of the wallpaper itself, in the same single write.
     settingsFile.setValue(kSection, QStringLiteral("Picture"), picturePath);

@@ -16,8 +16,13 @@ PreviewSurface::PreviewSurface(const LabelArray &labels, QWidget *parent)
 
 void PreviewSurface::setAreaSize(const QSize &size)
 {
-    if (size != m_surface.size()) {
-        QImage grown(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // Kept in the screen's device pixels: at a scale factor of 2 the picture, the circles and the
+    // labels are drawn at full detail, and a capture has the screen's own pixels.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size.expandedTo(QSize(1, 1))) * ratio).toSize();
+    if (pixels != m_surface.size() || ratio != m_surface.devicePixelRatio()) {
+        QImage grown(pixels, QImage::Format_RGB32);
+        grown.setDevicePixelRatio(ratio);
         grown.fill(Qt::white);
         if (!m_surface.isNull()) {
             QPainter p(&grown);
@@ -30,7 +35,9 @@ void PreviewSurface::setAreaSize(const QSize &size)
 
 void PreviewSurface::paintContents(QPainter &painter, const QRect &dirty) const
 {
-    painter.drawImage(dirty.topLeft(), m_surface, dirty);
+    const qreal ratio = m_surface.devicePixelRatio();
+    painter.drawImage(
+        QRectF(dirty), m_surface, QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
     painter.setFont(m_labels.font());
     for (int i = 0; i < m_labels.count(); ++i) {
         const PreviewLabel &label = m_labels[i];
@@ -50,8 +57,9 @@ void PreviewSurface::paintEvent(QPaintEvent *event)
 QImage PreviewSurface::render() const
 {
     QImage image(m_surface.size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(m_surface.devicePixelRatio());
     QPainter painter(&image);
-    paintContents(painter, image.rect());
+    paintContents(painter, QRect(QPoint(0, 0), m_surface.deviceIndependentSize().toSize()));
     return image;
 }
 

@@ -20,7 +20,7 @@ public:
     void setAreaSize(const QSize &size);
     QImage &surface() { return m_surface; }
 
-    // Everything the area shows, as one image.
+    // Everything the area shows, as one image in device pixels.
     QImage render() const;
 
 protected:

@@ -54,6 +54,8 @@ public:
 
     // What the inner area shows: surface and labels.
     QImage renderInnerArea() const;
+    // What 壁紙に設定 takes: the inner area less its bottom 5 rows, in the screen's device pixels.
+    QImage captureInnerArea() const;
 
     // Shows the window modally and returns once it has been closed.
     void showModal();

@@ -37,9 +37,7 @@ WallpaperCommand::WallpaperCommand(const WallpaperFileLocation &location, Wallpa
 bool WallpaperCommand::setWallpaperFromPreview(PreviewWindow &form)
 {
     // What the window shows, from its inner area's top-left corner, less the bottom 5 rows.
-    const QImage shown = form.renderInnerArea();
-    form.captureBuffer() = shown.copy(0, 0, form.innerWidth(), qMax(1, form.innerHeight() - 5))
-                               .convertToFormat(QImage::Format_RGB888);
+    form.captureBuffer() = form.captureInnerArea().convertToFormat(QImage::Format_RGB888);
     const Result result = setWallpaper(form.captureBuffer(), m_state.orientation);
     if (!result.ok)
         m_messages.show(&form, MessageIcon::Warning, result.message, QStringLiteral("壁紙に設定"));

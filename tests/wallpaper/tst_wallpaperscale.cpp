@@ -1,0 +1,94 @@
+// At a scale factor of 2 (this test runs with QT_SCALE_FACTOR=2) the wallpaper has the screen's
+// device pixels: a 1280-wide preview on a 2560-pixel screen gives a 2560-pixel capture, as sharp
+// as the picture behind it.
+#include "desktopwallpaper.h"
+#include "messagesink.h"
+#include "previewcommand.h"
+#include "previewwindow.h"
+#include "previewwindowslot.h"
+#include "programfolder.h"
+#include "programstate.h"
+#include "screenmetrics.h"
+#include "settingsfile.h"
+#include "settingsregistrystore.h"
+#include "wallpapercommand.h"
+#include "wallpaperfilelocation.h"
+#include "wallpapersettings.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace solnea;
+
+namespace {
+
+class AcceptingDesktop final : public DesktopWallpaper
+{
+public:
+    Outcome apply(const QString &, WallpaperFit) override { return {true, QStringLiteral("Test")}; }
+};
+
+// Columns one device pixel wide, black and white in turn: any stretching blurs them to grey.
+QImage deviceStripes(QSize size)
+{
+    QImage img(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            img.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    return img;
+}
+
+} // namespace
+
+class TstWallpaperScale : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void captureHasDevicePixels_data()
+    {
+        QTest::addColumn<bool>("year");
+        QTest::newRow("year") << true;
+        QTest::newRow("month") << false;
+    }
+
+    void captureHasDevicePixels()
+    {
+        QFETCH(bool, year);
+        QTemporaryDir dir;
+        FixedFolder folder(dir.path());
+        WallpaperFileLocation location(folder, dir.filePath("data"));
+        SettingsFile settingsFile(dir.filePath("config/settings"));
+        SettingsRegistryStore store(settingsFile);
+        AcceptingDesktop desktop;
+        WallpaperSettings settings(store, desktop);
+        RecordingMessageSink messages;
+        ProgramState state;
+        WallpaperCommand command(location, settings, messages, state);
+        FixedScreen screen(ScreenMetrics::ofPixels(1280, 720)); // a 2560 x 1440 screen at scale 2
+        PreviewWindowSlot preview;
+
+        PreviewWindow &form = preview.window();
+        QCOMPARE(form.devicePixelRatioF(), 2.0);
+        form.pictureHolder().setPicture(deviceStripes(QSize(2560, 1440)));
+        MonthTable table;
+        QVERIFY(PreviewCommand(preview, screen, state, table)
+                    .prepare(year ? CalendarKind::Year : CalendarKind::Month, 2026, 5));
+        QVERIFY(command.setWallpaperFromPreview(form));
+        QVERIFY(messages.messages.isEmpty());
+
+        const QImage capture = form.captureBuffer();
+        QCOMPARE(capture.width(), 2 * form.innerWidth());
+        QCOMPARE(capture.height(), 2 * (form.innerHeight() - 5));
+        QCOMPARE(capture.width(), 2560);
+        // The stripes survive, one pixel each, at the top left where no calendar text is.
+        const int y = 4;
+        int sharp = 0;
+        for (int x = 0; x < 200; x += 2)
+            sharp += qGray(capture.pixel(x, y)) < 64 && qGray(capture.pixel(x + 1, y)) > 192;
+        QCOMPARE(sharp, 100);
+    }
+};
+
+QTEST_MAIN(TstWallpaperScale)
+#include "tst_wallpaperscale.moc"
