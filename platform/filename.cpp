@@ -53,9 +53,17 @@ QString decodeFileName(const QByteArray &bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype size = bytes.size();
-    QString out;
-    out.reserve(size);
-    qsizetype i = 0;
+    qsizetype valid = 0;
+    while (valid < size) {
+        const int length = validSequence(p + valid, size - valid);
+        if (length == 0)
+            break;
+        valid += length;
+    }
+    if (valid == size)
+        return QString::fromUtf8(bytes); // the usual case, in one go
+    QString out = QString::fromUtf8(bytes.constData(), valid);
+    qsizetype i = valid;
     while (i < size) {
         const int length = validSequence(p + i, size - i);
         if (length == 0) {
