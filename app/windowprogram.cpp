@@ -14,6 +14,7 @@
 #include "programstate.h"
 #include "qtprinter.h"
 #include "screenmetrics.h"
+#include "savedialog.h"
 #include "settingsfile.h"
 #include "settingsregistrystore.h"
 #include "volumes.h"
@@ -118,8 +119,9 @@ int runWindowProgram(int argc, char **argv)
             [&wallpaper, &form] { wallpaper.setWallpaperFromPreview(form); });
     });
 
-    MainWindow form(
-        {clock, folder, decoder, volumes, screen, printers, messages, preview, state, &settingsFile});
+    FileSaveDialog saveDialog;
+    MainWindow form({clock, folder, decoder, volumes, screen, printers, messages, preview, state, &settingsFile,
+        &saveDialog});
     if (const QString problem = settingsFile.startProblem(); !problem.isEmpty())
         messages.show(nullptr, MessageIcon::Warning, problem, QStringLiteral("ソルネア"));
     form.loadStartState();

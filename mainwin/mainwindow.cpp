@@ -6,7 +6,9 @@
 #include "filelisttrigger.h"
 #include "folderlist.h"
 #include "japanesefont.h"
+#include "lookpanel.h"
 #include "messagesink.h"
+#include "pdfsaving.h"
 #include "monthlimit.h"
 #include "picturedecoder.h"
 #include "picturefiles.h"
@@ -18,10 +20,12 @@
 #include "programfolder.h"
 #include "programstate.h"
 #include "rounding.h"
+#include "savedialog.h"
 #include "startfolder.h"
 #include "thumbnaildecoding.h"
 #include "thumbnaillayout.h"
 #include "thumbnailpanel.h"
+#include "twelvemonthwindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -67,6 +71,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
             | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
     , m_services(services)
     , m_memory(services.settings)
+    , m_lookMemory(services.settings)
 {
     setWindowTitle(QStringLiteral("ソルネア (Ver1.43)"));
     QFont font(interfaceFontFamily());
@@ -135,6 +140,8 @@ void MainWindow::createControls()
     yearLayoutOption->setChecked(true);
     yearLayoutOption->raise();
     monthLayoutOption->raise();
+    // The free part of the right-hand column, below the month box.
+    lookPanel = place(new LookPanel(this), twips(7920, 4560, 1815, 1740));
 
     setTabOrder(driveList, folderList);
     setTabOrder(folderList, printButton);
@@ -145,6 +152,7 @@ void MainWindow::createControls()
     setTabOrder(previewButton, thumbnailScrollBar);
     setTabOrder(thumbnailScrollBar, yearLayoutOption);
     setTabOrder(yearLayoutOption, monthLayoutOption);
+    setTabOrder(monthLayoutOption, lookPanel);
 
     connect(yearBox, &QComboBox::editTextChanged, this, &MainWindow::onYearEdited);
     connect(yearBox, &QComboBox::activated, this, &MainWindow::onYearPicked);
@@ -163,6 +171,14 @@ void MainWindow::createControls()
     });
     connect(fileList, &FileListTrigger::pathChanged, this, &MainWindow::onFileListPathChanged);
     connect(thumbnailScrollBar, &QScrollBar::valueChanged, this, &MainWindow::onThumbnailsScrolled);
+    connect(lookPanel, &LookPanel::lookChanged, this,
+        [this](const CalendarLook &look) { tellSettingsProblem(m_lookMemory.remember(look)); });
+    connect(lookPanel->savePdfButton, &QPushButton::clicked, this, &MainWindow::onSavePdfClicked);
+    connect(lookPanel->twelveMonthButton, &QPushButton::clicked, this, [this] {
+        TwelveMonthWindow &w = twelveMonthWindow();
+        w.show();
+        w.raise();
+    });
     connect(thumbnailPanel, &ThumbnailPanel::thumbnailClicked, this,
         [this](int index) { chooseThumbnail(static_cast<std::int16_t>(index), ClickOrigin::User); });
 }
@@ -199,6 +215,7 @@ void MainWindow::loadStartState()
 
     if (m_memory.layout() == WindowMemory::Layout::Month)
         chooseMonthLayout();
+    lookPanel->setLook(m_lookMemory.look());
 
     folderList->setPath(startFolder());
     fileList->setPath(folderList->path());
@@ -352,6 +369,7 @@ void MainWindow::onPreviewClicked()
     m_services.preview.expectFrameMargins(QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
         frame.right() - inner.right(), frame.bottom() - inner.bottom()));
     PreviewCommand command(m_services.preview, m_services.screen, m_services.state, m_monthTable);
+    command.setLook(lookPanel->look());
     command.prepare(year ? CalendarKind::Year : CalendarKind::Month, m_year, m_month);
     m_services.preview.window().showModal();
     chooseThumbnail(static_cast<std::int16_t>(m_services.state.chosenThumbnail));
@@ -377,6 +395,7 @@ void MainWindow::onPrintClicked()
         return;
     }
     PrintCommand command(*printer, picture, m_services.state, m_monthTable);
+    command.setLook(lookPanel->look());
     if (!command.run(year ? CalendarKind::Year : CalendarKind::Month, printYear, printMonth))
         m_services.messages.show(this, MessageIcon::Warning,
             QStringLiteral("プリンターが印刷を受け付けませんでした。プリンターの状態を確かめて下さい。"),
@@ -499,7 +518,52 @@ void MainWindow::chooseThumbnail(std::int16_t index, ClickOrigin origin)
     }
     printButton->setEnabled(true);
     previewButton->setEnabled(true);
+    lookPanel->savePdfButton->setEnabled(m_services.saveDialog != nullptr);
     m_services.state.chosenThumbnail = index;
+    if (origin == ClickOrigin::User)
+        emit pictureChosen(m_chosenPath);
+}
+
+void MainWindow::onSavePdfClicked()
+{
+    const bool year = yearLayoutOption->isChecked();
+    const PreviewWindow *form = formWithPicture();
+    if (!form || !calendarCanBeBuilt(year) || !m_services.saveDialog)
+        return;
+    const PictureHolder picture = form->pictureHolder();
+    const CalendarKind kind = year ? CalendarKind::Year : CalendarKind::Month;
+    const std::int32_t saveYear = m_year;
+    const std::int32_t saveMonth = m_month;
+    const QString suggested = year ? QStringLiteral("カレンダー%1年.pdf").arg(saveYear)
+                                   : QStringLiteral("カレンダー%1年%2月.pdf").arg(saveYear).arg(saveMonth);
+    const QString path = m_services.saveDialog->askPdfPath(this, suggested);
+    if (path.isEmpty())
+        return;
+    QString problem;
+    const bool saved = saveAsPdf(
+        path,
+        [&](PrinterSurface &pdf) {
+            PrintCommand command(pdf, picture, m_services.state, m_monthTable);
+            command.setLook(lookPanel->look());
+            return command.run(kind, saveYear, saveMonth);
+        },
+        &problem);
+    if (!saved)
+        m_services.messages.show(this, MessageIcon::Warning, problem, QStringLiteral("ソルネア"));
+}
+
+TwelveMonthWindow &MainWindow::twelveMonthWindow()
+{
+    if (!m_twelveMonthWindow) {
+        m_twelveMonthWindow = new TwelveMonthWindow(
+            m_services, [this] { return lookPanel->look(); }, [this] { return m_chosenPath; },
+            [this] { chooseThumbnail(static_cast<std::int16_t>(m_services.state.chosenThumbnail)); }, this);
+        connect(this, &MainWindow::pictureChosen, m_twelveMonthWindow, [this](const QString &path) {
+            if (m_twelveMonthWindow->isVisible())
+                m_twelveMonthWindow->assignPicture(path);
+        });
+    }
+    return *m_twelveMonthWindow;
 }
 
 } // namespace solnea

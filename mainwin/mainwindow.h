@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lookmemory.h"
 #include "monthtable.h"
 #include "windowmemory.h"
 
@@ -19,6 +20,9 @@ namespace solnea {
 
 class Clock;
 class DriveList;
+class LookPanel;
+class SaveDialog;
+class TwelveMonthWindow;
 class FileListTrigger;
 class FolderList;
 class PreviewWindow;
@@ -44,6 +48,7 @@ struct MainWindowServices {
     PreviewWindowSlot &preview;
     ProgramState &state;
     SettingsFile *settings = nullptr; // keeps the folder and layout between runs; none: nothing kept
+    SaveDialog *saveDialog = nullptr; // where PDFに保存 asks for the file; none: no PDFs
 };
 
 // The main window: picture browser, year and month, layout, and the three commands.
@@ -79,6 +84,9 @@ public:
     void onThumbnailsScrolled();
     void chooseThumbnail(std::int16_t index, ClickOrigin origin = ClickOrigin::Program);
     void rebuildThumbnails();
+    void onSavePdfClicked();
+    // The twelve-month calendar's window, made on first use.
+    TwelveMonthWindow &twelveMonthWindow();
 
     std::int32_t year() const { return m_year; }
     std::int32_t month() const { return m_month; }
@@ -105,6 +113,10 @@ public:
     QRadioButton *yearLayoutOption = nullptr;
     QRadioButton *monthLayoutOption = nullptr;
     QGroupBox *optionsGroup = nullptr;
+    LookPanel *lookPanel = nullptr;
+
+signals:
+    void pictureChosen(const QString &path); // by a click of the user on a thumbnail
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -127,6 +139,8 @@ private:
     QString m_chosenPath;
     MonthTable m_monthTable;
     WindowMemory m_memory;
+    LookMemory m_lookMemory;
+    TwelveMonthWindow *m_twelveMonthWindow = nullptr;
     bool m_printing = false; // a press of 印刷 is waiting for the print server
 };
 

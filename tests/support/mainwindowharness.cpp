@@ -10,7 +10,8 @@ MainWindowHarness::MainWindowHarness(const QString &folder, const HarnessOptions
     , fixedScreen(ScreenMetrics::ofPixels(options.screen.width(), options.screen.height()))
     , form({clock, programFolder, decoder, volumes,
           options.primaryScreen ? static_cast<const ScreenSource &>(primaryScreen) : fixedScreen,
-          options.printers ? *options.printers : systemPrinters, messages, preview, state, options.settings})
+          options.printers ? *options.printers : systemPrinters, messages, preview, state, options.settings,
+          &saveDialog})
 {
     form.loadStartState();
 }

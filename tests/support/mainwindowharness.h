@@ -8,6 +8,7 @@
 #include "programfolder.h"
 #include "programstate.h"
 #include "qtprinter.h"
+#include "savedialog.h"
 #include "screenmetrics.h"
 #include "volumes.h"
 
@@ -39,6 +40,7 @@ public:
     PrimaryScreen primaryScreen;
     SystemPrinters systemPrinters;
     RecordingMessageSink messages;
+    ScriptedSaveDialog saveDialog; // cancels until given answers
     PreviewWindowSlot preview;
     ProgramState state;
     MainWindow form;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "calendarstyle.h"
+
+#include <QString>
+
+namespace solnea {
+
+class SettingsFile;
+
+// The calendar look chosen in the main window, kept in the program's settings file between runs.
+class LookMemory
+{
+public:
+    explicit LookMemory(SettingsFile *settings);
+
+    CalendarLook look() const; // the classic look where nothing (or nothing usable) is kept
+    // Stores at once; a failure is told once (the returned Japanese text) until a store works again.
+    QString remember(const CalendarLook &look);
+
+private:
+    SettingsFile *m_settings;
+    bool m_told = false;
+};
+
+} // namespace solnea

@@ -1,0 +1,48 @@
+#include "lookpanel.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace solnea {
+
+LookPanel::LookPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(1);
+    legibleBox = new QCheckBox(QStringLiteral("見やすい表示"), this);
+    legibleBox->setToolTip(QStringLiteral("写真に合わせた大きさで、どんな写真の上でも読みやすく描きます"));
+    eraBox = new QCheckBox(QStringLiteral("和暦"), this);
+    eraBox->setToolTip(QStringLiteral("見出しに和暦の年を添えます（2026年（令和8年）5月）"));
+    koyomiBox = new QCheckBox(QStringLiteral("六曜・節気"), this);
+    koyomiBox->setToolTip(QStringLiteral("１ヶ月分表示の各日に六曜と二十四節気を添えます"));
+    savePdfButton = new QPushButton(QStringLiteral("PDFに保存…"), this);
+    savePdfButton->setEnabled(false);
+    twelveMonthButton = new QPushButton(QStringLiteral("12か月…"), this);
+    twelveMonthButton->setToolTip(QStringLiteral("月ごとに画像を選んで12ページのカレンダーを作ります"));
+    for (QWidget *w :
+        std::initializer_list<QWidget *> {legibleBox, eraBox, koyomiBox, savePdfButton, twelveMonthButton})
+        column->addWidget(w);
+    column->addStretch();
+    for (QCheckBox *box : {legibleBox, eraBox, koyomiBox})
+        connect(box, &QCheckBox::clicked, this, [this] { emit lookChanged(look()); });
+}
+
+CalendarLook LookPanel::look() const
+{
+    return {legibleBox->isChecked() ? CalendarStyle::Legible : CalendarStyle::Classic, eraBox->isChecked(),
+        koyomiBox->isChecked()};
+}
+
+void LookPanel::setLook(const CalendarLook &look)
+{
+    const QSignalBlocker a(legibleBox), b(eraBox), c(koyomiBox);
+    legibleBox->setChecked(look.style == CalendarStyle::Legible);
+    eraBox->setChecked(look.era);
+    koyomiBox->setChecked(look.koyomi);
+}
+
+} // namespace solnea

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "calendarstyle.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QPushButton;
+
+namespace solnea {
+
+// The look choices and the extra commands in the free part of the main window's right column.
+class LookPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LookPanel(QWidget *parent);
+
+    CalendarLook look() const;
+    // Shows look without reporting a change.
+    void setLook(const CalendarLook &look);
+
+    QCheckBox *legibleBox = nullptr;
+    QCheckBox *eraBox = nullptr;
+    QCheckBox *koyomiBox = nullptr;
+    QPushButton *savePdfButton = nullptr;
+    QPushButton *twelveMonthButton = nullptr;
+
+signals:
+    void lookChanged(const CalendarLook &look); // by the user
+};
+
+} // namespace solnea

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace solnea {
+
+// Which picture each page of a twelve-month calendar gets. Pages are counted from the start month
+// (0..11). Each picture given goes to the page the cursor is on and moves the cursor on, so
+// clicking pictures in turn fills the months in order; every change can be taken back.
+class TwelveMonthAssignment
+{
+public:
+    const QString &pictureOf(int page) const { return m_pictures[static_cast<std::size_t>(page)]; }
+    int cursor() const { return m_cursor; }
+    // Every page has a picture.
+    bool complete() const;
+    bool canUndo() const { return !m_history.empty(); }
+
+    void moveCursor(int page);
+    void assign(const QString &path);
+    void assignToAll(const QString &path);
+    void undo();
+
+private:
+    struct State {
+        std::array<QString, 12> pictures;
+        int cursor;
+    };
+    void remember() { m_history.push_back({m_pictures, m_cursor}); }
+
+    std::array<QString, 12> m_pictures;
+    int m_cursor = 0;
+    std::vector<State> m_history;
+};
+
+} // namespace solnea

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "calendarstyle.h"
+#include "twelvemonthassignment.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+
+namespace solnea {
+
+struct MainWindowServices;
+struct TwelveMonthPlan;
+
+// The twelve-month calendar: a picture for each month, given by clicking pictures in the main
+// window's grid, then a preview of any month, one print job of all twelve pages or one PDF.
+class TwelveMonthWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // look: the main window's look when a command runs; chosenPath: its chosen picture;
+    // afterPreview: gives the preview window back the main window's own picture.
+    TwelveMonthWindow(const MainWindowServices &services, std::function<CalendarLook()> look,
+        std::function<QString()> chosenPath, std::function<void()> afterPreview, QWidget *parent);
+    ~TwelveMonthWindow() override;
+
+    const TwelveMonthAssignment &assignment() const { return m_assignment; }
+    TwelveMonthPlan plan() const;
+
+    // A picture clicked in the main window: it goes to the month the cursor is on.
+    void assignPicture(const QString &path);
+    void assignChosenToAll();
+    void undo();
+    void previewCursorMonth();
+    void printAll();
+    void saveAllAsPdf();
+
+    QSpinBox *yearBox = nullptr;
+    QSpinBox *startMonthBox = nullptr;
+    std::array<QToolButton *, 12> monthButtons {};
+    QPushButton *undoButton = nullptr;
+    QPushButton *allButton = nullptr;
+    QPushButton *previewButton = nullptr;
+    QPushButton *printButton = nullptr;
+    QPushButton *pdfButton = nullptr;
+
+private:
+    void refresh();
+    // False after telling the user which months still need a picture.
+    bool readyToPrint();
+    bool runJob(class PrinterSurface &printer);
+
+    const MainWindowServices &m_services;
+    std::function<CalendarLook()> m_look;
+    std::function<QString()> m_chosenPath;
+    std::function<void()> m_afterPreview;
+    TwelveMonthAssignment m_assignment;
+};
+
+} // namespace solnea

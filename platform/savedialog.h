@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace solnea {
+
+// Where the user wants a file saved: a modal file dialog. Empty when the user cancels.
+class SaveDialog
+{
+public:
+    virtual ~SaveDialog() = default;
+    virtual QString askPdfPath(QWidget *parent, const QString &suggestedName) = 0;
+};
+
+class FileSaveDialog final : public SaveDialog
+{
+public:
+    QString askPdfPath(QWidget *parent, const QString &suggestedName) override;
+};
+
+// Answers from a list, one per question (empty once it runs out), and keeps what was suggested.
+class ScriptedSaveDialog final : public SaveDialog
+{
+public:
+    QString askPdfPath(QWidget *, const QString &suggestedName) override
+    {
+        suggested.append(suggestedName);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QStringList answers;
+    QStringList suggested;
+};
+
+} // namespace solnea

@@ -1,0 +1,298 @@
+#include "lookpanel.h"
+#include "mainwindowharness.h"
+#include "picturefolder.h"
+#include "previewwindow.h"
+#include "settingsfile.h"
+#include "twelvemonthassignment.h"
+#include "twelvemonthwindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace solnea;
+using testing::MainWindowHarness;
+
+namespace {
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+int pdfPages(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(30000);
+    const auto m
+        = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAll()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// Three bands across a very wide picture: red, green, blue from the left.
+void writeBands(const QString &path)
+{
+    QImage image(1800, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 600, 300, Qt::red);
+    painter.fillRect(600, 0, 600, 300, Qt::green);
+    painter.fillRect(1200, 0, 600, 300, Qt::blue);
+    painter.end();
+    image.save(path, "PNG");
+}
+
+// Closes the preview once it is shown, keeping what its inner area showed.
+QImage previewShown(MainWindowHarness &h)
+{
+    QImage shown;
+    QTimer::singleShot(0, [&] {
+        PreviewWindow *w = h.preview.existing();
+        shown = w->renderInnerArea();
+        w->close();
+    });
+    h.form.previewButton->click();
+    return shown;
+}
+
+enum Step { Assign, AssignAll, Undo, Cursor };
+struct Op {
+    Step step;
+    QString value; // the picture, or the page for Cursor
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Op)
+
+class TstLooks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        writeBands(m_dir.filePath("a-bands.png"));
+        testing::writePictures(m_dir.path(), {"b.jpg", "c.jpg"}, 48, 36);
+    }
+
+    void lookIsRememberedBetweenRuns()
+    {
+        const QString file = m_dir.filePath("settings.ini");
+        {
+            SettingsFile settings(file);
+            MainWindowHarness h(m_dir.path(), {.settings = &settings});
+            QCOMPARE(h.form.lookPanel->look().style, CalendarStyle::Classic);
+            h.form.lookPanel->legibleBox->click();
+            h.form.lookPanel->eraBox->click();
+        }
+        SettingsFile settings(file);
+        MainWindowHarness h(m_dir.path(), {.settings = &settings});
+        const CalendarLook look = h.form.lookPanel->look();
+        QCOMPARE(look.style, CalendarStyle::Legible);
+        QVERIFY(look.era);
+        QVERIFY(!look.koyomi);
+        QVERIFY(h.messages.messages.isEmpty());
+    }
+
+    // The new controls sit in the right-hand column's free part, clear of every old control.
+    void panelKeepsToTheFreeSpace()
+    {
+        MainWindowHarness h(m_dir.path());
+        const QRect panel = h.form.lookPanel->geometry();
+        QVERIFY(h.form.rect().contains(panel));
+        for (QWidget *old : std::initializer_list<QWidget *> {h.form.printButton, h.form.closeButton,
+                 h.form.previewButton, h.form.yearBox, h.form.monthBox, h.form.optionsGroup,
+                 h.form.thumbnailScrollBar, h.form.pictureArea})
+            QVERIFY2(!panel.intersects(old->geometry()), qPrintable(old->objectName()));
+        for (QWidget *w : h.form.lookPanel->findChildren<QWidget *>())
+            QVERIFY(h.form.lookPanel->rect().contains(w->geometry()));
+    }
+
+    // The classic preview stretches the picture over the window; the legible one covers it, so
+    // the left edge shows the middle band.
+    void previewDrawsTheChosenLook_data()
+    {
+        QTest::addColumn<bool>("legible");
+        QTest::addColumn<QColor>("leftEdge");
+        QTest::newRow("classic") << false << QColor(Qt::red);
+        QTest::newRow("legible") << true << QColor(Qt::green);
+    }
+
+    void previewDrawsTheChosenLook()
+    {
+        QFETCH(bool, legible);
+        QFETCH(QColor, leftEdge);
+        MainWindowHarness h(m_dir.path());
+        h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        if (legible)
+            h.form.lookPanel->legibleBox->click();
+        const QImage shown = previewShown(h);
+        QVERIFY(!shown.isNull());
+        const QColor seen = shown.pixelColor(2, shown.height() / 2);
+        QVERIFY2(qAbs(seen.red() - leftEdge.red()) < 40 && qAbs(seen.green() - leftEdge.green()) < 40,
+            qPrintable(seen.name()));
+    }
+
+    void savePdfWritesTheCalendarShown_data()
+    {
+        QTest::addColumn<bool>("legible");
+        QTest::addColumn<bool>("era");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("classic") << false << false << "2026年5月";
+        QTest::newRow("legible with era") << true << true << "2026年（令和8年）5月";
+    }
+
+    void savePdfWritesTheCalendarShown()
+    {
+        QFETCH(bool, legible);
+        QFETCH(bool, era);
+        QFETCH(QString, title);
+        MainWindowHarness h(m_dir.path());
+        h.form.chooseThumbnail(1, MainWindow::ClickOrigin::User);
+        h.form.monthLayoutOption->click();
+        h.form.lookPanel->setLook({legible ? CalendarStyle::Legible : CalendarStyle::Classic, era, false});
+        QVERIFY(h.form.lookPanel->savePdfButton->isEnabled());
+        const QString pdf = m_dir.filePath(QStringLiteral("%1.pdf").arg(QTest::currentDataTag()));
+        h.saveDialog.answers << pdf;
+        h.form.lookPanel->savePdfButton->click();
+        QVERIFY(h.messages.messages.isEmpty());
+        QCOMPARE(h.saveDialog.suggested, QStringList {QStringLiteral("カレンダー2026年5月.pdf")});
+        QCOMPARE(pdfPages(pdf), 1);
+        QVERIFY(pdfText(pdf).contains(title));
+    }
+
+    void savePdfFailureKeepsTheOldFile()
+    {
+        MainWindowHarness h(m_dir.path());
+        h.form.chooseThumbnail(1, MainWindow::ClickOrigin::User);
+        h.saveDialog.answers << QString() << m_dir.filePath("no-such-folder/x.pdf");
+        h.form.onSavePdfClicked(); // cancelled: nothing at all
+        QVERIFY(h.messages.messages.isEmpty());
+        h.form.onSavePdfClicked();
+        QCOMPARE(h.messages.messages.size(), 1);
+        QVERIFY(h.messages.messages[0].text.contains(QStringLiteral("書き込めません")));
+        QVERIFY(!QFile::exists(m_dir.filePath("no-such-folder/x.pdf")));
+    }
+
+    void assignment_data()
+    {
+        QTest::addColumn<QList<Op>>("ops");
+        QTest::addColumn<QStringList>("pictures"); // the first pages; the rest empty
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("clicks fill in order")
+            << QList<Op> {{Assign, "a"}, {Assign, "b"}, {Assign, "c"}} << QStringList {"a", "b", "c"} << 3;
+        QTest::newRow("undo takes the last back")
+            << QList<Op> {{Assign, "a"}, {Assign, "b"}, {Undo, {}}} << QStringList {"a"} << 1;
+        QTest::newRow("from a chosen month")
+            << QList<Op> {{Cursor, "2"}, {Assign, "a"}} << QStringList {"", "", "a"} << 3;
+        QTest::newRow("one for all, then undone")
+            << QList<Op> {{Assign, "a"}, {AssignAll, "z"}, {Undo, {}}} << QStringList {"a"} << 1;
+        QTest::newRow("past December back to the start")
+            << QList<Op> {{Cursor, "11"}, {Assign, "l"}, {Assign, "a"}}
+            << QStringList {"a", "", "", "", "", "", "", "", "", "", "", "l"} << 1;
+        QTest::newRow("undo with nothing to undo") << QList<Op> {{Undo, {}}} << QStringList {} << 0;
+    }
+
+    void assignment()
+    {
+        QFETCH(QList<Op>, ops);
+        QFETCH(QStringList, pictures);
+        QFETCH(int, cursor);
+        TwelveMonthAssignment a;
+        for (const Op &op : ops) {
+            switch (op.step) {
+            case Assign:
+                a.assign(op.value);
+                break;
+            case AssignAll:
+                a.assignToAll(op.value);
+                break;
+            case Undo:
+                a.undo();
+                break;
+            case Cursor:
+                a.moveCursor(op.value.toInt());
+                break;
+            }
+        }
+        for (int i = 0; i < 12; ++i)
+            QCOMPARE(a.pictureOf(i), i < pictures.size() ? pictures[i] : QString());
+        QCOMPARE(a.cursor(), cursor);
+    }
+
+    // Clicking pictures in the grid gives them to the months; the PDF gets twelve pages.
+    void twelveMonthsFromTheGrid()
+    {
+        MainWindowHarness h(m_dir.path());
+        TwelveMonthWindow &w = h.form.twelveMonthWindow();
+        w.show();
+        w.startMonthBox->setValue(4);
+        for (int i = 0; i < 3; ++i)
+            h.form.chooseThumbnail(static_cast<std::int16_t>(i), MainWindow::ClickOrigin::User);
+        QCOMPARE(w.assignment().cursor(), 3);
+        QVERIFY(w.assignment().pictureOf(2).endsWith(QStringLiteral("c.jpg")));
+        QCOMPARE(w.monthButtons[0]->text(), QStringLiteral("2026年4月"));
+        QCOMPARE(w.monthButtons[11]->text(), QStringLiteral("2027年3月"));
+
+        w.printAll(); // nine months still without a picture
+        QCOMPARE(h.messages.messages.size(), 1);
+        QVERIFY(h.messages.messages[0].text.contains(QStringLiteral("7月、8月")));
+
+        w.undoButton->click();
+        QVERIFY(w.assignment().pictureOf(2).isEmpty());
+        w.allButton->click(); // the chosen picture (c.jpg) for all
+        QVERIFY(w.assignment().complete());
+
+        const QString pdf = m_dir.filePath("twelve.pdf");
+        h.saveDialog.answers << pdf;
+        w.pdfButton->click();
+        QCOMPARE(h.messages.messages.size(), 1);
+        QCOMPARE(pdfPages(pdf), 12);
+        const QString text = pdfText(pdf);
+        QVERIFY(text.indexOf(QStringLiteral("2026年4月")) < text.indexOf(QStringLiteral("2027年3月")));
+    }
+
+    // A month previewed from the twelve-month window shows its own picture; afterwards the main
+    // window's picture is back for its own commands.
+    void previewOfAMonthLeavesTheMainPicture()
+    {
+        MainWindowHarness h(m_dir.path());
+        h.form.chooseThumbnail(1, MainWindow::ClickOrigin::User);
+        TwelveMonthWindow &w = h.form.twelveMonthWindow();
+        w.show();
+        h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User); // month 1 gets the bands
+        h.form.chooseThumbnail(1, MainWindow::ClickOrigin::User);
+        w.monthButtons[0]->click();
+        QSize shownPicture;
+        QTimer::singleShot(0, [&] {
+            PreviewWindow *p = h.preview.existing();
+            shownPicture = QSize(p->pictureHolder().width(), p->pictureHolder().height());
+            p->close();
+        });
+        w.previewButton->click();
+        QCOMPARE(shownPicture, QSize(1800, 300));
+        QCOMPARE(h.preview.window().pictureHolder().width(), 48);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(TstLooks)
+#include "tst_looks.moc"
