@@ -13,8 +13,8 @@
 #include "programfolder.h"
 #include "programstate.h"
 #include "qtprinter.h"
-#include "screenmetrics.h"
 #include "savedialog.h"
+#include "screenmetrics.h"
 #include "settingsfile.h"
 #include "settingsregistrystore.h"
 #include "volumes.h"
@@ -120,8 +120,8 @@ int runWindowProgram(int argc, char **argv)
     });
 
     FileSaveDialog saveDialog;
-    MainWindow form({clock, folder, decoder, volumes, screen, printers, messages, preview, state, &settingsFile,
-        &saveDialog});
+    MainWindow form({clock, folder, decoder, volumes, screen, printers, messages, preview, state,
+        &settingsFile, &saveDialog});
     if (const QString problem = settingsFile.startProblem(); !problem.isEmpty())
         messages.show(nullptr, MessageIcon::Warning, problem, QStringLiteral("ソルネア"));
     form.loadStartState();
