@@ -38,6 +38,7 @@ struct DestinationsFree {
 };
 
 constexpr double kPointsPerHundredthMm = 72.0 / 2540.0;
+constexpr std::chrono::seconds kCancelLimit(2);
 
 } // namespace
 
@@ -104,6 +105,13 @@ JobOutcome CupsClient::printPdf(const QString &queue, const QByteArray &pdf, con
         outcome.accepted = false;
         outcome.reason = deadline.hasExpired() ? QStringLiteral("印刷サーバーが時間内に応答しませんでした")
                                                : QString::fromUtf8(cupsLastErrorString());
+        if (outcome.jobId > 0) {
+            // A job without its document would wait in the queue: take it back, on a connection
+            // of its own, as the first may be mid-request.
+            QDeadlineTimer cancelDeadline(kCancelLimit);
+            if (const Connection again = connectWithin(cancelDeadline))
+                cupsCancelJob2(again.get(), name.constData(), outcome.jobId, 0);
+        }
         return outcome;
     };
     if (outcome.jobId <= 0)
@@ -119,7 +127,7 @@ JobOutcome CupsClient::printPdf(const QString &queue, const QByteArray &pdf, con
     }
     if (cupsFinishDocument(http.get(), name.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
         return failed();
-    outcome.accepted = !deadline.hasExpired();
+    outcome.accepted = true;
     return outcome;
 }
 
