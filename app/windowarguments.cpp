@@ -1,10 +1,13 @@
 #include "windowarguments.h"
 
+#include "commandhelp.h"
 #include "exitstatus.h"
+#include "textcommands.h"
 
 #include <QCommandLineParser>
 
 #include <cstring>
+#include <optional>
 #include <ostream>
 
 namespace solnea {
@@ -24,9 +27,12 @@ bool windowPlatformAvailable(int argc, char **argv)
     return false;
 }
 
-int checkWindowArguments(const QStringList &arguments, std::ostream &err)
+std::optional<int> checkWindowArguments(const QStringList &arguments, std::ostream &out, std::ostream &err)
 {
     QCommandLineParser parser;
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version(QStringLiteral("version"), QString());
+    parser.addOptions({help, version});
     parser.addPositionalArgument(QStringLiteral("画像"), QStringLiteral("選んだ状態で開く画像"));
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -38,11 +44,16 @@ int checkWindowArguments(const QStringList &arguments, std::ostream &err)
             << "（solnea --help で使い方を表示）\n";
         return ExitBadUsage;
     }
+    // The same texts as without Qt's options in front.
+    if (parser.isSet(help) || parser.isSet(version)) {
+        out << (parser.isSet(help) ? programHelpText() : std::string("solnea " SOLNEA_VERSION "\n"));
+        return finishOutput(out, err, ExitSuccess);
+    }
     if (parser.positionalArguments().size() > 1) {
         err << "solnea: ウィンドウで開ける画像は1つです（solnea --help で使い方を表示）\n";
         return ExitBadUsage;
     }
-    return ExitSuccess;
+    return std::nullopt;
 }
 
 } // namespace solnea

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <iosfwd>
+#include <optional>
 
 namespace solnea {
 
@@ -10,8 +11,9 @@ namespace solnea {
 // asked for. Without one Qt would abort; the caller says so and ends instead.
 bool windowPlatformAvailable(int argc, char **argv);
 
-// After QApplication has taken Qt's own options out: at most one picture and no other option.
-// Returns the exit status, 0 when the window may open, 2 after a one-line message.
-int checkWindowArguments(const QStringList &arguments, std::ostream &err);
+// After QApplication has taken Qt's own options out: at most one picture, or --help or --version
+// (written to out). nullopt when the window may open; otherwise the exit status, 2 after a
+// one-line message on err.
+std::optional<int> checkWindowArguments(const QStringList &arguments, std::ostream &out, std::ostream &err);
 
 } // namespace solnea

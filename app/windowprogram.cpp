@@ -87,8 +87,8 @@ int runWindowProgram(int argc, char **argv)
     }
     const PrivateRuntimeFolder runtimeFolder;
     QApplication app(argc, argv);
-    if (const int status = checkWindowArguments(QCoreApplication::arguments(), std::cerr); status != 0)
-        return status;
+    if (const auto status = checkWindowArguments(QCoreApplication::arguments(), std::cout, std::cerr))
+        return *status;
     // Docks and task switchers match the window to its installed desktop entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.solnea.Solnea"));
     // A damaged picture in a folder is skipped in the grid; it needs no report on the terminal.

@@ -363,18 +363,23 @@ TEST(QuietQtMessages, DropsOnlyWhatTheProgramReportsItself)
             << message;
 }
 
-TEST(WindowArguments, OnePictureAndNoUnknownOption)
+TEST(WindowArguments, OnePictureOrHelpAndNoUnknownOption)
 {
-    const std::vector<std::pair<QStringList, int>> cases = {
-        {{"solnea"}, 0},
-        {{"solnea", "photo.jpg"}, 0},
-        {{"solnea", "--bogus"}, 2},
-        {{"solnea", "-x", "photo.jpg"}, 2},
-        {{"solnea", "a.jpg", "b.jpg"}, 2},
+    // What is left once Qt has taken its own options; nullopt opens the window.
+    const std::vector<std::tuple<QStringList, std::optional<int>, std::string>> cases = {
+        {{"solnea"}, std::nullopt, ""},
+        {{"solnea", "photo.jpg"}, std::nullopt, ""},
+        {{"solnea", "--help"}, 0, "使い方: solnea [コマンド]"},
+        {{"solnea", "photo.jpg", "-h"}, 0, "使い方: solnea [コマンド]"},
+        {{"solnea", "--version"}, 0, "solnea " SOLNEA_VERSION "\n"},
+        {{"solnea", "--bogus"}, 2, ""},
+        {{"solnea", "-x", "photo.jpg"}, 2, ""},
+        {{"solnea", "a.jpg", "b.jpg"}, 2, ""},
     };
-    for (const auto &[arguments, code] : cases) {
-        std::ostringstream err;
-        EXPECT_EQ(checkWindowArguments(arguments, err), code) << arguments.join(' ').toStdString();
-        EXPECT_EQ(err.str().empty(), code == 0) << err.str();
+    for (const auto &[arguments, code, text] : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(checkWindowArguments(arguments, out, err), code) << arguments.join(' ').toStdString();
+        EXPECT_EQ(out.str().rfind(text, 0), 0u) << out.str();
+        EXPECT_EQ(err.str().empty(), code != 2) << err.str();
     }
 }
