@@ -3,7 +3,9 @@
 #include "clock.h"
 #include "desktopwallpaper.h"
 #include "filename.h"
+#include "freedesktopthumbnailcache.h"
 #include "mainwindow.h"
+#include "memoryrelease.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
 #include "previewwindow.h"
@@ -120,8 +122,10 @@ int runWindowProgram(int argc, char **argv)
     });
 
     FileSaveDialog saveDialog;
+    FreedesktopThumbnailCache thumbnailCache;
+    AllocatorMemoryRelease memory;
     MainWindow form({clock, folder, decoder, volumes, screen, printers, messages, preview, state,
-        &settingsFile, &saveDialog});
+        thumbnailCache, memory, &settingsFile, &saveDialog});
     if (const QString problem = settingsFile.startProblem(); !problem.isEmpty())
         messages.show(nullptr, MessageIcon::Warning, problem, QStringLiteral("ソルネア"));
     form.loadStartState();

@@ -27,6 +27,7 @@ int main(int argc, char **argv)
     MainWindow &form = h.form;
     PreviewWindowSlot &preview = h.preview;
     form.chooseThumbnail(0);
+    form.waitForChosenPicture();
 
     for (const bool year : {true, false}) {
         (year ? form.yearLayoutOption : form.monthLayoutOption)->click();

@@ -21,6 +21,7 @@ double pressPrint(PrinterFactory &printers, const QString &folder, bool year, Re
     testing::MainWindowHarness h(folder, {QDate(2026, 5, 1), QSize(1920, 1080), false, &printers});
     MainWindow &form = h.form;
     form.chooseThumbnail(0);
+    form.waitForChosenPicture();
     (year ? form.yearLayoutOption : form.monthLayoutOption)->click();
     QElapsedTimer timer;
     timer.start();

@@ -7,6 +7,7 @@
 #include "folderlist.h"
 #include "japanesefont.h"
 #include "lookpanel.h"
+#include "memoryrelease.h"
 #include "messagesink.h"
 #include "monthlimit.h"
 #include "pdfsaving.h"
@@ -21,9 +22,11 @@
 #include "programstate.h"
 #include "rounding.h"
 #include "savedialog.h"
+#include "screenmetrics.h"
 #include "startfolder.h"
-#include "thumbnaildecoding.h"
 #include "thumbnaillayout.h"
+#include "thumbnailloader.h"
+#include "thumbnailmaker.h"
 #include "thumbnailpanel.h"
 #include "twelvemonthwindow.h"
 
@@ -32,6 +35,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +45,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace solnea {
 
@@ -57,6 +64,9 @@ QRect twips(int left, int top, int width, int height)
 
 const QRect kCell0 = twips(150, 150, 750, 750);
 
+// What printing at 300 dots per inch needs of an A4 sheet, in pixels along and across.
+constexpr QSize kPrintPixels(3508, 2480);
+
 template<typename W> W *place(W *widget, const QRect &geometry)
 {
     widget->setGeometry(geometry);
@@ -70,6 +80,8 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
         Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
             | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
     , m_services(services)
+    , m_thumbnailMaker(std::make_unique<ThumbnailMaker>(services.decoder, services.thumbnailCache))
+    , m_thumbnailLoader(std::make_unique<ThumbnailLoader>(*m_thumbnailMaker))
     , m_memory(services.settings)
     , m_lookMemory(services.settings)
 {
@@ -81,7 +93,11 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     createControls();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    m_thumbnailLoader->cancel();
+    m_chosenWatcher->waitForFinished(); // it decodes through the services, which go after this window
+}
 
 void MainWindow::createControls()
 {
@@ -132,6 +148,15 @@ void MainWindow::createControls()
     thumbnailScrollBar->setFocusPolicy(Qt::TabFocus);
     thumbnailScrollBar->hide();
 
+    // In the strip between the grid and the window's bottom edge.
+    const QRect grid = pictureArea->geometry();
+    thumbnailProgress = place(
+        new QLabel(this), QRect(grid.left(), grid.bottom() + 1, grid.width(), height() - grid.bottom() - 1));
+    QFont small = thumbnailProgress->font();
+    small.setPixelSize(qMax(8, thumbnailProgress->height() - 3));
+    thumbnailProgress->setFont(small);
+    thumbnailProgress->hide();
+
     optionsGroup = place(new QGroupBox(QStringLiteral("オプション"), this), twips(7920, 2040, 1815, 1095));
     yearLayoutOption
         = place(new QRadioButton(QStringLiteral("１年分表示"), this), twips(8160, 2280, 1455, 375));
@@ -149,7 +174,8 @@ void MainWindow::createControls()
     setTabOrder(closeButton, yearBox);
     setTabOrder(yearBox, monthBox);
     setTabOrder(monthBox, previewButton);
-    setTabOrder(previewButton, thumbnailScrollBar);
+    setTabOrder(previewButton, thumbnailPanel);
+    setTabOrder(thumbnailPanel, thumbnailScrollBar);
     setTabOrder(thumbnailScrollBar, yearLayoutOption);
     setTabOrder(yearLayoutOption, monthLayoutOption);
     setTabOrder(monthLayoutOption, lookPanel);
@@ -180,7 +206,25 @@ void MainWindow::createControls()
         w.raise();
     });
     connect(thumbnailPanel, &ThumbnailPanel::thumbnailClicked, this,
-        [this](int index) { chooseThumbnail(static_cast<std::int16_t>(index), ClickOrigin::User); });
+        [this](int index) { chooseThumbnail(index, ClickOrigin::User); });
+    connect(thumbnailPanel, &ThumbnailPanel::wheelTurned, this, [this](int angleDelta) {
+        // One notch moves one row.
+        thumbnailScrollBar->setValue(thumbnailScrollBar->value() - angleDelta * kThumbnailStep / 120);
+    });
+    connect(thumbnailPanel, &ThumbnailPanel::keyboardIndexMoved, this, [this](int index) {
+        // The row comes into view with the margin the first row has.
+        const QRect cell = thumbnailPanel->thumbnail(index).geometry;
+        const int margin = kCell0.top();
+        const int top = thumbnailScrollBar->value();
+        if (cell.top() - margin < top)
+            thumbnailScrollBar->setValue(cell.top() - margin);
+        else if (cell.bottom() + 1 + margin > top + pictureArea->height())
+            thumbnailScrollBar->setValue(cell.bottom() + 1 + margin - pictureArea->height());
+    });
+    connect(m_thumbnailLoader.get(), &ThumbnailLoader::resultsReady, this, &MainWindow::takeThumbnails);
+    connect(m_thumbnailLoader.get(), &ThumbnailLoader::finished, this, &MainWindow::finishThumbnails);
+    m_chosenWatcher = new QFutureWatcher<ChosenPicture>(this);
+    connect(m_chosenWatcher, &QFutureWatcher<ChosenPicture>::finished, this, &MainWindow::takeChosenPicture);
 }
 
 void MainWindow::loadStartState()
@@ -243,7 +287,10 @@ bool MainWindow::openPicture(const QString &path)
         fileList->setPath(folderList->path());
     for (int i = 0; i <= m_lastThumbnail; ++i) {
         if (thumbnailPanel->thumbnail(i).toolTip == file) {
-            chooseThumbnail(static_cast<std::int16_t>(i));
+            // Its thumbnail need not be read yet: the picture itself is what is asked for.
+            markChosen(i);
+            thumbnailPanel->setKeyboardIndex(i);
+            loadChosenPicture(file, i);
             return true;
         }
     }
@@ -314,6 +361,7 @@ void MainWindow::onCloseClicked()
 
 PreviewWindow *MainWindow::formWithPicture()
 {
+    waitForChosenPicture();
     PreviewWindow *form = m_services.preview.existing();
     if (form && !form->pictureHolder().isEmpty())
         return form;
@@ -372,7 +420,7 @@ void MainWindow::onPreviewClicked()
     command.setLook(lookPanel->look());
     command.prepare(year ? CalendarKind::Year : CalendarKind::Month, m_year, m_month);
     m_services.preview.window().showModal();
-    chooseThumbnail(static_cast<std::int16_t>(m_services.state.chosenThumbnail));
+    restoreChosenPicture();
 }
 
 void MainWindow::onPrintClicked()
@@ -383,7 +431,7 @@ void MainWindow::onPrintClicked()
         return;
     // Asking the print server lets the window's events run: the choices of this press are kept
     // here, as the user may change any of them (or close the preview) meanwhile.
-    const PictureHolder picture = form->pictureHolder();
+    PictureHolder picture = form->pictureHolder();
     const std::int32_t printYear = m_year;
     const std::int32_t printMonth = m_month;
     m_printing = true;
@@ -394,6 +442,7 @@ void MainWindow::onPrintClicked()
         m_services.messages.show(this, MessageIcon::Warning, problem, QStringLiteral("ソルネア"));
         return;
     }
+    printResolutionPicture(picture);
     PrintCommand command(*printer, picture, m_services.state, m_monthTable);
     command.setLook(lookPanel->look());
     if (!command.run(year ? CalendarKind::Year : CalendarKind::Month, printYear, printMonth))
@@ -404,6 +453,7 @@ void MainWindow::onPrintClicked()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    m_thumbnailLoader->cancel();
     m_services.preview.unload();
     QWidget::closeEvent(event);
     QCoreApplication::quit();
@@ -436,10 +486,12 @@ void MainWindow::onFileListPathChanged()
 void MainWindow::onThumbnailsScrolled()
 {
     thumbnailPanel->move(0, -thumbnailScrollBar->value());
+    preferVisibleThumbnails();
 }
 
 void MainWindow::rebuildThumbnails()
 {
+    m_thumbnailLoader->cancel();
     thumbnailPanel->removeFromOne();
     // The first cell is cleared completely, so an empty grid holds no trace of the last folder.
     ThumbnailPanel::Thumbnail &zero = thumbnailPanel->thumbnail(0);
@@ -449,23 +501,32 @@ void MainWindow::rebuildThumbnails()
 
     bool listed = false;
     const QStringList files = listPictureFiles(folderList->path(), &listed);
-    const qreal ratio = devicePixelRatioF();
-    const QSize decodeSize(qRound(kCell0.width() * ratio), qRound(kCell0.height() * ratio));
-    std::vector<QImage> pictures = decodeThumbnails(m_services.decoder, files, decodeSize);
-
-    int placed = 0;
+    // Every file takes a cell at once, drawn empty until read; an unreadable one gives its cell up.
+    m_cellFiles.resize(static_cast<std::size_t>(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i) {
-        QImage &picture = pictures[static_cast<std::size_t>(i)];
-        if (picture.isNull())
-            continue; // unreadable: the next picture takes this index
-        const int index = placed > 0 ? thumbnailPanel->createElement() : 0;
-        ThumbnailPanel::Thumbnail &t = thumbnailPanel->thumbnail(index);
-        picture.setDevicePixelRatio(ratio);
-        t.picture = std::move(picture);
-        t.toolTip = files[i];
-        ++placed;
+        const int index = i > 0 ? thumbnailPanel->createElement() : 0;
+        thumbnailPanel->thumbnail(index).toolTip = files[i];
+        m_cellFiles[static_cast<std::size_t>(i)] = static_cast<int>(i);
     }
+    applyThumbnailLayout();
+    markChosen(cellOfFile(m_chosenPath));
 
+    const qreal ratio = devicePixelRatioF();
+    m_thumbnailLoader->start(files, QSize(qRound(kCell0.width() * ratio), qRound(kCell0.height() * ratio)));
+    preferVisibleThumbnails();
+    showProgress();
+    if (files.isEmpty())
+        finishThumbnails();
+}
+
+bool MainWindow::thumbnailsLoading() const
+{
+    return m_thumbnailLoader->isRunning();
+}
+
+void MainWindow::applyThumbnailLayout()
+{
+    const int placed = static_cast<int>(m_cellFiles.size());
     const ThumbnailLayout layout = layoutThumbnails(placed, kCell0, pictureArea->height());
     for (int k = 0; k < placed; ++k) {
         ThumbnailPanel::Thumbnail &t = thumbnailPanel->thumbnail(k);
@@ -490,37 +551,168 @@ void MainWindow::rebuildThumbnails()
     m_lastThumbnail = placed - 1;
 }
 
-void MainWindow::chooseThumbnail(std::int16_t index, ClickOrigin origin)
+void MainWindow::takeThumbnails()
 {
-    const bool exists = index >= 0 && index <= m_lastThumbnail;
-    if (origin == ClickOrigin::User && !exists)
-        return; // the empty first cell: nothing to choose
-
-    bool failed = false;
-    for (int i = 0; i <= m_lastThumbnail; ++i)
-        thumbnailPanel->setBorder(i, false);
-    if (exists) {
-        thumbnailPanel->setBorder(index, true);
-        m_chosenPath = thumbnailPanel->thumbnail(index).toolTip;
-    } else {
-        failed = true; // no thumbnail there: the path stays the previous one
+    const qreal ratio = devicePixelRatioF();
+    bool removed = false;
+    for (ThumbnailLoader::Result &r : m_thumbnailLoader->takeResults()) {
+        const auto at = std::lower_bound(m_cellFiles.begin(), m_cellFiles.end(), r.file);
+        if (at == m_cellFiles.end() || *at != r.file)
+            continue;
+        const int cell = static_cast<int>(at - m_cellFiles.begin());
+        if (!r.picture.isNull()) {
+            r.picture.setDevicePixelRatio(ratio);
+            thumbnailPanel->setPicture(cell, r.picture);
+            continue;
+        }
+        // Unreadable: the later pictures move up by one, as if it had never been listed.
+        m_cellFiles.erase(at);
+        if (cell == 0) {
+            ThumbnailPanel::Thumbnail &first = thumbnailPanel->thumbnail(0);
+            if (thumbnailPanel->count() > 1) {
+                first = thumbnailPanel->thumbnail(1);
+                thumbnailPanel->removeElement(1);
+            } else {
+                first.picture = QImage();
+                first.toolTip.clear();
+                first.border = false;
+            }
+        } else {
+            thumbnailPanel->removeElement(cell);
+        }
+        removed = true;
     }
-    const QImage picture = m_services.decoder.full(m_chosenPath);
-    if (picture.isNull())
-        failed = true;
-    else
-        m_services.preview.window().pictureHolder().setPicture(picture);
+    if (removed) {
+        applyThumbnailLayout();
+        preferVisibleThumbnails();
+    }
+    showProgress();
+}
 
-    if (failed) {
+void MainWindow::finishThumbnails()
+{
+    takeThumbnails();
+    thumbnailProgress->hide();
+    // Thousands of decodes on many threads leave freed memory in the allocator's pools.
+    m_services.memory.releaseFreedMemory();
+    emit thumbnailsFinished();
+}
+
+void MainWindow::preferVisibleThumbnails()
+{
+    if (!m_thumbnailLoader->isRunning() || m_cellFiles.empty())
+        return;
+    const int top = thumbnailScrollBar->isVisibleTo(this) ? thumbnailScrollBar->value() : 0;
+    const int firstRow = qMax(0, (top - kCell0.top()) / kThumbnailStep);
+    const int lastRow = (top + pictureArea->height()) / kThumbnailStep;
+    const int last = static_cast<int>(m_cellFiles.size()) - 1;
+    const int firstCell = qMin(last, firstRow * 5);
+    const int lastCell = qMin(last, lastRow * 5 + 4);
+    m_thumbnailLoader->prefer(
+        m_cellFiles[static_cast<std::size_t>(firstCell)], m_cellFiles[static_cast<std::size_t>(lastCell)]);
+}
+
+void MainWindow::showProgress()
+{
+    if (!m_thumbnailLoader->isRunning()) {
+        thumbnailProgress->hide();
+        return;
+    }
+    thumbnailProgress->setText(QStringLiteral("読み込み中 %1 / %2")
+                                   .arg(m_thumbnailLoader->doneCount())
+                                   .arg(m_thumbnailLoader->fileCount()));
+    thumbnailProgress->show();
+}
+
+int MainWindow::cellOfFile(const QString &path) const
+{
+    if (path.isEmpty())
+        return -1;
+    for (int i = 0; i <= m_lastThumbnail; ++i) {
+        if (thumbnailPanel->thumbnail(i).toolTip == path)
+            return i;
+    }
+    return -1;
+}
+
+void MainWindow::markChosen(int index)
+{
+    for (int i = 0; i <= m_lastThumbnail; ++i)
+        thumbnailPanel->setBorder(i, i == index);
+}
+
+QSize MainWindow::screenPixels() const
+{
+    const ScreenMetrics screen = m_services.screen.metrics();
+    const qreal ratio = devicePixelRatioF();
+    return QSize(qCeil(screen.widthTwips / qMax(1, screen.twipsPerPixelX) * ratio),
+        qCeil(screen.heightTwips / qMax(1, screen.twipsPerPixelY) * ratio));
+}
+
+void MainWindow::chooseThumbnail(int index, ClickOrigin origin)
+{
+    const bool exists
+        = index >= 0 && index <= m_lastThumbnail && !thumbnailPanel->thumbnail(index).toolTip.isEmpty();
+    if (!exists) {
+        if (origin == ClickOrigin::Program)
+            m_services.messages.show(this, MessageIcon::Stop, QStringLiteral("表示不可能なピクチャです。"),
+                QStringLiteral("表示できない画像！"));
+        return; // the empty first cell: nothing to choose
+    }
+    if (thumbnailPanel->thumbnail(index).picture.isNull())
+        return; // not read yet
+    markChosen(index);
+    thumbnailPanel->setKeyboardIndex(index);
+    loadChosenPicture(thumbnailPanel->thumbnail(index).toolTip, index, origin);
+}
+
+void MainWindow::loadChosenPicture(const QString &path, int index, ClickOrigin origin)
+{
+    m_chosenPending = true;
+    m_pendingIndex = index;
+    m_pendingOrigin = origin;
+    const PictureDecoder &decoder = m_services.decoder;
+    // As large as the preview and the wallpaper need; printing decodes finer when it runs.
+    const QSize need = screenPixels();
+    m_chosenWatcher->setFuture(QtConcurrent::run([&decoder, path, need] {
+        ChosenPicture chosen;
+        chosen.path = path;
+        const QFileInfo file(path);
+        chosen.modified = file.lastModified();
+        chosen.bytes = file.size();
+        chosen.picture = decoder.covering(path, need, &chosen.ownSize);
+        return chosen;
+    }));
+}
+
+void MainWindow::waitForChosenPicture()
+{
+    if (!m_chosenPending)
+        return;
+    m_chosenWatcher->waitForFinished();
+    takeChosenPicture();
+}
+
+void MainWindow::takeChosenPicture()
+{
+    if (!m_chosenPending)
+        return;
+    m_chosenPending = false;
+    ChosenPicture chosen = m_chosenWatcher->result();
+    if (chosen.picture.isNull()) {
         m_services.messages.show(this, MessageIcon::Stop, QStringLiteral("表示不可能なピクチャです。"),
             QStringLiteral("表示できない画像！"));
         return;
     }
+    m_services.preview.window().pictureHolder().setPicture(chosen.picture, chosen.ownSize);
+    m_chosen = std::move(chosen);
+    m_chosenPath = m_chosen.path;
     printButton->setEnabled(true);
     previewButton->setEnabled(true);
     lookPanel->savePdfButton->setEnabled(m_services.saveDialog != nullptr);
-    m_services.state.chosenThumbnail = index;
-    if (origin == ClickOrigin::User)
+    if (m_pendingIndex >= 0)
+        m_services.state.chosenThumbnail = m_pendingIndex;
+    if (m_pendingOrigin == ClickOrigin::User)
         emit pictureChosen(m_chosenPath);
 }
 
@@ -530,7 +722,8 @@ void MainWindow::onSavePdfClicked()
     const PreviewWindow *form = formWithPicture();
     if (!form || !calendarCanBeBuilt(year) || !m_services.saveDialog)
         return;
-    const PictureHolder picture = form->pictureHolder();
+    PictureHolder picture = form->pictureHolder();
+    printResolutionPicture(picture);
     const CalendarKind kind = year ? CalendarKind::Year : CalendarKind::Month;
     const std::int32_t saveYear = m_year;
     const std::int32_t saveMonth = m_month;
@@ -557,13 +750,45 @@ TwelveMonthWindow &MainWindow::twelveMonthWindow()
     if (!m_twelveMonthWindow) {
         m_twelveMonthWindow = new TwelveMonthWindow(
             m_services, [this] { return lookPanel->look(); }, [this] { return m_chosenPath; },
-            [this] { chooseThumbnail(static_cast<std::int16_t>(m_services.state.chosenThumbnail)); }, this);
+            [this] { restoreChosenPicture(); }, this);
         connect(this, &MainWindow::pictureChosen, m_twelveMonthWindow, [this](const QString &path) {
             if (m_twelveMonthWindow->isVisible())
                 m_twelveMonthWindow->assignPicture(path);
         });
     }
     return *m_twelveMonthWindow;
+}
+
+void MainWindow::restoreChosenPicture()
+{
+    if (m_chosen.picture.isNull())
+        return;
+    const int index = cellOfFile(m_chosen.path);
+    markChosen(index);
+    if (index >= 0)
+        m_services.state.chosenThumbnail = index;
+    // The fresh window holds the same picture again; only a changed file is decoded anew.
+    m_services.preview.window().pictureHolder().setPicture(m_chosen.picture, m_chosen.ownSize);
+    const QFileInfo file(m_chosen.path);
+    if (file.lastModified() != m_chosen.modified || file.size() != m_chosen.bytes)
+        loadChosenPicture(m_chosen.path, index);
+}
+
+void MainWindow::printResolutionPicture(PictureHolder &holder)
+{
+    const QSize own(holder.width(), holder.height());
+    const QSize need = own.width() >= own.height() ? kPrintPixels : kPrintPixels.transposed();
+    const QSize have = holder.picture().size();
+    if (have.width() >= qMin(need.width(), own.width()) && have.height() >= qMin(need.height(), own.height()))
+        return;
+    const PictureDecoder &decoder = m_services.decoder;
+    const QString path = m_chosen.path;
+    QSize ownSize;
+    const QImage fine = QtConcurrent::run([&decoder, path, need, &ownSize] {
+        return decoder.covering(path, need, &ownSize);
+    }).result();
+    if (!fine.isNull() && ownSize == own)
+        holder.setPicture(fine, own);
 }
 
 } // namespace solnea

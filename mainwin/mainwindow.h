@@ -4,10 +4,15 @@
 #include "monthtable.h"
 #include "windowmemory.h"
 
+#include <QDateTime>
+#include <QImage>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+template<typename T> class QFutureWatcher;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -28,10 +33,15 @@ class FolderList;
 class PreviewWindow;
 class MessageSink;
 class PictureDecoder;
+class PictureHolder;
 class PreviewWindowSlot;
 class PrinterFactory;
 class ProgramFolder;
 class ScreenSource;
+class MemoryRelease;
+class ThumbnailCache;
+class ThumbnailLoader;
+class ThumbnailMaker;
 class SettingsFile;
 class ThumbnailPanel;
 class VolumeSource;
@@ -47,6 +57,8 @@ struct MainWindowServices {
     MessageSink &messages;
     PreviewWindowSlot &preview;
     ProgramState &state;
+    ThumbnailCache &thumbnailCache;
+    MemoryRelease &memory;
     SettingsFile *settings = nullptr; // keeps the folder and layout between runs; none: nothing kept
     SaveDialog *saveDialog = nullptr; // where PDFに保存 asks for the file; none: no PDFs
 };
@@ -82,8 +94,13 @@ public:
     void onFolderChanged();
     void onFileListPathChanged();
     void onThumbnailsScrolled();
-    void chooseThumbnail(std::int16_t index, ClickOrigin origin = ClickOrigin::Program);
+    void chooseThumbnail(int index, ClickOrigin origin = ClickOrigin::Program);
+    // Starts reading the folder's thumbnails in the background; the grid fills as they arrive.
     void rebuildThumbnails();
+    bool thumbnailsLoading() const;
+    // The chosen picture is being decoded; waitForChosenPicture() takes it in at once.
+    bool chosenPictureLoading() const { return m_chosenPending; }
+    void waitForChosenPicture();
     void onSavePdfClicked();
     // The twelve-month calendar's window, made on first use.
     TwelveMonthWindow &twelveMonthWindow();
@@ -110,6 +127,7 @@ public:
     QFrame *pictureArea = nullptr;
     ThumbnailPanel *thumbnailPanel = nullptr;
     QScrollBar *thumbnailScrollBar = nullptr;
+    QLabel *thumbnailProgress = nullptr; // "読み込み中 n / m" under the grid while thumbnails are read
     QRadioButton *yearLayoutOption = nullptr;
     QRadioButton *monthLayoutOption = nullptr;
     QGroupBox *optionsGroup = nullptr;
@@ -117,6 +135,9 @@ public:
 
 signals:
     void pictureChosen(const QString &path); // by a click of the user on a thumbnail
+
+signals:
+    void thumbnailsFinished();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -130,6 +151,29 @@ private:
     QString startFolder() const;
     void tellSettingsProblem(const QString &problem);
 
+    // The chosen picture decoded off this thread, with what identifies the file's version.
+    struct ChosenPicture {
+        QString path;
+        QImage picture;
+        QSize ownSize;
+        QDateTime modified;
+        qint64 bytes = -1;
+    };
+    void applyThumbnailLayout();
+    void takeThumbnails();
+    void finishThumbnails();
+    void preferVisibleThumbnails();
+    void showProgress();
+    int cellOfFile(const QString &path) const;
+    void markChosen(int index);
+    void loadChosenPicture(const QString &path, int index, ClickOrigin origin = ClickOrigin::Program);
+    void takeChosenPicture();
+    // After a preview: the picture chosen before, decoded again only if its file changed.
+    void restoreChosenPicture();
+    // The holder for printing, at the sheet's resolution where the picture has it.
+    void printResolutionPicture(PictureHolder &holder);
+    QSize screenPixels() const;
+
     MainWindowServices m_services;
     std::int32_t m_year = 0;
     std::int32_t m_month = 0;
@@ -137,6 +181,14 @@ private:
     std::int32_t m_todayMonth = 0;
     std::int32_t m_lastThumbnail = 0;
     QString m_chosenPath;
+    ChosenPicture m_chosen;
+    bool m_chosenPending = false;
+    int m_pendingIndex = -1;
+    ClickOrigin m_pendingOrigin = ClickOrigin::Program;
+    QFutureWatcher<ChosenPicture> *m_chosenWatcher = nullptr;
+    std::vector<int> m_cellFiles; // for each grid cell, its file's index in the listing
+    std::unique_ptr<ThumbnailMaker> m_thumbnailMaker;
+    std::unique_ptr<ThumbnailLoader> m_thumbnailLoader; // after the maker: it ends first
     MonthTable m_monthTable;
     WindowMemory m_memory;
     LookMemory m_lookMemory;

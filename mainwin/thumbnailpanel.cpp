@@ -1,12 +1,20 @@
 #include "thumbnailpanel.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QWheelEvent>
 
 namespace solnea {
+
+namespace {
+
+constexpr int kColumns = 5;
+
+} // namespace
 
 ThumbnailPanel::ThumbnailPanel(const QRect &cell0, QWidget *parent)
     : QWidget(parent)
@@ -16,11 +24,13 @@ ThumbnailPanel::ThumbnailPanel(const QRect &cell0, QWidget *parent)
     m_thumbnails.push_back(zero);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void ThumbnailPanel::removeFromOne()
 {
     m_thumbnails.resize(1);
+    m_keyboardIndex = 0;
     update();
 }
 
@@ -35,6 +45,16 @@ int ThumbnailPanel::createElement()
     return count() - 1;
 }
 
+void ThumbnailPanel::removeElement(int index)
+{
+    if (index < 1 || index >= count())
+        return;
+    m_thumbnails.erase(m_thumbnails.begin() + index);
+    if (m_keyboardIndex > index || m_keyboardIndex >= count())
+        --m_keyboardIndex;
+    update();
+}
+
 void ThumbnailPanel::setBorder(int index, bool border)
 {
     Thumbnail &t = thumbnail(index);
@@ -42,6 +62,32 @@ void ThumbnailPanel::setBorder(int index, bool border)
         t.border = border;
         update(t.geometry);
     }
+}
+
+void ThumbnailPanel::setPicture(int index, const QImage &picture)
+{
+    Thumbnail &t = thumbnail(index);
+    t.picture = picture;
+    update(t.geometry);
+}
+
+void ThumbnailPanel::setKeyboardIndex(int index)
+{
+    index = qBound(0, index, lastVisible());
+    if (index == m_keyboardIndex)
+        return;
+    update(thumbnail(m_keyboardIndex).geometry.adjusted(-2, -2, 2, 2));
+    m_keyboardIndex = index;
+    update(thumbnail(index).geometry.adjusted(-2, -2, 2, 2));
+    emit keyboardIndexMoved(index);
+}
+
+int ThumbnailPanel::lastVisible() const
+{
+    int last = count() - 1;
+    while (last > 0 && !m_thumbnails[static_cast<std::size_t>(last)].visible)
+        --last;
+    return last;
 }
 
 int ThumbnailPanel::indexAt(const QPoint &pos) const
@@ -59,15 +105,26 @@ void ThumbnailPanel::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect dirty = event->rect();
-    for (const Thumbnail &t : m_thumbnails) {
+    for (int i = 0; i < count(); ++i) {
+        const Thumbnail &t = m_thumbnails[static_cast<std::size_t>(i)];
         if (!t.visible || !t.geometry.intersects(dirty))
             continue;
-        if (!t.picture.isNull())
-            painter.drawImage(t.geometry, t.picture);
+        if (!t.picture.isNull()) {
+            // The picture keeps its proportions; the rest of the cell stays background.
+            const QSizeF shown = t.picture.deviceIndependentSize();
+            QRectF target(QPointF(), shown.scaled(t.geometry.size(), Qt::KeepAspectRatio));
+            target.moveCenter(QRectF(t.geometry).center());
+            painter.drawImage(target, t.picture);
+        }
         if (t.border) {
             painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(t.geometry.adjusted(0, 0, -1, -1));
+        }
+        if (i == m_keyboardIndex && hasFocus()) {
+            painter.setPen(QPen(Qt::red, 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(t.geometry.adjusted(-2, -2, 1, 1));
         }
     }
 }
@@ -77,8 +134,60 @@ void ThumbnailPanel::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     const int index = indexAt(event->position().toPoint());
-    if (index >= 0)
+    if (index >= 0) {
+        setKeyboardIndex(index);
         emit thumbnailClicked(index);
+    }
+}
+
+void ThumbnailPanel::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        setKeyboardIndex(m_keyboardIndex - 1);
+        break;
+    case Qt::Key_Right:
+        setKeyboardIndex(m_keyboardIndex + 1);
+        break;
+    case Qt::Key_Up:
+        setKeyboardIndex(m_keyboardIndex >= kColumns ? m_keyboardIndex - kColumns : m_keyboardIndex);
+        break;
+    case Qt::Key_Down:
+        setKeyboardIndex(
+            m_keyboardIndex + kColumns <= lastVisible() ? m_keyboardIndex + kColumns : m_keyboardIndex);
+        break;
+    case Qt::Key_Home:
+        setKeyboardIndex(0);
+        break;
+    case Qt::Key_End:
+        setKeyboardIndex(lastVisible());
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        emit thumbnailClicked(m_keyboardIndex);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void ThumbnailPanel::wheelEvent(QWheelEvent *event)
+{
+    emit wheelTurned(event->angleDelta().y());
+    event->accept();
+}
+
+void ThumbnailPanel::focusInEvent(QFocusEvent *event)
+{
+    update(thumbnail(m_keyboardIndex).geometry.adjusted(-2, -2, 2, 2));
+    QWidget::focusInEvent(event);
+}
+
+void ThumbnailPanel::focusOutEvent(QFocusEvent *event)
+{
+    update(thumbnail(m_keyboardIndex).geometry.adjusted(-2, -2, 2, 2));
+    QWidget::focusOutEvent(event);
 }
 
 bool ThumbnailPanel::event(QEvent *event)

@@ -9,16 +9,17 @@
 
 namespace solnea {
 
-// The panel that carries the thumbnails (thumbnailPanel). The thumbnails are drawn by the panel itself
-// rather than being a widget each, so that a folder of thousands stays light. Element 0 always
-// exists: it is the template cell.
+// The panel that carries the thumbnails (thumbnailPanel). The thumbnails are drawn by the panel
+// itself rather than being a widget each, so that a folder of thousands stays light. Element 0
+// always exists: it is the template cell. With the focus, a red frame marks the thumbnail the
+// arrow keys are on; Enter or Space chooses it.
 class ThumbnailPanel : public QWidget
 {
     Q_OBJECT
 
 public:
     struct Thumbnail {
-        QImage picture; // already at cell size, drawn stretched to the cell
+        QImage picture; // fitted into the cell with its proportions, drawn centred; null while not read
         QRect geometry;
         bool visible = true;
         bool border = false;
@@ -35,21 +36,35 @@ public:
     void removeFromOne();
     // Element count() as a copy of element 0 without its picture, hidden until set up.
     int createElement();
+    // Removes element index (at least 1); the later ones move down by one index.
+    void removeElement(int index);
     void setBorder(int index, bool border);
+    void setPicture(int index, const QImage &picture);
     void changed() { update(); }
 
     int indexAt(const QPoint &pos) const;
+    int keyboardIndex() const { return m_keyboardIndex; }
+    void setKeyboardIndex(int index);
 
 signals:
     void thumbnailClicked(int index);
+    void keyboardIndexMoved(int index);
+    void wheelTurned(int angleDelta);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
+    int lastVisible() const;
+
     std::vector<Thumbnail> m_thumbnails;
+    int m_keyboardIndex = 0;
 };
 
 } // namespace solnea

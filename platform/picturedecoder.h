@@ -9,39 +9,54 @@ class QSize;
 
 namespace solnea {
 
-// Decodes JPEG, BMP and GIF files. Both calls may run on any thread at once; a null image means
-// the file could not be decoded (missing, damaged, not a picture, or beyond the size limit).
+// Decodes JPEG, BMP and GIF files. Every call may run on any thread at once; a null image means
+// the file could not be decoded (missing, damaged, not a picture, or beyond the size limits).
 class PictureDecoder
 {
 public:
     virtual ~PictureDecoder() = default;
-    // The picture scaled to size (proportions not kept), decoded at the smallest size the format allows.
+    // The picture scaled to fit inside size with its proportions kept, decoded at the smallest size
+    // the format allows. Refuses pictures whose decoding would hold more than the thumbnail cap.
     virtual QImage thumbnail(const QString &path, const QSize &size) const = 0;
     // The whole picture at its own size.
     virtual QImage full(const QString &path) const = 0;
     // The picture decoded at the smallest size the format allows that still covers minimum in both
     // directions; *ownSize receives the picture's own size. For callers that only show it smaller.
     virtual QImage covering(const QString &path, const QSize &minimum, QSize *ownSize) const = 0;
+    // The small picture a camera keeps in a JPEG's EXIF data, turned as the EXIF orientation says,
+    // when its proportions are the picture's own; null when there is none.
+    virtual QImage embeddedThumbnail(const QString &path) const = 0;
 };
 
 class QtPictureDecoder final : public PictureDecoder
 {
 public:
     // A declared size above maxPixels is refused before anything is allocated. budgetBytes bounds
-    // the memory that decodes running at the same time may take together.
-    explicit QtPictureDecoder(qint64 maxPixels = kDefaultMaxPixels, qint64 budgetBytes = kDefaultBudgetBytes);
+    // the memory that decodes running at the same time may hold together; a thumbnail whose
+    // decoding alone would hold more than thumbnailCapBytes is refused.
+    explicit QtPictureDecoder(qint64 maxPixels = kDefaultMaxPixels, qint64 budgetBytes = kDefaultBudgetBytes,
+        qint64 thumbnailCapBytes = kDefaultThumbnailCapBytes);
     ~QtPictureDecoder() override;
 
     QImage thumbnail(const QString &path, const QSize &size) const override;
     QImage full(const QString &path) const override;
     QImage covering(const QString &path, const QSize &minimum, QSize *ownSize) const override;
+    QImage embeddedThumbnail(const QString &path) const override;
+
+    // The bytes the decoder holds to decode path at scaledTo (its own size when invalid); -1 when
+    // the file is no picture the decoder knows.
+    static qint64 decodeMemory(const QString &path, const QSize &scaledTo);
 
     static constexpr qint64 kDefaultMaxPixels = 250'000'000;
-    static constexpr qint64 kDefaultBudgetBytes = 96ll << 20;
+    static constexpr qint64 kDefaultBudgetBytes = 192ll << 20;
+    static constexpr qint64 kDefaultThumbnailCapBytes = 128ll << 20;
 
 private:
     class Budget;
+    QImage decode(const QString &path, const QSize &scaledTo, qint64 cap) const;
+
     qint64 m_maxPixels;
+    qint64 m_thumbnailCap;
     std::unique_ptr<Budget> m_budget;
 };
 

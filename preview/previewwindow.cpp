@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
@@ -145,6 +146,14 @@ void PreviewWindow::showModal()
     connect(this, &PreviewWindow::closed, &loop, &QEventLoop::quit);
     show();
     loop.exec(); // the window may be gone once this returns
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close(); // as 閉じる(&X)
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void PreviewWindow::closeEvent(QCloseEvent *event)

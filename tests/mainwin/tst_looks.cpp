@@ -140,6 +140,7 @@ private slots:
         QFETCH(QColor, leftEdge);
         MainWindowHarness h(m_dir.path());
         h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.settle();
         if (legible)
             h.form.lookPanel->legibleBox->click();
         const QImage shown = previewShown(h);
@@ -165,6 +166,7 @@ private slots:
         QFETCH(QString, title);
         MainWindowHarness h(m_dir.path());
         h.form.chooseThumbnail(1, MainWindow::ClickOrigin::User);
+        h.settle();
         h.form.monthLayoutOption->click();
         h.form.lookPanel->setLook({legible ? CalendarStyle::Legible : CalendarStyle::Classic, era, false});
         QVERIFY(h.form.lookPanel->savePdfButton->isEnabled());
@@ -181,6 +183,7 @@ private slots:
     {
         MainWindowHarness h(m_dir.path());
         h.form.chooseThumbnail(1, MainWindow::ClickOrigin::User);
+        h.settle();
         h.saveDialog.answers << QString() << m_dir.filePath("no-such-folder/x.pdf");
         h.form.onSavePdfClicked(); // cancelled: nothing at all
         QVERIFY(h.messages.messages.isEmpty());
@@ -243,8 +246,10 @@ private slots:
         TwelveMonthWindow &w = h.form.twelveMonthWindow();
         w.show();
         w.startMonthBox->setValue(4);
-        for (int i = 0; i < 3; ++i)
-            h.form.chooseThumbnail(static_cast<std::int16_t>(i), MainWindow::ClickOrigin::User);
+        for (int i = 0; i < 3; ++i) {
+            h.form.chooseThumbnail(i, MainWindow::ClickOrigin::User);
+            h.settle();
+        }
         QCOMPARE(w.assignment().cursor(), 3);
         QVERIFY(w.assignment().pictureOf(2).endsWith(QStringLiteral("c.jpg")));
         QCOMPARE(w.monthButtons[0]->text(), QStringLiteral("2026年4月"));
@@ -274,10 +279,13 @@ private slots:
     {
         MainWindowHarness h(m_dir.path());
         h.form.chooseThumbnail(1, MainWindow::ClickOrigin::User);
+        h.settle();
         TwelveMonthWindow &w = h.form.twelveMonthWindow();
         w.show();
         h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User); // month 1 gets the bands
+        h.settle();
         h.form.chooseThumbnail(1, MainWindow::ClickOrigin::User);
+        h.settle();
         w.monthButtons[0]->click();
         QSize shownPicture;
         QTimer::singleShot(0, [&] {

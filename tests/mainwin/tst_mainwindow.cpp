@@ -18,6 +18,7 @@
 #include "volumes.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -160,7 +163,8 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         const QList<QWidget *> order = {f.driveList, f.folderList, f.printButton, f.closeButton, f.yearBox,
-            f.monthBox, f.previewButton, f.thumbnailScrollBar, f.yearLayoutOption, f.monthLayoutOption};
+            f.monthBox, f.previewButton, f.thumbnailPanel, f.thumbnailScrollBar, f.yearLayoutOption,
+            f.monthLayoutOption};
         const auto owner = [&](QWidget *w) -> QWidget * {
             for (QWidget *c : order) {
                 if (c == w || (w && c->isAncestorOf(w)))
@@ -363,12 +367,14 @@ private slots:
         QCOMPARE(f.thumbnailPanel->y(), -100);
 
         QVERIFY(f.folderList->setPath(middle));
+        h.settle();
         QCOMPARE(f.thumbnailScrollBar->maximum(), 6);
         QCOMPARE(f.thumbnailScrollBar->value(), 6);
         QCOMPARE(f.thumbnailPanel->y(), -6);
         QCOMPARE(f.thumbnailPanel->height(), 360);
 
         QVERIFY(f.folderList->setPath(small));
+        h.settle();
         QVERIFY(!f.thumbnailScrollBar->isVisibleTo(&f));
         QCOMPARE(f.thumbnailScrollBar->value(), 0);
         QCOMPARE(f.thumbnailPanel->y(), 0);
@@ -376,6 +382,7 @@ private slots:
         QCOMPARE(f.lastThumbnail(), 4);
 
         QVERIFY(f.folderList->setPath(big));
+        h.settle();
         QCOMPARE(f.thumbnailScrollBar->value(), 0); // back at the top; the range is its own
         QCOMPARE(f.thumbnailScrollBar->maximum(), 126);
     }
@@ -423,6 +430,7 @@ private slots:
         // Opening an entry moves there and rebuilds.
         testing::writePictures(QDir(dir.path()).filePath("a/b9"), {"x.jpg"});
         emit list->itemActivated(list->item(list->count() - 2));
+        h.settle();
         QCOMPARE(h.form.folderList->path(), QDir(dir.path()).filePath("a/b9"));
         QCOMPARE(h.form.lastThumbnail(), 0);
     }
@@ -438,6 +446,7 @@ private slots:
         QVERIFY(!h.preview.existing());
 
         f.chooseThumbnail(2, MainWindow::ClickOrigin::User);
+        h.settle();
         QVERIFY(h.messages.messages.isEmpty());
         for (int i = 0; i <= f.lastThumbnail(); ++i)
             QCOMPARE(f.thumbnailPanel->thumbnail(i).border, i == 2);
@@ -450,12 +459,14 @@ private slots:
         QCOMPARE(f.chosenPath(), QDir(dir.path()).filePath("photo3.jpg"));
 
         f.chooseThumbnail(4, MainWindow::ClickOrigin::User);
+        h.settle();
         for (int i = 0; i <= f.lastThumbnail(); ++i)
             QCOMPARE(f.thumbnailPanel->thumbnail(i).border, i == 4);
         QCOMPARE(h.preview.existing()->pictureHolder().height(), 60);
         QCOMPARE(h.state.chosenThumbnail, 4);
 
         f.chooseThumbnail(4, MainWindow::ClickOrigin::User); // again: the same picture, nothing else
+        h.settle();
         QCOMPARE(h.state.chosenThumbnail, 4);
         QVERIFY(h.messages.messages.isEmpty());
     }
@@ -467,9 +478,11 @@ private slots:
         Harness h(dir.path());
         QTest::mouseClick(
             h.form.thumbnailPanel, Qt::LeftButton, {}, QPoint(70 + 25, 70 + 25)); // the 7th cell
+        h.settle();
         QCOMPARE(h.state.chosenThumbnail, 6);
         QVERIFY(h.form.thumbnailPanel->thumbnail(6).border);
         QTest::mouseClick(h.form.thumbnailPanel, Qt::LeftButton, {}, QPoint(65, 30)); // between cells
+        h.settle();
         QCOMPARE(h.state.chosenThumbnail, 6);
     }
 
@@ -483,6 +496,7 @@ private slots:
         // With no earlier choice the buttons stay disabled.
         QVERIFY(QFile::remove(QDir(dir.path()).filePath("photo1.jpg")));
         f.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.settle();
         QCOMPARE(h.messages.messages.size(), 1);
         QCOMPARE(h.messages.messages[0].text, QStringLiteral("表示不可能なピクチャです。"));
         QCOMPARE(h.messages.messages[0].title, QStringLiteral("表示できない画像！"));
@@ -491,12 +505,15 @@ private slots:
         QVERIFY(!f.previewButton->isEnabled() && !f.printButton->isEnabled());
 
         f.chooseThumbnail(1, MainWindow::ClickOrigin::User);
+        h.settle();
         QCOMPARE(h.state.chosenThumbnail, 1);
         QVERIFY(QFile::remove(QDir(dir.path()).filePath("photo3.jpg")));
         f.chooseThumbnail(2, MainWindow::ClickOrigin::User);
+        h.settle();
         QCOMPARE(h.messages.messages.size(), 2);
         QVERIFY(f.thumbnailPanel->thumbnail(2).border && !f.thumbnailPanel->thumbnail(1).border);
-        QCOMPARE(f.chosenPath(), QDir(dir.path()).filePath("photo3.jpg"));
+        // The chosen file stays the one whose picture the holder keeps.
+        QCOMPARE(f.chosenPath(), QDir(dir.path()).filePath("photo2.jpg"));
         QCOMPARE(h.state.chosenThumbnail, 1); // the holder keeps the earlier picture
         QCOMPARE(h.preview.existing()->pictureHolder().width(), 20);
         QVERIFY(f.previewButton->isEnabled());
@@ -511,7 +528,9 @@ private slots:
         Harness h(withPictures);
         MainWindow &f = h.form;
         f.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.settle();
         QVERIFY(f.folderList->setPath(empty));
+        h.settle();
         QCOMPARE(f.lastThumbnail(), -1);
         QVERIFY(f.previewButton->isEnabled()); // a rebuild keeps the choice
 
@@ -522,24 +541,262 @@ private slots:
         QVERIFY(h.messages.messages.isEmpty());
     }
 
-    void programClickOnAnIndexWithoutPicture()
+    void chosenPictureStaysAfterThePreview_data()
     {
-        // What the preview command does after the folder changed to one with fewer pictures.
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("messages");
+        QTest::addColumn<int>("holderWidth");
+        QTest::addColumn<int>("borderedCell");
+        QTest::newRow("same folder") << "none" << 0 << 24 << 7;
+        QTest::newRow("folder with fewer pictures") << "few" << 0 << 24 << -1;
+        QTest::newRow("folder with as many others") << "others" << 0 << 24 << -1;
+        QTest::newRow("away and back") << "back" << 0 << 24 << 7;
+        QTest::newRow("file rewritten") << "rewritten" << 0 << 36 << 7;
+        QTest::newRow("same time and size: not decoded again") << "untouched" << 0 << 24 << 7;
+        QTest::newRow("file removed") << "removed" << 1 << 24 << 7;
+    }
+
+    void chosenPictureStaysAfterThePreview()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, messages);
+        QFETCH(int, holderWidth);
+        QFETCH(int, borderedCell);
         QTemporaryDir dir;
         const QString many = subfolder(dir, "many");
         const QString few = subfolder(dir, "few");
+        const QString others = subfolder(dir, "others");
         testing::writePictures(many, testing::numberedNames(8), 24, 12);
         testing::writePictures(few, testing::numberedNames(3), 12, 24);
+        testing::writePictures(others, testing::numberedNames(9), 12, 24);
+        const QString chosen = QDir(many).filePath("photo8.jpg");
         Harness h(many);
         MainWindow &f = h.form;
         f.chooseThumbnail(7, MainWindow::ClickOrigin::User);
-        QVERIFY(f.folderList->setPath(few));
-        h.preview.unload();
-        f.chooseThumbnail(static_cast<std::int16_t>(h.state.chosenThumbnail));
-        QCOMPARE(h.messages.messages.size(), 1);
-        QVERIFY(h.preview.existing()); // a fresh window holds the earlier picture again
-        QCOMPARE(h.preview.existing()->pictureHolder().width(), 24);
-        QCOMPARE(h.state.chosenThumbnail, 7);
+        h.settle();
+        QCOMPARE(f.chosenPath(), chosen);
+
+        QFile file(chosen);
+        const QDateTime modified = QFileInfo(chosen).lastModified();
+        if (change == "few" || change == "others" || change == "back") {
+            QVERIFY(f.folderList->setPath(change == "others" ? others : few));
+            h.settle();
+            if (change == "back") {
+                QVERIFY(f.folderList->setPath(many));
+                h.settle();
+            }
+        } else if (change == "rewritten") {
+            QVERIFY(QFile::remove(chosen));
+            testing::writePictures(many, {"photo8.jpg"}, 36, 12);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(modified.addSecs(5), QFileDevice::FileModificationTime));
+            file.close();
+        } else if (change == "untouched") {
+            // Other bytes of the same length at the same time: a decode now would fail.
+            const qint64 size = file.size();
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(size, 'x'));
+            file.flush();
+            QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+            file.close();
+        } else if (change == "removed") {
+            QVERIFY(QFile::remove(chosen));
+        }
+
+        QTimer::singleShot(0, &f, [&] {
+            if (h.preview.existing())
+                h.preview.existing()->close();
+        });
+        f.previewButton->click();
+        h.settle();
+        QCOMPARE(h.messages.messages.size(), messages);
+        QVERIFY(h.preview.existing());
+        QCOMPARE(h.preview.existing()->pictureHolder().width(), holderWidth);
+        QCOMPARE(f.chosenPath(), chosen);
+        for (int i = 0; i <= f.lastThumbnail(); ++i)
+            QCOMPARE(f.thumbnailPanel->thumbnail(i).border, i == borderedCell);
+    }
+
+    void folderChangeDuringARebuildShowsOnlyTheNewFolder()
+    {
+        QTemporaryDir dir;
+        const QString big = subfolder(dir, "big");
+        const QString small = subfolder(dir, "small");
+        testing::writePictures(big, testing::numberedNames(400), 64, 48);
+        testing::writePictures(small, testing::numberedNames(4), 16, 12);
+        testing::MainWindowHarness h(big, {.settle = false});
+        QVERIFY(h.form.thumbnailsLoading());
+        QVERIFY(h.form.folderList->setPath(small));
+        h.settle();
+        QTest::qWait(100); // anything the old folder's threads still deliver would arrive now
+        QCOMPARE(h.form.lastThumbnail(), 3);
+        for (int k = 0; k <= 3; ++k) {
+            QCOMPARE(QFileInfo(h.form.thumbnailPanel->thumbnail(k).toolTip).path(), small);
+            QVERIFY(!h.form.thumbnailPanel->thumbnail(k).picture.isNull());
+        }
+    }
+
+    void progressShowsWhileReading()
+    {
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), testing::numberedNames(50));
+        testing::MainWindowHarness h(dir.path(), {.settle = false});
+        QVERIFY(h.form.thumbnailProgress->isVisibleTo(&h.form));
+        QCOMPARE(h.form.thumbnailProgress->text(), QStringLiteral("読み込み中 0 / 50"));
+        QVERIFY(h.form.thumbnailProgress->geometry().top() >= h.form.pictureArea->geometry().bottom());
+        QCOMPARE(h.form.lastThumbnail(), 49); // the grid stands at once, cells empty until read
+        h.settle();
+        QVERIFY(!h.form.thumbnailProgress->isVisibleTo(&h.form));
+        QVERIFY(h.memory.calls >= 1); // freed decode memory handed back
+    }
+
+    void cachedThumbnailsAreUsedUntilTheFileChanges()
+    {
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), {"a.jpg", "b.jpg", "c.jpg"}, 32, 24);
+        Harness h(dir.path());
+        QCOMPARE(h.thumbnailCache.stored(), 3);
+        // Unreadable now, but at the time the cache knows: the entry is used, not the file.
+        const QString b = QDir(dir.path()).filePath("b.jpg");
+        const QDateTime modified = QFileInfo(b).lastModified();
+        QFile file(b);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("no picture");
+        file.flush();
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+        h.form.rebuildThumbnails();
+        h.settle();
+        QCOMPARE(h.form.lastThumbnail(), 2);
+        QCOMPARE(h.thumbnailCache.stored(), 3);
+
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.setFileTime(modified.addSecs(3), QFileDevice::FileModificationTime));
+        file.close();
+        h.form.rebuildThumbnails();
+        h.settle();
+        QCOMPARE(h.form.lastThumbnail(), 1);
+        QCOMPARE(h.form.thumbnailPanel->thumbnail(1).toolTip, QDir(dir.path()).filePath("c.jpg"));
+        QCOMPARE(h.thumbnailCache.stored(), 4); // its new state noted
+    }
+
+    void thumbnailsKeepTheirProportionsAtTheScreensScale()
+    {
+        // Also run with QT_SCALE_FACTOR=2: the thumbnails then carry twice the pixels.
+        QTemporaryDir dir;
+        QImage wide(200, 100, QImage::Format_RGB32);
+        wide.fill(Qt::red);
+        QVERIFY(wide.save(QDir(dir.path()).filePath("wide.bmp")));
+        Harness h(dir.path());
+        const qreal ratio = h.form.devicePixelRatioF();
+        const ThumbnailPanel::Thumbnail &t = h.form.thumbnailPanel->thumbnail(0);
+        QCOMPARE(t.picture.size(), QSize(qRound(50 * ratio), qRound(25 * ratio)));
+        QCOMPARE(t.picture.devicePixelRatio(), ratio);
+        const QImage shown = h.form.thumbnailPanel->grab(QRect(10, 10, 50, 50)).toImage();
+        const auto at = [&](int x, int y) { return shown.pixelColor(qRound(x * ratio), qRound(y * ratio)); };
+        QCOMPARE(at(25, 25), QColor(Qt::red));
+        QCOMPARE(at(25, 5), h.form.thumbnailPanel->palette().color(QPalette::Base)); // band above
+        QCOMPARE(at(25, 45), h.form.thumbnailPanel->palette().color(QPalette::Base)); // band below
+    }
+
+    void picturesPastNumber32768CanBeChosen()
+    {
+        QTemporaryDir dir;
+        QImage dot(1, 1, QImage::Format_RGB32);
+        dot.fill(Qt::blue);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && dot.save(&buffer, "BMP"));
+        for (int i = 1; i <= 32770; ++i) {
+            QFile f(QDir(dir.path()).filePath(QStringLiteral("p%1.bmp").arg(i)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        Harness h(dir.path());
+        QCOMPARE(h.form.lastThumbnail(), 32769);
+        emit h.form.thumbnailPanel->thumbnailClicked(32769);
+        h.settle();
+        QCOMPARE(h.form.chosenPath(), QDir(dir.path()).filePath("p32770.bmp"));
+        QCOMPARE(h.state.chosenThumbnail, 32769);
+        QVERIFY(h.form.thumbnailPanel->thumbnail(32769).border);
+    }
+
+    void keyboardMovesTheFrameAndChooses_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("scroll");
+        QTest::newRow("right") << QList<int> {Qt::Key_Right} << 1 << 0;
+        QTest::newRow("left stops at the first") << QList<int> {Qt::Key_Left} << 0 << 0;
+        QTest::newRow("down a row") << QList<int> {Qt::Key_Down, Qt::Key_Right} << 6 << 0;
+        QTest::newRow("up from the top row stays") << QList<int> {Qt::Key_Right, Qt::Key_Up} << 1 << 0;
+        QTest::newRow("end scrolls to the last") << QList<int> {Qt::Key_End} << 39 << 126;
+        QTest::newRow("down stops at the last row") << QList<int>(9, Qt::Key_Down) << 35 << 126;
+        QTest::newRow("back home scrolls up") << QList<int> {Qt::Key_End, Qt::Key_Home} << 0 << 0;
+    }
+
+    void keyboardMovesTheFrameAndChooses()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, index);
+        QFETCH(int, scroll);
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), testing::numberedNames(40), 8, 8); // eight rows
+        Harness h(dir.path());
+        MainWindow &f = h.form;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.thumbnailPanel->setFocus();
+        for (int key : keys)
+            QTest::keyClick(f.thumbnailPanel, static_cast<Qt::Key>(key));
+        QCOMPARE(f.thumbnailPanel->keyboardIndex(), index);
+        QCOMPARE(f.thumbnailScrollBar->value(), scroll);
+        QVERIFY(h.preview.existing() == nullptr);
+        QTest::keyClick(f.thumbnailPanel, index % 2 ? Qt::Key_Space : Qt::Key_Return);
+        h.settle();
+        QCOMPARE(h.state.chosenThumbnail, index);
+        QCOMPARE(f.chosenPath(), QDir(dir.path()).filePath(QStringLiteral("photo%1.jpg").arg(index + 1)));
+        QVERIFY(f.thumbnailPanel->thumbnail(index).border);
+    }
+
+    void wheelOverTheThumbnailsScrolls()
+    {
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), testing::numberedNames(40), 8, 8); // maximum 126
+        Harness h(dir.path());
+        MainWindow &f = h.form;
+        const auto turn = [&](int delta) {
+            QWheelEvent wheel(QPointF(30, 30), f.thumbnailPanel->mapToGlobal(QPointF(30, 30)), QPoint(),
+                QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(f.thumbnailPanel, &wheel);
+        };
+        turn(-120);
+        QCOMPARE(f.thumbnailScrollBar->value(), 60); // one row per notch
+        turn(-240);
+        QCOMPARE(f.thumbnailScrollBar->value(), 126);
+        QCOMPARE(f.thumbnailPanel->y(), -126);
+        turn(120);
+        QCOMPARE(f.thumbnailScrollBar->value(), 66);
+    }
+
+    void escapeClosesThePreview()
+    {
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), testing::numberedNames(1), 40, 30);
+        Harness h(dir.path());
+        h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.settle();
+        bool closedByKey = false;
+        QTimer::singleShot(0, &h.form, [&] {
+            PreviewWindow *shown = h.preview.existing();
+            QVERIFY(shown && shown->isVisible());
+            QTest::keyClick(shown, Qt::Key_Escape);
+            closedByKey = !shown->isVisible();
+            if (!closedByKey)
+                shown->close();
+        });
+        h.form.previewButton->click();
+        QVERIFY(closedByKey);
     }
 
     void closingEndsTheProgramAndThePreview()
@@ -549,6 +806,7 @@ private slots:
         Harness h(dir.path());
         h.form.show();
         h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.settle();
         QPointer<PreviewWindow> preview = h.preview.existing();
         QVERIFY(preview);
         h.form.closeButton->click();

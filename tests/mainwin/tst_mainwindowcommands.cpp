@@ -96,6 +96,7 @@ private slots:
         testing::MainWindowHarness h(dir.path(), {.printers = &printers});
         MainWindow &f = h.form;
         f.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.settle();
         f.chooseMonthLayout();
         // Retyped one key at a time: each half-typed text was an edit of its own.
         for (const auto &[box, text] : {std::pair {f.yearBox, yearText}, std::pair {f.monthBox, monthText}}) {

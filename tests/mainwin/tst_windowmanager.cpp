@@ -160,6 +160,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&h.form));
         QTRY_VERIFY(h.form.frameGeometry() != h.form.geometry()); // the window manager's frame is known
         h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.settle();
         h.form.monthLayoutOption->click();
 
         QList<QRect> frames;

@@ -76,6 +76,7 @@ private slots:
             QCOMPARE(h.form.thumbnailPanel->thumbnail(0).toolTip, pictures + "/a.png");
             QCOMPARE(h.form.thumbnailPanel->thumbnail(1).toolTip, pictures + "/B.JPG");
             QVERIFY(h.form.folderList->setPath(pictures + "/trip"));
+            h.settle();
             h.form.monthLayoutOption->click();
             QVERIFY(h.messages.messages.isEmpty());
         }
@@ -112,6 +113,7 @@ private slots:
         QCOMPARE(h.form.folderList->path(), folderName);
         QCOMPARE(h.form.lastThumbnail(), 0);
         QVERIFY(h.form.openPicture(picture));
+        h.settle();
         QCOMPARE(h.form.chosenPath(), picture);
         QCOMPARE(h.preview.window().pictureHolder().picture().size(), QSize(30, 20));
         QVERIFY(h.messages.messages.isEmpty());
@@ -126,6 +128,7 @@ private slots:
         testing::writePictures(dir.filePath("other"), {"x1.jpg", "x2.png", "x10.gif"});
         MainWindowHarness h(dir.path());
         QVERIFY(h.form.openPicture(dir.filePath("other/x2.png")));
+        h.settle();
         QCOMPARE(h.form.folderList->path(), dir.filePath("other"));
         QCOMPARE(h.form.chosenPath(), dir.filePath("other/x2.png"));
         QCOMPARE(h.state.chosenThumbnail, 1);

@@ -118,6 +118,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.chooseThumbnail(0, MainWindow::ClickOrigin::User); // the landscape sample
+        h.settle();
         if (!year)
             form.monthLayoutOption->click();
 

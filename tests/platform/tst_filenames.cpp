@@ -85,7 +85,8 @@ private slots:
 
         const QtPictureDecoder decoder;
         QCOMPARE(decoder.full(decodeFileName(picture)).size(), QSize(20, 10));
-        QCOMPARE(decoder.thumbnail(decodeFileName(picture), QSize(5, 5)).size(), QSize(5, 5));
+        QCOMPARE(
+            decoder.thumbnail(decodeFileName(picture), QSize(5, 5)).size(), QSize(5, 2)); // proportions kept
     }
 
     void atomicFileKeepsTheModeAndLeavesNoTemporary()

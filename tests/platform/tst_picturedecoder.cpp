@@ -1,8 +1,10 @@
 #include "picturedecoder.h"
 #include "testpictures.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -38,7 +40,7 @@ private slots:
         const QImage full = decoder.full(path);
         QCOMPARE(full.size(), QSize(320, 200));
         const QImage thumb = decoder.thumbnail(path, QSize(50, 50));
-        QCOMPARE(thumb.size(), QSize(50, 50));
+        QCOMPARE(thumb.size(), QSize(50, 31)); // proportions kept inside the cell
         // Same picture: the corners keep their colours within the format's losses.
         const QColor a = source.pixelColor(2, 2), b = full.pixelColor(2, 2);
         QVERIFY2(qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40, qPrintable(name));
@@ -128,7 +130,107 @@ private slots:
         const QtPictureDecoder decoder;
         const QImage loaded = decoder.full(path);
         QCOMPARE(loaded.size(), QSize(12000, 8400));
-        QCOMPARE(decoder.thumbnail(path, QSize(50, 50)).size(), QSize(50, 50));
+        QCOMPARE(decoder.thumbnail(path, QSize(50, 50)).size(), QSize(50, 35));
+    }
+
+    void pictureBombsAreRefusedForThumbnails_data()
+    {
+        // Files of a few hundred bytes whose decoding would hold hundreds of MiB.
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("readable");
+        const auto jpeg = [](int side, bool progressive) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, "jpeg");
+            writer.setProgressiveScanWrite(progressive);
+            writer.write(picturegen::photoLike(16, 16, 4, 0));
+            const qsizetype frame = bytes.indexOf(progressive ? "\xFF\xC2" : "\xFF\xC0");
+            qToBigEndian<quint16>(quint16(side), bytes.data() + frame + 5);
+            qToBigEndian<quint16>(quint16(side), bytes.data() + frame + 7);
+            return bytes;
+        };
+        QTest::newRow("progressive JPEG 15800 square") << jpeg(15800, true) << false;
+        QTest::newRow("progressive JPEG 2000 square") << jpeg(2000, true) << true;
+        QTest::newRow("baseline JPEG 15800 square decodes scaled") << jpeg(15800, false) << true;
+
+        QTemporaryDir dir;
+        QVERIFY(picturegen::writeGif(picturegen::photoLike(1, 1, 2, 0), dir.filePath("g.gif")));
+        QFile gifFile(dir.filePath("g.gif"));
+        QVERIFY(gifFile.open(QIODevice::ReadOnly));
+        QByteArray gif = gifFile.readAll();
+        qToLittleEndian<quint16>(15000, gif.data() + 6); // the logical screen
+        qToLittleEndian<quint16>(15000, gif.data() + 8);
+        QTest::newRow("GIF screen 15000 square") << gif << false;
+
+        QByteArray bmp(54 + 1024 + 2, '\0');
+        bmp[0] = 'B';
+        bmp[1] = 'M';
+        qToLittleEndian<quint32>(quint32(bmp.size()), bmp.data() + 2);
+        qToLittleEndian<quint32>(54 + 1024, bmp.data() + 10);
+        qToLittleEndian<quint32>(40, bmp.data() + 14);
+        qToLittleEndian<qint32>(15000, bmp.data() + 18);
+        qToLittleEndian<qint32>(15000, bmp.data() + 22);
+        qToLittleEndian<quint16>(1, bmp.data() + 26);
+        qToLittleEndian<quint16>(8, bmp.data() + 28);
+        qToLittleEndian<quint32>(1, bmp.data() + 30); // run-length coded: one end-of-picture code
+        qToLittleEndian<quint32>(256, bmp.data() + 46);
+        bmp[54 + 1024 + 1] = 1;
+        QTest::newRow("RLE BMP 15000 square") << bmp << false;
+    }
+
+    void pictureBombsAreRefusedForThumbnails()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, readable);
+        const QString path = m_dir.filePath(QStringLiteral("bomb-%1").arg(QTest::currentDataTag()));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        const QtPictureDecoder decoder;
+        QCOMPARE(!decoder.thumbnail(path, QSize(50, 50)).isNull(), readable);
+    }
+
+    void embeddedThumbnailTurnsAsTheCameraSays_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("photo");
+        QTest::addColumn<QSize>("expected");
+        QTest::addColumn<QPoint>("redAt"); // where the small picture's left half ends up
+        QTest::newRow("upright") << 1 << QSize(640, 480) << QSize(160, 120) << QPoint(10, 60);
+        QTest::newRow("turned right") << 6 << QSize(640, 480) << QSize(120, 160) << QPoint(60, 10);
+        QTest::newRow("turned left") << 8 << QSize(640, 480) << QSize(120, 160) << QPoint(60, 150);
+        QTest::newRow("upside down") << 3 << QSize(640, 480) << QSize(160, 120) << QPoint(150, 60);
+        QTest::newRow("banded: other proportions") << 1 << QSize(640, 360) << QSize(0, 0) << QPoint();
+    }
+
+    void embeddedThumbnailTurnsAsTheCameraSays()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QSize, photo);
+        QFETCH(QSize, expected);
+        QFETCH(QPoint, redAt);
+        QImage small(160, 120, QImage::Format_RGB32);
+        small.fill(Qt::blue);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 80; ++x)
+                small.setPixel(x, y, qRgb(255, 0, 0));
+        const QString path = m_dir.filePath(QStringLiteral("camera%1.jpg").arg(QTest::currentDataTag()));
+        QVERIFY(picturegen::writeCameraJpeg(
+            path, picturegen::photoLike(photo.width(), photo.height(), 1), small, orientation));
+        const QtPictureDecoder decoder;
+        const QImage got = decoder.embeddedThumbnail(path);
+        QCOMPARE(got.size(), expected);
+        if (!expected.isEmpty())
+            QVERIFY(got.pixelColor(redAt).red() > 200 && got.pixelColor(redAt).blue() < 60);
+    }
+
+    void withoutExifThereIsNoEmbeddedThumbnail()
+    {
+        const QString path = m_dir.filePath("plain.jpg");
+        QVERIFY(picturegen::photoLike(640, 480, 2).save(path));
+        QVERIFY(QtPictureDecoder().embeddedThumbnail(path).isNull());
     }
 
 private:

@@ -271,6 +271,7 @@ private slots:
         PreviewWindowSlot &preview = h.preview;
         ProgramState &state = h.state;
         form.chooseThumbnail(1, MainWindow::ClickOrigin::User);
+        h.settle();
 
         for (const char *how : {"menu", "close box", "menu"}) {
             QPointer<PreviewWindow> shown;

@@ -101,7 +101,8 @@ private slots:
         writeQuarters(dir.filePath("b-tall.jpg"), 600, 900);
         SystemPrinters printers;
         testing::MainWindowHarness w(dir.path(), {.printers = &printers});
-        w.form.chooseThumbnail(static_cast<std::int16_t>(picture), MainWindow::ClickOrigin::User);
+        w.form.chooseThumbnail(picture, MainWindow::ClickOrigin::User);
+        w.settle();
         (year ? w.form.yearLayoutOption : w.form.monthLayoutOption)->click();
 
         const auto before = pdfs();
@@ -197,6 +198,7 @@ private slots:
         SystemPrinters printers;
         testing::MainWindowHarness w(dir.path(), {.printers = &printers});
         w.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        w.settle();
         w.form.onPrintClicked();
         QCOMPARE(w.messages.messages.size(), 1);
         QVERIFY(w.messages.messages[0].text.contains(QStringLiteral("プリンターが設定されていません")));

@@ -99,6 +99,7 @@ private slots:
         SystemPrinters printers;
         testing::MainWindowHarness w(m_dir.path(), {.printers = &printers});
         w.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        w.settle();
         w.form.onPrintClicked();
         QCOMPARE(w.messages.messages.size(), 1);
         QVERIFY2(w.messages.messages[0].text.contains(kRefused), qPrintable(w.messages.messages[0].text));
@@ -121,6 +122,7 @@ private slots:
         SystemPrinters printers;
         testing::MainWindowHarness w(m_dir.path(), {.printers = &printers});
         w.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        w.settle();
         int ticks = 0;
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, [&] { ++ticks; });

@@ -1,5 +1,7 @@
 #include "mainwindowharness.h"
 
+#include <QCoreApplication>
+
 namespace solnea::testing {
 
 MainWindowHarness::MainWindowHarness(const QString &folder, const HarnessOptions &options)
@@ -10,10 +12,19 @@ MainWindowHarness::MainWindowHarness(const QString &folder, const HarnessOptions
     , fixedScreen(ScreenMetrics::ofPixels(options.screen.width(), options.screen.height()))
     , form({clock, programFolder, decoder, volumes,
           options.primaryScreen ? static_cast<const ScreenSource &>(primaryScreen) : fixedScreen,
-          options.printers ? *options.printers : systemPrinters, messages, preview, state, options.settings,
-          &saveDialog})
+          options.printers ? *options.printers : systemPrinters, messages, preview, state, thumbnailCache,
+          memory, options.settings, &saveDialog})
 {
     form.loadStartState();
+    if (options.settle)
+        settle();
+}
+
+void MainWindowHarness::settle()
+{
+    while (form.thumbnailsLoading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    form.waitForChosenPicture();
 }
 
 } // namespace solnea::testing

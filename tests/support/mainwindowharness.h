@@ -2,6 +2,8 @@
 
 #include "clock.h"
 #include "mainwindow.h"
+#include "memoryrelease.h"
+#include "memorythumbnailcache.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
 #include "previewwindowslot.h"
@@ -23,6 +25,7 @@ struct HarnessOptions {
     bool primaryScreen = false; // the real screen instead of a fixed one
     PrinterFactory *printers = nullptr; // the system's printers when null
     SettingsFile *settings = nullptr; // nothing remembered, start in the program folder, when null
+    bool settle = true; // wait for the start's thumbnails
 };
 
 // A main window with every service it needs, over a program folder, loaded as at start-up.
@@ -31,6 +34,8 @@ class MainWindowHarness
 {
 public:
     explicit MainWindowHarness(const QString &folder, const HarnessOptions &options = {});
+    // Waits until the thumbnails and the chosen picture are read.
+    void settle();
 
     FixedClock clock;
     FixedFolder programFolder;
@@ -43,6 +48,8 @@ public:
     ScriptedSaveDialog saveDialog; // cancels until given answers
     PreviewWindowSlot preview;
     ProgramState state;
+    MemoryThumbnailCache thumbnailCache;
+    CountingMemoryRelease memory;
     MainWindow form;
 };
 

@@ -3,6 +3,11 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <libexif/exif-data.h>
+
+#include <cstdlib>
+#include <cstring>
+
 #include <array>
 #include <vector>
 
@@ -168,6 +173,44 @@ bool writeDamagedJpeg(const QString &path)
     // SOI and the first segments only, then garbage where the scan should be.
     const QByteArray broken = jpeg.left(40) + QByteArray(64, '\x5a');
     return file.open(QIODevice::WriteOnly) && file.write(broken) == broken.size();
+}
+
+bool writeCameraJpeg(const QString &path, const QImage &picture, const QImage &embedded, int orientation)
+{
+    const auto jpegOf = [](const QImage &image, int quality) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", quality);
+        return bytes;
+    };
+    const QByteArray small = jpegOf(embedded, 80);
+    ExifData *exif = exif_data_new();
+    exif_data_set_byte_order(exif, EXIF_BYTE_ORDER_INTEL);
+    ExifEntry *entry = exif_entry_new();
+    exif_content_add_entry(exif->ifd[EXIF_IFD_0], entry);
+    exif_entry_initialize(entry, EXIF_TAG_ORIENTATION);
+    exif_set_short(entry->data, EXIF_BYTE_ORDER_INTEL, static_cast<ExifShort>(orientation));
+    exif_entry_unref(entry);
+    exif->data = static_cast<unsigned char *>(std::malloc(static_cast<std::size_t>(small.size())));
+    std::memcpy(exif->data, small.constData(), static_cast<std::size_t>(small.size()));
+    exif->size = static_cast<unsigned int>(small.size());
+    unsigned char *block = nullptr;
+    unsigned int length = 0;
+    exif_data_save_data(exif, &block, &length);
+    exif_data_unref(exif);
+    if (!block)
+        return false;
+    // APP1 right after the start marker, as cameras write it.
+    const QByteArray main = jpegOf(picture, 90);
+    QByteArray app1("\xFF\xE1", 2);
+    app1.append(static_cast<char>(((length + 2) >> 8) & 0xFF));
+    app1.append(static_cast<char>((length + 2) & 0xFF));
+    app1.append(reinterpret_cast<const char *>(block), static_cast<qsizetype>(length));
+    std::free(block);
+    const QByteArray file = main.left(2) + app1 + main.mid(2);
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
 }
 
 } // namespace solnea::picturegen

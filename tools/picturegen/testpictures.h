@@ -16,4 +16,8 @@ bool writeGif(const QImage &img, const QString &path);
 // Writes a file that starts like a JPEG but breaks off after the header: no decoder can read it.
 bool writeDamagedJpeg(const QString &path);
 
+// Writes picture as a camera would: a JPEG whose EXIF data carry the orientation tag (1 to 8) and
+// embedded as the small thumbnail.
+bool writeCameraJpeg(const QString &path, const QImage &picture, const QImage &embedded, int orientation);
+
 } // namespace solnea::picturegen

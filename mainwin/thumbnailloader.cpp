@@ -1,0 +1,170 @@
+#include "thumbnailloader.h"
+
+#include "thumbnailmaker.h"
+
+#include <QMutex>
+#include <QRunnable>
+
+#include <atomic>
+
+namespace solnea {
+
+namespace {
+
+// Often enough that thumbnails seem to appear one by one, rarely enough to repaint in batches.
+constexpr int kCollectMs = 20;
+
+} // namespace
+
+struct ThumbnailLoader::Job {
+    Job(const ThumbnailMaker &maker, const QStringList &files, const QSize &cell)
+        : maker(maker)
+        , files(files)
+        , cell(cell)
+        , claimed(static_cast<std::size_t>(files.size()), false)
+    { }
+
+    // The next file to make: a preferred one while any waits, else the first waiting in list order.
+    bool claim(int *file)
+    {
+        const QMutexLocker lock(&mutex);
+        if (cancelled)
+            return false;
+        for (; preferNext <= preferLast; ++preferNext) {
+            if (!claimed[static_cast<std::size_t>(preferNext)]) {
+                claimed[static_cast<std::size_t>(preferNext)] = true;
+                *file = preferNext++;
+                return true;
+            }
+        }
+        while (nextFile < files.size() && claimed[static_cast<std::size_t>(nextFile)])
+            ++nextFile;
+        if (nextFile >= files.size())
+            return false;
+        claimed[static_cast<std::size_t>(nextFile)] = true;
+        *file = nextFile++;
+        return true;
+    }
+
+    void run()
+    {
+        int file = 0;
+        while (claim(&file)) {
+            QImage picture = maker.make(files[file], cell);
+            const QMutexLocker lock(&mutex);
+            if (cancelled)
+                return;
+            results.push_back({file, std::move(picture)});
+            ++done;
+        }
+    }
+
+    const ThumbnailMaker &maker;
+    const QStringList files;
+    const QSize cell;
+    std::atomic<bool> cancelled = false;
+    QMutex mutex;
+    std::vector<bool> claimed;
+    int nextFile = 0;
+    int preferNext = 0;
+    int preferLast = -1;
+    std::vector<Result> results;
+    int done = 0;
+};
+
+ThumbnailLoader::ThumbnailLoader(const ThumbnailMaker &maker, QObject *parent)
+    : QObject(parent)
+    , m_maker(maker)
+{
+    m_pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+    m_collectTimer.setInterval(kCollectMs);
+    connect(&m_collectTimer, &QTimer::timeout, this, &ThumbnailLoader::collect);
+}
+
+ThumbnailLoader::~ThumbnailLoader()
+{
+    cancel();
+    m_pool.waitForDone(); // each thread only finishes the file it has in hand
+}
+
+void ThumbnailLoader::start(const QStringList &files, const QSize &cell)
+{
+    cancel();
+    if (files.isEmpty())
+        return;
+    m_job = std::make_shared<Job>(m_maker, files, cell);
+    const int threads = qMin(m_pool.maxThreadCount(), static_cast<int>(files.size()));
+    for (int i = 0; i < threads; ++i) {
+        std::shared_ptr<Job> job = m_job;
+        m_pool.start([job] { job->run(); });
+    }
+    m_collectTimer.start();
+}
+
+void ThumbnailLoader::cancel()
+{
+    if (!m_job)
+        return;
+    {
+        const QMutexLocker lock(&m_job->mutex);
+        m_job->cancelled = true;
+        m_job->results.clear();
+    }
+    m_job.reset();
+    m_collectTimer.stop();
+}
+
+void ThumbnailLoader::prefer(int first, int last)
+{
+    if (!m_job)
+        return;
+    const QMutexLocker lock(&m_job->mutex);
+    m_job->preferNext = qMax(0, first);
+    m_job->preferLast = qMin(last, static_cast<int>(m_job->files.size()) - 1);
+}
+
+int ThumbnailLoader::doneCount() const
+{
+    if (!m_job)
+        return 0;
+    const QMutexLocker lock(&m_job->mutex);
+    return m_job->done;
+}
+
+int ThumbnailLoader::fileCount() const
+{
+    return m_job ? static_cast<int>(m_job->files.size()) : 0;
+}
+
+std::vector<ThumbnailLoader::Result> ThumbnailLoader::takeResults()
+{
+    std::vector<Result> taken;
+    if (m_job) {
+        const QMutexLocker lock(&m_job->mutex);
+        taken.swap(m_job->results);
+    }
+    return taken;
+}
+
+void ThumbnailLoader::collect()
+{
+    const std::shared_ptr<Job> job = m_job;
+    if (!job)
+        return;
+    bool waiting = false;
+    bool complete = false;
+    {
+        const QMutexLocker lock(&job->mutex);
+        waiting = !job->results.empty();
+        complete = job->done == job->files.size();
+    }
+    if (waiting)
+        emit resultsReady();
+    if (complete && m_job == job) {
+        m_job.reset();
+        m_collectTimer.stop();
+        emit finished();
+    }
+}
+
+} // namespace solnea

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QStringList>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+namespace solnea {
+
+class ThumbnailMaker;
+
+// Makes the thumbnails of a list of files on a pool of one thread per core, the preferred files
+// first. The results are collected on the owner's thread; a new start or cancel() drops the
+// running list at once, its threads ending after the file each has in hand.
+class ThumbnailLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Result {
+        int file = 0; // index in the started list
+        QImage picture; // null: the file is unreadable
+    };
+
+    explicit ThumbnailLoader(const ThumbnailMaker &maker, QObject *parent = nullptr);
+    ~ThumbnailLoader() override;
+
+    void start(const QStringList &files, const QSize &cell);
+    void cancel();
+    // Files first to 'last', counted in the started list; those are made before any other still waiting.
+    void prefer(int first, int last);
+
+    bool isRunning() const { return m_job != nullptr; }
+    int doneCount() const;
+    int fileCount() const;
+    std::vector<Result> takeResults();
+
+signals:
+    void resultsReady();
+    void finished(); // after the last resultsReady of a list that was not cancelled
+
+private:
+    struct Job;
+    void collect();
+
+    const ThumbnailMaker &m_maker;
+    std::shared_ptr<Job> m_job;
+    QThreadPool m_pool;
+    QTimer m_collectTimer;
+};
+
+} // namespace solnea

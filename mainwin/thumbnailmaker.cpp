@@ -1,0 +1,71 @@
+#include "thumbnailmaker.h"
+
+#include "picturedecoder.h"
+#include "thumbnailcache.h"
+
+#include "filename.h"
+
+#include <sys/stat.h>
+
+namespace solnea {
+
+namespace {
+
+// Fitted into cell, in a format the panel paints without converting.
+QImage fittedInto(const QImage &picture, const QSize &cell)
+{
+    const QSize target = picture.size().scaled(cell, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    QImage fitted = picture.size() == target
+        ? picture
+        : picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return fitted.convertToFormat(
+        fitted.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+// A picture that would only be enlarged to fill the cell is too small to use.
+bool coversCell(const QImage &picture, const QSize &cell)
+{
+    const QSize target = picture.size().scaled(cell, Qt::KeepAspectRatio);
+    return picture.width() >= target.width() && picture.height() >= target.height();
+}
+
+} // namespace
+
+ThumbnailMaker::ThumbnailMaker(const PictureDecoder &decoder, ThumbnailCache &cache)
+    : m_decoder(decoder)
+    , m_cache(cache)
+{ }
+
+QImage ThumbnailMaker::make(const QString &path, const QSize &cell) const
+{
+    // By the name's exact bytes, which Qt's own file calls would miss for names that are not UTF-8.
+    struct stat file {
+    };
+    if (::stat(encodeFileName(path).constData(), &file) != 0 || !S_ISREG(file.st_mode))
+        return {};
+    const qint64 modified = file.st_mtim.tv_sec;
+    const int side = qMax(cell.width(), cell.height());
+
+    QImage picture;
+    switch (m_cache.find(path, modified, side, &picture)) {
+    case ThumbnailCache::Lookup::Found:
+        return fittedInto(picture, cell);
+    case ThumbnailCache::Lookup::Unreadable:
+        return {};
+    case ThumbnailCache::Lookup::Missing:
+        break;
+    }
+
+    const int stored = side <= ThumbnailCache::normalSide ? ThumbnailCache::normalSide : side;
+    picture = m_decoder.embeddedThumbnail(path);
+    if (picture.isNull() || !coversCell(picture, cell))
+        picture = m_decoder.thumbnail(path, QSize(stored, stored));
+    if (picture.isNull()) {
+        m_cache.storeUnreadable(path, modified);
+        return {};
+    }
+    m_cache.store(path, modified, picture);
+    return fittedInto(picture, cell);
+}
+
+} // namespace solnea

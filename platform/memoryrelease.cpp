@@ -1,0 +1,12 @@
+#include "memoryrelease.h"
+
+#include <malloc.h>
+
+namespace solnea {
+
+void AllocatorMemoryRelease::releaseFreedMemory()
+{
+    malloc_trim(0);
+}
+
+} // namespace solnea

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace solnea {
+
+// Thumbnails kept between runs, keyed by a picture file's absolute path and its modification
+// time in whole seconds since 1970. May be used from any thread at once.
+class ThumbnailCache
+{
+public:
+    enum class Lookup { Missing, Found, Unreadable };
+
+    virtual ~ThumbnailCache() = default;
+    // A stored thumbnail whose longer side is at least minimumSide, or the note that the file was
+    // found unreadable; entries made for another modification time count as missing.
+    virtual Lookup find(const QString &path, qint64 modified, int minimumSide, QImage *thumbnail) const = 0;
+    // Keeps a thumbnail of at most normalSide pixels on its longer side.
+    virtual void store(const QString &path, qint64 modified, const QImage &thumbnail) = 0;
+    virtual void storeUnreadable(const QString &path, qint64 modified) = 0;
+
+    static constexpr int normalSide = 128;
+    static constexpr int largeSide = 256;
+};
+
+} // namespace solnea
