@@ -66,7 +66,7 @@ constexpr bool isPrincipalTerm(SolarTerm term)
 std::string_view solarTermName(SolarTerm term);
 
 // The old-calendar facts of every day of one Gregorian year, computed from the year's new moons
-// and solar terms at once. day(dayOfYear) takes 0 for 1 January.
+// and solar terms at once; dayOfYear is 0 for 1 January.
 class LunisolarYear
 {
 public:
