@@ -157,11 +157,19 @@ bool DesktopSettingsWallpaper::xfce(const QString &path, WallpaperFit fit)
     for (const QString &image : std::as_const(images)) {
         const QString styleProperty
             = image.left(image.size() - int(sizeof("last-image") - 1)) + QStringLiteral("image-style");
-        ok &= m_runner
-                  .run(program,
-                      {QStringLiteral("-c"), channel, QStringLiteral("-p"), image, QStringLiteral("-n"),
-                          QStringLiteral("-t"), QStringLiteral("string"), QStringLiteral("-s"), path})
-                  .ok();
+        const auto setImage = [&](const QString &value) {
+            return m_runner
+                .run(program,
+                    {QStringLiteral("-c"), channel, QStringLiteral("-p"), image, QStringLiteral("-n"),
+                        QStringLiteral("-t"), QStringLiteral("string"), QStringLiteral("-s"), value})
+                .ok();
+        };
+        // xfdesktop keeps the loaded picture by its name: the same name again needs a change first.
+        const ProcessRunner::Result current
+            = m_runner.run(program, {QStringLiteral("-c"), channel, QStringLiteral("-p"), image});
+        if (current.ok() && current.output.trimmed() == path.toUtf8())
+            setImage(QString());
+        ok &= setImage(path);
         ok &= m_runner
                   .run(program,
                       {QStringLiteral("-c"), channel, QStringLiteral("-p"), styleProperty,

@@ -51,7 +51,8 @@ ProcessRunner::Result RecordingProcessRunner::run(const QString &program, const 
     Result result;
     result.started = installed.contains(program);
     result.exitCode = result.started && !failing.contains(program) ? 0 : 1;
-    result.output = outputs.value(program);
+    const QString line = (QStringList {program} + arguments).join(u' ');
+    result.output = outputs.contains(line) ? outputs.value(line) : outputs.value(program);
     return result;
 }
 

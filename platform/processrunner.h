@@ -54,7 +54,8 @@ public:
 
     QStringList installed;
     QStringList failing;
-    QMap<QString, QByteArray> outputs; // program -> what it prints
+    // What a call prints: by its whole command line ("program arg arg"), else by its program.
+    QMap<QString, QByteArray> outputs;
     QList<Call> calls;
 };
 

@@ -450,22 +450,33 @@ private slots:
         QCOMPARE(calls, expected);
     }
 
+    // Every monitor's picture; one that already shows temp.bmp is emptied first so that
+    // xfdesktop reads the new capture.
     void xfceSetsEveryMonitor()
     {
         RecordingProcessRunner runner;
         runner.installed = {"xfconf-query"};
-        runner.outputs["xfconf-query"] = "/backdrop/screen0/monitor0/workspace0/last-image\n"
-                                         "/backdrop/screen0/monitor0/workspace0/image-style\n"
-                                         "/backdrop/screen0/monitorHDMI-1/workspace0/last-image\n";
+        const QString first = "/backdrop/screen0/monitor0/workspace0/last-image";
+        const QString second = "/backdrop/screen0/monitorHDMI-1/workspace0/last-image";
+        runner.outputs["xfconf-query"]
+            = (first + "\n/backdrop/screen0/monitor0/workspace0/image-style\n" + second + "\n").toUtf8();
+        runner.outputs["xfconf-query -c xfce4-desktop -p " + first] = "/old.jpg\n";
+        runner.outputs["xfconf-query -c xfce4-desktop -p " + second] = "/p/temp.bmp\n";
         QProcessEnvironment env;
         env.insert("XDG_CURRENT_DESKTOP", "XFCE");
         DesktopSettingsWallpaper wallpaper(runner, env);
         QVERIFY(wallpaper.apply("/p/temp.bmp", WallpaperFit::Centred).applied);
-        QCOMPARE(runner.calls.size(), 5);
-        QCOMPARE(runner.calls[3].arguments.mid(0, 4),
-            (QStringList {
-                "-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorHDMI-1/workspace0/last-image"}));
-        QCOMPARE(runner.calls[4].arguments.last(), QStringLiteral("1"));
+        QStringList calls;
+        for (const auto &c : runner.calls)
+            calls << c.arguments.join(' ');
+        const QString set = "-c xfce4-desktop -p %1 -n -t %2 -s %3";
+        const QString style = QString(first).replace("last-image", "image-style");
+        const QString style2 = QString(second).replace("last-image", "image-style");
+        QCOMPARE(calls,
+            (QStringList {"-c xfce4-desktop -l", "-c xfce4-desktop -p " + first,
+                set.arg(first, "string", "/p/temp.bmp"), set.arg(style, "int", "1"),
+                "-c xfce4-desktop -p " + second, set.arg(second, "string", ""),
+                set.arg(second, "string", "/p/temp.bmp"), set.arg(style2, "int", "1")}));
     }
 
     void missingToolsFail()
