@@ -27,12 +27,12 @@ linked=$(find "$root/usr/bin" "$root/usr/lib" -type f \( -name solnea -o -name '
     awk '$1 == "NEEDED" {print $2}' | sort -u)
 wanted=(qt6-qpa-plugins fonts-ipafont-gothic)
 for lib in $linked; do
-    path=$(ldconfig -p | awk -v l="$lib" '$1 == l {print $NF; exit}')
+    path=$(ldconfig -p | awk -v l="$lib" '$1 == l && !seen {print $NF; seen = 1}')
     [ -n "$path" ] || continue
     owner=
     # merged /usr: dpkg knows a library under one of its two names
     for candidate in "$path" "$(realpath "$path")" "/usr$path" "/usr$(realpath "$path")"; do
-        owner=$(dpkg -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1) && [ -n "$owner" ] && break
+        owner=$(dpkg -S "$candidate" 2>/dev/null | awk -F: 'NR == 1 {print $1}') && [ -n "$owner" ] && break
     done
     [ -n "$owner" ] && wanted+=("$owner")
 done
