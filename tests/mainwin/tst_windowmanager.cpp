@@ -189,21 +189,22 @@ int main(int argc, char **argv)
             return 77;
         }
     }
-    int display = 0;
-    for (display = 140; display < 190; ++display) {
-        if (!QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-            break;
-    }
+    // The server takes the first free display itself and names it: test runs side by side never
+    // pick the same one.
     QProcess server;
-    server.start(
-        "Xvfb", {QStringLiteral(":%1").arg(display), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
     if (!server.waitForStarted()) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 1;
     }
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-    for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i)
-        QThread::msleep(50);
+    QByteArray named;
+    while (!named.contains('\n') && server.waitForReadyRead(10000))
+        named += server.readAllStandardOutput();
+    const int display = named.trimmed().toInt();
+    if (!named.contains('\n')) {
+        std::fprintf(stderr, "Xvfb named no display\n");
+        return 1;
+    }
     qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
     qputenv("QT_QPA_PLATFORM", "xcb");
 

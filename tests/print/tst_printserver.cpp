@@ -6,6 +6,7 @@
 #include "picturefolder.h"
 #include "qtprinter.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,7 +19,8 @@ using namespace solnea;
 
 namespace {
 
-const QString kRefusingQueue = QStringLiteral("solnea-refuses");
+// A name of this run's own: test runs side by side must not remove each other's queue.
+const QString kRefusingQueue = QStringLiteral("solnea-refuses-%1").arg(QCoreApplication::applicationPid());
 const QString kNoPrinter = QStringLiteral("プリンターが設定されていません");
 const QString kRefused = QStringLiteral("プリンターが印刷を受け付けませんでした");
 
