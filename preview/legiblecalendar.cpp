@@ -1,5 +1,6 @@
 #include "legiblecalendar.h"
 
+#include "koyominotes.h"
 #include "legiblepainter.h"
 
 #include <QPainter>
@@ -12,7 +13,10 @@ std::optional<LegibleLayout> layoutLegibleCalendar(
     const FontMeasure measure = legibleFontMeasure();
     if (kind == CalendarKind::Year)
         return layoutLegibleYear(area, year, look.era, measure);
-    return layoutLegibleMonth(area, year, month, look.era, nullptr, measure);
+    if (!look.koyomi)
+        return layoutLegibleMonth(area, year, month, look.era, nullptr, measure);
+    const DayNotes notes = koyomiNotes(year, month, true);
+    return layoutLegibleMonth(area, year, month, look.era, &notes, measure);
 }
 
 void paintLegibleCalendar(QPainter &painter, const QImage &picture, QSize pixels, const LegibleLayout &layout)

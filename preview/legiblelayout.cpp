@@ -5,6 +5,8 @@
 #include "calendartext.h"
 #include "era.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,6 +38,8 @@ public:
         }
         return size;
     }
+
+    QSizeF measure(const QString &text, double size, bool bold) const { return m_measure(text, size, bold); }
 
     // Centred vertically in slot; horizontally as align says.
     const LegibleText *place(const QString &text, const QRectF &slot, double preferred, bool bold, Ink ink,
@@ -147,9 +151,33 @@ void placeMonthDays(Placer &placer, LegibleLayout &layout, const MonthGrid &grid
         if (name)
             placer.place(QString::fromUtf8(name), nameSlot, nameSlot.height() * 0.9, false, Ink::Red,
                 TextRole::HolidayName, panel);
-        if (notes)
-            placer.place((*notes)[static_cast<std::size_t>(d)], noteSlot, noteSlot.height() * 0.9, false,
-                Ink::Plain, TextRole::Note, panel);
+        if (!notes)
+            continue;
+        // The 節気 takes the holiday's line when the day has none; else it joins the 六曜's line.
+        const DayNote &note = (*notes)[static_cast<std::size_t>(d)];
+        if (!name)
+            placer.place(note.term, nameSlot, nameSlot.height() * 0.9, false, Ink::Plain, TextRole::Note, panel);
+        QStringList besides;
+        if (name && !note.term.isEmpty())
+            besides << note.term;
+        if (!note.lunar.isEmpty())
+            besides << note.lunar;
+        const QString extra = besides.join(QStringLiteral("・"));
+        if (extra.isEmpty()) {
+            placer.place(note.rokuyo, noteSlot, noteSlot.height() * 0.9, false, Ink::Plain, TextRole::Note, panel);
+            continue;
+        }
+        // Side by side and centred as one line, half a character apart, at the size both fit.
+        const double size = placer.fittingSize(
+            note.rokuyo + QStringLiteral("\u3000") + extra, noteSlot, noteSlot.height() * 0.9, false);
+        const double gap = size / 2;
+        const double rokuyoW = placer.measure(note.rokuyo, size, false).width();
+        const double extraW = placer.measure(extra, size, false).width();
+        const double start = noteSlot.center().x() - (rokuyoW + gap + extraW) / 2;
+        placer.place(note.rokuyo, QRectF(start, noteSlot.top(), rokuyoW, noteSlot.height()), size, false,
+            Ink::Plain, TextRole::Note, panel, Qt::AlignLeft);
+        placer.place(extra, QRectF(start + rokuyoW + gap, noteSlot.top(), extraW, noteSlot.height()), size,
+            false, Ink::Plain, TextRole::Note, panel, Qt::AlignLeft);
     }
 }
 

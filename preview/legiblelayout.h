@@ -45,8 +45,14 @@ struct LegibleLayout {
     std::vector<LegibleRing> rings;
 };
 
-// The small texts under each day (index 1..31), such as its 六曜; empty where there are none.
-using DayNotes = std::array<QString, 32>;
+// The small texts of a day: its 六曜, the 節気 on its day, the 旧暦 date; each may be empty.
+struct DayNote {
+    QString rokuyo;
+    QString term;
+    QString lunar;
+};
+using DayNotes = std::array<DayNote, 32>; // index 1..31
+
 
 // One month. The panel takes the lower part of the area; each holiday names itself in its cell.
 // nullopt when the engine cannot build the month.

@@ -3,6 +3,9 @@
 #include "calendar.h"
 #include "calendarlayout.h"
 #include "calendartext.h"
+#include "classicnotes.h"
+#include "koyominotes.h"
+#include "legiblepainter.h"
 #include "era.h"
 #include "legiblecalendar.h"
 #include "previewframe.h"
@@ -11,6 +14,8 @@
 #include "programstate.h"
 #include "rounding.h"
 #include "screenmetrics.h"
+
+#include <QPainter>
 
 namespace solnea {
 
@@ -106,6 +111,17 @@ void PreviewCommand::showMonthCalendar(std::int32_t year, std::int32_t month)
     if (m_look.era)
         layout->labels.front().caption = QString::fromStdString(monthTitleWithEra(year, month));
     realise(form, *layout);
+    if (!m_look.koyomi)
+        return;
+    const auto notes = layoutClassicNotes(*layout, form.innerWidth(), koyomiNotes(year, month, false),
+        [&labels](const QString &text) { return labels.textSize(text); }, legibleFontMeasure());
+    form.paintOnSurface([&notes](QPainter &painter) {
+        painter.setPen(paletteColour(PaletteBlack));
+        for (const ClassicNote &note : notes) {
+            painter.setFont(legibleFont(note.pixelSize, false));
+            painter.drawText(note.box, Qt::AlignCenter | Qt::TextDontClip, note.text);
+        }
+    });
 }
 
 void PreviewCommand::showYearCalendar(std::int32_t year)
@@ -128,7 +144,9 @@ void PreviewCommand::showLegibleCalendar(CalendarKind kind, std::int32_t year, s
     if (buildMonthTable(year, kind == CalendarKind::Year ? 12 : month, m_table) != TableStatus::Ok)
         return;
     const QImage &picture = form.pictureHolder().picture();
-    form.paintOnSurface([&](QPainter &painter) { paintLegibleCalendar(painter, picture, area, *layout); });
+    // The picture at the screen's own pixels, so a scale factor of 2 stays sharp.
+    const QSize pixels = (QSizeF(area) * form.devicePixelRatioF()).toSize();
+    form.paintOnSurface([&](QPainter &painter) { paintLegibleCalendar(painter, picture, pixels, *layout); });
 }
 
 } // namespace solnea

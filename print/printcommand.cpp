@@ -2,6 +2,7 @@
 
 #include "calendar.h"
 #include "calendartext.h"
+#include "koyominotes.h"
 #include "era.h"
 #include "legiblecalendar.h"
 #include "pictureholder.h"
@@ -133,6 +134,8 @@ void PrintCommand::printMonthCalendar(std::int32_t year, std::int32_t month)
     if (m_table.dayKind[1] != KindSunday)
         rowY += step;
     const double shift = std::floor(charW / 4);
+    const DayNotes notes = m_look.koyomi ? koyomiNotes(year, month, false) : DayNotes{};
+    const double noteLeft = p.textWidth(QStringLiteral("00")) + 6; // past the number and its circle
     for (std::int32_t d = 1; d <= m_table.dayCount; ++d) {
         const std::int32_t kind = m_table.dayKind[static_cast<std::size_t>(d)];
         if (kind == KindSunday)
@@ -148,7 +151,23 @@ void PrintCommand::printMonthCalendar(std::int32_t year, std::int32_t month)
         p.printLine(QString::number(d));
         if (hasCircle(kind))
             p.drawCircle(d < 10 ? x0 + 8 : x0 + 8 + shift, y0 + 14, 15, paletteColour(c));
+        if (const DayNote &note = notes[static_cast<std::size_t>(d)]; !note.rokuyo.isEmpty())
+            printNote(columnX(m_table.dayColumn[static_cast<std::size_t>(d)]) + noteLeft, y0, charH,
+                note.term.isEmpty() ? note.rokuyo : note.rokuyo + QStringLiteral(" ") + note.term);
     }
+}
+
+void PrintCommand::printNote(double x, double lineTop, double lineHeight, const QString &text)
+{
+    PrinterSurface &p = m_printer;
+    p.setFontBold(false);
+    p.setFontSize(9);
+    p.setForeColor(paletteColour(PaletteBlack));
+    p.setCurrentX(x);
+    p.setCurrentY(lineTop + (lineHeight - p.textHeight(text)) / 2);
+    p.printLine(text);
+    p.setFontSize(30);
+    p.setFontBold(true);
 }
 
 void PrintCommand::printYearCalendar(std::int32_t year)

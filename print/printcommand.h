@@ -4,6 +4,8 @@
 #include "monthtable.h"
 #include "previewcommand.h"
 
+#include <QString>
+
 #include <cstdint>
 
 namespace solnea {
@@ -32,6 +34,10 @@ public:
     void printMonthCalendar(std::int32_t year, std::int32_t month);
     void printYearCalendar(std::int32_t year);
     void printLegiblePage(CalendarKind kind, std::int32_t year, std::int32_t month);
+
+private:
+    // A 六曜 in small type on a day's line, in the classic look.
+    void printNote(double x, double lineTop, double lineHeight, const QString &text);
 
 private:
     PrinterSurface &m_printer;

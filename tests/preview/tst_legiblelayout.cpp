@@ -1,4 +1,5 @@
 #include "contrast.h"
+#include "koyominotes.h"
 #include "legiblelayout.h"
 #include "legiblepainter.h"
 
@@ -47,12 +48,11 @@ double worstContrast(const QImage &background, const QRectF &box, const QColor &
 
 DayNotes sampleNotes()
 {
-    const QStringList rokuyo = {QStringLiteral("大安"), QStringLiteral("赤口"), QStringLiteral("先勝"),
-        QStringLiteral("友引"), QStringLiteral("先負"), QStringLiteral("仏滅")};
-    DayNotes notes;
-    for (int d = 1; d <= 31; ++d)
-        notes[static_cast<std::size_t>(d)] = rokuyo[d % 6] + (d == 5 ? QStringLiteral(" 立夏") : QString());
-    notes[16] = QStringLiteral("大安 閏11月1日"); // the longest a lunar date gets
+    DayNotes notes = koyomiNotes(2026, 5, true);
+    // A term on a holiday (as 春分 on 春分の日), and a term on a leap month's first day.
+    notes[5].term = QStringLiteral("立夏");
+    notes[16].term = QStringLiteral("大雪");
+    notes[16].lunar = QStringLiteral("旧閏11月1日");
     return notes;
 }
 
