@@ -435,7 +435,11 @@ void MainWindow::onPrintClicked()
     const std::int32_t printYear = m_year;
     const std::int32_t printMonth = m_month;
     m_printing = true;
-    const auto done = qScopeGuard([this] { m_printing = false; });
+    printButton->setEnabled(false); // until the print server has answered
+    const auto done = qScopeGuard([this] {
+        m_printing = false;
+        printButton->setEnabled(true);
+    });
     QString problem;
     const std::unique_ptr<PrinterSurface> printer = m_services.printers.open(&problem);
     if (!printer) {

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -108,7 +109,7 @@ private slots:
 
         const CommandResult r = runPrint({"--layout", "month", "--year", "2026", "--month", "8", m_picture},
             environment("PRINTER", kRefusingQueue));
-        QVERIFY(r.exitCode != 0);
+        QCOMPARE(r.exitCode, 1);
         QVERIFY(!r.out.contains(QStringLiteral("印刷しました")));
         QVERIFY2(r.err.contains(kRefused), qPrintable(r.err));
     }
@@ -126,12 +127,20 @@ private slots:
         w.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
         w.settle();
         int ticks = 0;
+        bool buttonOffMeanwhile = false;
         QTimer ticker;
-        connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        connect(&ticker, &QTimer::timeout, [&] {
+            ++ticks;
+            buttonOffMeanwhile |= !w.form.printButton->isEnabled();
+        });
         ticker.start(50);
+        // A second press while the first waits is no second job and no second message.
+        QTimer::singleShot(200, [&] { w.form.onPrintClicked(); });
         w.form.onPrintClicked();
         QVERIFY(server.connections() > 0); // it did ask the silent server
         QVERIFY2(ticks > 2, "the window's events stood still while the server was asked");
+        QVERIFY(buttonOffMeanwhile);
+        QVERIFY(w.form.printButton->isEnabled()); // ready for the next press
         QCOMPARE(w.messages.messages.size(), 1);
         QVERIFY(w.messages.messages[0].text.contains(kNoPrinter));
     }
@@ -160,7 +169,7 @@ private slots:
             QVERIFY(QFileInfo(out).size() > 0);
             QCOMPARE(server.connections(), 0);
         } else {
-            QVERIFY(r.exitCode != 0);
+            QCOMPARE(r.exitCode, 1);
             QVERIFY2(r.err.contains(kNoPrinter), qPrintable(r.err));
             QVERIFY(server.connections() > 0);
         }
