@@ -1,33 +1,135 @@
-// The thumbnail rebuild on a folder of large photos: wall time and the process's peak memory.
-// Usage: bench_thumbnails FOLDER   (bench/thumbnails.sh makes the folder and runs the comparison)
+// The thumbnail grid on the benchmark folders, in the window as the user meets it: time to the
+// window, to the first screenful and to the last thumbnail painted, the event loop's longest
+// stall meanwhile, peak and idle memory. Thumbnails go through the real shared cache under
+// $XDG_CACHE_HOME, so a first run is cold and a second warm.
+// Usage: bench_thumbnails grid FOLDER          (bench/thumbnails.sh runs it beside vipsthumbnail)
+//        bench_thumbnails choose FOLDER        the first picture chosen until it is ready
+#include "freedesktopthumbnailcache.h"
 #include "mainwindowharness.h"
+#include "memoryrelease.h"
+#include "thumbnailpanel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace solnea;
 
+namespace {
+
+double peakMiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1 << 20) : 0;
+}
+
+bool firstScreenfulReady(const MainWindow &form)
+{
+    const int shown = std::min(form.lastThumbnail() + 1, 30);
+    for (int k = 0; k < shown; ++k) {
+        if (form.thumbnailPanel->thumbnail(k).picture.isNull())
+            return false;
+    }
+    return true;
+}
+
+int grid(const QString &folder, const QElapsedTimer &sinceStart)
+{
+    FreedesktopThumbnailCache cache;
+    AllocatorMemoryRelease memory;
+    testing::HarnessOptions options;
+    options.settle = false;
+    options.thumbnailCache = &cache;
+    options.memory = &memory;
+    testing::MainWindowHarness h(folder, options);
+    h.form.show();
+    QCoreApplication::processEvents();
+    const double shown = sinceStart.nsecsElapsed() / 1e6;
+
+    // The longest a queued event waited while thumbnails were read.
+    QElapsedTimer tick;
+    tick.start();
+    double worstStall = 0;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        worstStall = std::max(worstStall, tick.nsecsElapsed() / 1e6 - 5);
+        tick.restart();
+    });
+    probe.start();
+
+    double firstScreenful = -1;
+    while (h.form.thumbnailsLoading()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        if (firstScreenful < 0 && firstScreenfulReady(h.form))
+            firstScreenful = sinceStart.nsecsElapsed() / 1e6;
+    }
+    h.form.thumbnailPanel->repaint();
+    const double last = sinceStart.nsecsElapsed() / 1e6;
+    if (firstScreenful < 0)
+        firstScreenful = last;
+    probe.stop();
+    const double peak = peakMiB();
+    QCoreApplication::processEvents();
+    std::printf("thumbnails %d\n", h.form.lastThumbnail() + 1);
+    std::printf("window shown ms %.1f\n", shown);
+    std::printf("first screenful ms %.1f\n", firstScreenful);
+    std::printf("last thumbnail painted ms %.1f\n", last);
+    std::printf("rebuild ms %.1f\n", last - shown);
+    std::printf("longest event-loop stall ms %.1f\n", worstStall);
+    std::printf("peak memory MiB %.1f\n", peak);
+    std::printf("idle memory MiB %.1f\n", residentMiB());
+    qint64 pixels = 0;
+    for (int k = 0; k <= h.form.lastThumbnail(); ++k)
+        pixels += h.form.thumbnailPanel->thumbnail(k).picture.sizeInBytes();
+    std::printf("thumbnail pixels MiB %.1f\n", pixels / double(1 << 20));
+    return 0;
+}
+
+int choose(const QString &folder)
+{
+    testing::MainWindowHarness h(folder, {QDate(2026, 5, 1), QSize(1920, 1080)});
+    const double before = peakMiB();
+    QElapsedTimer timer;
+    timer.start();
+    h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+    while (h.form.chosenPictureLoading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    std::printf("picture ready ms %.1f\n", ms);
+    std::printf("peak memory MiB %.1f (before the click %.1f)\n", peakMiB(), before);
+    return h.messages.messages.isEmpty() ? 0 : 1;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    if (argc < 3 || (std::strcmp(argv[1], "grid") != 0 && std::strcmp(argv[1], "choose") != 0)) {
+        std::fprintf(stderr, "usage: %s grid|choose FOLDER\n", argv[0]);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-
-    QElapsedTimer timer;
-    timer.start();
-    const testing::MainWindowHarness h(folder); // its start-up runs one rebuild of the program folder
-    const double seconds = timer.nsecsElapsed() / 1e9;
-
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("rebuild: %d thumbnails in %.3f s, peak memory %.1f MiB\n", h.form.lastThumbnail() + 1,
-        seconds, usage.ru_maxrss / 1024.0);
-    return 0;
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    return std::strcmp(argv[1], "grid") == 0 ? grid(folder, sinceStart) : choose(folder);
 }

@@ -1,26 +1,82 @@
 #!/usr/bin/env bash
-# Thumbnail rebuild against vipsthumbnail (one process per core) on the same folder.
-# Usage: bench/thumbnails.sh [BUILD_DIR]   (the folder is made once under BUILD_DIR/bench-photos)
+# The thumbnail grid against vipsthumbnail (one process per core) on the same folders, the 10,000
+# photo folder, camera JPEGs with EXIF thumbnails, and choosing a 24 and a 100 megapixel picture.
+# Usage: bench/thumbnails.sh [BUILD_DIR]   (the folders are made once under BUILD_DIR)
 set -euo pipefail
 build=${1:-build}
-folder="$build/bench-photos"
-if [[ ! -f "$folder/anim239.gif" ]]; then
-    echo "making $folder ..."
-    "$build/bench/make_photo_folder" "$folder"
+cores=$(nproc)
+bench="$build/bench/bench_thumbnails"
+make="$build/bench/make_photo_folder"
+work="$build/bench-thumbnails"
+photos="$build/bench-photos"
+mkdir -p "$work"
+
+[[ -f "$photos/anim239.gif" ]] || { echo "making $photos ..."; "$make" "$photos"; }
+[[ -f "$work/hd/hd9999.jpg" ]] || { echo "making $work/hd ..."; "$make" --hd "$work/hd" 10000; }
+[[ -f "$work/24mp/photo.jpg" ]] || "$make" --one "$work/24mp" 6000 4000
+[[ -f "$work/100mp/photo.jpg" ]] || "$make" --one "$work/100mp" 12000 8400
+camera="$work/camera"
+if [[ ! -f "$camera/.made" ]]; then
+    echo "making $camera (exiftool) ..."
+    rm -rf "$camera" && mkdir -p "$camera/thumbs"
+    cp "$photos"/photo*.jpg "$camera/"
+    # What a camera stores: a 160 x 120 picture of the photo in the EXIF data.
+    ls "$camera"/photo*.jpg | xargs -P "$cores" -n 20 vipsthumbnail --size 160x120 -o "$(realpath "$camera")/thumbs/%s.jpg"
+    exiftool -q -overwrite_original '-ThumbnailImage<='"$camera"'/thumbs/%f.jpg' "$camera"/photo*.jpg
+    rm -rf "$camera/thumbs"
+    touch "$camera/.made"
 fi
-du -sh "$folder"
 
 # Warm the page cache so both sides read from memory.
-cat "$folder"/* > /dev/null
+cat "$photos"/* "$camera"/* "$work"/hd/hd1.jpg "$work"/24mp/* "$work"/100mp/* > /dev/null
 
-ours=$( { /usr/bin/time -f '%e %M' "$build/bench/bench_thumbnails" "$folder" >/dev/null; } 2>&1 | tail -1)
-out=$(mktemp -d)
-vips=$( { /usr/bin/time -f '%e %M' sh -c "ls '$folder'/* | xargs -P $(nproc) -n 1 vipsthumbnail --size 50x50! -o '$out/%s.png'" ; } 2>&1 | tail -1)
-rm -rf "$out"
+vips_seconds() {
+    local out
+    out=$(mktemp -d)
+    local start end
+    start=$(date +%s.%N)
+    ls "$1"/* | xargs -P "$cores" -n 1 vipsthumbnail --size 50x50 -o "$out/%s.png"
+    end=$(date +%s.%N)
+    rm -rf "$out"
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
+}
 
-read -r ours_s ours_kb <<<"$ours"
-read -r vips_s _ <<<"$vips"
-awk -v a="$ours_s" -v b="$vips_s" -v m="$ours_kb" 'BEGIN {
-    printf "rebuild %.2f s, vipsthumbnail x %d %.2f s: ratio %.2f (goal <= 0.75)\n", a, '"$(nproc)"', b, a / b
-    printf "rebuild peak memory %.0f MiB (goal < 160 MiB)\n", m / 1024
+# grid FOLDER CACHE: one start of the window over FOLDER with the thumbnail cache in CACHE.
+grid() { XDG_CACHE_HOME="$2" "$bench" grid "$1"; }
+value() { grep "^$1" <<<"$2" | awk '{print $NF}'; }
+
+cache="$work/cache-photos"
+rm -rf "$cache"
+cold=$(grid "$photos" "$cache")
+warm=$(grid "$photos" "$cache")
+vips=$(vips_seconds "$photos")
+cameraCache="$work/cache-camera"
+rm -rf "$cameraCache"
+cameraCold=$(grid "$camera" "$cameraCache")
+cameraVips=$(vips_seconds "$camera")
+hdCache="$work/cache-hd"
+rm -rf "$hdCache"
+hd=$(grid "$work/hd" "$hdCache")
+rm -rf "$hdCache"
+choose24=$(XDG_CACHE_HOME="$work/cache-choose" "$bench" choose "$work/24mp")
+choose100=$(XDG_CACHE_HOME="$work/cache-choose" "$bench" choose "$work/100mp")
+
+awk -v cores="$cores" -v vips="$vips" -v cvips="$cameraVips" \
+    -v coldLast="$(value 'last thumbnail painted' "$cold")" -v coldShown="$(value 'window shown' "$cold")" \
+    -v coldFirst="$(value 'first screenful' "$cold")" -v coldRebuild="$(value 'rebuild ms' "$cold")" \
+    -v coldPeak="$(value 'peak memory' "$cold")" -v coldStall="$(value 'longest event-loop' "$cold")" \
+    -v warmRebuild="$(value 'rebuild ms' "$warm")" -v warmLast="$(value 'last thumbnail painted' "$warm")" \
+    -v camLast="$(value 'last thumbnail painted' "$cameraCold")" \
+    -v hdCount="$(value 'thumbnails' "$hd")" -v hdPeak="$(value 'peak memory' "$hd")" \
+    -v hdIdle="$(value 'idle memory' "$hd")" -v hdStall="$(value 'longest event-loop' "$hd")" \
+    -v hdLast="$(value 'last thumbnail painted' "$hd")" \
+    -v c24="$(value 'picture ready' "$choose24")" -v c100="$(value 'picture ready' "$choose100")" \
+    -v p100="$(grep '^peak memory' <<<"$choose100" | awk '{print $4}')" 'BEGIN {
+    printf "240 files cold: last thumbnail painted %.0f ms after start, vipsthumbnail x %d %.0f ms: ratio %.2f (goal <= 0.5)\n", coldLast, cores, vips * 1000, coldLast / (vips * 1000)
+    printf "240 files cold: window shown %.0f ms (goal < 300), first screenful %.0f ms (goal < 400), peak %.0f MiB, longest stall %.0f ms\n", coldShown, coldFirst, coldPeak, coldStall
+    printf "240 files warm: rebuild %.0f ms after the window (goal < 150; %.0f ms after start), %.1f x faster than cold (goal >= 10)\n", warmRebuild, warmLast, coldRebuild / warmRebuild
+    printf "200 camera JPEGs cold: %.0f ms, vipsthumbnail x %d %.0f ms: ratio %.3f (goal <= 0.1)\n", camLast, cores, cvips * 1000, camLast / (cvips * 1000)
+    printf "%d HD photos cold: %.0f ms, peak %.0f MiB (goal < 250), longest stall %.0f ms (goal < 50), idle %.0f MiB (goal < 60)\n", hdCount, hdLast, hdPeak, hdStall, hdIdle
+    printf "choose 24 MP: ready in %.0f ms (goal < 150)\n", c24
+    printf "choose 100 MP: ready in %.0f ms (goal < 600), peak %.0f MiB (goal < 300)\n", c100, p100
 }'

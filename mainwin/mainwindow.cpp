@@ -64,6 +64,9 @@ QRect twips(int left, int top, int width, int height)
 
 const QRect kCell0 = twips(150, 150, 750, 750);
 
+// Thumbnails this many cells before and after the view stay in memory once the grid is read.
+constexpr int kKeptAround = 600;
+
 // What printing at 300 dots per inch needs of an A4 sheet, in pixels along and across.
 constexpr QSize kPrintPixels(3508, 2480);
 
@@ -490,7 +493,12 @@ void MainWindow::onFileListPathChanged()
 void MainWindow::onThumbnailsScrolled()
 {
     thumbnailPanel->move(0, -thumbnailScrollBar->value());
-    preferVisibleThumbnails();
+    if (m_thumbnailLoader->isRunning() && !m_refilling) {
+        preferVisibleThumbnails();
+        return;
+    }
+    dropFarThumbnails();
+    refillVisibleThumbnails();
 }
 
 void MainWindow::rebuildThumbnails()
@@ -507,6 +515,9 @@ void MainWindow::rebuildThumbnails()
     const QStringList files = listPictureFiles(folderList->path(), &listed);
     // Every file takes a cell at once, drawn empty until read; an unreadable one gives its cell up.
     m_cellFiles.resize(static_cast<std::size_t>(files.size()));
+    m_fileRead.assign(static_cast<std::size_t>(files.size()), false);
+    m_refillFiles.clear();
+    m_refilling = false;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const int index = i > 0 ? thumbnailPanel->createElement() : 0;
         thumbnailPanel->thumbnail(index).toolTip = files[i];
@@ -560,13 +571,18 @@ void MainWindow::takeThumbnails()
     const qreal ratio = devicePixelRatioF();
     bool removed = false;
     for (ThumbnailLoader::Result &r : m_thumbnailLoader->takeResults()) {
-        const auto at = std::lower_bound(m_cellFiles.begin(), m_cellFiles.end(), r.file);
-        if (at == m_cellFiles.end() || *at != r.file)
+        const int file = m_refilling ? m_refillFiles[static_cast<std::size_t>(r.file)] : r.file;
+        const auto at = std::lower_bound(m_cellFiles.begin(), m_cellFiles.end(), file);
+        if (at == m_cellFiles.end() || *at != file)
             continue;
         const int cell = static_cast<int>(at - m_cellFiles.begin());
         if (!r.picture.isNull()) {
-            r.picture.setDevicePixelRatio(ratio);
-            thumbnailPanel->setPicture(cell, r.picture);
+            // A copy made here lives in this thread's heap: the decoding threads' heaps then hold
+            // nothing once the grid is read, and can be handed back whole.
+            QImage kept = r.picture.copy();
+            kept.setDevicePixelRatio(ratio);
+            thumbnailPanel->setPicture(cell, kept);
+            m_fileRead[static_cast<std::size_t>(file)] = true;
             continue;
         }
         // Unreadable: the later pictures move up by one, as if it had never been listed.
@@ -597,28 +613,75 @@ void MainWindow::finishThumbnails()
 {
     takeThumbnails();
     thumbnailProgress->hide();
+    if (m_refilling) {
+        m_refilling = false;
+        refillVisibleThumbnails(); // the view may have moved on meanwhile
+        return;
+    }
+    // Only the thumbnails near the view stay in memory; the others come back from the cache.
+    dropFarThumbnails();
     // Thousands of decodes on many threads leave freed memory in the allocator's pools.
     m_services.memory.releaseFreedMemory();
     emit thumbnailsFinished();
 }
 
-void MainWindow::preferVisibleThumbnails()
+std::pair<int, int> MainWindow::visibleCells() const
 {
-    if (!m_thumbnailLoader->isRunning() || m_cellFiles.empty())
-        return;
     const int top = thumbnailScrollBar->isVisibleTo(this) ? thumbnailScrollBar->value() : 0;
     const int firstRow = qMax(0, (top - kCell0.top()) / kThumbnailStep);
     const int lastRow = (top + pictureArea->height()) / kThumbnailStep;
     const int last = static_cast<int>(m_cellFiles.size()) - 1;
-    const int firstCell = qMin(last, firstRow * 5);
-    const int lastCell = qMin(last, lastRow * 5 + 4);
+    return {qMin(last, firstRow * 5), qMin(last, lastRow * 5 + 4)};
+}
+
+void MainWindow::preferVisibleThumbnails()
+{
+    if (!m_thumbnailLoader->isRunning() || m_cellFiles.empty() || m_refilling)
+        return;
+    const auto [firstCell, lastCell] = visibleCells();
     m_thumbnailLoader->prefer(
         m_cellFiles[static_cast<std::size_t>(firstCell)], m_cellFiles[static_cast<std::size_t>(lastCell)]);
 }
 
+void MainWindow::dropFarThumbnails()
+{
+    if (m_cellFiles.empty())
+        return;
+    const auto [firstCell, lastCell] = visibleCells();
+    const int cells = static_cast<int>(m_cellFiles.size());
+    for (int k = 0; k < cells; ++k) {
+        if ((k < firstCell - kKeptAround || k > lastCell + kKeptAround)
+            && !thumbnailPanel->thumbnail(k).picture.isNull())
+            thumbnailPanel->setPicture(k, QImage());
+    }
+}
+
+void MainWindow::refillVisibleThumbnails()
+{
+    if (m_cellFiles.empty() || (m_thumbnailLoader->isRunning() && !m_refilling))
+        return;
+    const auto [firstCell, lastCell] = visibleCells();
+    QStringList paths;
+    std::vector<int> files;
+    const int last = static_cast<int>(m_cellFiles.size()) - 1;
+    for (int k = qMax(0, firstCell - 10); k <= qMin(last, lastCell + 10); ++k) {
+        const int file = m_cellFiles[static_cast<std::size_t>(k)];
+        if (thumbnailPanel->thumbnail(k).picture.isNull() && m_fileRead[static_cast<std::size_t>(file)]) {
+            paths << thumbnailPanel->thumbnail(k).toolTip;
+            files.push_back(file);
+        }
+    }
+    if (paths.isEmpty())
+        return;
+    m_refillFiles = std::move(files);
+    m_refilling = true;
+    const qreal ratio = devicePixelRatioF();
+    m_thumbnailLoader->start(paths, QSize(qRound(kCell0.width() * ratio), qRound(kCell0.height() * ratio)));
+}
+
 void MainWindow::showProgress()
 {
-    if (!m_thumbnailLoader->isRunning()) {
+    if (!m_thumbnailLoader->isRunning() || m_refilling) {
         thumbnailProgress->hide();
         return;
     }
@@ -663,7 +726,8 @@ void MainWindow::chooseThumbnail(int index, ClickOrigin origin)
                 QStringLiteral("表示できない画像！"));
         return; // the empty first cell: nothing to choose
     }
-    if (thumbnailPanel->thumbnail(index).picture.isNull())
+    if (thumbnailPanel->thumbnail(index).picture.isNull()
+        && !m_fileRead[static_cast<std::size_t>(m_cellFiles[static_cast<std::size_t>(index)])])
         return; // not read yet
     markChosen(index);
     thumbnailPanel->setKeyboardIndex(index);

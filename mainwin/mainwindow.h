@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 template<typename T> class QFutureWatcher;
@@ -163,6 +164,9 @@ private:
     void takeThumbnails();
     void finishThumbnails();
     void preferVisibleThumbnails();
+    std::pair<int, int> visibleCells() const;
+    void dropFarThumbnails();
+    void refillVisibleThumbnails();
     void showProgress();
     int cellOfFile(const QString &path) const;
     void markChosen(int index);
@@ -187,6 +191,9 @@ private:
     ClickOrigin m_pendingOrigin = ClickOrigin::Program;
     QFutureWatcher<ChosenPicture> *m_chosenWatcher = nullptr;
     std::vector<int> m_cellFiles; // for each grid cell, its file's index in the listing
+    std::vector<bool> m_fileRead; // by listing index: its thumbnail was made (and may be dropped since)
+    std::vector<int> m_refillFiles; // listing indices of the files a refill reads again
+    bool m_refilling = false;
     std::unique_ptr<ThumbnailMaker> m_thumbnailMaker;
     std::unique_ptr<ThumbnailLoader> m_thumbnailLoader; // after the maker: it ends first
     MonthTable m_monthTable;

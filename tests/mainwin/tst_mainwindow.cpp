@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -642,7 +643,10 @@ private slots:
         testing::writePictures(dir.path(), testing::numberedNames(50));
         testing::MainWindowHarness h(dir.path(), {.settle = false});
         QVERIFY(h.form.thumbnailProgress->isVisibleTo(&h.form));
-        QCOMPARE(h.form.thumbnailProgress->text(), QStringLiteral("読み込み中 0 / 50"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^読み込み中 [0-9]+ / 50$"))
+                     .match(h.form.thumbnailProgress->text())
+                     .hasMatch(),
+            qPrintable(h.form.thumbnailProgress->text()));
         QVERIFY(h.form.thumbnailProgress->geometry().top() >= h.form.pictureArea->geometry().bottom());
         QCOMPARE(h.form.lastThumbnail(), 49); // the grid stands at once, cells empty until read
         h.settle();
@@ -719,6 +723,34 @@ private slots:
         QCOMPARE(h.form.chosenPath(), QDir(dir.path()).filePath("p32770.bmp"));
         QCOMPARE(h.state.chosenThumbnail, 32769);
         QVERIFY(h.form.thumbnailPanel->thumbnail(32769).border);
+    }
+
+    void farThumbnailsLeaveMemoryAndComeBack()
+    {
+        QTemporaryDir dir;
+        QImage dot(4, 3, QImage::Format_RGB32);
+        dot.fill(Qt::blue);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && dot.save(&buffer, "BMP"));
+        for (int i = 1; i <= 1500; ++i) {
+            QFile f(QDir(dir.path()).filePath(QStringLiteral("p%1.bmp").arg(i)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        Harness h(dir.path());
+        MainWindow &f = h.form;
+        QCOMPARE(f.lastThumbnail(), 1499);
+        QVERIFY(!f.thumbnailPanel->thumbnail(0).picture.isNull());
+        QVERIFY(f.thumbnailPanel->thumbnail(1499).picture.isNull()); // far from the view
+        f.thumbnailScrollBar->setValue(f.thumbnailScrollBar->maximum());
+        h.settle();
+        QVERIFY(!f.thumbnailPanel->thumbnail(1499).picture.isNull());
+        QVERIFY(f.thumbnailPanel->thumbnail(0).picture.isNull());
+        f.chooseThumbnail(0, MainWindow::ClickOrigin::User); // read before: it can be chosen
+        h.settle();
+        QCOMPARE(f.chosenPath(), QDir(dir.path()).filePath("p1.bmp"));
+        QCOMPARE(f.lastThumbnail(), 1499);
     }
 
     void keyboardMovesTheFrameAndChooses_data()

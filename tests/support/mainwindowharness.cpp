@@ -12,8 +12,9 @@ MainWindowHarness::MainWindowHarness(const QString &folder, const HarnessOptions
     , fixedScreen(ScreenMetrics::ofPixels(options.screen.width(), options.screen.height()))
     , form({clock, programFolder, decoder, volumes,
           options.primaryScreen ? static_cast<const ScreenSource &>(primaryScreen) : fixedScreen,
-          options.printers ? *options.printers : systemPrinters, messages, preview, state, thumbnailCache,
-          memory, options.settings, &saveDialog})
+          options.printers ? *options.printers : systemPrinters, messages, preview, state,
+          options.thumbnailCache ? *options.thumbnailCache : thumbnailCache,
+          options.memory ? *options.memory : memory, options.settings, &saveDialog})
 {
     form.loadStartState();
     if (options.settle)

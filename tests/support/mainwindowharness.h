@@ -26,6 +26,8 @@ struct HarnessOptions {
     PrinterFactory *printers = nullptr; // the system's printers when null
     SettingsFile *settings = nullptr; // nothing remembered, start in the program folder, when null
     bool settle = true; // wait for the start's thumbnails
+    ThumbnailCache *thumbnailCache = nullptr; // one in memory when null
+    MemoryRelease *memory = nullptr; // one that only counts when null
 };
 
 // A main window with every service it needs, over a program folder, loaded as at start-up.
