@@ -10,7 +10,6 @@
 #include "screenmetrics.h"
 #include "volumes.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -18,6 +17,8 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTransform>
@@ -60,13 +61,26 @@ bool red(QRgb c)
     return qRed(c) > 100 && qGreen(c) < 60 && qBlue(c) < 60;
 }
 
-// The PDFs cups-pdf has written, with the time each was last written.
-QMap<QString, QDateTime> pdfs()
+// The jobs of a queue, finished or not, by number.
+QList<int> jobsOf(const QString &queue)
 {
-    QMap<QString, QDateTime> files;
-    for (const QFileInfo &info : QDir(kOutput).entryInfoList({"*.pdf"}, QDir::Files))
-        files.insert(info.filePath(), info.lastModified());
-    return files;
+    QProcess lpstat;
+    lpstat.start("lpstat", {"-W", "all", "-o", queue});
+    lpstat.waitForFinished();
+    QList<int> ids;
+    const QRegularExpression line(QStringLiteral("^%1-(\\d+)\\s").arg(QRegularExpression::escape(queue)),
+        QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(QString::fromUtf8(lpstat.readAllStandardOutput())); it.hasNext();)
+        ids << it.next().captured(1).toInt();
+    return ids;
+}
+
+// The PDF cups-pdf wrote for that job: it puts the job's number at the end of the name.
+QString pdfOfJob(int id)
+{
+    const QFileInfoList found
+        = QDir(kOutput).entryInfoList({QStringLiteral("*job_%1.pdf").arg(id)}, QDir::Files);
+    return found.isEmpty() ? QString() : found.first().filePath();
 }
 
 } // namespace
@@ -96,6 +110,17 @@ private slots:
         if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
             QSKIP("pdftoppm (poppler-utils) is missing");
 
+        // A queue of this run's own on the test printer's CUPS: runs side by side write into the
+        // same folder, and only the job numbers of this queue tell which PDF is this run's.
+        const QString queue = QStringLiteral("solnea-pages-%1").arg(QCoreApplication::applicationPid());
+        if (QProcess::execute("lpadmin",
+                {"-p", queue, "-E", "-v", "cups-pdf:/", "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
+            != 0)
+            QSKIP("no queue can be added to the test printer's CUPS (run as root)");
+        const auto removeQueue = qScopeGuard([&queue] { QProcess::execute("lpadmin", {"-x", queue}); });
+        qputenv("PRINTER", queue.toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("PRINTER"); });
+
         QTemporaryDir dir;
         writeQuarters(dir.filePath("a-wide.jpg"), 900, 600);
         writeQuarters(dir.filePath("b-tall.jpg"), 600, 900);
@@ -105,22 +130,19 @@ private slots:
         w.settle();
         (year ? w.form.yearLayoutOption : w.form.monthLayoutOption)->click();
 
-        const auto before = pdfs();
         w.form.onPrintClicked();
         QVERIFY2(w.messages.messages.isEmpty(),
             qPrintable(w.messages.messages.isEmpty() ? QString() : w.messages.messages[0].text));
         const int orientation = int(w.state.orientation);
         QCOMPARE(orientation, year || picture == 0 ? 2 : 1);
 
+        const QList<int> jobs = jobsOf(queue);
+        QCOMPARE(jobs.size(), 1);
         QString pdf;
         QElapsedTimer waited;
         waited.start();
         while (pdf.isEmpty() && waited.elapsed() < 60000) {
-            const auto now = pdfs();
-            for (auto it = now.begin(); it != now.end(); ++it) {
-                if (!before.contains(it.key()) || before.value(it.key()) != it.value())
-                    pdf = it.key();
-            }
+            pdf = pdfOfJob(jobs.first());
             QTest::qWait(200);
         }
         QVERIFY2(!pdf.isEmpty(), "no PDF from cups-pdf within a minute");
