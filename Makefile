@@ -51,6 +51,7 @@ bench: build
 	$(BUILD)/bench/bench_engine
 	$(BUILD)/bench/bench_preview
 	$(BUILD)/bench/bench_print
+	$(BUILD)/bench/bench_looks
 	$(BUILD)/bench/bench_startup
 	$(BUILD)/bench/bench_settings
 	bench/thumbnails.sh $(BUILD)

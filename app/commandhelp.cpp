@@ -73,11 +73,12 @@ const std::vector<Command> &commands()
                 {"--pdf 出力.pdf", "プリンターを使わず PDF に書く"},
                 {"画像...", "重ねる写真（twelve では全部の月に1つか、各月に1つずつ12）"}, kHelp}},
         {"wallpaper", CommandPart::Drawing,
-            "--layout month|year [--year 年] [--month 月] [--screen 幅x高さ] [画像]",
+            "--layout month|year [--year 年] [--month 月] [--style classic|legible] [--era] [--koyomi] "
+            "[--screen 幅x高さ] [画像]",
             "プレビューの絵をデスクトップの壁紙にする",
             "「壁紙に設定」と同じく、画面の大きさで描いた絵を temp.bmp に書いて壁紙にします。",
-            {kLayout, {"--year 年", "カレンダーの年（既定は今年）"}, {"--month 月", "月（既定は今月）"},
-                {"--screen 幅x高さ", "画面がないときに描く大きさ"},
+            {kLayout, {"--year 年", "カレンダーの年（既定は今年）"}, {"--month 月", "月（既定は今月）"}, kStyle,
+                kEra, kKoyomi, {"--screen 幅x高さ", "画面がないときに描く大きさ"},
                 {"画像", "重ねる写真（省くと前に使った画像）"}, kHelp}},
     };
     return list;

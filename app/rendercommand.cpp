@@ -5,6 +5,7 @@
 #include "layoutarguments.h"
 #include "outputfile.h"
 #include "picturedecoder.h"
+#include "pngencoder.h"
 #include "previewcommand.h"
 #include "previewwindow.h"
 #include "previewwindowslot.h"
@@ -89,11 +90,16 @@ int runRenderCommand(const std::vector<std::string> &args, std::ostream &out, st
     const QImage shown = preview.window().renderInnerArea();
 
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format->format);
-    writer.setQuality(format->quality);
-    if (!writer.write(shown))
+    if (qstrcmp(format->format, "png") == 0) {
+        bytes = encodePng(shown);
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format->format);
+        writer.setQuality(format->quality);
+        writer.write(shown);
+    }
+    if (bytes.isEmpty())
         return fail("画像に変換できません: " + outputName, ExitFailure);
 
     if (outputName == "-") {

@@ -139,7 +139,9 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
     const FixedScreen screen(ScreenMetrics::ofPixels(screenSize.width(), screenSize.height()));
     ProgramState state;
     MonthTable table;
-    PreviewCommand(preview, screen, state, table).prepare(a.kind, a.year, a.month);
+    PreviewCommand preparing(preview, screen, state, table);
+    preparing.setLook(a.look);
+    preparing.prepare(a.kind, a.year, a.month);
     PreviewWindow &window = preview.window();
     // The same rectangle that 壁紙に設定 takes from the shown preview.
     const QImage capture = window.captureInnerArea();

@@ -56,10 +56,19 @@ bool PreviewCommand::prepare(CalendarKind kind, std::int32_t year, std::int32_t 
 {
     if (!calendarFits(kind, year, month))
         return false;
+    // The legible look paints its own covering picture: the window set-up gets none to stretch,
+    // only the picture's size, which decides the window's shape.
+    PictureHolder &holder = m_preview.window().pictureHolder();
+    const PictureHolder kept = holder;
+    if (m_look.style == CalendarStyle::Legible)
+        holder.setPicture(QImage(), QSize(kept.width(), kept.height()));
     if (kind == CalendarKind::Year)
         prepareYearWindow();
     else
         prepareMonthWindow();
+    const bool shown = holder.visible();
+    holder = kept;
+    holder.setVisible(shown);
     if (m_look.style == CalendarStyle::Legible)
         showLegibleCalendar(kind, year, month);
     else if (kind == CalendarKind::Year)

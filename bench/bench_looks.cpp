@@ -1,0 +1,108 @@
+// The legible look and the twelve-month calendar, each through the real program: render of a
+// year at 3840 x 2160, and a twelve-page A4 PDF from twelve 24-megapixel photos (time, file size
+// and the peak memory of the process).
+#include "testpictures.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Run {
+    double ms = 0;
+    long peakKb = 0;
+    bool ok = false;
+};
+
+// Forked directly, so that the child's peak memory can be read from its own wait status.
+Run runProgram(const QString &program, const QStringList &arguments)
+{
+    std::vector<QByteArray> words {QFile::encodeName(program)};
+    for (const QString &a : arguments)
+        words.push_back(QFile::encodeName(a));
+    std::vector<char *> argv;
+    for (QByteArray &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    return {timer.nsecsElapsed() / 1e6, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+Run median(std::vector<Run> runs)
+{
+    std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.ms < b.ms; });
+    return runs[runs.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QString solnea = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/solnea");
+    QTemporaryDir dir;
+    QList<int> photos;
+    for (int i = 0; i < 12; ++i)
+        photos << i;
+    QtConcurrent::blockingMap(photos, [&](int i) {
+        solnea::picturegen::photoLike(i % 3 == 2 ? 4000 : 6000, i % 3 == 2 ? 6000 : 4000, 100 + i, 20)
+            .save(dir.filePath(QStringLiteral("photo%1.jpg").arg(i)), "JPEG", 90);
+    });
+
+    for (const char *out : {"year.png", "year.jpg"}) {
+        std::vector<Run> renders;
+        for (int i = 0; i < 5; ++i)
+            renders.push_back(runProgram(solnea,
+                {"render", "--layout", "year", "--year", "2026", "--style", "legible", "--screen",
+                    "3840x2160", dir.filePath("photo0.jpg"), dir.filePath(out)}));
+        const Run render = median(renders);
+        std::printf(
+            "render --style legible, year, 3840x2160, 24 MP photo, to %s: median %.0f ms%s (goal < 300 ms)\n",
+            out, render.ms, render.ok ? "" : " -- FAILED");
+    }
+    if (qEnvironmentVariableIsSet("SOLNEA_KEEP_BENCH_PHOTO"))
+        QFile::copy(dir.filePath("photo0.jpg"), qEnvironmentVariable("SOLNEA_KEEP_BENCH_PHOTO"));
+
+    for (const char *style : {"legible", "classic"}) {
+        QStringList words {"print", "--layout", "twelve", "--year", "2026", "--style", style};
+        for (int i = 0; i < 12; ++i)
+            words << dir.filePath(QStringLiteral("photo%1.jpg").arg(i));
+        const QString pdf = dir.filePath(QStringLiteral("twelve-%1.pdf").arg(style));
+        words << "--pdf" << pdf;
+        std::vector<Run> prints;
+        for (int i = 0; i < 3; ++i)
+            prints.push_back(runProgram(solnea, words));
+        const Run print = median(prints);
+        std::printf(
+            "print --layout twelve --style %s, A4 PDF from twelve 24 MP photos: median %.0f ms, PDF %.1f MB, "
+            "peak memory %.0f MB%s (goal < 3000 ms, < 60 MB)\n",
+            style, print.ms, QFileInfo(pdf).size() / 1e6, print.peakKb / 1024.0,
+            print.ok ? "" : " -- FAILED");
+    }
+    return 0;
+}
