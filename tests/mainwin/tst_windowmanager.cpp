@@ -75,6 +75,7 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+        env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
         env.insert("XDG_DATA_HOME", m_home.filePath("data"));
         m_process.setProcessEnvironment(env);
         m_process.start(QStringLiteral(SOLNEA_EXECUTABLE), {picture});

@@ -69,6 +69,7 @@ private slots:
         env.insert("QT_QPA_PLATFORM", "xcb");
         const QTemporaryDir config; // no folder remembered from another run
         env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("XDG_CACHE_HOME", config.filePath("cache")); // thumbnails not in the user's cache
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(SOLNEA_EXECUTABLE), {});
         QVERIFY(program.waitForStarted());
