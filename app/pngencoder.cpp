@@ -2,11 +2,11 @@
 
 #include <QImage>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace solnea {
@@ -95,7 +95,19 @@ QByteArray encodePng(const QImage &source)
         b.rowCount = image.height() * (i + 1) / bandCount - b.firstRow;
         b.last = i == bandCount - 1;
     }
-    QtConcurrent::blockingMap(bands, [&image](Band &band) { compress(image, band); });
+    // Plain threads: Qt's global pool is gone once an application has ended, and this may run
+    // without one.
+    const int workers = std::min(bandCount, std::max(1, QThread::idealThreadCount()));
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) {
+        threads.emplace_back([&bands, &image, w, workers] {
+            for (std::size_t i = static_cast<std::size_t>(w); i < bands.size();
+                 i += static_cast<std::size_t>(workers))
+                compress(image, bands[i]);
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
 
     QByteArray stream("\x78\x01", 2); // zlib header: deflate, 32 KB window, fastest level
     uLong adler = 1;

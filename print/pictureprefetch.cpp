@@ -30,7 +30,7 @@ void PicturePrefetch::start(int i)
     const PictureDecoder &decoder = m_decoder;
     const QString path = m_paths[i];
     const QSize minimum = m_minimum;
-    m_pending[static_cast<std::size_t>(i)] = QtConcurrent::run([&decoder, path, minimum] {
+    m_pending[static_cast<std::size_t>(i)] = QtConcurrent::run(&m_pool, [&decoder, path, minimum] {
         QSize ownSize;
         return decoder.covering(path, minimum, &ownSize);
     });

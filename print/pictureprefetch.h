@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <vector>
 
@@ -32,6 +33,7 @@ private:
     QStringList m_paths;
     QSize m_minimum;
     int m_ahead;
+    QThreadPool m_pool; // its own, so that it lives exactly as long as the decodes it runs
     std::vector<QFuture<QImage>> m_pending;
 };
 
