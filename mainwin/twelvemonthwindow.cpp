@@ -14,6 +14,7 @@
 #include "savedialog.h"
 #include "twelvemonthcommand.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +56,8 @@ TwelveMonthWindow::TwelveMonthWindow(const MainWindowServices &services, std::fu
     settings->addWidget(yearBox);
     settings->addWidget(new QLabel(QStringLiteral("開始月："), this));
     settings->addWidget(startMonthBox);
+    coverBox = new QCheckBox(QStringLiteral("表紙（1年分）を付ける"), this);
+    settings->addWidget(coverBox);
     settings->addStretch();
     column->addLayout(settings);
     column->addWidget(new QLabel(QStringLiteral("メイン画面で画像をクリックすると、選択中の月から順に割り当て"
@@ -106,6 +109,7 @@ TwelveMonthPlan TwelveMonthWindow::plan() const
     TwelveMonthPlan plan;
     plan.year = yearBox->value();
     plan.startMonth = startMonthBox->value();
+    plan.cover = coverBox->isChecked();
     plan.look = m_look();
     return plan;
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -44,6 +45,7 @@ public:
 
     QSpinBox *yearBox = nullptr;
     QSpinBox *startMonthBox = nullptr;
+    QCheckBox *coverBox = nullptr; // a year page first, over the first month's picture
     std::array<QToolButton *, 12> monthButtons {};
     QPushButton *undoButton = nullptr;
     QPushButton *allButton = nullptr;

@@ -246,6 +246,7 @@ private slots:
         TwelveMonthWindow &w = h.form.twelveMonthWindow();
         w.show();
         w.startMonthBox->setValue(4);
+        w.coverBox->setChecked(true);
         for (int i = 0; i < 3; ++i) {
             h.form.chooseThumbnail(i, MainWindow::ClickOrigin::User);
             h.settle();
@@ -268,9 +269,11 @@ private slots:
         h.saveDialog.answers << pdf;
         w.pdfButton->click();
         QCOMPARE(h.messages.messages.size(), 1);
-        QCOMPARE(pdfPages(pdf), 12);
+        QCOMPARE(pdfPages(pdf), 13); // the year page first
         const QString text = pdfText(pdf);
-        QVERIFY(text.indexOf(QStringLiteral("2026年4月")) < text.indexOf(QStringLiteral("2027年3月")));
+        // 2026年4月 is on the year page and the first month page, 2027年3月 only on the last page.
+        QVERIFY(text.lastIndexOf(QStringLiteral("2026年4月")) < text.indexOf(QStringLiteral("2027年3月")));
+        QVERIFY(text.indexOf(QStringLiteral("2026年12月")) < text.indexOf(QStringLiteral("2027年3月")));
     }
 
     // A month previewed from the twelve-month window shows its own picture; afterwards the main
