@@ -22,9 +22,6 @@ constexpr double kPictureDotsPerInch = 300;
 // The device of the page: positions, line widths and font metrics are counted in its dots.
 constexpr int kDeviceDotsPerInch = 1200;
 constexpr double kMarginPoints = 10;
-// A look-up that takes longer than this finds no printer; a job that takes longer is refused.
-constexpr std::chrono::seconds kLookUpLimit(3);
-constexpr std::chrono::seconds kJobLimit(30);
 
 bool hasBoldFace(const QString &family)
 {
@@ -35,8 +32,9 @@ bool hasBoldFace(const QString &family)
 
 } // namespace
 
-QtPrinterSurface::QtPrinterSurface(const PrintQueue &queue)
+QtPrinterSurface::QtPrinterSurface(const PrintQueue &queue, std::chrono::milliseconds jobLimit)
     : m_queue(queue)
+    , m_jobLimit(jobLimit)
 {
     m_document.open(QIODevice::WriteOnly);
     m_writer = std::make_unique<QPdfWriter>(&m_document);
@@ -242,8 +240,8 @@ void QtPrinterSurface::endDocument()
     const QByteArray pdf = m_document.data();
     const PrintQueue queue = *m_queue;
     const QString media = pageLayout().pageSize().key();
-    const JobOutcome outcome = runWhileResponsive([queue, pdf, media] {
-        return CupsClient::printPdf(queue.name, pdf, QStringLiteral("ソルネア"), media, kJobLimit);
+    const JobOutcome outcome = runWhileResponsive([queue, pdf, media, limit = m_jobLimit] {
+        return CupsClient::printPdf(queue.name, pdf, QStringLiteral("ソルネア"), media, limit);
     });
     if (!outcome.accepted)
         throw PrinterFailure(outcome.reason.toStdString());
@@ -276,13 +274,13 @@ void QtPrinterSurface::paintPage(const PagePainting &paint)
 std::unique_ptr<PrinterSurface> SystemPrinters::open(QString *problem)
 {
     const std::optional<PrintQueue> queue
-        = runWhileResponsive([] { return CupsClient::defaultQueue(kLookUpLimit); });
+        = runWhileResponsive([limit = m_limits.lookUp] { return CupsClient::defaultQueue(limit); });
     if (!queue) {
         *problem = QStringLiteral(
             "プリンターが設定されていません。既定のプリンターを設定してから印刷して下さい。");
         return nullptr;
     }
-    return std::make_unique<QtPrinterSurface>(*queue);
+    return std::make_unique<QtPrinterSurface>(*queue, m_limits.job);
 }
 
 std::unique_ptr<PrinterSurface> PdfPrinter::open(QString *)

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPainter>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -20,7 +21,7 @@ namespace solnea {
 class QtPrinterSurface final : public PrinterSurface
 {
 public:
-    explicit QtPrinterSurface(const PrintQueue &queue);
+    QtPrinterSurface(const PrintQueue &queue, std::chrono::milliseconds jobLimit);
     explicit QtPrinterSurface(const QString &pdfPath);
     ~QtPrinterSurface() override;
 
@@ -60,6 +61,7 @@ private:
     QPageLayout pageLayout() const;
 
     std::optional<PrintQueue> m_queue; // none: a PDF file
+    std::chrono::milliseconds m_jobLimit {0};
     QBuffer m_document;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
@@ -73,10 +75,23 @@ private:
     bool m_couldNotStart = false;
 };
 
+// How long the print server may take: a look-up that takes longer finds no printer, a job that
+// takes longer is refused.
+struct PrintServerLimits {
+    std::chrono::milliseconds lookUp = std::chrono::seconds(3);
+    std::chrono::milliseconds job = std::chrono::seconds(30);
+};
+
 class SystemPrinters final : public PrinterFactory
 {
 public:
+    explicit SystemPrinters(PrintServerLimits limits = {})
+        : m_limits(limits)
+    { }
     std::unique_ptr<PrinterSurface> open(QString *problem) override;
+
+private:
+    PrintServerLimits m_limits;
 };
 
 class PdfPrinter final : public PrinterFactory

@@ -145,6 +145,25 @@ private slots:
         QVERIFY(w.messages.messages[0].text.contains(kNoPrinter));
     }
 
+    // The server answers the look-up, then falls silent before the job: the job gives up at its
+    // limit and counts as refused.
+    void serverSilentDuringTheJob()
+    {
+        SystemPrinters printers({.lookUp = std::chrono::seconds(3), .job = std::chrono::seconds(2)});
+        QString problem;
+        const std::unique_ptr<PrinterSurface> page = printers.open(&problem);
+        if (!page)
+            QSKIP("no default printer (run tools/cups-test-printer.sh start as root)");
+        page->setScaleMode(PrinterSurface::Points);
+        page->printLine(QStringLiteral("2026年8月"));
+
+        SilentServer server;
+        qputenv("CUPS_SERVER", server.address().toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("CUPS_SERVER"); });
+        QVERIFY_THROWS_EXCEPTION(PrinterFailure, page->endDocument());
+        QVERIFY(server.connections() > 0);
+    }
+
     // From the command line: printing gives up with the no-printer message; a PDF never asks
     // the server at all.
     void silentServerFromTheCommandLine_data()
