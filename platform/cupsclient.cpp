@@ -40,6 +40,33 @@ struct DestinationsFree {
 constexpr double kPointsPerHundredthMm = 72.0 / 2540.0;
 constexpr std::chrono::seconds kCancelLimit(2);
 
+// Create-Job on this connection alone: libcups's own cupsCreateJob first looks the queue up on a
+// connection of its own, which waits a minute for a silent server.
+int createJob(http_t *http, const QByteArray &queue, const QByteArray &title, const QByteArray &media)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(),
+        "/printers/%s", queue.constData());
+    ipp_t *request = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    if (!media.isEmpty()) {
+        cups_option_t *options = nullptr;
+        const int count = cupsAddOption(CUPS_MEDIA, media.constData(), 0, &options);
+        cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
+        cupsFreeOptions(count, options);
+    }
+    ipp_t *response = cupsDoRequest(http, request, ("/printers/" + queue).constData()); // frees request
+    int id = 0;
+    if (response && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        if (ipp_attribute_t *attribute = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
+            id = ippGetInteger(attribute, 0);
+    }
+    ippDelete(response);
+    return id;
+}
+
 } // namespace
 
 std::optional<PrintQueue> CupsClient::defaultQueue(std::chrono::milliseconds limit)
@@ -94,12 +121,7 @@ JobOutcome CupsClient::printPdf(const QString &queue, const QByteArray &pdf, con
     const QByteArray name = queue.toUtf8();
     const QByteArray jobTitle = title.toUtf8();
     const QByteArray media = mediaName.toUtf8();
-    cups_option_t *options = nullptr;
-    int optionCount = 0;
-    if (!media.isEmpty())
-        optionCount = cupsAddOption("media", media.constData(), optionCount, &options);
-    outcome.jobId = cupsCreateJob(http.get(), name.constData(), jobTitle.constData(), optionCount, options);
-    cupsFreeOptions(optionCount, options);
+    outcome.jobId = createJob(http.get(), name, jobTitle, media);
 
     const auto failed = [&] {
         outcome.accepted = false;
