@@ -40,14 +40,7 @@ QString LookMemory::remember(const CalendarLook &look)
         look.style == CalendarStyle::Legible ? QStringLiteral("legible") : QStringLiteral("classic"));
     m_settings->setValue(kSection, kEra, yesNo(look.era));
     m_settings->setValue(kSection, kKoyomi, yesNo(look.koyomi));
-    if (m_settings->save()) {
-        m_told = false;
-        return QString();
-    }
-    if (m_told)
-        return QString();
-    m_told = true;
-    return m_settings->problem();
+    return m_settings->saveTellingOnce();
 }
 
 } // namespace solnea

@@ -20,7 +20,6 @@ public:
 
 private:
     SettingsFile *m_settings;
-    bool m_told = false;
 };
 
 } // namespace solnea

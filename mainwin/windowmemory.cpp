@@ -44,14 +44,7 @@ QString WindowMemory::store(const QString &name, const QString &value)
     if (!m_settings || !m_settings->writable())
         return QString(); // a file set aside at start was told about then
     m_settings->setValue(kSection, name, value);
-    if (m_settings->save()) {
-        m_told = false;
-        return QString();
-    }
-    if (m_told)
-        return QString();
-    m_told = true;
-    return m_settings->problem();
+    return m_settings->saveTellingOnce();
 }
 
 } // namespace solnea

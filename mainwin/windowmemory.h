@@ -29,7 +29,6 @@ private:
     QString store(const QString &name, const QString &value);
 
     SettingsFile *m_settings;
-    bool m_told = false;
 };
 
 } // namespace solnea

@@ -160,6 +160,18 @@ void SettingsFile::setValue(const QString &section, const QString &name, const Q
     m_changed = true;
 }
 
+QString SettingsFile::saveTellingOnce()
+{
+    if (save()) {
+        m_toldProblem = false;
+        return QString();
+    }
+    if (m_toldProblem)
+        return QString();
+    m_toldProblem = true;
+    return m_problem;
+}
+
 bool SettingsFile::save()
 {
     m_problem.clear();

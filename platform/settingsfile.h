@@ -37,6 +37,9 @@ public:
     // stays whole and problem() says why in Japanese.
     bool save();
     QString problem() const { return m_problem; }
+    // save() for a window that stores on every change: the problem of a failing save is returned
+    // once, and again only after a save has worked, so the user is not told at every click.
+    QString saveTellingOnce();
     // Runs with the new file written but not yet in place (tests end the process there).
     void setBeforeCommit(std::function<void()> hook) { m_beforeCommit = std::move(hook); }
 
@@ -49,6 +52,7 @@ private:
     QMap<QString, QMap<QString, QString>> m_sections;
     bool m_changed = false;
     QString m_problem;
+    bool m_toldProblem = false;
     std::function<void()> m_beforeCommit;
 };
 
