@@ -24,11 +24,14 @@ struct FakeDesktop {
         process.kill();
         process.waitForFinished();
     }
+    // The names must belong to this process: the one of the row before may not have left the
+    // bus yet, and a call to it would be lost.
     bool ready()
     {
         QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
-        for (int i = 0; i < 200; ++i) {
-            if (bus->isServiceRegistered("org.freedesktop.portal.Desktop"))
+        const auto own = static_cast<uint>(process.processId());
+        for (int i = 0; i < 1000; ++i) {
+            if (bus->servicePid("org.freedesktop.portal.Desktop").value() == own)
                 return true;
             QTest::qWait(10);
         }
