@@ -57,6 +57,24 @@ struct Month {
     std::vector<NamedHoliday> holidays;
 };
 
+// YEAR alone means all twelve months; YEAR MONTH only that one.
+struct MonthRange {
+    std::int32_t first = 1;
+    std::int32_t last = 12;
+    std::string error;
+};
+
+MonthRange monthRange(const CalendarArguments &a)
+{
+    MonthRange range;
+    if (a.numbers.size() == 2) {
+        if (a.numbers[1] < 1 || a.numbers[1] > 12)
+            range.error = "月は1から12で指定してください: " + std::to_string(a.numbers[1]);
+        range.first = range.last = a.numbers[1];
+    }
+    return range;
+}
+
 bool buildMonth(std::int32_t year, std::int32_t month, RuleSet rules, Month &out)
 {
     HolidayMarks marks;
@@ -123,13 +141,11 @@ int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::
     if (!a.error.empty())
         return fail(err, a.error);
     const std::int32_t year = a.numbers[0];
-    std::int32_t first = 1;
-    std::int32_t last = 12;
-    if (a.numbers.size() == 2) {
-        if (a.numbers[1] < 1 || a.numbers[1] > 12)
-            return fail(err, "月は1から12で指定してください: " + std::to_string(a.numbers[1]));
-        first = last = a.numbers[1];
-    }
+    const MonthRange range = monthRange(a);
+    if (!range.error.empty())
+        return fail(err, range.error);
+    const std::int32_t first = range.first;
+    const std::int32_t last = range.last;
 
     // Everything is computed before anything is printed, so an error leaves no half calendar.
     std::vector<Month> months(static_cast<std::size_t>(last - first + 1));
@@ -228,13 +244,11 @@ int runDaysCommand(const std::vector<std::string> &args, std::ostream &out, std:
     if (!a.error.empty())
         return fail(err, a.error);
     const std::int32_t year = a.numbers[0];
-    std::int32_t first = 1;
-    std::int32_t last = 12;
-    if (a.numbers.size() == 2) {
-        if (a.numbers[1] < 1 || a.numbers[1] > 12)
-            return fail(err, "月は1から12で指定してください: " + std::to_string(a.numbers[1]));
-        first = last = a.numbers[1];
-    }
+    const MonthRange range = monthRange(a);
+    if (!range.error.empty())
+        return fail(err, range.error);
+    const std::int32_t first = range.first;
+    const std::int32_t last = range.last;
 
     // The year's new moons and terms are computed once, whichever months are printed.
     KoyomiYear koyomi;
