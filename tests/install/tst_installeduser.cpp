@@ -1,6 +1,9 @@
 // The installed program as an ordinary user would meet it: installed into a prefix the user may
 // not write, run by a throwaway user with a fresh home on its own X server, GNOME's settings in
 // gsettings' keyfile. Needs root (to create the user); skips otherwise.
+#include "screenshot.h"
+#include "xvfbserver.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -37,24 +40,8 @@ QString output(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-QImage screenshot()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// The main window's place: it alone lights the black screen while no other window is open.
-QRect litArea(const QImage &shot)
-{
-    QRect box;
-    for (int y = 0; y < shot.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
-        for (int x = 0; x < shot.width(); ++x) {
-            if ((line[x] & 0xFFFFFF) != 0)
-                box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
-}
+using solnea::testing::litArea;
+using solnea::testing::screenshot;
 
 } // namespace
 
@@ -224,30 +211,12 @@ int main(int argc, char **argv)
             return kSkip;
         }
     }
-    int display = 150;
-    while (display < 200 && QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-        ++display;
-    g_display = QStringLiteral(":%1").arg(display);
-    QProcess server;
+    solnea::testing::XvfbServer server;
     // -ac: the throwaway user's program may connect without this process's X authority.
-    server.start(QStandardPaths::findExecutable("Xvfb"),
-        {g_display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-ac"});
-    if (!server.waitForStarted())
+    if (!server.start(QSize(1280, 1024), {"-ac"}))
         return 1;
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-    for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i)
-        QThread::msleep(50);
-    qputenv("DISPLAY", g_display.toLatin1());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    int result = 1;
-    {
-        QGuiApplication app(argc, argv);
-        TstInstalledUser test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    server.terminate();
-    server.waitForFinished(3000);
-    return result;
+    g_display = server.display();
+    return solnea::testing::runTests<QGuiApplication, TstInstalledUser>(argc, argv);
 }
 
 #include "tst_installeduser.moc"

@@ -1,6 +1,7 @@
 #include "clock.h"
 #include "drivelist.h"
 #include "folderlist.h"
+#include "heldpicturedecoder.h"
 #include "mainwindow.h"
 #include "mainwindowharness.h"
 #include "messagesink.h"
@@ -27,7 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -641,14 +642,16 @@ private slots:
     {
         QTemporaryDir dir;
         testing::writePictures(dir.path(), testing::numberedNames(50));
-        testing::MainWindowHarness h(dir.path(), {.settle = false});
+        const QtPictureDecoder decoder;
+        testing::HeldPictureDecoder held(decoder);
+        testing::MainWindowHarness h(dir.path(), {.settle = false, .decoder = &held});
+        // Before the window goes: it waits for its reading threads.
+        const auto releaseOnEveryExit = qScopeGuard([&] { held.release(); });
         QVERIFY(h.form.thumbnailProgress->isVisibleTo(&h.form));
-        QVERIFY2(QRegularExpression(QStringLiteral("^読み込み中 [0-9]+ / 50$"))
-                     .match(h.form.thumbnailProgress->text())
-                     .hasMatch(),
-            qPrintable(h.form.thumbnailProgress->text()));
+        QCOMPARE(h.form.thumbnailProgress->text(), QStringLiteral("読み込み中 0 / 50"));
         QVERIFY(h.form.thumbnailProgress->geometry().top() >= h.form.pictureArea->geometry().bottom());
         QCOMPARE(h.form.lastThumbnail(), 49); // the grid stands at once, cells empty until read
+        held.release();
         h.settle();
         QVERIFY(!h.form.thumbnailProgress->isVisibleTo(&h.form));
         QVERIFY(h.memory.calls >= 1); // freed decode memory handed back

@@ -4,6 +4,7 @@
 #include "mainwindowharness.h"
 #include "previewwindow.h"
 #include "previewwindowslot.h"
+#include "xvfbserver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -190,24 +191,9 @@ int main(int argc, char **argv)
             return 77;
         }
     }
-    // The server takes the first free display itself and names it: test runs side by side never
-    // pick the same one.
-    QProcess server;
-    server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    if (!server.waitForStarted()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
+    solnea::testing::XvfbServer server;
+    if (!server.start(QSize(1024, 768)))
         return 1;
-    }
-    QByteArray named;
-    while (!named.contains('\n') && server.waitForReadyRead(10000))
-        named += server.readAllStandardOutput();
-    const int display = named.trimmed().toInt();
-    if (!named.contains('\n')) {
-        std::fprintf(stderr, "Xvfb named no display\n");
-        return 1;
-    }
-    qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
-    qputenv("QT_QPA_PLATFORM", "xcb");
 
     QProcess windowManager;
     windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -216,16 +202,9 @@ int main(int argc, char **argv)
          ++i)
         QThread::msleep(50);
 
-    int result = 1;
-    {
-        QApplication app(argc, argv);
-        TstWindowManager test;
-        result = QTest::qExec(&test, argc, argv);
-    }
+    const int result = solnea::testing::runTests<QApplication, TstWindowManager>(argc, argv);
     windowManager.terminate();
     windowManager.waitForFinished(3000);
-    server.terminate();
-    server.waitForFinished(3000);
     return result;
 }
 

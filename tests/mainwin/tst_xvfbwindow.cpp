@@ -9,11 +9,13 @@
 #include "programstate.h"
 #include "qtprinter.h"
 #include "screenmetrics.h"
+#include "screenshot.h"
 #include "volumes.h"
+#include "xvfbserver.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QPushButton>
@@ -25,34 +27,48 @@
 #include <QtTest>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-QProcess *g_server = nullptr;
-
-QImage screenshot()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-}
+using solnea::testing::litArea;
+using solnea::testing::screenshot;
 
 bool reddish(QRgb c)
 {
     return qRed(c) > 90 && qGreen(c) < 70 && qBlue(c) < 70;
 }
 
-QRect litArea(const QImage &shot)
-{
-    QRect box;
-    for (int y = 0; y < shot.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
-        for (int x = 0; x < shot.width(); ++x) {
-            if ((line[x] & 0xFFFFFF) != 0)
-                box |= QRect(x, y, 1, 1);
+// Where the started program's window stands and what its grid shows, at one moment.
+struct StartedWindow {
+    QImage shot;
+    QRect window;
+
+    bool placed() const { return window.size() == QSize(668, 424); }
+    QPoint pictureArea() const { return window.topLeft() + QPoint(184, 56); }
+    QRgb base() const { return shot.pixel(pictureArea() + QPoint(300, 300)); }
+    QRgb cellCentre(int k) const { return shot.pixel(pictureArea() + QPoint(10 + 60 * k + 25, 10 + 25)); }
+    // The samples beside the program: four pictures and a damaged one, so four cells are painted.
+    bool cellsAsRead() const
+    {
+        for (int k = 0; k < 4; ++k) {
+            if (cellCentre(k) == base())
+                return false;
         }
+        return cellCentre(4) == base();
     }
-    return box;
-}
+    // The strip under the grid, where the reading progress shows, is plain once all is read.
+    bool progressGone() const
+    {
+        const QRect strip(window.left() + 184, window.top() + 410, 320, 14);
+        for (int y = strip.top(); y <= strip.bottom(); ++y) {
+            for (int x = strip.left(); x <= strip.right(); ++x) {
+                if (shot.pixel(x, y) != shot.pixel(strip.topLeft()))
+                    return false;
+            }
+        }
+        return true;
+    }
+};
 
 } // namespace
 
@@ -74,30 +90,28 @@ private slots:
         program.start(QStringLiteral(SOLNEA_EXECUTABLE), {});
         QVERIFY(program.waitForStarted());
 
-        QImage shot;
-        QRect window;
-        for (int i = 0; i < 100 && window.size() != QSize(668, 424); ++i) {
+        // The thumbnails are read in the background: look until all are in, however slow the machine.
+        StartedWindow seen;
+        QDeadlineTimer deadline(30000);
+        do {
             QThread::msleep(100);
-            shot = screenshot();
-            window = litArea(shot);
-        }
-        shot.save(QDir::current().filePath("xvfb-window.png"));
+            seen.shot = screenshot();
+            seen.window = litArea(seen.shot);
+        } while (!(seen.placed() && seen.progressGone() && seen.cellsAsRead()) && !deadline.hasExpired());
+        seen.shot.save(QDir::current().filePath("xvfb-window.png"));
         program.kill();
         program.waitForFinished();
 
         // No window manager: the window is exactly its client area, centred on the 1280 x 1024 screen.
-        QCOMPARE(window.size(), QSize(668, 424));
-        QVERIFY(qAbs(window.center().x() - 640) <= 1 && qAbs(window.center().y() - 512) <= 1);
-
-        // The samples beside the program: four pictures and a damaged one, so four cells are painted.
-        const QPoint pictureArea = window.topLeft() + QPoint(184, 56);
-        const QRgb base = shot.pixel(pictureArea + QPoint(300, 300));
+        QCOMPARE(seen.window.size(), QSize(668, 424));
+        QVERIFY(qAbs(seen.window.center().x() - 640) <= 1 && qAbs(seen.window.center().y() - 512) <= 1);
+        QVERIFY2(seen.progressGone(), "the reading progress still shows");
         for (int k = 0; k < 5; ++k) {
-            const QPoint centre = pictureArea + QPoint(10 + 60 * k + 25, 10 + 25);
             if (k < 4)
-                QVERIFY2(shot.pixel(centre) != base, qPrintable(QStringLiteral("cell %1 is empty").arg(k)));
+                QVERIFY2(
+                    seen.cellCentre(k) != seen.base(), qPrintable(QStringLiteral("cell %1 is empty").arg(k)));
             else
-                QCOMPARE(shot.pixel(centre), base);
+                QCOMPARE(seen.cellCentre(k), seen.base());
         }
     }
 
@@ -161,39 +175,14 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty()) {
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty()) {
         std::fprintf(stderr, "SKIP: Xvfb is not installed\n");
         return 77;
     }
-    int display = 0;
-    for (display = 90; display < 140; ++display) {
-        if (!QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-            break;
-    }
-    QProcess server;
-    server.start(
-        xvfb, {QStringLiteral(":%1").arg(display), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    if (!server.waitForStarted()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
+    solnea::testing::XvfbServer server;
+    if (!server.start(QSize(1280, 1024)))
         return 1;
-    }
-    g_server = &server;
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-    for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i)
-        QThread::msleep(50);
-    qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-
-    int result = 1;
-    {
-        QApplication app(argc, argv);
-        TstXvfbWindow test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    server.terminate();
-    server.waitForFinished(3000);
-    return result;
+    return solnea::testing::runTests<QApplication, TstXvfbWindow>(argc, argv);
 }
 
 #include "tst_xvfbwindow.moc"

@@ -10,7 +10,7 @@ MainWindowHarness::MainWindowHarness(const QString &folder, const HarnessOptions
     , volumes(QList<Volume> {{QStringLiteral("/"), QStringLiteral("/")},
           {QStringLiteral("missing"), QStringLiteral("/nonexistent-volume")}})
     , fixedScreen(ScreenMetrics::ofPixels(options.screen.width(), options.screen.height()))
-    , form({clock, programFolder, decoder, volumes,
+    , form({clock, programFolder, options.decoder ? *options.decoder : decoder, volumes,
           options.primaryScreen ? static_cast<const ScreenSource &>(primaryScreen) : fixedScreen,
           options.printers ? *options.printers : systemPrinters, messages, preview, state,
           options.thumbnailCache ? *options.thumbnailCache : thumbnailCache,

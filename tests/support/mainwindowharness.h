@@ -28,6 +28,7 @@ struct HarnessOptions {
     bool settle = true; // wait for the start's thumbnails
     ThumbnailCache *thumbnailCache = nullptr; // one in memory when null
     MemoryRelease *memory = nullptr; // one that only counts when null
+    const PictureDecoder *decoder = nullptr; // Qt's own when null
 };
 
 // A main window with every service it needs, over a program folder, loaded as at start-up.

@@ -1,0 +1,49 @@
+#include "heldpicturedecoder.h"
+
+#include <QMutexLocker>
+
+namespace solnea::testing {
+
+HeldPictureDecoder::HeldPictureDecoder(const PictureDecoder &decoder)
+    : m_decoder(decoder)
+{ }
+
+void HeldPictureDecoder::release()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_held = false;
+    m_released.wakeAll();
+}
+
+void HeldPictureDecoder::waitForRelease() const
+{
+    QMutexLocker lock(&m_mutex);
+    while (m_held)
+        m_released.wait(&m_mutex);
+}
+
+QImage HeldPictureDecoder::thumbnail(const QString &path, const QSize &size) const
+{
+    waitForRelease();
+    return m_decoder.thumbnail(path, size);
+}
+
+QImage HeldPictureDecoder::full(const QString &path) const
+{
+    waitForRelease();
+    return m_decoder.full(path);
+}
+
+QImage HeldPictureDecoder::covering(const QString &path, const QSize &minimum, QSize *ownSize) const
+{
+    waitForRelease();
+    return m_decoder.covering(path, minimum, ownSize);
+}
+
+QImage HeldPictureDecoder::embeddedThumbnail(const QString &path) const
+{
+    waitForRelease();
+    return m_decoder.embeddedThumbnail(path);
+}
+
+} // namespace solnea::testing

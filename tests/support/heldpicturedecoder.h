@@ -1,0 +1,33 @@
+#pragma once
+
+#include "picturedecoder.h"
+
+#include <QMutex>
+#include <QWaitCondition>
+
+namespace solnea::testing {
+
+// Decodes with another decoder, but every call waits until release(): a test sees the window
+// while its pictures are being read, however fast the machine or however loaded.
+class HeldPictureDecoder final : public PictureDecoder
+{
+public:
+    explicit HeldPictureDecoder(const PictureDecoder &decoder);
+
+    void release();
+
+    QImage thumbnail(const QString &path, const QSize &size) const override;
+    QImage full(const QString &path) const override;
+    QImage covering(const QString &path, const QSize &minimum, QSize *ownSize) const override;
+    QImage embeddedThumbnail(const QString &path) const override;
+
+private:
+    void waitForRelease() const;
+
+    const PictureDecoder &m_decoder;
+    mutable QMutex m_mutex;
+    mutable QWaitCondition m_released;
+    bool m_held = true;
+};
+
+} // namespace solnea::testing
