@@ -20,6 +20,9 @@ public:
     bool open(std::string *problem);
     // Where the output is written before commit; for writers that open files by name.
     const std::string &temporaryPath() const { return m_temporary; }
+    // The open temporary file under a name of plain ASCII (/proc/self/fd/N), for writers that open
+    // by name but would turn bytes that are not UTF-8 into other bytes.
+    std::string descriptorPath() const { return "/proc/self/fd/" + std::to_string(m_fd); }
     bool write(const char *data, std::size_t size, std::string *problem);
     bool commit(std::string *problem);
 

@@ -1,7 +1,5 @@
 #include "pdfoutput.h"
 
-#include "filename.h"
-
 #include <QFile>
 
 namespace solnea {
@@ -10,7 +8,7 @@ namespace {
 
 bool isWholePdf(const std::string &path)
 {
-    QFile file(decodeFileName(QByteArray::fromStdString(path)));
+    QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly) || file.size() < 16 || !file.seek(file.size() - 16))
         return false;
     return file.read(16).trimmed().endsWith("%%EOF");
@@ -30,12 +28,12 @@ bool PdfOutput::open(std::string *problem)
 
 QString PdfOutput::writerPath() const
 {
-    return decodeFileName(QByteArray::fromStdString(m_file.temporaryPath()));
+    return QString::fromStdString(m_file.descriptorPath());
 }
 
 bool PdfOutput::commit(std::string *problem)
 {
-    if (!isWholePdf(m_file.temporaryPath())) {
+    if (!isWholePdf(m_file.descriptorPath())) {
         *problem = "PDF を書き込めません（ディスクがいっぱいか、書き込めない場所です）: " + m_path;
         return false;
     }

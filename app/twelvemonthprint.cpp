@@ -2,13 +2,16 @@
 
 #include "arguments.h"
 #include "exitstatus.h"
+#include "filename.h"
 #include "layoutarguments.h"
+#include "nativefiles.h"
 #include "pdfoutput.h"
 #include "picturedecoder.h"
 #include "pictureprefetch.h"
 #include "qtprinter.h"
 #include "twelvemonthcommand.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QPageSize>
 
@@ -131,9 +134,10 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
     // Every picture is checked before the first page, so a bad one costs no half-made calendar.
     QStringList paths;
     for (const std::string &file : a.files) {
-        const QString path = QString::fromStdString(file);
-        QImageReader reader(path);
-        if (!reader.canRead() || !reader.size().isValid())
+        const QString path = decodeFileName(QByteArray::fromStdString(file)); // the exact bytes
+        const std::unique_ptr<QFile> device = openForReading(path);
+        QImageReader reader(device.get());
+        if (!device || !reader.canRead() || !reader.size().isValid())
             return fail("画像を読み込めません: " + file);
         paths << path;
     }

@@ -2,7 +2,9 @@
 // written under the exact bytes given, not a replacement character.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -43,6 +45,22 @@ bool exists(const std::string &path)
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
 }
 
+// Only the given names are left in the folder: no temporary file stayed behind under another name.
+std::vector<std::string> namesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *dir = ::opendir(folder.c_str())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 struct RawNames : ::testing::Test {
     void SetUp() override
     {
@@ -73,4 +91,32 @@ TEST_F(RawNames, RenderReadsAndWritesTheExactBytes)
                   root),
         0);
     EXPECT_TRUE(exists(output));
+}
+
+TEST_F(RawNames, PdfOutputsAreWholeUnderTheExactBytes)
+{
+    struct Case {
+        std::vector<std::string> layout;
+        const char *name;
+    };
+    const Case cases[] = {
+        {{"--layout", "month", "--year", "2026", "--month", "5"}, "/\xFF one page.pdf"},
+        {{"--layout", "twelve", "--year", "2026"}, "/\xFD twelve pages.pdf"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.layout[1]);
+        const std::string output = folder + c.name;
+        std::vector<std::string> words = {SOLNEA_EXECUTABLE, "print"};
+        words.insert(words.end(), c.layout.begin(), c.layout.end());
+        words.insert(words.end(), {picture, "--pdf", output});
+        EXPECT_EQ(run(words, root), 0);
+        std::FILE *pdf = std::fopen(output.c_str(), "rb");
+        ASSERT_NE(pdf, nullptr);
+        char head[5] = {};
+        EXPECT_EQ(std::fread(head, 1, 4, pdf), 4u);
+        std::fclose(pdf);
+        EXPECT_STREQ(head, "%PDF");
+        std::remove(output.c_str());
+        EXPECT_EQ(namesIn(folder), std::vector<std::string> {picture.substr(folder.size() + 1)});
+    }
 }
