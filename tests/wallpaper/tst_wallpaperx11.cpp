@@ -1,16 +1,14 @@
 // feh puts the picture on the root window of a real X server, and the root window is read back.
 #include "desktopwallpaper.h"
 #include "processrunner.h"
+#include "screenshot.h"
+#include "xvfbserver.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <cstdio>
@@ -20,9 +18,6 @@ using namespace solnea;
 class TstWallpaperX11 : public QObject
 {
     Q_OBJECT
-
-public:
-    QString display;
 
 private slots:
     void fehOnTheRootWindow()
@@ -36,16 +31,14 @@ private slots:
         const QString path = dir.filePath("temp.bmp");
         QVERIFY(picture.save(path, "BMP"));
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment(); // DISPLAY: our own server
         env.remove("XDG_CURRENT_DESKTOP");
         env.remove("DESKTOP_SESSION");
-        env.insert("DISPLAY", display);
         env.insert("HOME", dir.path()); // feh notes the picture in ~/.fehbg
         QProcessRunner runner(env);
         QVERIFY(DesktopSettingsWallpaper(runner, env).apply(path, WallpaperFit::Centred).applied);
 
-        const QImage root
-            = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage root = testing::screenshot();
         root.save(QDir::current().filePath("x11-root.png"));
         const QPoint centre(root.width() / 2, root.height() / 2);
         QCOMPARE(QColor(root.pixel(centre + QPoint(-50, 0))), QColor(250, 10, 10));
@@ -56,35 +49,15 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty() || QStandardPaths::findExecutable("feh").isEmpty()) {
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("feh").isEmpty()) {
         std::fprintf(stderr, "SKIP: Xvfb or feh is not installed\n");
         return 77;
     }
-    int number = 140;
-    while (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-        ++number;
-    QProcess server;
+    testing::XvfbServer server;
     // -noreset: the picture feh leaves on the root window outlives feh's connection.
-    server.start(xvfb,
-        {QStringLiteral(":%1").arg(number), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"});
-    if (!server.waitForStarted())
+    if (!server.start(QSize(800, 600), {"-noreset"}))
         return 1;
-    for (int i = 0; i < 100 && !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); ++i)
-        QThread::msleep(50);
-    const QString display = QStringLiteral(":%1").arg(number);
-    qputenv("DISPLAY", display.toLatin1());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    int result = 1;
-    {
-        QGuiApplication app(argc, argv);
-        TstWallpaperX11 test;
-        test.display = display;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    server.terminate();
-    server.waitForFinished(3000);
-    return result;
+    return testing::runTests<QGuiApplication, TstWallpaperX11>(argc, argv);
 }
 
 #include "tst_wallpaperx11.moc"
