@@ -5,9 +5,12 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace solnea {
 
@@ -75,17 +78,38 @@ FontMeasure legibleFontMeasure()
 QImage coverPicture(const QImage &picture, QSize pixels)
 {
     QImage covered(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    covered.fill(Qt::white);
-    if (picture.isNull())
+    if (picture.isNull()) {
+        covered.fill(Qt::white);
         return covered;
+    }
     const double scale
         = std::max(double(covered.width()) / picture.width(), double(covered.height()) / picture.height());
     const QSizeF source(covered.width() / scale, covered.height() / scale);
     const QRectF from(
         QPointF((picture.width() - source.width()) / 2, (picture.height() - source.height()) / 2), source);
-    QPainter painter(&covered);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(covered.rect()), picture, from);
+    // Scaling a photo to a large screen or a page is the costliest step of the whole calendar:
+    // bands of rows are drawn side by side, each through the same transform, so the joins do not show.
+    const int bands = std::clamp(covered.height() / 128, 1, std::max(1, QThread::idealThreadCount()));
+    uchar *const bits = covered.bits();
+    const qsizetype stride = covered.bytesPerLine();
+    const auto drawBand = [&](int i) {
+        const int top = covered.height() * i / bands;
+        const int bottom = covered.height() * (i + 1) / bands;
+        QImage band(bits + top * stride, covered.width(), bottom - top, stride, QImage::Format_RGB32);
+        if (picture.hasAlphaChannel())
+            band.fill(Qt::white);
+        QPainter painter(&band);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(0, -top);
+        painter.drawImage(QRectF(covered.rect()), picture, from);
+    };
+    // Plain threads: this also runs after an application has ended, when Qt's global pool is gone.
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < bands; ++i)
+        helpers.emplace_back(drawBand, i);
+    drawBand(0);
+    for (std::thread &t : helpers)
+        t.join();
     return covered;
 }
 

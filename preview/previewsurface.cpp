@@ -56,6 +56,12 @@ void PreviewSurface::paintEvent(QPaintEvent *event)
 
 QImage PreviewSurface::render() const
 {
+    // Without a label the surface is already the picture shown: no copy of a screenful.
+    bool labelled = false;
+    for (int i = 0; i < m_labels.count() && !labelled; ++i)
+        labelled = m_labels[i].visible && !m_labels[i].caption.isEmpty();
+    if (!labelled)
+        return m_surface;
     QImage image(m_surface.size(), QImage::Format_RGB32);
     image.setDevicePixelRatio(m_surface.devicePixelRatio());
     QPainter painter(&image);

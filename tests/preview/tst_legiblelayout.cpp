@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <cstring>
+
 using namespace solnea;
 
 namespace {
@@ -209,6 +211,46 @@ private slots:
         const int mid = area.height() / 2;
         QVERIFY(qAbs(qRed(covered.pixel(1, mid)) - leftStripe * 25) <= 3);
         QVERIFY(qAbs(qRed(covered.pixel(area.width() - 2, mid)) - rightStripe * 25) <= 3);
+    }
+
+    void coverDrawnInBandsIsOnePicture_data()
+    {
+        QTest::addColumn<bool>("transparent");
+        QTest::newRow("opaque photo") << false;
+        QTest::newRow("picture with transparent parts") << true;
+    }
+
+    // The covering picture is drawn in bands of rows at once: no row may differ from one drawing
+    // of the whole, and what a transparent picture leaves open is white.
+    void coverDrawnInBandsIsOnePicture()
+    {
+        QFETCH(bool, transparent);
+        QImage picture(997, 613, transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y,
+                    transparent && x < 100 ? qRgba(0, 0, 0, 0)
+                                           : qRgb((x * 7) % 256, (y * 13) % 256, (x ^ y) % 256));
+        const QSize area(1500, 1100);
+        QImage whole(area, QImage::Format_RGB32);
+        whole.fill(Qt::white);
+        {
+            const double scale
+                = std::max(double(area.width()) / picture.width(), double(area.height()) / picture.height());
+            const QSizeF source(area.width() / scale, area.height() / scale);
+            QPainter painter(&whole);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRectF(whole.rect()), picture,
+                QRectF(
+                    QPointF((picture.width() - source.width()) / 2, (picture.height() - source.height()) / 2),
+                    source));
+        }
+        const QImage covered = coverPicture(picture, area);
+        for (int y = 0; y < area.height(); ++y)
+            QVERIFY2(std::memcmp(covered.constScanLine(y), whole.constScanLine(y), 4 * area.width()) == 0,
+                qPrintable(QStringLiteral("row %1").arg(y)));
+        if (transparent)
+            QCOMPARE(QColor(covered.pixel(2, area.height() / 2)), QColor(Qt::white));
     }
 };
 
