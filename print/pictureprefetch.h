@@ -12,13 +12,15 @@ namespace solnea {
 
 class PictureDecoder;
 
-// Decodes the pictures of a long document a few ahead of their use, on the pool's threads, so
+// Decodes the pictures of a long document ahead of their use, on the pool's threads, so
 // pages neither wait for each decode nor hold every picture in memory at once.
 class PicturePrefetch
 {
 public:
-    // minimum: the size each picture is decoded to cover at least (a page at print detail).
-    PicturePrefetch(const PictureDecoder &decoder, QStringList paths, QSize minimum, int ahead = 4);
+    // minimum: the size each picture is decoded to cover at least (a page at print detail). One
+    // picture ahead is enough: a page takes about as long to write as the next one to decode, and
+    // each picture held is a page of pixels at print detail (some 24 MB).
+    PicturePrefetch(const PictureDecoder &decoder, QStringList paths, QSize minimum, int ahead = 1);
     ~PicturePrefetch();
     PicturePrefetch(const PicturePrefetch &) = delete;
     PicturePrefetch &operator=(const PicturePrefetch &) = delete;
