@@ -9,6 +9,7 @@
 #include "lookpanel.h"
 #include "memoryrelease.h"
 #include "messagesink.h"
+#include "monthbadges.h"
 #include "monthlimit.h"
 #include "pdfsaving.h"
 #include "picturedecoder.h"
@@ -45,6 +46,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -823,8 +825,18 @@ TwelveMonthWindow &MainWindow::twelveMonthWindow()
             if (m_twelveMonthWindow->isVisible())
                 m_twelveMonthWindow->assignPicture(path);
         });
+        connect(
+            m_twelveMonthWindow, &TwelveMonthWindow::assignmentChanged, this, &MainWindow::showMonthBadges);
+        connect(m_twelveMonthWindow, &TwelveMonthWindow::openChanged, this, &MainWindow::showMonthBadges);
     }
     return *m_twelveMonthWindow;
+}
+
+void MainWindow::showMonthBadges()
+{
+    const TwelveMonthWindow &w = *m_twelveMonthWindow;
+    thumbnailPanel->setBadges(
+        w.isVisible() ? monthBadges(w.assignment(), w.startMonthBox->value()) : QHash<QString, QString>());
 }
 
 void MainWindow::restoreChosenPicture()

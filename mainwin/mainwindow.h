@@ -170,6 +170,8 @@ private:
     void showProgress();
     int cellOfFile(const QString &path) const;
     void markChosen(int index);
+    // The months each picture has in the open twelve-month window, on its thumbnail.
+    void showMonthBadges();
     void loadChosenPicture(const QString &path, int index, ClickOrigin origin = ClickOrigin::Program);
     void takeChosenPicture();
     // After a preview: the picture chosen before, decoded again only if its file changed.

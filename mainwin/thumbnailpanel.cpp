@@ -1,5 +1,6 @@
 #include "thumbnailpanel.h"
 
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -71,6 +72,20 @@ void ThumbnailPanel::setPicture(int index, const QImage &picture)
     update(t.geometry);
 }
 
+void ThumbnailPanel::setBadges(const QHash<QString, QString> &badges)
+{
+    if (badges == m_badges)
+        return;
+    m_badges = badges;
+    update();
+}
+
+QString ThumbnailPanel::badge(int index) const
+{
+    const QString &path = thumbnail(index).toolTip;
+    return path.isEmpty() ? QString() : m_badges.value(path);
+}
+
 void ThumbnailPanel::setKeyboardIndex(int index)
 {
     index = qBound(0, index, lastVisible());
@@ -116,6 +131,11 @@ void ThumbnailPanel::paintEvent(QPaintEvent *event)
             target.moveCenter(QRectF(t.geometry).center());
             painter.drawImage(target, t.picture);
         }
+        if (!m_badges.isEmpty()) {
+            const QString text = badge(i);
+            if (!text.isEmpty())
+                drawBadge(painter, t.geometry, text);
+        }
         if (t.border) {
             painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
             painter.setBrush(Qt::NoBrush);
@@ -127,6 +147,27 @@ void ThumbnailPanel::paintEvent(QPaintEvent *event)
             painter.drawRect(t.geometry.adjusted(-2, -2, 1, 1));
         }
     }
+}
+
+void ThumbnailPanel::drawBadge(QPainter &painter, const QRect &cell, const QString &text) const
+{
+    // Light text on a dark plate reads over any photo; inside the cell's edge, so the chosen
+    // thumbnail's border still shows.
+    QFont small = font();
+    small.setPixelSize(qMax(8, cell.height() * 2 / 11));
+    const QFontMetrics metrics(small);
+    const QRect inside = cell.adjusted(1, 1, -1, -1);
+    const int padding = 2;
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, inside.width() - 2 * padding);
+    const QRect plate(inside.topLeft(),
+        QSize(qMin(inside.width(), metrics.horizontalAdvance(shown) + 2 * padding),
+            qMin(inside.height(), metrics.height())));
+    painter.save();
+    painter.fillRect(plate, QColor(0, 0, 0, 200));
+    painter.setFont(small);
+    painter.setPen(Qt::white);
+    painter.drawText(plate, Qt::AlignCenter, shown);
+    painter.restore();
 }
 
 void ThumbnailPanel::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -7,12 +8,16 @@
 
 #include <vector>
 
+class QPainter;
+
 namespace solnea {
 
 // The panel that carries the thumbnails (thumbnailPanel). The thumbnails are drawn by the panel
 // itself rather than being a widget each, so that a folder of thousands stays light. Element 0
 // always exists: it is the template cell. With the focus, a red frame marks the thumbnail the
-// arrow keys are on; Enter or Space chooses it.
+// arrow keys are on; Enter or Space chooses it. A badge (a short text such as "4月") can sit in
+// the top left corner of any thumbnail; badges go by the picture's path, so they stay with their
+// pictures across folders and whether or not a thumbnail has been read.
 class ThumbnailPanel : public QWidget
 {
     Q_OBJECT
@@ -41,6 +46,9 @@ public:
     void setBorder(int index, bool border);
     void setPicture(int index, const QImage &picture);
     void changed() { update(); }
+    // Badge texts by picture path (toolTip); empty: no badges.
+    void setBadges(const QHash<QString, QString> &badges);
+    QString badge(int index) const;
 
     int indexAt(const QPoint &pos) const;
     int keyboardIndex() const { return m_keyboardIndex; }
@@ -62,8 +70,10 @@ protected:
 
 private:
     int lastVisible() const;
+    void drawBadge(QPainter &painter, const QRect &cell, const QString &text) const;
 
     std::vector<Thumbnail> m_thumbnails;
+    QHash<QString, QString> m_badges;
     int m_keyboardIndex = 0;
 };
 

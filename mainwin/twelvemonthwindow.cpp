@@ -17,8 +17,10 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -132,6 +134,21 @@ void TwelveMonthWindow::refresh()
         b->setChecked(i == m_assignment.cursor());
     }
     undoButton->setEnabled(m_assignment.canUndo());
+    emit assignmentChanged();
+}
+
+void TwelveMonthWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        emit openChanged();
+}
+
+void TwelveMonthWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        emit openChanged();
 }
 
 void TwelveMonthWindow::assignPicture(const QString &path)

@@ -53,6 +53,16 @@ public:
     QPushButton *printButton = nullptr;
     QPushButton *pdfButton = nullptr;
 
+signals:
+    // The pictures, the cursor or the months changed.
+    void assignmentChanged();
+    // Opened or closed by the user or the program (not by minimising the main window).
+    void openChanged();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void refresh();
     // False after telling the user which months still need a picture.
