@@ -27,6 +27,8 @@ if [[ ! -f "$camera/.made" ]]; then
     touch "$camera/.made"
 fi
 
+# Folders just made are still being written out, which would slow whichever side runs first.
+sync
 # Warm the page cache so both sides read from memory.
 cat "$photos"/* "$camera"/* "$work"/hd/hd1.jpg "$work"/24mp/* "$work"/100mp/* > /dev/null
 
