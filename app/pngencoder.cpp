@@ -20,6 +20,7 @@ struct Band {
     QByteArray deflated;
     uLong adler = 1; // of the filtered rows
     uLong rawLength = 0; // their length
+    uLong crc = 0; // of the deflated bytes, for the chunk's check
 };
 
 void putBigEndian(QByteArray &out, quint32 v)
@@ -74,6 +75,8 @@ void compress(const QImage &image, Band &band)
     deflate(&z, band.last ? Z_FINISH : Z_SYNC_FLUSH);
     band.deflated.resize(static_cast<qsizetype>(z.total_out));
     deflateEnd(&z);
+    band.crc = crc32(0, reinterpret_cast<const Bytef *>(band.deflated.constData()),
+        static_cast<uInt>(band.deflated.size()));
 }
 
 } // namespace
@@ -109,22 +112,37 @@ QByteArray encodePng(const QImage &source)
     for (std::thread &t : threads)
         t.join();
 
-    QByteArray stream("\x78\x01", 2); // zlib header: deflate, 32 KB window, fastest level
     uLong adler = 1;
+    qsizetype deflatedLength = 0;
     for (const Band &b : bands) {
-        stream.append(b.deflated);
         adler = adler32_combine(adler, b.adler, static_cast<z_off_t>(b.rawLength));
+        deflatedLength += b.deflated.size();
     }
-    putBigEndian(stream, static_cast<quint32>(adler));
+    QByteArray tail;
+    putBigEndian(tail, static_cast<quint32>(adler));
 
     QByteArray header;
     putBigEndian(header, static_cast<quint32>(image.width()));
     putBigEndian(header, static_cast<quint32>(image.height()));
     header.append("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, standard filters, no interlace
 
+    // The picture's chunk goes together in one pass, its check joined from the bands' own: a
+    // screenful of photo is ten megabytes, too much to copy and check once more on one thread.
+    const QByteArray start("IDAT\x78\x01", 6); // zlib header: deflate, 32 KB window, fastest level
+    const qsizetype dataLength = 2 + deflatedLength + 4;
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png.reserve(8 + 25 + 12 + dataLength + 12);
     putChunk(png, "IHDR", header);
-    putChunk(png, "IDAT", stream);
+    putBigEndian(png, static_cast<quint32>(dataLength));
+    png.append(start);
+    uLong crc = crc32(0, reinterpret_cast<const Bytef *>(start.constData()), 6);
+    for (const Band &b : bands) {
+        png.append(b.deflated);
+        crc = crc32_combine(crc, b.crc, static_cast<z_off_t>(b.deflated.size()));
+    }
+    png.append(tail);
+    crc = crc32(crc, reinterpret_cast<const Bytef *>(tail.constData()), 4);
+    putBigEndian(png, static_cast<quint32>(crc));
     putChunk(png, "IEND", QByteArray());
     return png;
 }

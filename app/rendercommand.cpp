@@ -1,5 +1,6 @@
 #include "rendercommand.h"
 
+#include "calendarstyle.h"
 #include "exitstatus.h"
 #include "filename.h"
 #include "layoutarguments.h"
@@ -17,6 +18,7 @@
 #include <QImageWriter>
 
 #include <cerrno>
+#include <future>
 #include <ostream>
 
 namespace solnea {
@@ -73,20 +75,36 @@ int runRenderCommand(const std::vector<std::string> &args, std::ostream &out, st
 
     // The picture is only shown at screen size here, so it need not be decoded any larger.
     const QtPictureDecoder decoder;
+    const QString path = decodeFileName(QByteArray::fromStdString(a.files[0]));
+    const std::string unreadable = "画像を読み込めません: " + a.files[0];
     QSize ownSize;
-    const QImage picture
-        = decoder.covering(decodeFileName(QByteArray::fromStdString(a.files[0])), a.screen, &ownSize);
-    if (picture.isNull())
-        return fail("画像を読み込めません: " + a.files[0], ExitFailure);
+    const auto read = [&decoder, &path, &a, &ownSize] { return decoder.covering(path, a.screen, &ownSize); };
+    // A photo takes longer to decode than all the rest. The legible look needs only its size to set
+    // the window and the layout up, and a JPEG's header tells that size: the decoding goes on meanwhile.
+    std::future<QImage> reading = std::async(std::launch::async, read);
+    const QSize shownSize
+        = a.look.style == CalendarStyle::Legible ? QtPictureDecoder::shownJpegSize(path) : QSize();
+    QImage picture;
+    if (!shownSize.isValid()) {
+        picture = reading.get();
+        if (picture.isNull())
+            return fail(unreadable, ExitFailure);
+    }
 
     PreviewWindowSlot preview;
-    preview.window().pictureHolder().setPicture(picture, ownSize);
+    preview.window().pictureHolder().setPicture(picture, reading.valid() ? shownSize : ownSize);
     const FixedScreen screen(ScreenMetrics::ofPixels(a.screen.width(), a.screen.height()));
     ProgramState state;
     MonthTable table;
     PreviewCommand command(preview, screen, state, table);
     command.setLook(a.look);
+    if (reading.valid())
+        command.setPictureStillReading([&picture, &reading] { return picture = reading.get(); });
     command.prepare(a.kind, a.year, a.month);
+    if (reading.valid())
+        picture = reading.get();
+    if (picture.isNull())
+        return fail(unreadable, ExitFailure);
     const QImage shown = preview.window().renderInnerArea();
 
     QByteArray bytes;

@@ -1,6 +1,7 @@
 #include "picturedecoder.h"
 
 #include "filename.h"
+#include "largeimage.h"
 #include "nativefiles.h"
 
 #include <QFile>
@@ -231,6 +232,16 @@ qint64 QtPictureDecoder::decodeMemory(const QString &path, const QSize &scaledTo
     return pixelBytes(held) + result;
 }
 
+QSize QtPictureDecoder::shownJpegSize(const QString &path)
+{
+    QImageReader reader;
+    const std::unique_ptr<QFile> raw = open(reader, path);
+    const QSize size = reader.size();
+    if (reader.format() != "jpeg" || !size.isValid())
+        return {};
+    return reader.transformation() & QImageIOHandler::TransformationRotate90 ? size.transposed() : size;
+}
+
 QImage QtPictureDecoder::decode(const QString &path, const QSize &scaledTo, qint64 cap) const
 {
     QImageReader reader;
@@ -249,7 +260,13 @@ QImage QtPictureDecoder::decode(const QString &path, const QSize &scaledTo, qint
     if (scaledTo.isValid())
         reader.setScaledSize(scaledTo);
     const qint64 held = m_budget->acquire(cost, whole);
-    QImage image = reader.read();
+    QImage image;
+    // A photo is read into an image of exactly the size and format the reader gives, so that it
+    // lands on huge pages. Only JPEG: other readers may take what an image holds as a frame before.
+    if (reader.format() == "jpeg")
+        image = allocateLargeImage(scaledTo.isValid() ? scaledTo : own, reader.imageFormat());
+    if (!reader.read(&image))
+        image = QImage();
     m_budget->release(held, whole);
     return image;
 }

@@ -46,6 +46,9 @@ public:
     // The bytes the decoder holds to decode path at scaledTo (its own size when invalid); -1 when
     // the file is no picture the decoder knows.
     static qint64 decodeMemory(const QString &path, const QSize &scaledTo);
+    // The size a JPEG is shown at (its EXIF turn applied), from its header alone; invalid for
+    // anything else, whose header may not tell the size decoding gives.
+    static QSize shownJpegSize(const QString &path);
 
     static constexpr qint64 kDefaultMaxPixels = 250'000'000;
     static constexpr qint64 kDefaultBudgetBytes = 192ll << 20;

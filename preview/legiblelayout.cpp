@@ -156,7 +156,8 @@ void placeMonthDays(Placer &placer, LegibleLayout &layout, const MonthGrid &grid
         // The 節気 takes the holiday's line when the day has none; else it joins the 六曜's line.
         const DayNote &note = (*notes)[static_cast<std::size_t>(d)];
         if (!name)
-            placer.place(note.term, nameSlot, nameSlot.height() * 0.9, false, Ink::Plain, TextRole::Note, panel);
+            placer.place(
+                note.term, nameSlot, nameSlot.height() * 0.9, false, Ink::Plain, TextRole::Note, panel);
         QStringList besides;
         if (name && !note.term.isEmpty())
             besides << note.term;
@@ -164,7 +165,8 @@ void placeMonthDays(Placer &placer, LegibleLayout &layout, const MonthGrid &grid
             besides << note.lunar;
         const QString extra = besides.join(QStringLiteral("・"));
         if (extra.isEmpty()) {
-            placer.place(note.rokuyo, noteSlot, noteSlot.height() * 0.9, false, Ink::Plain, TextRole::Note, panel);
+            placer.place(
+                note.rokuyo, noteSlot, noteSlot.height() * 0.9, false, Ink::Plain, TextRole::Note, panel);
             continue;
         }
         // Side by side and centred as one line, half a character apart, at the size both fit.

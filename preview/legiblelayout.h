@@ -53,7 +53,6 @@ struct DayNote {
 };
 using DayNotes = std::array<DayNote, 32>; // index 1..31
 
-
 // One month. The panel takes the lower part of the area; each holiday names itself in its cell.
 // nullopt when the engine cannot build the month.
 std::optional<LegibleLayout> layoutLegibleMonth(QSizeF area, std::int32_t year, std::int32_t month, bool era,

@@ -2,6 +2,7 @@
 
 #include "contrast.h"
 #include "japanesefont.h"
+#include "largeimage.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -77,7 +78,7 @@ FontMeasure legibleFontMeasure()
 
 QImage coverPicture(const QImage &picture, QSize pixels)
 {
-    QImage covered(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QImage covered = allocateLargeImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     if (picture.isNull()) {
         covered.fill(Qt::white);
         return covered;

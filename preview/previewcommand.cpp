@@ -4,10 +4,10 @@
 #include "calendarlayout.h"
 #include "calendartext.h"
 #include "classicnotes.h"
-#include "koyominotes.h"
-#include "legiblepainter.h"
 #include "era.h"
+#include "koyominotes.h"
 #include "legiblecalendar.h"
+#include "legiblepainter.h"
 #include "previewframe.h"
 #include "previewwindow.h"
 #include "previewwindowslot.h"
@@ -16,6 +16,8 @@
 #include "screenmetrics.h"
 
 #include <QPainter>
+
+#include <utility>
 
 namespace solnea {
 
@@ -122,7 +124,8 @@ void PreviewCommand::showMonthCalendar(std::int32_t year, std::int32_t month)
     realise(form, *layout);
     if (!m_look.koyomi)
         return;
-    const auto notes = layoutClassicNotes(*layout, form.innerWidth(), koyomiNotes(year, month, false),
+    const auto notes = layoutClassicNotes(
+        *layout, form.innerWidth(), koyomiNotes(year, month, false),
         [&labels](const QString &text) { return labels.textSize(text); }, legibleFontMeasure());
     form.paintOnSurface([&notes](QPainter &painter) {
         painter.setPen(paletteColour(PaletteBlack));
@@ -152,7 +155,8 @@ void PreviewCommand::showLegibleCalendar(CalendarKind kind, std::int32_t year, s
     // The month table stays what the classic calendars leave: the month shown, or December.
     if (buildMonthTable(year, kind == CalendarKind::Year ? 12 : month, m_table) != TableStatus::Ok)
         return;
-    const QImage &picture = form.pictureHolder().picture();
+    const QImage picture
+        = m_stillReading ? std::exchange(m_stillReading, nullptr)() : form.pictureHolder().picture();
     // The picture at the screen's own pixels, so a scale factor of 2 stays sharp.
     const QSize pixels = (QSizeF(area) * form.devicePixelRatioF()).toSize();
     form.paintOnSurface([&](QPainter &painter) { paintLegibleCalendar(painter, picture, pixels, *layout); });

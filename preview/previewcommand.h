@@ -4,6 +4,9 @@
 #include "monthtable.h"
 
 #include <cstdint>
+#include <functional>
+
+class QImage;
 
 namespace solnea {
 
@@ -29,6 +32,10 @@ public:
     bool prepare(CalendarKind kind, std::int32_t year, std::int32_t month);
     // The look of the calendars prepare draws; the classic one until set.
     void setLook(const CalendarLook &look) { m_look = look; }
+    // For a picture still being read when prepare starts: the legible look needs only the picture's
+    // size (in the holder) to set the window up, and takes the picture from here, once, when it
+    // paints.
+    void setPictureStillReading(std::function<QImage()> take) { m_stillReading = std::move(take); }
 
     void prepareMonthWindow();
     void prepareYearWindow();
@@ -42,6 +49,7 @@ private:
     ProgramState &m_state;
     MonthTable &m_table;
     CalendarLook m_look;
+    std::function<QImage()> m_stillReading;
 };
 
 } // namespace solnea

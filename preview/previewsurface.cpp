@@ -1,6 +1,7 @@
 #include "previewsurface.h"
 
 #include "labelarray.h"
+#include "largeimage.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,7 +22,7 @@ void PreviewSurface::setAreaSize(const QSize &size)
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size.expandedTo(QSize(1, 1))) * ratio).toSize();
     if (pixels != m_surface.size() || ratio != m_surface.devicePixelRatio()) {
-        QImage grown(pixels, QImage::Format_RGB32);
+        QImage grown = allocateLargeImage(pixels, QImage::Format_RGB32);
         grown.setDevicePixelRatio(ratio);
         grown.fill(Qt::white);
         if (!m_surface.isNull()) {

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -131,6 +132,44 @@ private slots:
         const QImage loaded = decoder.full(path);
         QCOMPARE(loaded.size(), QSize(12000, 8400));
         QCOMPARE(decoder.thumbnail(path, QSize(50, 50)).size(), QSize(50, 35));
+    }
+
+    // Large photos are read into memory of the decoder's own: the pixels and the turn the camera
+    // asks for must be what Qt's reader gives by itself.
+    void largeJpegDecodesAsQtReadsIt_data()
+    {
+        QTest::addColumn<bool>("grey");
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("colour") << false << 1;
+        QTest::newRow("grey") << true << 1;
+        QTest::newRow("colour turned right") << false << 6;
+    }
+
+    void largeJpegDecodesAsQtReadsIt()
+    {
+        QFETCH(bool, grey);
+        QFETCH(int, orientation);
+        QImage photo = picturegen::photoLike(3000, 2000, 7, 20);
+        if (grey)
+            photo = photo.convertToFormat(QImage::Format_Grayscale8);
+        const QString path = m_dir.filePath(QStringLiteral("large-%1.jpg").arg(QTest::currentDataTag()));
+        if (orientation == 1)
+            QVERIFY(photo.save(path, "JPEG", 90));
+        else
+            QVERIFY(picturegen::writeCameraJpeg(path, photo, photo.scaled(160, 107), orientation));
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QImage expected = reader.read();
+        QVERIFY(!expected.isNull());
+        const QtPictureDecoder decoder;
+        QSize ownSize;
+        for (const QImage &got : {decoder.full(path), decoder.covering(path, QSize(2000, 1500), &ownSize)}) {
+            QCOMPARE(got.size(), expected.size());
+            QCOMPARE(
+                got.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+        }
+        QCOMPARE(ownSize, expected.size());
+        QCOMPARE(QtPictureDecoder::shownJpegSize(path), expected.size());
     }
 
     void pictureBombsAreRefusedForThumbnails_data()
