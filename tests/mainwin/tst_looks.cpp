@@ -1,3 +1,4 @@
+#include "assignmentsteps.h"
 #include "lookpanel.h"
 #include "mainwindowharness.h"
 #include "picturefolder.h"
@@ -69,15 +70,13 @@ QImage previewShown(MainWindowHarness &h)
     return shown;
 }
 
-enum Step { Assign, AssignAll, Undo, Cursor };
-struct Op {
-    Step step;
-    QString value; // the picture, or the page for Cursor
-};
+using Op = testing::AssignmentStep;
+constexpr Op::Kind Assign = Op::Assign;
+constexpr Op::Kind AssignAll = Op::AssignAll;
+constexpr Op::Kind Undo = Op::Undo;
+constexpr Op::Kind Cursor = Op::Cursor;
 
 } // namespace
-
-Q_DECLARE_METATYPE(Op)
 
 class TstLooks : public QObject
 {
@@ -217,23 +216,7 @@ private slots:
         QFETCH(QList<Op>, ops);
         QFETCH(QStringList, pictures);
         QFETCH(int, cursor);
-        TwelveMonthAssignment a;
-        for (const Op &op : ops) {
-            switch (op.step) {
-            case Assign:
-                a.assign(op.value);
-                break;
-            case AssignAll:
-                a.assignToAll(op.value);
-                break;
-            case Undo:
-                a.undo();
-                break;
-            case Cursor:
-                a.moveCursor(op.value.toInt());
-                break;
-            }
-        }
+        const TwelveMonthAssignment a = testing::assignmentAfter(ops);
         for (int i = 0; i < 12; ++i)
             QCOMPARE(a.pictureOf(i), i < pictures.size() ? pictures[i] : QString());
         QCOMPARE(a.cursor(), cursor);

@@ -1,3 +1,4 @@
+#include "assignmentsteps.h"
 #include "folderlist.h"
 #include "lookpanel.h"
 #include "mainwindowharness.h"
@@ -18,11 +19,11 @@ using testing::MainWindowHarness;
 
 namespace {
 
-enum Step { Assign, AssignAll, Undo, Cursor };
-struct Op {
-    Step step;
-    QString value; // the picture, or the page for Cursor
-};
+using Op = testing::AssignmentStep;
+constexpr Op::Kind Assign = Op::Assign;
+constexpr Op::Kind AssignAll = Op::AssignAll;
+constexpr Op::Kind Undo = Op::Undo;
+constexpr Op::Kind Cursor = Op::Cursor;
 
 // "path=text" for each badge, sorted: a table row can spell the whole map.
 QStringList spelled(const QHash<QString, QString> &badges)
@@ -64,8 +65,6 @@ void click(MainWindowHarness &h, int index)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Op)
-
 class TstMonthBadges : public QObject
 {
     Q_OBJECT
@@ -101,23 +100,7 @@ private slots:
         QFETCH(QList<Op>, ops);
         QFETCH(int, startMonth);
         QFETCH(QStringList, badges);
-        TwelveMonthAssignment a;
-        for (const Op &op : ops) {
-            switch (op.step) {
-            case Assign:
-                a.assign(op.value);
-                break;
-            case AssignAll:
-                a.assignToAll(op.value);
-                break;
-            case Undo:
-                a.undo();
-                break;
-            case Cursor:
-                a.moveCursor(op.value.toInt());
-                break;
-            }
-        }
+        const TwelveMonthAssignment a = testing::assignmentAfter(ops);
         QCOMPARE(spelled(monthBadges(a, startMonth)), badges);
     }
 
