@@ -11,7 +11,7 @@ namespace solnea {
 // The highest month number whose month table can be built in this year, or nullopt when not even
 // January can (from July 5,879,610 on every day number is past 32 bits). Month numbers past 12
 // count as Februaries, so the limit can lie far beyond 12; numbers of 1 or less fit whenever
-// January does. Range: the answer lies in 1 .. INT32_MAX; monthFits falls once as tuki grows
+// January does. Range: the answer lies in 1 .. INT32_MAX; monthFits falls once as the month grows
 // from 1, so a binary search over that range finds the edge.
 constexpr std::optional<std::int32_t> lastMonthThatFits(std::int32_t year)
 {
