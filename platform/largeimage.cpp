@@ -43,10 +43,11 @@ QImage allocateLargeImage(const QSize &size, QImage::Format format)
         return QImage(size, format);
     const auto start = (reinterpret_cast<std::uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1);
     ::madvise(reinterpret_cast<void *>(start), static_cast<std::size_t>(bytes), MADV_HUGEPAGE);
-    QImage image(reinterpret_cast<uchar *>(start), size.width(), size.height(), bytesPerLine, format, unmap,
-        new Mapping {base, length});
+    auto *mapping = new Mapping {base, length};
+    QImage image(
+        reinterpret_cast<uchar *>(start), size.width(), size.height(), bytesPerLine, format, unmap, mapping);
     if (image.isNull()) {
-        ::munmap(base, length);
+        unmap(mapping); // an image that could not be made never calls its cleanup
         return QImage(size, format);
     }
     return image;
