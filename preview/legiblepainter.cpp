@@ -104,7 +104,7 @@ QImage coverPicture(const QImage &picture, QSize pixels)
         painter.translate(0, -top);
         painter.drawImage(QRectF(covered.rect()), picture, from);
     };
-    // Plain threads: Qt's global pool may be busy reading thumbnails, and the calendar must not wait.
+    // Plain threads: the bands must not queue behind a picture decoding on Qt's global pool.
     std::vector<std::thread> helpers;
     for (int i = 1; i < bands; ++i)
         helpers.emplace_back(drawBand, i);
