@@ -115,6 +115,33 @@ private slots:
         }
     }
 
+    void classicMonthPageNamesTheEraOfItsFirstDay_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("last month of 平成") << 2019 << 4 << "2019年（平成31年）4月";
+        QTest::newRow("first month of 令和") << 2019 << 5 << "2019年（令和元年）5月";
+        QTest::newRow("明治 on its 1st of July 1912") << 1912 << 7 << "1912年（明治45年）7月";
+        QTest::newRow("first Gregorian year") << 1873 << 1 << "1873年（明治6年）1月";
+        QTest::newRow("before it, no era") << 1872 << 12 << "1872年12月";
+    }
+
+    void classicMonthPageNamesTheEraOfItsFirstDay()
+    {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(QString, title);
+        const QString pdf = m_dir.filePath(QStringLiteral("era-%1-%2.pdf").arg(year).arg(month));
+        const QStringList words {"--layout", "month", "--year", QString::number(year), "--month",
+            QString::number(month), "--era", m_dir.filePath(QStringLiteral("photo1.jpg")), "--pdf", pdf};
+        std::string error;
+        QVERIFY2(runPrint(words, &error) == 0, error.c_str());
+        const QString text = pdfText(pdf, 1).remove(QRegularExpression(QStringLiteral("\\s")));
+        QVERIFY2(text.contains(title), qPrintable(text));
+        QCOMPARE(text.contains(QStringLiteral("（")), title.contains(QStringLiteral("（")));
+    }
+
     // Each month page turns to its own picture; the year page lies landscape.
     void pagesTurnWithTheirPictures()
     {
