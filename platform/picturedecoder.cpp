@@ -91,43 +91,46 @@ JpegFrame readJpegFrame(const QString &path)
     const std::unique_ptr<QFile> file = openForReading(path);
     if (!file)
         return frame;
-    // Markers before the frame are APPn and tables; EXIF data can take up to 64 KiB each.
-    const QByteArray head = file->read(1 << 20);
-    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(head[i]); };
-    qsizetype at = 2;
-    while (at + 4 <= head.size()) {
-        if (byte(at) != 0xFF)
+    // Only the markers' own heads are read: what stands before the frame (EXIF data, colour
+    // profiles, tables) is stepped over, however long it is.
+    const auto byte
+        = [](const QByteArray &bytes, qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    qint64 at = 2;
+    for (int markers = 0; markers < 1024 && file->seek(at); ++markers) {
+        const QByteArray head = file->read(4);
+        if (head.size() < 4 || byte(head, 0) != 0xFF)
             return frame;
-        const unsigned marker = byte(at + 1);
+        const unsigned marker = byte(head, 1);
         if (marker == 0xFF) {
-            ++at;
+            ++at; // a fill byte
             continue;
         }
-        const qsizetype length = (byte(at + 2) << 8) | byte(at + 3);
+        const qint64 length = (byte(head, 2) << 8) | byte(head, 3);
         const bool isFrame
             = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (isFrame) {
-            if (at + 10 > head.size())
+            // Precision, height, width, the number of components, then three bytes for each.
+            const QByteArray body = file->read(qMax<qint64>(0, length - 2));
+            if (body.size() < 6)
                 return frame;
-            const int height = (byte(at + 5) << 8) | byte(at + 6);
-            const int width = (byte(at + 7) << 8) | byte(at + 8);
-            const int components = byte(at + 9);
-            if (at + 10 + 3 * components > head.size())
+            const int height = (byte(body, 1) << 8) | byte(body, 2);
+            const int width = (byte(body, 3) << 8) | byte(body, 4);
+            const int components = byte(body, 5);
+            if (body.size() < 6 + 3 * components)
                 return frame;
+            const auto factors = [&](int c) { return int(byte(body, 7 + 3 * c)); };
             int hMax = 1;
             int vMax = 1;
             for (int c = 0; c < components; ++c) {
-                const int factors = byte(at + 11 + 3 * c);
-                hMax = qMax(hMax, factors >> 4);
-                vMax = qMax(vMax, factors & 15);
+                hMax = qMax(hMax, factors(c) >> 4);
+                vMax = qMax(vMax, factors(c) & 15);
             }
             qint64 bytes = 0;
             for (int c = 0; c < components; ++c) {
-                const int factors = byte(at + 11 + 3 * c);
                 const qint64 w
-                    = (static_cast<qint64>(width) * qMax(1, factors >> 4) + 8 * hMax - 1) / (8 * hMax);
+                    = (static_cast<qint64>(width) * qMax(1, factors(c) >> 4) + 8 * hMax - 1) / (8 * hMax);
                 const qint64 h
-                    = (static_cast<qint64>(height) * qMax(1, factors & 15) + 8 * vMax - 1) / (8 * vMax);
+                    = (static_cast<qint64>(height) * qMax(1, factors(c) & 15) + 8 * vMax - 1) / (8 * vMax);
                 bytes += w * h * 64 * 2;
             }
             frame.found = true;
@@ -161,6 +164,38 @@ QSize gifScreen(const QString &path)
 qint64 pixelBytes(const QSize &size)
 {
     return 4 * static_cast<qint64>(size.width()) * size.height();
+}
+
+// The largest power of two, up to 8, by which a JPEG can be divided while decoding and still
+// cover minimum in both directions.
+int halvingsCovering(const QSize &own, const QSize &minimum)
+{
+    int denominator = 1;
+    while (denominator < 8 && own.width() / (denominator * 2) >= minimum.width()
+        && own.height() / (denominator * 2) >= minimum.height())
+        denominator *= 2;
+    return denominator;
+}
+
+// The bytes the decoder holds to decode a picture of the given format and declared size at
+// scaledTo (its own size when invalid).
+qint64 decodeMemory(const QString &path, const QByteArray &format, const QSize &own, const QSize &scaledTo)
+{
+    if (!own.isValid())
+        return 64ll << 20; // a size only the decode itself finds: count it as a large picture
+    const bool scaled = scaledTo.isValid() && scaledTo != own;
+    const qint64 result = scaled ? pixelBytes(scaledTo) : 0;
+    if (format == "jpeg") {
+        // Scaled JPEG decoding goes by halvings and is then smoothed to the exact size.
+        const int denominator = scaled ? halvingsCovering(own, scaledTo) : 1;
+        const QSize decoded(
+            (own.width() + denominator - 1) / denominator, (own.height() + denominator - 1) / denominator);
+        const JpegFrame frame = readJpegFrame(path);
+        return pixelBytes(decoded) + result + (frame.progressive ? frame.coefficientBytes : 0);
+    }
+    // GIF and BMP cannot decode scaled: the whole picture is held, then scaled.
+    const QSize held = format == "gif" ? own.expandedTo(gifScreen(path)) : own;
+    return pixelBytes(held) + result;
 }
 
 QSize fitted(const QSize &own, const QSize &box)
@@ -204,34 +239,6 @@ QtPictureDecoder::QtPictureDecoder(qint64 maxPixels, qint64 budgetBytes, qint64 
 
 QtPictureDecoder::~QtPictureDecoder() = default;
 
-qint64 QtPictureDecoder::decodeMemory(const QString &path, const QSize &scaledTo)
-{
-    QImageReader reader;
-    const std::unique_ptr<QFile> raw = open(reader, path);
-    const QSize own = reader.size();
-    const QByteArray format = reader.format();
-    if (format.isEmpty())
-        return -1;
-    if (!own.isValid())
-        return 64ll << 20; // a size only the decode itself finds: count it as a large picture
-    const bool scaled = scaledTo.isValid() && scaledTo != own;
-    const qint64 result = scaled ? pixelBytes(scaledTo) : 0;
-    if (format == "jpeg") {
-        const JpegFrame frame = readJpegFrame(path);
-        // Scaled JPEG decoding goes by eighths and is then smoothed to the exact size.
-        int denominator = 1;
-        while (scaled && denominator < 8 && own.width() / (denominator * 2) >= scaledTo.width()
-            && own.height() / (denominator * 2) >= scaledTo.height())
-            denominator *= 2;
-        const QSize decoded(
-            (own.width() + denominator - 1) / denominator, (own.height() + denominator - 1) / denominator);
-        return pixelBytes(decoded) + result + (frame.progressive ? frame.coefficientBytes : 0);
-    }
-    // GIF and BMP cannot decode scaled: the whole picture is held, then scaled.
-    const QSize held = format == "gif" ? own.expandedTo(gifScreen(path)) : own;
-    return pixelBytes(held) + result;
-}
-
 QSize QtPictureDecoder::shownJpegSize(const QString &path)
 {
     QImageReader reader;
@@ -242,28 +249,33 @@ QSize QtPictureDecoder::shownJpegSize(const QString &path)
     return reader.transformation() & QImageIOHandler::TransformationRotate90 ? size.transposed() : size;
 }
 
-QImage QtPictureDecoder::decode(const QString &path, const QSize &scaledTo, qint64 cap) const
+QImage QtPictureDecoder::decode(const QString &path,
+    const std::function<QSize(const QImageReader &)> &scaleFor, qint64 cap, QSize *declared) const
 {
     QImageReader reader;
     const std::unique_ptr<QFile> raw = open(reader, path);
     reader.setAllocationLimit(kAllocationLimitMb);
     reader.setAutoTransform(true);
     const QSize own = reader.size();
+    if (declared)
+        *declared = own;
     if (own.isValid() && static_cast<qint64>(own.width()) * own.height() > m_maxPixels)
         return {};
-    if (!reader.canRead())
+    const QByteArray format = reader.format();
+    if (format.isEmpty() || !reader.canRead())
         return {};
-    const qint64 cost = decodeMemory(path, scaledTo);
-    if (cost < 0 || (cap > 0 && cost > cap))
+    const QSize scaledTo = scaleFor(reader);
+    const qint64 cost = decodeMemory(path, format, own, scaledTo);
+    if (cap > 0 && cost > cap)
         return {};
-    const bool whole = !scaledTo.isValid() || reader.format() != "jpeg";
+    const bool whole = !scaledTo.isValid() || format != "jpeg";
     if (scaledTo.isValid())
         reader.setScaledSize(scaledTo);
     const qint64 held = m_budget->acquire(cost, whole);
     QImage image;
     // A photo is read into an image of exactly the size and format the reader gives, so that it
     // lands on huge pages. Only JPEG: other readers may take what an image holds as a frame before.
-    if (reader.format() == "jpeg")
+    if (format == "jpeg")
         image = allocateLargeImage(scaledTo.isValid() ? scaledTo : own, reader.imageFormat());
     if (!reader.read(&image))
         image = QImage();
@@ -273,12 +285,14 @@ QImage QtPictureDecoder::decode(const QString &path, const QSize &scaledTo, qint
 
 QImage QtPictureDecoder::thumbnail(const QString &path, const QSize &size) const
 {
-    QImageReader reader;
-    const std::unique_ptr<QFile> raw = open(reader, path);
-    const QSize own = reader.size();
     // The stored picture is fitted; after its EXIF turn it is fitted into the box once more.
-    const QSize target = fitted(own, size);
-    QImage image = decode(path, own.isValid() ? target : QSize(), m_thumbnailCap);
+    QImage image = decode(
+        path,
+        [&size](const QImageReader &reader) {
+            const QSize own = reader.size();
+            return own.isValid() ? fitted(own, size) : QSize();
+        },
+        m_thumbnailCap);
     if (image.isNull())
         return {};
     const QSize inBox = fitted(image.size(), size);
@@ -289,25 +303,24 @@ QImage QtPictureDecoder::thumbnail(const QString &path, const QSize &size) const
 
 QImage QtPictureDecoder::full(const QString &path) const
 {
-    return decode(path, QSize(), 0);
+    return decode(
+        path, [](const QImageReader &) { return QSize(); }, 0);
 }
 
 QImage QtPictureDecoder::covering(const QString &path, const QSize &minimum, QSize *ownSize) const
 {
-    QImageReader reader;
-    const std::unique_ptr<QFile> raw = open(reader, path);
-    const QSize declared = reader.size();
-    QSize scaledTo;
+    QSize declared;
     // JPEG scales by 1/2, 1/4 or 1/8 while decoding; take the strongest that still covers minimum.
-    if (declared.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        int denominator = 1;
-        while (denominator < 8 && declared.width() / (denominator * 2) >= minimum.width()
-            && declared.height() / (denominator * 2) >= minimum.height())
-            denominator *= 2;
-        if (denominator > 1)
-            scaledTo = QSize(declared.width() / denominator, declared.height() / denominator);
-    }
-    QImage image = decode(path, scaledTo, 0);
+    QImage image = decode(
+        path,
+        [&minimum](const QImageReader &reader) {
+            const QSize own = reader.size();
+            if (!own.isValid() || !reader.supportsOption(QImageIOHandler::ScaledSize))
+                return QSize();
+            const int denominator = halvingsCovering(own, minimum);
+            return denominator > 1 ? QSize(own.width() / denominator, own.height() / denominator) : QSize();
+        },
+        0, &declared);
     if (image.isNull())
         return {};
     // The orientation is applied after decoding: swap the declared size with the picture.

@@ -3,8 +3,10 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
+class QImageReader;
 class QSize;
 
 namespace solnea {
@@ -43,9 +45,6 @@ public:
     QImage covering(const QString &path, const QSize &minimum, QSize *ownSize) const override;
     QImage embeddedThumbnail(const QString &path) const override;
 
-    // The bytes the decoder holds to decode path at scaledTo (its own size when invalid); -1 when
-    // the file is no picture the decoder knows.
-    static qint64 decodeMemory(const QString &path, const QSize &scaledTo);
     // The size a JPEG is shown at (its EXIF turn applied), from its header alone; invalid for
     // anything else, whose header may not tell the size decoding gives.
     static QSize shownJpegSize(const QString &path);
@@ -56,7 +55,10 @@ public:
 
 private:
     class Budget;
-    QImage decode(const QString &path, const QSize &scaledTo, qint64 cap) const;
+    // One reader for the whole decode: scaleFor picks the size to decode at from what it declares
+    // (invalid: the picture's own); *declared receives the declared size.
+    QImage decode(const QString &path, const std::function<QSize(const QImageReader &)> &scaleFor, qint64 cap,
+        QSize *declared = nullptr) const;
 
     qint64 m_maxPixels;
     qint64 m_thumbnailCap;
