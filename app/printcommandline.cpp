@@ -3,12 +3,12 @@
 #include "exitstatus.h"
 #include "filename.h"
 #include "layoutarguments.h"
-#include "pdfoutput.h"
 #include "picturedecoder.h"
 #include "pictureholder.h"
 #include "printcommand.h"
+#include "printersurface.h"
+#include "printtarget.h"
 #include "programstate.h"
-#include "qtprinter.h"
 #include "twelvemonthprint.h"
 
 #include <memory>
@@ -35,38 +35,20 @@ int runPrintCommand(const std::vector<std::string> &args, std::ostream &out, std
     PictureHolder holder;
     holder.setPicture(picture);
 
-    // A PDF goes into a temporary file first, so a failed one never replaces an old file.
-    std::unique_ptr<PdfOutput> pdfFile;
-    std::unique_ptr<PrinterFactory> factory;
+    PrintTarget target(a.pdf);
     std::string problem;
-    if (a.pdf.empty()) {
-        factory = std::make_unique<SystemPrinters>();
-    } else {
-        pdfFile = std::make_unique<PdfOutput>(a.pdf);
-        if (!pdfFile->open(&problem))
-            return fail(problem, ExitFailure);
-        factory = std::make_unique<PdfPrinter>(pdfFile->writerPath());
-    }
-    QString refusal;
-    const std::unique_ptr<PrinterSurface> printer = factory->open(&refusal);
+    const std::unique_ptr<PrinterSurface> printer = target.open(&problem);
     if (!printer)
-        return fail(refusal.toStdString(), ExitFailure);
+        return fail(problem, ExitFailure);
     ProgramState state;
     MonthTable table;
     PrintCommand command(*printer, holder, state, table);
     command.setLook(a.look);
-    const bool printed = command.run(a.kind, a.year, a.month);
-    if (!pdfFile) {
-        if (!printed)
-            return fail("プリンターが印刷を受け付けませんでした", ExitFailure);
-        out << "印刷しました\n";
-        return ExitSuccess;
-    }
-    if (!printed)
-        return fail("PDF を書き込めません: " + a.pdf, ExitFailure);
-    if (!pdfFile->commit(&problem))
+    if (!command.run(a.kind, a.year, a.month))
+        return fail(target.refusal(), ExitFailure);
+    if (!target.finish(&problem))
         return fail(problem, ExitFailure);
-    out << a.pdf << '\n';
+    out << target.done() << '\n';
     return ExitSuccess;
 }
 

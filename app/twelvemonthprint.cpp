@@ -5,10 +5,10 @@
 #include "filename.h"
 #include "layoutarguments.h"
 #include "nativefiles.h"
-#include "pdfoutput.h"
 #include "picturedecoder.h"
 #include "pictureprefetch.h"
-#include "qtprinter.h"
+#include "printersurface.h"
+#include "printtarget.h"
 #include "twelvemonthcommand.h"
 
 #include <QFile>
@@ -142,23 +142,12 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
         paths << path;
     }
 
-    // A PDF goes into a temporary file first, so a failed one never replaces an old file.
-    std::unique_ptr<PdfOutput> pdfFile;
-    std::unique_ptr<PrinterFactory> factory;
-    std::string written;
-    if (a.pdf.empty()) {
-        factory = std::make_unique<SystemPrinters>();
-    } else {
-        pdfFile = std::make_unique<PdfOutput>(a.pdf);
-        if (!pdfFile->open(&written))
-            return fail(written);
-        factory = std::make_unique<PdfPrinter>(pdfFile->writerPath());
-    }
-    QString problem;
-    const std::unique_ptr<PrinterSurface> printer = factory->open(&problem);
+    PrintTarget target(a.pdf);
+    std::string problem;
+    const std::unique_ptr<PrinterSurface> printer = target.open(&problem);
     if (!printer)
-        return fail(problem.toStdString());
-    const auto paper = a.paper ? a.paper : a.pdf.empty() ? std::nullopt : std::optional(QPageSize::A4);
+        return fail(problem);
+    const auto paper = a.paper ? a.paper : !target.isPdf() ? std::nullopt : std::optional(QPageSize::A4);
     if (paper) {
         try {
             printer->setPaper(QPageSize(*paper));
@@ -182,11 +171,10 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
         return shared;
     };
     if (!TwelveMonthCommand(*printer, a.plan).run(pictureOf))
-        return fail(
-            a.pdf.empty() ? "プリンターが印刷を受け付けませんでした" : "PDF を書き込めません: " + a.pdf);
-    if (pdfFile && !pdfFile->commit(&written))
-        return fail(written);
-    out << (a.pdf.empty() ? std::string("印刷しました") : a.pdf) << '\n';
+        return fail(target.refusal());
+    if (!target.finish(&problem))
+        return fail(problem);
+    out << target.done() << '\n';
     return ExitSuccess;
 }
 

@@ -1,0 +1,48 @@
+#include "printtarget.h"
+
+#include "pdfoutput.h"
+#include "qtprinter.h"
+
+#include <QString>
+
+namespace solnea {
+
+PrintTarget::PrintTarget(std::string pdf)
+    : m_pdf(std::move(pdf))
+{ }
+
+PrintTarget::~PrintTarget() = default;
+
+std::unique_ptr<PrinterSurface> PrintTarget::open(std::string *problem)
+{
+    if (isPdf()) {
+        m_file = std::make_unique<PdfOutput>(m_pdf);
+        if (!m_file->open(problem))
+            return nullptr;
+        m_factory = std::make_unique<PdfPrinter>(m_file->writerPath());
+    } else {
+        m_factory = std::make_unique<SystemPrinters>();
+    }
+    QString refused;
+    std::unique_ptr<PrinterSurface> surface = m_factory->open(&refused);
+    if (!surface)
+        *problem = refused.toStdString();
+    return surface;
+}
+
+bool PrintTarget::finish(std::string *problem)
+{
+    return !m_file || m_file->commit(problem);
+}
+
+std::string PrintTarget::refusal() const
+{
+    return isPdf() ? "PDF を書き込めません: " + m_pdf : "プリンターが印刷を受け付けませんでした";
+}
+
+std::string PrintTarget::done() const
+{
+    return isPdf() ? m_pdf : "印刷しました";
+}
+
+} // namespace solnea

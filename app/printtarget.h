@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace solnea {
+
+class PdfOutput;
+class PrinterFactory;
+class PrinterSurface;
+
+// Where the print commands' pages go: the default printer, or a PDF by name. A PDF goes into a
+// temporary file first, so a failed one never replaces an old file.
+class PrintTarget
+{
+public:
+    explicit PrintTarget(std::string pdf); // empty: the default printer
+    ~PrintTarget();
+
+    // The surface to draw on; null with *problem set when there is none.
+    std::unique_ptr<PrinterSurface> open(std::string *problem);
+    bool isPdf() const { return !m_pdf.empty(); }
+    // After the pages: the PDF becomes whole under its name (nothing to do for a printer).
+    bool finish(std::string *problem);
+    // What the command says when the pages did not go through, and when they did.
+    std::string refusal() const;
+    std::string done() const;
+
+private:
+    std::string m_pdf;
+    std::unique_ptr<PdfOutput> m_file;
+    std::unique_ptr<PrinterFactory> m_factory;
+};
+
+} // namespace solnea
