@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
 
 namespace solnea {
@@ -27,70 +28,105 @@ std::optional<QSize> parseScreen(const std::string &text)
 
 } // namespace
 
-LayoutArguments parseLayoutArguments(
-    const std::vector<std::string> &args, LayoutOption extra, std::size_t files)
+DrawingWords readDrawingWords(const std::vector<std::string> &args, bool takesPdf,
+    const std::vector<ExtraWord> &extras,
+    const std::function<std::string(const std::string &word, const std::string &value)> &readExtra)
 {
-    LayoutArguments a;
-    bool kindGiven = false;
-    bool yearGiven = false;
-    bool monthGiven = false;
-    const std::string extraName = extra == LayoutOption::Screen ? "--screen" : "--pdf";
-    const auto failWith = [&a](const std::string &message) {
-        a.error = message;
-        return a;
+    DrawingWords w;
+    const auto failWith = [&w](const std::string &message) {
+        w.error = message;
+        return w;
+    };
+    const auto extra = [&extras](const std::string &word) {
+        const auto found = std::find_if(
+            extras.begin(), extras.end(), [&word](const ExtraWord &e) { return e.name == word; });
+        return found == extras.end() ? nullptr : &*found;
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &word = args[i];
-        const bool takesValue = word == "--layout" || word == "--year" || word == "--month"
-            || word == "--style" || word == extraName;
         if (word == "--era" || word == "--koyomi") {
-            (word == "--era" ? a.look.era : a.look.koyomi) = true;
+            (word == "--era" ? w.look.era : w.look.koyomi) = true;
             continue;
         }
+        const ExtraWord *own = extra(word);
+        if (own && !own->takesValue) {
+            if (std::string error = readExtra(word, {}); !error.empty())
+                return failWith(error);
+            continue;
+        }
+        const bool takesValue = own || word == "--year" || word == "--style" || (takesPdf && word == "--pdf");
         if (!takesValue) {
             if (word.size() > 1 && word[0] == '-')
                 return failWith("不明なオプションです: " + word);
-            a.files.push_back(word);
+            w.files.push_back(word);
             continue;
         }
         if (i + 1 >= args.size())
             return failWith(word + " の後に値を指定してください");
         const std::string &value = args[++i];
-        if (word == "--layout") {
-            if (value != "month" && value != "year")
-                return failWith("--layout は month か year です: " + value);
-            a.kind = value == "month" ? CalendarKind::Month : CalendarKind::Year;
-            kindGiven = true;
+        if (own) {
+            if (std::string error = readExtra(word, value); !error.empty())
+                return failWith(error);
         } else if (word == "--year") {
-            const auto year = parseInt32(value);
-            if (!year)
+            w.year = parseInt32(value);
+            if (!w.year)
                 return failWith("年は32ビットの整数で指定してください: " + value);
-            a.year = *year;
-            yearGiven = true;
-        } else if (word == "--month") {
-            const auto month = parseInt32(value);
-            if (!month || *month < 1 || *month > 12)
-                return failWith("月は1から12で指定してください: " + value);
-            a.month = *month;
-            monthGiven = true;
         } else if (word == "--style") {
             const auto style = calendarStyleFromName(value);
             if (!style)
                 return failWith("--style は classic か legible です: " + value);
-            a.look.style = *style;
-        } else if (word == "--screen") {
-            const auto size = parseScreen(value);
-            if (!size)
-                return failWith("--screen は 幅x高さ（例 1024x768、100x200 から 20000x20000）です: " + value);
-            a.screen = *size;
+            w.look.style = *style;
         } else {
             // An empty name would mean the default printer: a PDF was asked for, so it is an error.
             if (value.empty())
                 return failWith("--pdf の後に PDF ファイルの名前を指定してください");
-            a.pdf = value;
+            w.pdf = value;
         }
     }
-    if (!kindGiven || !yearGiven)
+    return w;
+}
+
+LayoutArguments parseLayoutArguments(
+    const std::vector<std::string> &args, LayoutOption extra, std::size_t files)
+{
+    LayoutArguments a;
+    bool kindGiven = false;
+    bool monthGiven = false;
+    const auto failWith = [&a](const std::string &message) {
+        a.error = message;
+        return a;
+    };
+    std::vector<ExtraWord> extras {{"--layout", true}, {"--month", true}};
+    if (extra == LayoutOption::Screen)
+        extras.push_back({"--screen", true});
+    const DrawingWords w = readDrawingWords(
+        args, extra == LayoutOption::Pdf, extras, [&](const std::string &word, const std::string &value) {
+            if (word == "--layout") {
+                if (value != "month" && value != "year")
+                    return "--layout は month か year です: " + value;
+                a.kind = value == "month" ? CalendarKind::Month : CalendarKind::Year;
+                kindGiven = true;
+            } else if (word == "--month") {
+                const auto month = parseInt32(value);
+                if (!month || *month < 1 || *month > 12)
+                    return "月は1から12で指定してください: " + value;
+                a.month = *month;
+                monthGiven = true;
+            } else {
+                const auto size = parseScreen(value);
+                if (!size)
+                    return "--screen は 幅x高さ（例 1024x768、100x200 から 20000x20000）です: " + value;
+                a.screen = *size;
+            }
+            return std::string();
+        });
+    if (!w.error.empty())
+        return failWith(w.error);
+    a.look = w.look;
+    a.pdf = w.pdf;
+    a.files = w.files;
+    a.year = w.year.value_or(0);
+    if (!kindGiven || !w.year)
         return failWith("--layout と --year を指定してください（solnea --help で使い方を表示）");
     if (a.kind == CalendarKind::Month && !monthGiven)
         return failWith("--layout month には --month を指定してください");

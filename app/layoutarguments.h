@@ -6,8 +6,10 @@
 #include <QSize>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace solnea {
@@ -26,6 +28,25 @@ struct LayoutArguments {
 };
 
 enum class LayoutOption { Screen, Pdf };
+
+// The words every drawing command reads alike: --style, --era, --koyomi, --year and --pdf (where
+// the command takes it), the file names left over. Each command names its other options in
+// extras; readExtra reads each of them (with its value when it takes one) and returns an error
+// line, or an empty one.
+struct DrawingWords {
+    CalendarLook look;
+    std::optional<std::int32_t> year;
+    std::string pdf;
+    std::vector<std::string> files;
+    std::string error;
+};
+struct ExtraWord {
+    std::string_view name;
+    bool takesValue;
+};
+DrawingWords readDrawingWords(const std::vector<std::string> &args, bool takesPdf,
+    const std::vector<ExtraWord> &extras,
+    const std::function<std::string(const std::string &word, const std::string &value)> &readExtra);
 
 LayoutArguments parseLayoutArguments(
     const std::vector<std::string> &args, LayoutOption extra, std::size_t files);

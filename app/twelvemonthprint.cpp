@@ -44,63 +44,38 @@ struct TwelveArguments {
 TwelveArguments parse(const std::vector<std::string> &args)
 {
     TwelveArguments a;
-    bool yearGiven = false;
     const auto failWith = [&a](const std::string &message) {
         a.error = message;
         return a;
     };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &word = args[i];
-        if (word == "--era" || word == "--koyomi" || word == "--cover") {
-            (word == "--era"             ? a.plan.look.era
-                    : word == "--koyomi" ? a.plan.look.koyomi
-                                         : a.plan.cover)
-                = true;
-            continue;
-        }
-        const bool takesValue = word == "--layout" || word == "--year" || word == "--start-month"
-            || word == "--style" || word == "--pdf" || word == "--paper";
-        if (!takesValue) {
-            if (word.size() > 1 && word[0] == '-')
-                return failWith("不明なオプションです: " + word);
-            a.files.push_back(word);
-            continue;
-        }
-        if (i + 1 >= args.size())
-            return failWith(word + " の後に値を指定してください");
-        const std::string &value = args[++i];
-        if (word == "--layout") {
-            if (value != "twelve")
-                return failWith("--layout は month、year か twelve です: " + value);
-        } else if (word == "--year") {
-            const auto year = parseInt32(value);
-            if (!year)
-                return failWith("年は32ビットの整数で指定してください: " + value);
-            a.plan.year = *year;
-            yearGiven = true;
-        } else if (word == "--start-month") {
-            const auto month = parseInt32(value);
-            if (!month || *month < 1 || *month > 12)
-                return failWith("--start-month は1から12で指定してください: " + value);
-            a.plan.startMonth = *month;
-        } else if (word == "--style") {
-            const auto style = calendarStyleFromName(value);
-            if (!style)
-                return failWith("--style は classic か legible です: " + value);
-            a.plan.look.style = *style;
-        } else if (word == "--paper") {
-            a.paper = paperFromName(value);
-            if (!a.paper)
-                return failWith("--paper は A4、A3、B4、B5 か Letter です: " + value);
-        } else {
-            // An empty name would mean the default printer: a PDF was asked for, so it is an error.
-            if (value.empty())
-                return failWith("--pdf の後に PDF ファイルの名前を指定してください");
-            a.pdf = value;
-        }
-    }
-    if (!yearGiven)
+    const DrawingWords w = readDrawingWords(args, true,
+        {{"--layout", true}, {"--start-month", true}, {"--paper", true}, {"--cover", false}},
+        [&a](const std::string &word, const std::string &value) {
+            if (word == "--layout") {
+                if (value != "twelve")
+                    return "--layout は month、year か twelve です: " + value;
+            } else if (word == "--start-month") {
+                const auto month = parseInt32(value);
+                if (!month || *month < 1 || *month > 12)
+                    return "--start-month は1から12で指定してください: " + value;
+                a.plan.startMonth = *month;
+            } else if (word == "--paper") {
+                a.paper = paperFromName(value);
+                if (!a.paper)
+                    return "--paper は A4、A3、B4、B5 か Letter です: " + value;
+            } else {
+                a.plan.cover = true;
+            }
+            return std::string();
+        });
+    if (!w.error.empty())
+        return failWith(w.error);
+    a.plan.look = w.look;
+    a.pdf = w.pdf;
+    a.files = w.files;
+    if (!w.year)
         return failWith("--layout twelve には --year を指定してください");
+    a.plan.year = *w.year;
     if (a.files.size() != 1 && a.files.size() != 12)
         return failWith("画像ファイルを1つ（全部の月に使う）か12（各月に1つ）指定してください（"
             + std::to_string(a.files.size()) + "個あります）");
