@@ -87,7 +87,7 @@ DrawingWords readDrawingWords(const std::vector<std::string> &args, bool takesPd
 }
 
 LayoutArguments parseLayoutArguments(
-    const std::vector<std::string> &args, LayoutOption extra, std::size_t files)
+    const std::vector<std::string> &args, LayoutOption extra, std::size_t files, bool lastOptional)
 {
     LayoutArguments a;
     bool kindGiven = false;
@@ -130,7 +130,7 @@ LayoutArguments parseLayoutArguments(
         return failWith("--layout と --year を指定してください（solnea --help で使い方を表示）");
     if (a.kind == CalendarKind::Month && !monthGiven)
         return failWith("--layout month には --month を指定してください");
-    if (a.files.size() != files)
+    if (a.files.size() != files && !(lastOptional && a.files.size() + 1 == files))
         return failWith(files == 1 ? "画像ファイルを1つ指定してください"
                                    : "画像ファイルと書き出す PNG ファイルを指定してください");
     if (!calendarFits(a.kind, a.year, a.month))

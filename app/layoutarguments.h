@@ -48,8 +48,9 @@ DrawingWords readDrawingWords(const std::vector<std::string> &args, bool takesPd
     const std::vector<ExtraWord> &extras,
     const std::function<std::string(const std::string &word, const std::string &value)> &readExtra);
 
+// files: the number of file names; with lastOptional, one fewer will do as well.
 LayoutArguments parseLayoutArguments(
-    const std::vector<std::string> &args, LayoutOption extra, std::size_t files);
+    const std::vector<std::string> &args, LayoutOption extra, std::size_t files, bool lastOptional = false);
 
 // A QApplication for drawing without a display, when there is none yet.
 class OffscreenApplication

@@ -46,19 +46,6 @@ bool has(const std::vector<std::string> &args, const std::string &word)
     return std::find(args.begin(), args.end(), word) != args.end();
 }
 
-std::size_t pictureWords(const std::vector<std::string> &args)
-{
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &w = args[i];
-        if (w == "--layout" || w == "--year" || w == "--month" || w == "--screen")
-            ++i;
-        else if (w.empty() || w[0] != '-')
-            ++count;
-    }
-    return count;
-}
-
 QString absolute(const QString &path)
 {
     if (path.startsWith(u'/'))
@@ -99,8 +86,9 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
         args.insert(args.end(), {"--year", std::to_string(today.year())});
     if (!has(args, "--month"))
         args.insert(args.end(), {"--month", std::to_string(today.month())});
-    const std::size_t pictures = pictureWords(args);
-    const LayoutArguments a = parseLayoutArguments(args, LayoutOption::Screen, pictures == 0 ? 0 : 1);
+    // Without a picture named, the one used last.
+    const LayoutArguments a = parseLayoutArguments(args, LayoutOption::Screen, 1, true);
+    const std::size_t pictures = a.files.size();
     if (!a.error.empty())
         return fail(a.error, ExitBadUsage);
 

@@ -54,6 +54,12 @@ private slots:
         const Run again = run({"--layout", "month", "--screen", "640x480"});
         QCOMPARE(again.status, 0);
         QVERIFY(QFile::exists(bmp));
+        // Look words with values are no picture's name.
+        QFile::remove(bmp);
+        const Run legible = run({"--layout", "month", "--style", "legible", "--screen", "640x480"});
+        QCOMPARE(legible.status, 0);
+        QVERIFY2(legible.err.isEmpty(), qPrintable(legible.err));
+        QVERIFY(QFile::exists(bmp));
     }
 
     void mistakes_data()
