@@ -58,21 +58,30 @@ struct Month {
 };
 
 // YEAR alone means all twelve months; YEAR MONTH only that one.
-struct MonthRange {
+// YEAR [MONTH] of cal and days, read once: every month of the year without MONTH.
+struct CalendarRequest {
+    RuleSet rules = RuleSet::Law;
+    std::int32_t year = 0;
     std::int32_t first = 1;
     std::int32_t last = 12;
     std::string error;
 };
 
-MonthRange monthRange(const CalendarArguments &a)
+CalendarRequest readCalendarRequest(const std::vector<std::string> &args)
 {
-    MonthRange range;
+    CalendarRequest r;
+    const CalendarArguments a = parseCalendarArguments(args, {"年", "月"}, 1);
+    r.error = a.error;
+    if (!r.error.empty())
+        return r;
+    r.rules = a.rules;
+    r.year = a.numbers[0];
     if (a.numbers.size() == 2) {
         if (a.numbers[1] < 1 || a.numbers[1] > 12)
-            range.error = "月は1から12で指定してください: " + std::to_string(a.numbers[1]);
-        range.first = range.last = a.numbers[1];
+            r.error = "月は1から12で指定してください: " + std::to_string(a.numbers[1]);
+        r.first = r.last = a.numbers[1];
     }
-    return range;
+    return r;
 }
 
 bool buildMonth(std::int32_t year, std::int32_t month, RuleSet rules, Month &out)
@@ -137,15 +146,12 @@ int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::
     std::copy_if(args.begin(), args.end(), std::back_inserter(rest),
         [](const std::string &w) { return w != "--era"; });
     const bool era = rest.size() != args.size();
-    const CalendarArguments a = parseCalendarArguments(rest, {"年", "月"}, 1);
+    const CalendarRequest a = readCalendarRequest(rest);
     if (!a.error.empty())
         return fail(err, a.error);
-    const std::int32_t year = a.numbers[0];
-    const MonthRange range = monthRange(a);
-    if (!range.error.empty())
-        return fail(err, range.error);
-    const std::int32_t first = range.first;
-    const std::int32_t last = range.last;
+    const std::int32_t year = a.year;
+    const std::int32_t first = a.first;
+    const std::int32_t last = a.last;
 
     // Everything is computed before anything is printed, so an error leaves no half calendar.
     std::vector<Month> months(static_cast<std::size_t>(last - first + 1));
@@ -240,15 +246,12 @@ void writeDayRows(std::ostream &out, std::int32_t year, std::int32_t month, cons
 
 int runDaysCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    const CalendarArguments a = parseCalendarArguments(args, {"年", "月"}, 1);
+    const CalendarRequest a = readCalendarRequest(args);
     if (!a.error.empty())
         return fail(err, a.error);
-    const std::int32_t year = a.numbers[0];
-    const MonthRange range = monthRange(a);
-    if (!range.error.empty())
-        return fail(err, range.error);
-    const std::int32_t first = range.first;
-    const std::int32_t last = range.last;
+    const std::int32_t year = a.year;
+    const std::int32_t first = a.first;
+    const std::int32_t last = a.last;
 
     // The year's new moons and terms are computed once, whichever months are printed.
     KoyomiYear koyomi;
