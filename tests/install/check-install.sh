@@ -46,7 +46,7 @@ fi
 # The installed program finds its Qt part, and the text commands do without it.
 solnea=$prefix/bin/solnea
 "$solnea" --version | grep -qx 'solnea [0-9.]*' || fail "--version"
-"$solnea" cal 2026 5 | grep -q '5月6日 休日' || fail "cal"
+"$solnea" cal 2026 5 | grep -q '5月6日 振替休日' || fail "cal"
 if ldd "$solnea" | grep -q 'libQt6'; then fail "solnea links Qt: the text commands would load it"; fi
 out=$prefix/calendar.png
 env -u DISPLAY -u WAYLAND_DISPLAY "$solnea" render --layout month --year 2026 --month 5 --screen 640x480 \
