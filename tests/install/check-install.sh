@@ -33,9 +33,12 @@ for word in 'solnea cal' 'solnea holidays' 'solnea table' 'solnea days' 'solnea 
 done
 grep -q '@PROJECT_VERSION@' "$prefix/share/man/man1/solnea.1" && fail "the man page has no version"
 
-# The monthly wallpaper's user units, installed but not enabled, run the installed program.
+# The daily wallpaper's user units, installed but not enabled, run the installed program.
 units=$prefix/lib/systemd/user
 test -s "$units/solnea-wallpaper.timer" || fail "no solnea-wallpaper.timer"
+# Daily, so today's mark moves on and the month turns on the 1st; a missed day is caught up.
+grep -qx 'OnCalendar=daily' "$units/solnea-wallpaper.timer" && grep -qx 'Persistent=true' "$units/solnea-wallpaper.timer" \
+    || fail "solnea-wallpaper.timer does not run daily and catch up missed days"
 grep -qx "ExecStart=$prefix/bin/solnea wallpaper --layout month" "$units/solnea-wallpaper.service" \
     || fail "solnea-wallpaper.service does not start the installed program"
 if command -v systemd-analyze >/dev/null; then
