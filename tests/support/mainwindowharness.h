@@ -24,7 +24,7 @@ struct HarnessOptions {
     QSize screen = QSize(1024, 768);
     bool primaryScreen = false; // the real screen instead of a fixed one
     PrinterFactory *printers = nullptr; // the system's printers when null
-    SettingsFile *settings = nullptr; // nothing remembered, start in the program folder, when null
+    Settings *settings = nullptr; // nothing remembered, start in the program folder, when null
     bool settle = true; // wait for the start's thumbnails
     ThumbnailCache *thumbnailCache = nullptr; // one in memory when null
     MemoryRelease *memory = nullptr; // one that only counts when null

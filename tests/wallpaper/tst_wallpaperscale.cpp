@@ -9,8 +9,7 @@
 #include "programfolder.h"
 #include "programstate.h"
 #include "screenmetrics.h"
-#include "settingsfile.h"
-#include "settingsregistrystore.h"
+#include "settings.h"
 #include "wallpapercommand.h"
 #include "wallpaperfilelocation.h"
 #include "wallpapersettings.h"
@@ -58,10 +57,9 @@ private slots:
         QTemporaryDir dir;
         FixedFolder folder(dir.path());
         WallpaperFileLocation location(folder, dir.filePath("data"));
-        SettingsFile settingsFile(dir.filePath("config/settings"));
-        SettingsRegistryStore store(settingsFile);
+        Settings settingsFile(dir.filePath("config/settings"));
         AcceptingDesktop desktop;
-        WallpaperSettings settings(store, desktop);
+        WallpaperSettings settings(settingsFile, desktop);
         RecordingMessageSink messages;
         ProgramState state;
         WallpaperCommand command(location, settings, messages, state);
