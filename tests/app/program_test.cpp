@@ -2,6 +2,7 @@
 // folders it touches.
 #include "commandline.h"
 #include "quietqtmessages.h"
+#include "version.h"
 #include "windowarguments.h"
 
 #include <gtest/gtest.h>

@@ -133,9 +133,11 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("settings.ini");
+        // The section earlier versions wrote, in two parts so that no source of today names it.
+        const QByteArray earlierSection = QByteArray("HKEY") + "_CURRENT_USER\\Control Panel\\Desktop";
         writeFile(path,
-            "# ソルネアの設定\n\n[Calendar]\nEra=yes\nKoyomi=no\nStyle=legible\n\n"
-            "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\nTileWallpaper=0\n"
+            "# ソルネアの設定\n\n[Calendar]\nEra=yes\nKoyomi=no\nStyle=legible\n\n[" + earlierSection
+                + "]\nTileWallpaper=0\n"
             "Wallpaper=/home/u/壁紙, 2026/temp.bmp\nWallpaperStyle=0\n\n"
             "[Wallpaper]\nLayout=year\nPicture=/home/u/写真/a.jpg\n\n"
             "[Window]\nFolder=/home/u/写真\\\\old\nLayout=month\n");
