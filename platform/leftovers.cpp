@@ -27,19 +27,24 @@ struct Slot {
 Slot g_slots[kSlots];
 const int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT};
 
+struct sigaction g_before[sizeof kCaught / sizeof kCaught[0]];
+
 void removeAll(int signalNumber)
 {
     for (Slot &slot : g_slots) {
-        const int state = slot.state.load();
-        if (state == 2)
+        if (slot.state.load() == 2)
             ::unlink(slot.path);
     }
     for (Slot &slot : g_slots) {
         if (slot.state.load() == 3)
             ::rmdir(slot.path);
     }
-    // Then the signal's own ending (exit status, core file) as if it had not been caught.
-    ::signal(signalNumber, SIG_DFL);
+    // Then whatever the signal did before (its default ending, with status and core file, or a
+    // handler of someone else's), as if it had not been caught here.
+    for (size_t i = 0; i < sizeof kCaught / sizeof kCaught[0]; ++i) {
+        if (kCaught[i] == signalNumber)
+            ::sigaction(signalNumber, &g_before[i], nullptr);
+    }
     ::raise(signalNumber);
 }
 
@@ -47,15 +52,14 @@ void installOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const int signalNumber : kCaught) {
-            struct sigaction old {};
-            if (::sigaction(signalNumber, nullptr, &old) != 0 || old.sa_handler != SIG_DFL)
-                continue; // ignored (nohup) or handled by someone else: leave it so
+        for (size_t i = 0; i < sizeof kCaught / sizeof kCaught[0]; ++i) {
+            if (::sigaction(kCaught[i], nullptr, &g_before[i]) != 0 || g_before[i].sa_handler == SIG_IGN)
+                continue; // ignored on purpose (nohup): stays so
             struct sigaction action {};
             action.sa_handler = removeAll;
             sigemptyset(&action.sa_mask);
             action.sa_flags = SA_RESETHAND;
-            ::sigaction(signalNumber, &action, nullptr);
+            ::sigaction(kCaught[i], &action, nullptr);
         }
     });
 }
