@@ -142,7 +142,7 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
     DesktopSettingsWallpaper desktop(
         runner, QProcessEnvironment::systemEnvironment(), QDBusConnection::sessionBus());
     WallpaperSettings settings(settingsFile, desktop);
-    RecordingMessageSink noWindow;
+    SilentMessageSink noWindow;
     WallpaperCommand command(location, settings, noWindow, state);
     const WallpaperCommand::Result result = command.setWallpaper(capture, state.orientation);
     if (!result.ok) {

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "clock.h"
+#include "countingmemoryrelease.h"
+#include "fixedclock.h"
+#include "fixedfolder.h"
+#include "fixedvolumes.h"
 #include "mainwindow.h"
 #include "memoryrelease.h"
 #include "memorythumbnailcache.h"
@@ -10,8 +14,10 @@
 #include "programfolder.h"
 #include "programstate.h"
 #include "qtprinter.h"
+#include "recordingmessagesink.h"
 #include "savedialog.h"
 #include "screenmetrics.h"
+#include "scriptedsavedialog.h"
 #include "volumes.h"
 
 #include <QDate>

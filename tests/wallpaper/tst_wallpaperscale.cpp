@@ -2,12 +2,14 @@
 // device pixels: a 1280-wide preview on a 2560-pixel screen gives a 2560-pixel capture, as sharp
 // as the picture behind it.
 #include "desktopwallpaper.h"
+#include "fixedfolder.h"
 #include "messagesink.h"
 #include "previewcommand.h"
 #include "previewwindow.h"
 #include "previewwindowslot.h"
 #include "programfolder.h"
 #include "programstate.h"
+#include "recordingmessagesink.h"
 #include "screenmetrics.h"
 #include "settings.h"
 #include "wallpapercommand.h"
