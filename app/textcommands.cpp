@@ -4,15 +4,12 @@
 #include "commandhelp.h"
 #include "exitstatus.h"
 #include "systemreason.h"
+#include "version.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <ostream>
 #include <sys/stat.h>
-
-#ifndef SOLNEA_VERSION
-#define SOLNEA_VERSION "0"
-#endif
 
 namespace solnea {
 

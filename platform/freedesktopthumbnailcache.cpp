@@ -1,6 +1,7 @@
 #include "freedesktopthumbnailcache.h"
 
 #include "filename.h"
+#include "version.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -47,7 +48,7 @@ QString FreedesktopThumbnailCache::defaultRoot()
 
 QString FreedesktopThumbnailCache::failFolder()
 {
-    return QStringLiteral("fail/solnea-1.43");
+    return QStringLiteral("fail/solnea-" SOLNEA_VERSION);
 }
 
 QByteArray FreedesktopThumbnailCache::uriOf(const QString &path)
