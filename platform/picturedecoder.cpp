@@ -365,7 +365,9 @@ QImage QtPictureDecoder::decode(const QString &path,
     // than the budget holds for it, so a tiny file cannot claim a huge picture.
     reader.setAllocationLimit(own.isValid() ? kAllocationLimitMb : int(kUnknownSizeBytes >> 20));
     const bool whole = !scaledTo.isValid() || format != "jpeg";
-    if (scaledTo.isValid())
+    // Only JPEG decodes smaller; other readers would scale what they decoded, indexed or one-bit
+    // pixels included, which the callers do better after the conversion below.
+    if (scaledTo.isValid() && format == "jpeg")
         reader.setScaledSize(scaledTo);
     const qint64 held = m_budget->acquire(cost, whole);
     QImage image;

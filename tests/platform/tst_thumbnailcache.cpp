@@ -302,7 +302,7 @@ private slots:
         cache.storeUnreadable(home.filePath("y.jpg"), 1);
         cache.waitForWrites();
         ::umask(before);
-        for (const QString &folder : {"cache", "cache/thumbnails", "cache/thumbnails/normal",
+        for (const char *folder : {"cache", "cache/thumbnails", "cache/thumbnails/normal",
                  "cache/thumbnails/large", "cache/thumbnails/fail", "cache/thumbnails/fail/solnea-1.43"})
             QCOMPARE(mode(home.filePath(folder)), 0700);
         QCOMPARE(mode(root + "/normal/" + md5Name(home.filePath("x.jpg"))), 0600);
