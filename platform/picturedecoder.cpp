@@ -118,15 +118,29 @@ struct JpegFrame {
 };
 
 // A BMP's size as its header states it; a negative height only means rows stored top down.
-QSize bmpSize(QIODevice *file)
+struct BmpHead {
+    QSize size;
+    bool truncated = false; // uncompressed rows that the file is too short to hold
+};
+
+BmpHead readBmpHead(QIODevice *file)
 {
-    const QByteArray head = file->peek(26);
-    if (head.size() < 26 || qFromLittleEndian<quint32>(head.constData() + 14) < 40)
-        return {};
+    BmpHead bmp;
+    const QByteArray head = file->peek(34);
+    if (head.size() < 34 || qFromLittleEndian<quint32>(head.constData() + 14) < 40)
+        return bmp;
     const qint64 width = qFromLittleEndian<qint32>(head.constData() + 18);
-    const qint64 height = qFromLittleEndian<qint32>(head.constData() + 22);
-    return QSize(int(qBound<qint64>(-1, width, qint64(INT_MAX))),
-        int(qBound<qint64>(-1, qAbs(height), qint64(INT_MAX))));
+    const qint64 height = qAbs(qint64(qFromLittleEndian<qint32>(head.constData() + 22)));
+    bmp.size = QSize(
+        int(qBound<qint64>(-1, width, qint64(INT_MAX))), int(qBound<qint64>(-1, height, qint64(INT_MAX))));
+    const qint64 offset = qFromLittleEndian<quint32>(head.constData() + 10);
+    const int bits = qFromLittleEndian<quint16>(head.constData() + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(head.constData() + 30);
+    // Rows stored as they are (BI_RGB, BI_BITFIELDS) have a known length; Qt's reader would fill
+    // what is missing, so 118 bytes could claim hundreds of megabytes.
+    if ((compression == 0 || compression == 3) && width > 0)
+        bmp.truncated = file->size() < offset + (width * bits + 31) / 32 * 4 * height;
+    return bmp;
 }
 
 JpegFrame readJpegFrame(QIODevice *file)
@@ -204,7 +218,7 @@ QSize gifScreen(QIODevice *file)
 struct Header {
     JpegFrame frame; // JPEG
     QSize gifScreen; // GIF
-    QSize bmpSize; // BMP
+    BmpHead bmp; // BMP
 };
 
 Header readHeader(QIODevice *file)
@@ -216,7 +230,7 @@ Header readHeader(QIODevice *file)
     else if (magic.startsWith("GIF8"))
         header.gifScreen = gifScreen(file);
     else if (magic.startsWith("BM"))
-        header.bmpSize = bmpSize(file);
+        header.bmp = readBmpHead(file);
     file->seek(0);
     return header;
 }
@@ -340,8 +354,10 @@ QImage QtPictureDecoder::decode(const QString &path,
     QSize own = reader.size();
     const QByteArray format = reader.format();
     // Qt leaves the size of a BMP stored top down unknown; its header states it all the same.
-    if (!own.isValid() && format == "bmp" && header.bmpSize.isValid())
-        own = header.bmpSize;
+    if (format == "bmp" && header.bmp.truncated)
+        return {};
+    if (!own.isValid() && format == "bmp" && header.bmp.size.isValid())
+        own = header.bmp.size;
     if (declared)
         *declared = own;
     if (own.isValid()

@@ -16,20 +16,20 @@ using namespace solnea;
 
 namespace {
 
-// A 118-byte BMP of 16 colours that claims width x height and holds no pixels.
+// A 118-byte BMP of 24-bit pixels that claims width x height.
 bool writeTinyBmp(const QString &path, int width, int height)
 {
     QByteArray bmp(118, '\0');
     bmp[0] = 'B';
     bmp[1] = 'M';
     qToLittleEndian<quint32>(118, bmp.data() + 2);
-    qToLittleEndian<quint32>(118, bmp.data() + 10);
+    qToLittleEndian<quint32>(54, bmp.data() + 10);
     qToLittleEndian<quint32>(40, bmp.data() + 14);
     qToLittleEndian<qint32>(width, bmp.data() + 18);
     qToLittleEndian<qint32>(height, bmp.data() + 22);
     qToLittleEndian<quint16>(1, bmp.data() + 26);
-    qToLittleEndian<quint16>(4, bmp.data() + 28);
-    qToLittleEndian<quint32>(16, bmp.data() + 46);
+    qToLittleEndian<quint16>(24, bmp.data() + 28);
+    bmp.replace(54, 64, QByteArray(64, '\x80')); // 64 bytes of rows where 675 MB are claimed
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bmp) == bmp.size();
 }
