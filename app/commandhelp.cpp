@@ -77,8 +77,8 @@ const std::vector<Command> &commands()
             "[--screen 幅x高さ] [画像]",
             "プレビューの絵をデスクトップの壁紙にする",
             "「壁紙に設定」と同じく、画面の大きさで描いた絵を temp.bmp に書いて壁紙にします。",
-            {kLayout, {"--year 年", "カレンダーの年（既定は今年）"}, {"--month 月", "月（既定は今月）"}, kStyle,
-                kEra, kKoyomi, {"--screen 幅x高さ", "画面がないときに描く大きさ"},
+            {kLayout, {"--year 年", "カレンダーの年（既定は今年）"}, {"--month 月", "月（既定は今月）"},
+                kStyle, kEra, kKoyomi, {"--screen 幅x高さ", "画面がないときに描く大きさ"},
                 {"画像", "重ねる写真（省くと前に使った画像）"}, kHelp}},
     };
     return list;
@@ -116,7 +116,8 @@ std::string programHelpText()
     table.addRow("solnea [コマンド] --help", "使い方（コマンドがあれば、その説明）");
     table.addRow("solnea --version", "版を表示します");
     table.addRow("", "");
-    table.addRow(std::string(kRules.first), std::string(kRules.second));
+    // Not a global option: only the calendar commands take it.
+    table.addRow(std::string(kRules.first), "cal・holidays・table・days の" + std::string(kRules.second));
     return "使い方: solnea [コマンド] [引数]\n"
            "写真に日本のカレンダーを重ねるプログラムです。引数がなければウィンドウを開きます。\n\n"
         + table.text()
