@@ -2,13 +2,32 @@
 
 #include <QDBusConnection>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
+
+#include <vector>
 
 namespace solnea {
 
 class ProcessRunner;
 
-enum class WallpaperFit { Centred, Stretched };
+// Spanned: one picture across the bounding box of all monitors, each showing its own part.
+enum class WallpaperFit { Centred, Stretched, Spanned };
+
+// One monitor's own picture.
+struct MonitorPicture {
+    QString monitor; // the output's name, as the desktops' settings name it (HDMI-1)
+    QRect geometry; // in device pixels, in the desktop's coordinates
+    double pixelRatio = 1;
+    QString path;
+};
+
+// How a desktop takes pictures for several monitors.
+enum class MonitorPictures {
+    One, // one picture for all: the primary monitor's
+    PerMonitor, // each monitor its own file
+    Spanned, // one picture across all monitors' bounding box
+};
 
 // Puts a picture on the running desktop.
 class DesktopWallpaper
@@ -20,6 +39,14 @@ public:
     };
     virtual ~DesktopWallpaper() = default;
     virtual Outcome apply(const QString &picturePath, WallpaperFit fit) = 0;
+
+    virtual MonitorPictures monitorPictures() const { return MonitorPictures::One; }
+    // Each monitor its own picture, the primary's first; where the desktop keeps one for all,
+    // the primary's.
+    virtual Outcome applyEach(const std::vector<MonitorPicture> &pictures, WallpaperFit fit)
+    {
+        return pictures.empty() ? Outcome {} : apply(pictures.front().path, fit);
+    }
 };
 
 // Through the desktop's own settings: GNOME (and Unity, Budgie, Pantheon), Cinnamon and MATE with
@@ -35,6 +62,11 @@ public:
     DesktopSettingsWallpaper(ProcessRunner &runner, QProcessEnvironment environment,
         const QDBusConnection &bus = QDBusConnection(QStringLiteral("solnea-no-bus")));
     Outcome apply(const QString &picturePath, WallpaperFit fit) override;
+    // Xfce and Plasma keep a picture per monitor; GNOME, Cinnamon and MATE one picture that may
+    // span all monitors, and so do plain X11 sessions with feh; LXQt, hsetroot and the portal one
+    // picture for each monitor alike.
+    MonitorPictures monitorPictures() const override;
+    Outcome applyEach(const std::vector<MonitorPicture> &pictures, WallpaperFit fit) override;
 
     enum class Desktop { Gnome, Cinnamon, Mate, Xfce, Plasma, Lxqt, Sway, OtherX11, Unknown, Sandboxed };
     static Desktop detect(const QProcessEnvironment &environment);
@@ -48,7 +80,10 @@ private:
     bool cinnamon(const QString &path, WallpaperFit fit);
     bool mate(const QString &path, WallpaperFit fit);
     bool xfce(const QString &path, WallpaperFit fit);
+    bool xfceEach(const std::vector<MonitorPicture> &pictures, WallpaperFit fit);
     bool plasma(const QString &path, WallpaperFit fit);
+    bool plasmaEach(const std::vector<MonitorPicture> &pictures, WallpaperFit fit);
+    bool x11Spanned(const QString &path);
     bool lxqt(const QString &path, WallpaperFit fit);
     bool sway(const QString &path, WallpaperFit fit);
     bool x11(const QString &path, WallpaperFit fit);

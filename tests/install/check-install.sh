@@ -47,9 +47,12 @@ done
 test -s "$prefix/share/doc/solnea/copyright" || fail "no copyright file"
 gzip -t "$prefix/share/doc/solnea/changelog.gz" || fail "no compressed changelog"
 
-# The monthly wallpaper's user units, installed but not enabled, run the installed program.
+# The daily wallpaper's user units, installed but not enabled, run the installed program.
 units=$prefix/lib/systemd/user
 test -s "$units/solnea-wallpaper.timer" || fail "no solnea-wallpaper.timer"
+# Daily, so today's mark moves on and the month turns on the 1st; a missed day is caught up.
+grep -qx 'OnCalendar=daily' "$units/solnea-wallpaper.timer" && grep -qx 'Persistent=true' "$units/solnea-wallpaper.timer" \
+    || fail "solnea-wallpaper.timer does not run daily and catch up missed days"
 grep -qx "ExecStart=$prefix/bin/solnea wallpaper --layout month" "$units/solnea-wallpaper.service" \
     || fail "solnea-wallpaper.service does not start the installed program"
 if command -v systemd-analyze >/dev/null; then
@@ -60,7 +63,7 @@ fi
 # The installed program finds its Qt part, and the text commands do without it.
 solnea=$prefix/bin/solnea
 "$solnea" --version | grep -qx 'solnea [0-9.]*' || fail "--version"
-"$solnea" cal 2026 5 | grep -q '5月6日 休日' || fail "cal"
+"$solnea" cal 2026 5 | grep -q '5月6日 振替休日' || fail "cal"
 if ldd "$solnea" | grep -q 'libQt6'; then fail "solnea links Qt: the text commands would load it"; fi
 out=$prefix/calendar.png
 env -u DISPLAY -u WAYLAND_DISPLAY "$solnea" render --layout month --year 2026 --month 5 --screen 640x480 \

@@ -516,6 +516,68 @@ private slots:
                 set.arg(second, "string", "/p/temp.bmp"), set.arg(style2, "int", "1")}));
     }
 
+    // How several monitors get their pictures, desktop by desktop.
+    void monitorPictures_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("GNOME") << "GNOME" << QStringList {"gsettings"} << int(MonitorPictures::Spanned);
+        QTest::newRow("MATE") << "MATE" << QStringList {"gsettings"} << int(MonitorPictures::Spanned);
+        QTest::newRow("Xfce") << "XFCE" << QStringList {"xfconf-query"} << int(MonitorPictures::PerMonitor);
+        QTest::newRow("Plasma") << "KDE" << QStringList {} << int(MonitorPictures::PerMonitor);
+        QTest::newRow("LXQt") << "LXQt" << QStringList {"pcmanfm-qt"} << int(MonitorPictures::One);
+        QTest::newRow("X11 feh") << "" << QStringList {"feh"} << int(MonitorPictures::Spanned);
+        QTest::newRow("X11 hsetroot") << "" << QStringList {"hsetroot"} << int(MonitorPictures::One);
+    }
+
+    void monitorPictures()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(QStringList, installed);
+        QFETCH(int, expected);
+        RecordingProcessRunner runner;
+        runner.installed = installed;
+        QProcessEnvironment env;
+        env.insert("XDG_CURRENT_DESKTOP", desktop);
+        env.insert("DISPLAY", ":0");
+        QCOMPARE(int(DesktopSettingsWallpaper(runner, env).monitorPictures()), expected);
+    }
+
+    // A picture spanning the monitors: the desktops' own span, feh with the root window as one.
+    void spannedPicture_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("installed");
+        QTest::addColumn<QString>("expected"); // the call that sets the fit
+        QTest::newRow("GNOME") << "GNOME"
+                               << "gsettings"
+                               << "gsettings set org.gnome.desktop.background picture-options spanned";
+        QTest::newRow("Cinnamon") << "X-Cinnamon"
+                                  << "gsettings"
+                                  << "gsettings set org.cinnamon.desktop.background picture-options spanned";
+        QTest::newRow("X11 feh") << ""
+                                 << "feh"
+                                 << "feh --no-fehbg --no-xinerama --bg-center /p/temp.bmp";
+    }
+
+    void spannedPicture()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(QString, installed);
+        QFETCH(QString, expected);
+        RecordingProcessRunner runner;
+        runner.installed = {installed};
+        QProcessEnvironment env;
+        env.insert("XDG_CURRENT_DESKTOP", desktop);
+        env.insert("DISPLAY", ":0");
+        QVERIFY(DesktopSettingsWallpaper(runner, env).apply("/p/temp.bmp", WallpaperFit::Spanned).applied);
+        QStringList calls;
+        for (const auto &c : runner.calls)
+            calls << (QStringList {c.program} + c.arguments).join(' ');
+        QVERIFY2(calls.contains(expected), qPrintable(calls.join('\n')));
+    }
+
     void missingToolsFail()
     {
         RecordingProcessRunner runner; // nothing installed
