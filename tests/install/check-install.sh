@@ -27,7 +27,7 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 
 # The manuals, in English and in Japanese, are compressed, cover the window program and every
-# command (roff escapes taken out), pass the linters and fit 80 columns.
+# command, pass the linters and fit 80 columns.
 for page in man1/solnea.1.gz ja/man1/solnea.1.gz; do
     test -s "$prefix/share/man/$page" || fail "no $page"
     gzip -dc "$prefix/share/man/$page" | grep -q '@PROJECT_VERSION@' && fail "$page has no version"
@@ -39,7 +39,7 @@ for page in man1/solnea.1.gz ja/man1/solnea.1.gz; do
     width=$(LC_ALL=C.UTF-8 MANWIDTH=80 MAN_KEEP_FORMATTING= man -l "$prefix/share/man/$page" 2>/dev/null | col -b | wc -L)
     [ "$width" -le 80 ] || fail "$page is $width columns wide"
 done
-man=$(gzip -dc "$prefix/share/man/man1/solnea.1.gz" | sed 's/\\//g')
+man=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$prefix/share/man/man1/solnea.1.gz" 2>/dev/null | col -b)
 for word in 'solnea cal' 'solnea holidays' 'solnea table' 'solnea days' 'solnea render' 'solnea print' \
     'solnea wallpaper' '--help' '--version' '-style' 'solnea-wallpaper.timer' 'NO_COLOR'; do
     grep -qF -- "$word" <<<"$man" || fail "the man page does not mention $word"
