@@ -138,7 +138,8 @@ std::string programHelpText()
     table.addRow("solnea [コマンド] --help", "使い方（コマンドがあれば、その説明）");
     table.addRow("solnea --version", "版を表示します");
     table.addRow("", "");
-    table.addRow(std::string(kRules.first), std::string(kRules.second));
+    // Not a global option: only the calendar commands take it.
+    table.addRow(std::string(kRules.first), "cal・holidays・table・days の" + std::string(kRules.second));
     return "使い方: solnea [コマンド] [引数]\n"
            "写真に日本のカレンダーを重ねるプログラムです。引数がなければウィンドウを開きます。\n\n"
         + table.text()

@@ -386,9 +386,16 @@ private slots:
         QTest::newRow("nothing") << ""
                                  << ""
                                  << "" << int(D::Unknown);
-        QTest::newRow("unknown name, X11") << "Sway"
+        QTest::newRow("unknown name, X11") << "i3"
                                            << ""
                                            << ":1" << int(D::OtherX11);
+        QTest::newRow("sway") << "sway"
+                              << ""
+                              << ":1" << int(D::Sway);
+        // DISPLAY is XWayland's there: never the X11 root-window tools.
+        QTest::newRow("other Wayland session, XWayland") << "Hyprland"
+                                                         << ""
+                                                         << ":1" << int(D::Unknown);
     }
 
     void desktopDetection()
@@ -404,7 +411,35 @@ private slots:
             env.insert("DESKTOP_SESSION", session);
         if (!display.isEmpty())
             env.insert("DISPLAY", display);
+        if (current == u"sway" || current == u"Hyprland")
+            env.insert("WAYLAND_DISPLAY", "wayland-1");
         QCOMPARE(int(DesktopSettingsWallpaper::detect(env)), desktop);
+    }
+
+    // Under a Wayland compositor feh would draw on XWayland's root window, which nobody sees, and
+    // report success: without a portal the outcome is a failure and no X11 tool runs.
+    void waylandSessionWithoutPortalFails_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("WAYLAND_DISPLAY") << "WAYLAND_DISPLAY"
+                                         << "wayland-0";
+        QTest::newRow("XDG_SESSION_TYPE") << "XDG_SESSION_TYPE"
+                                          << "wayland";
+    }
+
+    void waylandSessionWithoutPortalFails()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        RecordingProcessRunner runner;
+        runner.installed = QStringList {"feh", "hsetroot"};
+        QProcessEnvironment env;
+        env.insert("DISPLAY", ":0");
+        env.insert(variable, value);
+        DesktopSettingsWallpaper wallpaper(runner, env);
+        QVERIFY(!wallpaper.apply("/tmp/temp.bmp", WallpaperFit::Stretched).applied);
+        QVERIFY(runner.calls.isEmpty());
     }
 
     void backendCommands_data()
@@ -438,7 +473,9 @@ private slots:
                               << QStringList {
                                      "pcmanfm-qt --set-wallpaper=" + path + " --wallpaper-mode=stretch"};
         QTest::newRow("X11 feh") << "" << QStringList {"feh", "hsetroot"} << QByteArray()
-                                 << QStringList {"feh --bg-scale " + path};
+                                 << QStringList {"feh --no-fehbg --bg-scale " + path};
+        QTest::newRow("sway") << "sway" << QStringList {"swaymsg"} << QByteArray()
+                              << QStringList {"swaymsg output * bg " + path + " stretch"};
         QTest::newRow("X11 hsetroot")
             << "" << QStringList {"hsetroot"} << QByteArray() << QStringList {"hsetroot -fill " + path};
     }
