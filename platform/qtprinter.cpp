@@ -97,6 +97,13 @@ void QtPrinterSurface::endDocument()
         throw PrinterFailure(outcome.reason.toStdString());
 }
 
+void QtPrinterSurface::cancel()
+{
+    m_ended = true;
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
 void QtPrinterSurface::newPage()
 {
     painter(); // a document that could not start has no next page either

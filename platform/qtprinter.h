@@ -30,6 +30,7 @@ public:
     QPainter &painter() override;
     void newPage() override;
     void endDocument() override;
+    void cancel() override;
 
 private:
     QPageLayout pageLayout() const;

@@ -200,12 +200,21 @@ bool TwelveMonthCommand::runWall(const PictureSource &pictureOf)
             break;
         }
     }
+    return finish(complete);
+}
+
+bool TwelveMonthCommand::finish(bool complete)
+{
+    if (!complete) {
+        m_printer.cancel(); // part of a calendar is no calendar: none of it goes to the printer
+        return false;
+    }
     try {
         m_printer.endDocument();
+        return true;
     } catch (const PrinterFailure &) {
         return false;
     }
-    return complete;
 }
 
 bool TwelveMonthCommand::run(const PictureSource &pictureOf)
@@ -249,12 +258,7 @@ bool TwelveMonthCommand::run(const PictureSource &pictureOf)
         const PlannedMonth m = plannedMonth(m_plan, i);
         page(picture, CalendarKind::Month, m.year, m.month);
     }
-    try {
-        m_printer.endDocument();
-    } catch (const PrinterFailure &) {
-        return false;
-    }
-    return complete;
+    return finish(complete);
 }
 
 } // namespace solnea

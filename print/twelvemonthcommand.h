@@ -99,6 +99,8 @@ public:
 
 private:
     bool runWall(const PictureSource &pictureOf);
+    // Ends the document when every page was drawn, else drops it.
+    bool finish(bool complete);
 
     PrinterSurface &m_printer;
     TwelveMonthPlan m_plan;
