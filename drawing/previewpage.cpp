@@ -65,7 +65,7 @@ std::optional<PageLayout> classicPage(const PreviewPageInput &in, MonthTable &ta
             run.box = note.box;
             run.text = note.text;
             run.family = family;
-            run.size = std::max(1.0, std::floor(note.pixelSize));
+            run.size = note.pixelSize;
             run.colour = paletteColour(PaletteBlack);
             run.role = TextRole::Note;
             run.hinted = false;
