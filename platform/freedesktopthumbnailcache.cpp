@@ -2,6 +2,7 @@
 
 #include "filename.h"
 #include "safefile.h"
+#include "version.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -326,7 +327,7 @@ QString FreedesktopThumbnailCache::defaultRoot()
 
 QString FreedesktopThumbnailCache::failFolder()
 {
-    return QStringLiteral("fail/solnea-1.43");
+    return QStringLiteral("fail/solnea-" SOLNEA_VERSION);
 }
 
 QByteArray FreedesktopThumbnailCache::uriOf(const QString &path)
