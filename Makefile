@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test install package sanitize-test bench format clean
+.PHONY: all deps build run test install package sanitize-test bench format format-check clean
 
 all: build
 
@@ -56,8 +56,15 @@ bench: build
 	$(BUILD)/bench/bench_settings
 	bench/thumbnails.sh $(BUILD)
 
+SOURCES = find $(wildcard engine platform mainwin preview print wallpaper drawing events heif app tests bench tools) \
+	\( -name '*.cpp' -o -name '*.h' \) -print0
+
 format:
-	find engine platform mainwin preview print wallpaper app tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	$(SOURCES) | xargs -0 clang-format -i
+
+# What CI checks: every source as clang-format would write it.
+format-check:
+	$(SOURCES) | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
