@@ -49,6 +49,8 @@ public:
     void newPage() override;
     void paintPage(const PagePainting &paint) override;
     void setPaper(const QPageSize &paper) override;
+    // What CUPS made of the job endDocument sent; none for a PDF file or before that.
+    const std::optional<JobOutcome> &jobOutcome() const { return m_outcome; }
 
 private:
     double unitsPerInch() const;
@@ -73,6 +75,7 @@ private:
     int m_drawWidth = 1;
     bool m_ended = false;
     bool m_couldNotStart = false;
+    std::optional<JobOutcome> m_outcome;
 };
 
 // How long the print server may take: a look-up that takes longer finds no printer, a job that
