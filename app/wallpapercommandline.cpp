@@ -81,9 +81,9 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
     std::vector<std::string> args = given;
     const QDate today = SystemClock().today();
     if (!has(args, "--year"))
-        args.insert(args.end(), {"--year", std::to_string(today.year())});
+        args.insert(args.begin(), {"--year", std::to_string(today.year())});
     if (!has(args, "--month"))
-        args.insert(args.end(), {"--month", std::to_string(today.month())});
+        args.insert(args.begin(), {"--month", std::to_string(today.month())});
     // Without a picture named, the one used last.
     const LayoutArguments a = parseLayoutArguments(args, LayoutOption::Screen, 1, true);
     const std::size_t pictures = a.files.size();

@@ -243,7 +243,7 @@ TEST(Program, ColourOnlyOnATerminalAndNeverWithNoColor)
     EXPECT_NE(launchOnTerminal({cal, {}, {"NO_COLOR"}}).find("\x1b[31m"), std::string::npos);
     EXPECT_NE(launchOnTerminal({cal, {{"NO_COLOR", ""}}}).find("\x1b[31m"), std::string::npos);
     const std::string plain = launchOnTerminal({cal, {{"NO_COLOR", "1"}}});
-    EXPECT_NE(plain.find("5月6日 休日"), std::string::npos) << plain;
+    EXPECT_NE(plain.find("5月6日 振替休日"), std::string::npos) << plain;
     EXPECT_EQ(plain.find('\x1b'), std::string::npos);
     EXPECT_EQ(launch({cal, {}, {"NO_COLOR"}}).out.find('\x1b'), std::string::npos); // a file is no terminal
 }

@@ -386,9 +386,16 @@ private slots:
         QTest::newRow("nothing") << ""
                                  << ""
                                  << "" << int(D::Unknown);
-        QTest::newRow("unknown name, X11") << "Sway"
+        QTest::newRow("unknown name, X11") << "i3"
                                            << ""
                                            << ":1" << int(D::OtherX11);
+        QTest::newRow("sway") << "sway"
+                              << ""
+                              << ":1" << int(D::Sway);
+        // DISPLAY is XWayland's there: never the X11 root-window tools.
+        QTest::newRow("other Wayland session, XWayland") << "Hyprland"
+                                                         << ""
+                                                         << ":1" << int(D::Unknown);
     }
 
     void desktopDetection()
@@ -404,7 +411,35 @@ private slots:
             env.insert("DESKTOP_SESSION", session);
         if (!display.isEmpty())
             env.insert("DISPLAY", display);
+        if (current == u"sway" || current == u"Hyprland")
+            env.insert("WAYLAND_DISPLAY", "wayland-1");
         QCOMPARE(int(DesktopSettingsWallpaper::detect(env)), desktop);
+    }
+
+    // Under a Wayland compositor feh would draw on XWayland's root window, which nobody sees, and
+    // report success: without a portal the outcome is a failure and no X11 tool runs.
+    void waylandSessionWithoutPortalFails_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("WAYLAND_DISPLAY") << "WAYLAND_DISPLAY"
+                                         << "wayland-0";
+        QTest::newRow("XDG_SESSION_TYPE") << "XDG_SESSION_TYPE"
+                                          << "wayland";
+    }
+
+    void waylandSessionWithoutPortalFails()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        RecordingProcessRunner runner;
+        runner.installed = QStringList {"feh", "hsetroot"};
+        QProcessEnvironment env;
+        env.insert("DISPLAY", ":0");
+        env.insert(variable, value);
+        DesktopSettingsWallpaper wallpaper(runner, env);
+        QVERIFY(!wallpaper.apply("/tmp/temp.bmp", WallpaperFit::Stretched).applied);
+        QVERIFY(runner.calls.isEmpty());
     }
 
     void backendCommands_data()
@@ -438,7 +473,9 @@ private slots:
                               << QStringList {
                                      "pcmanfm-qt --set-wallpaper=" + path + " --wallpaper-mode=stretch"};
         QTest::newRow("X11 feh") << "" << QStringList {"feh", "hsetroot"} << QByteArray()
-                                 << QStringList {"feh --bg-scale " + path};
+                                 << QStringList {"feh --no-fehbg --bg-scale " + path};
+        QTest::newRow("sway") << "sway" << QStringList {"swaymsg"} << QByteArray()
+                              << QStringList {"swaymsg output * bg " + path + " stretch"};
         QTest::newRow("X11 hsetroot")
             << "" << QStringList {"hsetroot"} << QByteArray() << QStringList {"hsetroot -fill " + path};
     }
@@ -490,6 +527,68 @@ private slots:
                 set.arg(first, "string", "/p/temp.bmp"), set.arg(style, "int", "1"),
                 "-c xfce4-desktop -p " + second, set.arg(second, "string", ""),
                 set.arg(second, "string", "/p/temp.bmp"), set.arg(style2, "int", "1")}));
+    }
+
+    // How several monitors get their pictures, desktop by desktop.
+    void monitorPictures_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("GNOME") << "GNOME" << QStringList {"gsettings"} << int(MonitorPictures::Spanned);
+        QTest::newRow("MATE") << "MATE" << QStringList {"gsettings"} << int(MonitorPictures::Spanned);
+        QTest::newRow("Xfce") << "XFCE" << QStringList {"xfconf-query"} << int(MonitorPictures::PerMonitor);
+        QTest::newRow("Plasma") << "KDE" << QStringList {} << int(MonitorPictures::PerMonitor);
+        QTest::newRow("LXQt") << "LXQt" << QStringList {"pcmanfm-qt"} << int(MonitorPictures::One);
+        QTest::newRow("X11 feh") << "" << QStringList {"feh"} << int(MonitorPictures::Spanned);
+        QTest::newRow("X11 hsetroot") << "" << QStringList {"hsetroot"} << int(MonitorPictures::One);
+    }
+
+    void monitorPictures()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(QStringList, installed);
+        QFETCH(int, expected);
+        RecordingProcessRunner runner;
+        runner.installed = installed;
+        QProcessEnvironment env;
+        env.insert("XDG_CURRENT_DESKTOP", desktop);
+        env.insert("DISPLAY", ":0");
+        QCOMPARE(int(DesktopSettingsWallpaper(runner, env).monitorPictures()), expected);
+    }
+
+    // A picture spanning the monitors: the desktops' own span, feh with the root window as one.
+    void spannedPicture_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("installed");
+        QTest::addColumn<QString>("expected"); // the call that sets the fit
+        QTest::newRow("GNOME") << "GNOME"
+                               << "gsettings"
+                               << "gsettings set org.gnome.desktop.background picture-options spanned";
+        QTest::newRow("Cinnamon") << "X-Cinnamon"
+                                  << "gsettings"
+                                  << "gsettings set org.cinnamon.desktop.background picture-options spanned";
+        QTest::newRow("X11 feh") << ""
+                                 << "feh"
+                                 << "feh --no-fehbg --no-xinerama --bg-center /p/temp.bmp";
+    }
+
+    void spannedPicture()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(QString, installed);
+        QFETCH(QString, expected);
+        RecordingProcessRunner runner;
+        runner.installed = {installed};
+        QProcessEnvironment env;
+        env.insert("XDG_CURRENT_DESKTOP", desktop);
+        env.insert("DISPLAY", ":0");
+        QVERIFY(DesktopSettingsWallpaper(runner, env).apply("/p/temp.bmp", WallpaperFit::Spanned).applied);
+        QStringList calls;
+        for (const auto &c : runner.calls)
+            calls << (QStringList {c.program} + c.arguments).join(' ');
+        QVERIFY2(calls.contains(expected), qPrintable(calls.join('\n')));
     }
 
     void missingToolsFail()
