@@ -43,8 +43,8 @@ const std::vector<Command> &commands()
             "祝日と休日を「月日 名前」で1行ずつ続け、そのあとに予定（--notes で選んだ覚え）を続けます。\n"
             "予定のある日には印を付けます（端末では下線、ほかでは日の後の *）。端末では今日を反転します。\n"
             "色は端末に出すときだけ付けます（NO_COLOR があれば付けません）。",
-            {kRules, kEra, {"--notes 種類,…", "下に並べる覚え（既定 events）: zassetsu、gyoji、events、none"}, kYear,
-                kMonth, kHelp}},
+            {kRules, kEra, {"--notes 種類,…", "下に並べる覚え（既定 events）: zassetsu、gyoji、events、none"},
+                kYear, kMonth, kHelp}},
         {"holidays", CommandPart::Text, "[--rules law|classic] 年", "その年の祝日と休日（日付<TAB>名前）",
             "1行に1つ「YYYY-MM-DD<TAB>名前」で日付の順に表示します。", {kRules, kYear, kHelp}},
         {"table", CommandPart::Text, "[--rules law|classic] 年 月", "月表: 日数、続いて各日の「日 列 種別」",
@@ -52,14 +52,17 @@ const std::vector<Command> &commands()
             {kRules, kYear, {"月", "月の番号（12を超える番号も数えます）"}, kHelp}},
         {"days", CommandPart::Text, "[--rules law|classic] [--notes 種類,…] 年 [月]",
             "1日1行の暦（和暦・旧暦・六曜・二十四節気・雑節・行事・予定）",
-            "見出し行に続けて、日付、曜日、種別、祝日、和暦、旧暦、六曜、節気、雑節、行事、予定をタブ区切りで\n"
+            "見出し行に続けて、日付、曜日、種別、祝日、和暦、旧暦、六曜、節気、雑節、行事、予定をタブ区切りで"
+            "\n"
             "表示します。同じ日に複数あれば「・」でつなぎます。--notes で選ばなかった種類は空欄です。",
             {kRules, kNotes, kYear, kMonth, kHelp}},
         {"events", CommandPart::Text,
-            "import ファイル.ics | add 日付 名前 [--yearly|--monthly|--weekly] [--end 日付] | list [年 [月]] | "
+            "import ファイル.ics | add 日付 名前 [--yearly|--monthly|--weekly] [--end 日付] | list [年 [月]] "
+            "| "
             "remove UID",
             "自分の予定（誕生日、記念日、旅行など）を iCalendar のファイルで扱う",
-            "予定は $XDG_DATA_HOME/solnea/events.ics（なければ ~/.local/share/solnea/events.ics）に入ります。\n"
+            "予定は $XDG_DATA_HOME/solnea/events.ics（なければ "
+            "~/.local/share/solnea/events.ics）に入ります。\n"
             "ほかのカレンダーのプログラムでも開ける標準の形式で、いつも丸ごと置き換えて書きます。\n"
             "時刻のある予定は、このコンピューターのタイムゾーン（TZ）での日付に載ります。",
             {{"import ファイル.ics", "ほかのプログラムが書き出した予定を合わせる（同じ UID は置き換え）"},
@@ -95,8 +98,8 @@ const std::vector<Command> &commands()
             "[--screen 幅x高さ] [画像]",
             "プレビューの絵をデスクトップの壁紙にする",
             "「壁紙に設定」と同じく、画面の大きさで描いた絵を temp.bmp に書いて壁紙にします。",
-            {kLayout, {"--year 年", "カレンダーの年（既定は今年）"}, {"--month 月", "月（既定は今月）"}, kStyle,
-                kEra, kKoyomi, {"--screen 幅x高さ", "画面がないときに描く大きさ"},
+            {kLayout, {"--year 年", "カレンダーの年（既定は今年）"}, {"--month 月", "月（既定は今月）"},
+                kStyle, kEra, kKoyomi, {"--screen 幅x高さ", "画面がないときに描く大きさ"},
                 {"画像", "重ねる写真（省くと前に使った画像）"}, kHelp}},
     };
     return list;

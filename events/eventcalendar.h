@@ -89,7 +89,8 @@ public:
 
     // Each day an event touches within [first, last], in no particular order; an event on
     // several days calls once per day.
-    void forEachDay(LocalDate first, LocalDate last, const std::function<void(const EventDay &)> &visit) const;
+    void forEachDay(
+        LocalDate first, LocalDate last, const std::function<void(const EventDay &)> &visit) const;
 
 private:
     icalcomponent *m_calendar = nullptr;
