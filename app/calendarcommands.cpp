@@ -146,7 +146,7 @@ bool buildMonth(std::int32_t year, std::int32_t month, RuleSet rules, Month &out
     HolidayMarks marks;
     if (buildMonthTable(year, month, out.table, rules, &marks) != TableStatus::Ok)
         return false;
-    out.holidays = holidaysOf(month, out.table, marks);
+    out.holidays = holidaysOf(month, out.table, marks, HolidayWording::Display);
     return true;
 }
 
@@ -169,7 +169,7 @@ void printMonth(std::ostream &out, std::int32_t year, std::int32_t month, const 
     bool era, const MonthMarks &marks)
 {
     const std::string title
-        = era ? monthTitleWithEra(year, month) : std::to_string(year) + "年" + std::to_string(month) + "月";
+        = era ? monthTitleWithEras(year, month) : std::to_string(year) + "年" + std::to_string(month) + "月";
     out << std::string(std::max(0, (kCalendarWidth - displayWidth(title)) / 2), ' ') << title << '\n';
 
     for (std::size_t c = 0; c < kWeekdayNames.size(); ++c) {
@@ -296,7 +296,12 @@ int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::
 
 int runHolidaysCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    const CalendarArguments a = parseCalendarArguments(args, {"年"}, 1);
+    // --display-names: the calendar's words (振替休日, 国民の休日) instead of the law's 休日.
+    std::vector<std::string> rest;
+    std::copy_if(args.begin(), args.end(), std::back_inserter(rest),
+        [](const std::string &w) { return w != "--display-names"; });
+    const HolidayWording wording = rest.size() != args.size() ? HolidayWording::Display : HolidayWording::Law;
+    const CalendarArguments a = parseCalendarArguments(rest, {"年"}, 1);
     if (!a.error.empty())
         return fail(err, a.error);
     const std::int32_t year = a.numbers[0];
@@ -304,7 +309,7 @@ int runHolidaysCommand(const std::vector<std::string> &args, std::ostream &out, 
     text << std::setfill('0');
     for (std::int32_t m = 1; m <= 12; ++m) {
         std::vector<NamedHoliday> holidays;
-        if (holidaysOfMonth(year, m, a.rules, holidays) != TableStatus::Ok)
+        if (holidaysOfMonth(year, m, a.rules, holidays, wording) != TableStatus::Ok)
             return fail(err, overflowMessage());
         for (const NamedHoliday &h : holidays) {
             if (year < 0)

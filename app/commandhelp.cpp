@@ -43,10 +43,14 @@ const std::vector<Command> &commands()
             "祝日と休日を「月日 名前」で1行ずつ続け、そのあとに予定（--notes で選んだ覚え）を続けます。\n"
             "予定のある日には印を付けます（端末では下線、ほかでは日の後の *）。端末では今日を反転します。\n"
             "色は端末に出すときだけ付けます（NO_COLOR があれば付けません）。",
-            {kRules, kEra, {"--notes 種類,…", "下に並べる覚え（既定 events）: zassetsu、gyoji、events、none"},
-                kYear, kMonth, kHelp}},
-        {"holidays", CommandPart::Text, "[--rules law|classic] 年", "その年の祝日と休日（日付<TAB>名前）",
-            "1行に1つ「YYYY-MM-DD<TAB>名前」で日付の順に表示します。", {kRules, kYear, kHelp}},
+            {kRules, kEra, {"--notes 種類,…", "下に並べる覚え（既定 events）: zassetsu、gyoji、events、none"}, kYear,
+                kMonth, kHelp}},
+        {"holidays", CommandPart::Text, "[--rules law|classic] [--display-names] 年",
+            "その年の祝日と休日（日付<TAB>名前）",
+            "1行に1つ「YYYY-MM-DD<TAB>名前」で日付の順に表示します。振替休日と国民の休日は法律の"
+            "とおり「休日」です。",
+            {kRules, {"--display-names", "カレンダーと同じ名前（振替休日、国民の休日）で表示する"}, kYear,
+                kHelp}},
         {"table", CommandPart::Text, "[--rules law|classic] 年 月", "月表: 日数、続いて各日の「日 列 種別」",
             "列は 1（日曜日）から 7（土曜日）、種別は 0 平日、1 土曜日、2 日曜日、3 祝日です。",
             {kRules, kYear, {"月", "月の番号（12を超える番号も数えます）"}, kHelp}},
@@ -137,7 +141,8 @@ std::string programHelpText()
     table.addRow("solnea [コマンド] --help", "使い方（コマンドがあれば、その説明）");
     table.addRow("solnea --version", "版を表示します");
     table.addRow("", "");
-    table.addRow(std::string(kRules.first), std::string(kRules.second));
+    // Not a global option: only the calendar commands take it.
+    table.addRow(std::string(kRules.first), "cal・holidays・table・days の" + std::string(kRules.second));
     return "使い方: solnea [コマンド] [引数]\n"
            "写真に日本のカレンダーを重ねるプログラムです。引数がなければウィンドウを開きます。\n\n"
         + table.text()

@@ -5,16 +5,13 @@
 #include "eventfilelocation.h"
 #include "exitstatus.h"
 #include "systemreason.h"
+#include "version.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <ostream>
 #include <sys/stat.h>
-
-#ifndef SOLNEA_VERSION
-#define SOLNEA_VERSION "0"
-#endif
 
 namespace solnea {
 
@@ -113,14 +110,24 @@ std::optional<int> runTextCommand(const std::vector<std::string> &args, std::ost
     const std::string &command = args.front();
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (isHelpWord(command) || command == "help") {
-        if (!rest.empty()) {
-            if (const auto text = commandHelpText(rest.front()))
-                return writeText(out, err, *text);
+        if (rest.size() > 1) {
+            err << "solnea: 引数が多すぎます: " << rest[1] << "（solnea --help で使い方を表示）\n";
+            return ExitBadUsage;
         }
-        return writeText(out, err, programHelpText());
+        if (rest.empty())
+            return writeText(out, err, programHelpText());
+        if (const auto text = commandHelpText(rest.front()))
+            return writeText(out, err, *text);
+        err << "solnea: 不明なコマンドです: " << rest.front() << "（solnea --help で使い方を表示）\n";
+        return ExitBadUsage;
     }
-    if (command == "--version")
+    if (command == "--version") {
+        if (!rest.empty()) {
+            err << "solnea: --version の後に引数は要りません: " << rest.front() << '\n';
+            return ExitBadUsage;
+        }
         return writeText(out, err, "solnea " SOLNEA_VERSION "\n");
+    }
 
     const auto part = commandPart(command);
     if (part && std::any_of(rest.begin(), rest.end(), isHelpWord))

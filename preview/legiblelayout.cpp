@@ -4,6 +4,7 @@
 #include "calendarrules.h"
 #include "calendartext.h"
 #include "era.h"
+#include "holidaylist.h"
 
 #include <QStringList>
 
@@ -74,7 +75,7 @@ Ink dayInk(std::int32_t kind)
 
 QString monthTitle(std::int32_t year, std::int32_t month, bool era)
 {
-    return era ? QString::fromStdString(monthTitleWithEra(year, month)) : calendarTitleText(year, month);
+    return era ? QString::fromStdString(monthTitleWithEras(year, month)) : calendarTitleText(year, month);
 }
 
 QString yearTitle(std::int32_t year, bool era)
@@ -147,7 +148,8 @@ void placeMonthDays(Placer &placer, LegibleLayout &layout, const MonthGrid &grid
         const QRectF nameSlot(content.left(), slot.bottom(), content.width(), content.height() * noteShare);
         const QRectF noteSlot(
             content.left(), nameSlot.bottom(), content.width(), content.height() * noteShare);
-        const char *name = marks->name[static_cast<std::size_t>(d)];
+        const char *name = holidayName(marks->cause[static_cast<std::size_t>(d)],
+            marks->name[static_cast<std::size_t>(d)], HolidayWording::Display);
         if (name)
             placer.place(QString::fromUtf8(name), nameSlot, nameSlot.height() * 0.9, false, Ink::Red,
                 TextRole::HolidayName, panel);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "fontmeasure.h"
+#include "pagelayout.h"
+
 #include <QRectF>
 #include <QString>
 
@@ -11,12 +14,8 @@
 
 namespace solnea {
 
-// The size of a text in the calendar font at a pixel size, bold or not, in layout units.
-using FontMeasure = std::function<QSizeF(const QString &text, double pixelSize, bool bold)>;
-
 // Colours by meaning; the panel behind a text decides the shade.
 enum class Ink : std::uint8_t { Plain, Title, Red, Blue };
-enum class TextRole : std::uint8_t { Title, Weekday, Day, HolidayName, Note };
 
 struct LegibleText {
     QRectF box; // the measured text, where it is drawn

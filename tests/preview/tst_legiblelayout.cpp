@@ -157,7 +157,7 @@ private slots:
         }
         QCOMPARE(names,
             QStringList({QStringLiteral("憲法記念日"), QStringLiteral("みどりの日"),
-                QStringLiteral("こどもの日"), QStringLiteral("休日")}));
+                QStringLiteral("こどもの日"), QStringLiteral("振替休日")}));
     }
 
     void yearGridFollowsTheShape_data()
