@@ -24,6 +24,7 @@ const QString kLayout = QStringLiteral("Window/Layout");
 const QString kStyle = QStringLiteral("Calendar/Style");
 const QString kEra = QStringLiteral("Calendar/Era");
 const QString kKoyomi = QStringLiteral("Calendar/Koyomi");
+const QString kNotes = QStringLiteral("Calendar/Notes");
 const QString kPicture = QStringLiteral("Wallpaper/Picture");
 const QString kWallpaperLayout = QStringLiteral("Wallpaper/Layout");
 const QString kDesktop = QStringLiteral("Desktop/");
@@ -240,6 +241,16 @@ bool Settings::koyomi() const
 void Settings::setKoyomi(bool on)
 {
     setText(kKoyomi, yesNo(on));
+}
+
+QString Settings::notes() const
+{
+    return text(kNotes);
+}
+
+void Settings::setNotes(const QString &groups)
+{
+    setText(kNotes, groups);
 }
 
 QString Settings::wallpaperPicture() const
