@@ -181,7 +181,43 @@ Span spanOf(const icaltimetype &start, const icaltimetype &end, LocalClock &cloc
     return {first, l < first ? first : l};
 }
 
-Repeat repeatOf(icalcomponent *event, std::string *rule)
+bool isPlain(const icalrecurrencetype &r);
+
+std::string ruleWords(const icalrecurrencetype &r)
+{
+    const int every = r.interval > 1 ? r.interval : 1;
+    std::string text;
+    switch (r.freq) {
+    case ICAL_YEARLY_RECURRENCE:
+        text = every > 1 ? std::to_string(every) + "年ごと" : "毎年";
+        break;
+    case ICAL_MONTHLY_RECURRENCE:
+        text = every > 1 ? std::to_string(every) + "か月ごと" : "毎月";
+        break;
+    case ICAL_WEEKLY_RECURRENCE:
+        text = every > 1 ? std::to_string(every) + "週ごと" : "毎週";
+        break;
+    case ICAL_DAILY_RECURRENCE:
+        text = every > 1 ? std::to_string(every) + "日ごと" : "毎日";
+        break;
+    default:
+        text = "繰り返し";
+        break;
+    }
+    if (!isPlain(r))
+        text += "・曜日などの指定あり";
+    char until[48];
+    if (!icaltime_is_null_time(r.until)) {
+        std::snprintf(
+            until, sizeof until, "（%04d-%02d-%02dまで）", r.until.year, r.until.month, r.until.day);
+        text += until;
+    } else if (r.count > 0) {
+        text += "（" + std::to_string(r.count) + "回）";
+    }
+    return text;
+}
+
+Repeat repeatOf(icalcomponent *event, std::string *rule, std::string *words)
 {
     icalproperty *p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
     if (!p)
@@ -189,6 +225,8 @@ Repeat repeatOf(icalcomponent *event, std::string *rule)
     const icalrecurrencetype r = icalproperty_get_rrule(p);
     if (rule)
         *rule = icalrecurrencetype_as_string(const_cast<icalrecurrencetype *>(&r));
+    if (words)
+        *words = ruleWords(r);
     const bool plain = r.interval <= 1 && r.count == 0 && icaltime_is_null_time(r.until)
         && r.by_day[0] == ICAL_RECURRENCE_ARRAY_MAX && r.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX
         && r.by_month[0] == ICAL_RECURRENCE_ARRAY_MAX;
@@ -296,7 +334,7 @@ std::vector<EventInfo> EventCalendar::events() const
             else if (const char *tzid = tzidOf(startProperty))
                 info.startText += std::string(" ") + tzid;
         }
-        info.repeat = repeatOf(e, &info.rule);
+        info.repeat = repeatOf(e, &info.rule, &info.ruleText);
         list.push_back(std::move(info));
     }
     return list;

@@ -41,7 +41,8 @@ LocalDate localDate(const QDate &d)
 bool editDraftInDialog(QWidget *parent, EventDraft &draft)
 {
     QDialog dialog(parent);
-    dialog.setWindowTitle(draft.summary.empty() ? QStringLiteral("予定の追加") : QStringLiteral("予定の編集"));
+    dialog.setWindowTitle(
+        draft.summary.empty() ? QStringLiteral("予定の追加") : QStringLiteral("予定の編集"));
     auto *form = new QFormLayout(&dialog);
     auto *name = new QLineEdit(text(draft.summary), &dialog);
     auto *start = new QDateEdit(qdate(draft.start), &dialog);
@@ -51,7 +52,8 @@ bool editDraftInDialog(QWidget *parent, EventDraft &draft)
         e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
     auto *repeat = new QComboBox(&dialog);
-    repeat->addItems({QStringLiteral("なし"), QStringLiteral("毎年"), QStringLiteral("毎月"), QStringLiteral("毎週")});
+    repeat->addItems(
+        {QStringLiteral("なし"), QStringLiteral("毎年"), QStringLiteral("毎月"), QStringLiteral("毎週")});
     repeat->setCurrentIndex(static_cast<int>(draft.repeat == Repeat::Other ? Repeat::None : draft.repeat));
     form->addRow(QStringLiteral("名前"), name);
     form->addRow(QStringLiteral("日付"), start);
@@ -88,7 +90,8 @@ NoteGroups EventsDialog::noteGroups(const Settings *settings)
     return parseNoteGroups(kept.toStdString()).value_or(NoteGroups::all());
 }
 
-EventsDialog::EventsDialog(const QString &eventsPath, Settings *settings, MessageSink &messages, QWidget *parent)
+EventsDialog::EventsDialog(
+    const QString &eventsPath, Settings *settings, MessageSink &messages, QWidget *parent)
     : QDialog(parent)
     , m_store(eventsPath.toStdString())
     , m_settings(settings)
@@ -122,8 +125,12 @@ EventsDialog::EventsDialog(const QString &eventsPath, Settings *settings, Messag
     column->addWidget(shown);
 
     table = new QTableWidget(0, 3, this);
-    table->setHorizontalHeaderLabels({QStringLiteral("日付"), QStringLiteral("繰り返し"), QStringLiteral("名前")});
-    table->horizontalHeader()->setStretchLastSection(true);
+    table->setHorizontalHeaderLabels(
+        {QStringLiteral("日付"), QStringLiteral("名前"), QStringLiteral("繰り返し")});
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    table->setWordWrap(false);
     table->verticalHeader()->hide();
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -154,7 +161,7 @@ EventsDialog::EventsDialog(const QString &eventsPath, Settings *settings, Messag
         editButton->setEnabled(chosen);
         removeButton->setEnabled(chosen);
     });
-    resize(560, 420);
+    resize(680, 440);
     reload();
 }
 
@@ -165,7 +172,9 @@ void EventsDialog::reload()
     if (!m_readable) {
         m_events.clear();
         m_messages.show(this, MessageIcon::Warning,
-            text(error) + QStringLiteral("\n\n予定のファイルは変更しません。直すか別の場所へ移してから開き直してください。"),
+            text(error)
+                + QStringLiteral(
+                    "\n\n予定のファイルは変更しません。直すか別の場所へ移してから開き直してください。"),
             QStringLiteral("予定"));
     } else {
         m_events = m_store.calendar().events();
@@ -191,11 +200,9 @@ void EventsDialog::fillTable()
         auto *first = new QTableWidgetItem(when);
         first->setData(Qt::UserRole, text(e.uid));
         table->setItem(row, 0, first);
-        table->setItem(row, 1, new QTableWidgetItem(e.repeat == Repeat::Other ? text(e.rule) : text(std::string(repeatName(e.repeat)))));
-        table->setItem(row, 2, new QTableWidgetItem(text(e.summary)));
+        table->setItem(row, 1, new QTableWidgetItem(text(e.summary)));
+        table->setItem(row, 2, new QTableWidgetItem(text(e.ruleText)));
     }
-    table->resizeColumnToContents(0);
-    table->resizeColumnToContents(1);
 }
 
 QString EventsDialog::selectedUid() const
@@ -211,7 +218,8 @@ bool EventsDialog::store(const QString &what)
 {
     std::string error;
     if (!m_store.save(error)) {
-        m_messages.show(this, MessageIcon::Stop, what + QStringLiteral("を保存できません: ") + text(error), QStringLiteral("予定"));
+        m_messages.show(this, MessageIcon::Stop, what + QStringLiteral("を保存できません: ") + text(error),
+            QStringLiteral("予定"));
         reload(); // the file as it stands on disk
         return false;
     }
@@ -239,7 +247,8 @@ void EventsDialog::onEdit()
         return;
     if (!found->allDay || found->repeat == Repeat::Other) {
         m_messages.show(this, MessageIcon::Information,
-            QStringLiteral("時刻のある予定や、細かな繰り返しの予定は、作ったカレンダーのプログラムで直して取り込み直してください。"),
+            QStringLiteral("時刻のある予定や、細かな繰り返しの予定は、作ったカレンダーのプログラムで直して取"
+                           "り込み直してください。"),
             QStringLiteral("予定"));
         return;
     }

@@ -214,7 +214,8 @@ void MainWindow::createControls()
         w.raise();
     });
     connect(lookPanel->eventsButton, &QPushButton::clicked, this, [this] {
-        EventsDialog dialog(QString::fromStdString(eventsFilePath()), m_services.settings, m_services.messages, this);
+        EventsDialog dialog(
+            QString::fromStdString(eventsFilePath()), m_services.settings, m_services.messages, this);
         dialog.exec();
     });
     connect(thumbnailPanel, &ThumbnailPanel::thumbnailClicked, this,

@@ -29,7 +29,7 @@ private:
     {
         QStringList list;
         for (int row = 0; row < table->rowCount(); ++row)
-            list << table->item(row, 2)->text();
+            list << table->item(row, 1)->text();
         return list;
     }
 
@@ -46,18 +46,22 @@ private slots:
     {
         RecordingMessageSink messages;
         EventsDialog dialog(eventsPath(), nullptr, messages, nullptr);
-        dialog.setImportChooser([](QWidget *) { return QStringLiteral(SOLNEA_EVENTS_FIXTURES "/family.ics"); });
+        dialog.setImportChooser(
+            [](QWidget *) { return QStringLiteral(SOLNEA_EVENTS_FIXTURES "/family.ics"); });
         QTest::mouseClick(dialog.importButton, Qt::LeftButton);
         QCOMPARE(dialog.table->rowCount(), 7);
         QCOMPARE(messages.messages.size(), 1);
-        QVERIFY2(messages.messages[0].text.startsWith(QStringLiteral("新しい予定 7件")), qPrintable(messages.messages[0].text));
+        QVERIFY2(messages.messages[0].text.startsWith(QStringLiteral("新しい予定 7件")),
+            qPrintable(messages.messages[0].text));
         // Sorted by the first day: the oldest birthday first.
-        QCOMPARE(dialog.table->item(0, 2)->text(), QStringLiteral("母の誕生日"));
-        QCOMPARE(dialog.table->item(0, 1)->text(), QStringLiteral("毎年"));
+        QCOMPARE(dialog.table->item(0, 1)->text(), QStringLiteral("母の誕生日"));
+        QCOMPARE(dialog.table->item(0, 2)->text(), QStringLiteral("毎年"));
+        QCOMPARE(dialog.table->item(2, 2)->text(), QStringLiteral("毎週（2026-03-31まで）"));
         const QByteArray written = contents(eventsPath());
         QVERIFY(written.contains("UID:trip-kyoto@example.com"));
         QTest::mouseClick(dialog.importButton, Qt::LeftButton);
-        QVERIFY(messages.messages.last().text.startsWith(QStringLiteral("新しい予定 0件、更新 0件、変更なし 7件")));
+        QVERIFY(messages.messages.last().text.startsWith(
+            QStringLiteral("新しい予定 0件、更新 0件、変更なし 7件")));
         QCOMPARE(contents(eventsPath()), written);
     }
 
@@ -96,13 +100,15 @@ private slots:
         const QString broken = m_home.filePath(QStringLiteral("broken.ics"));
         QFile f(broken);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:2026013\nEND:VEVENT\nEND:VCALENDAR\n");
+        f.write("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:2026013\nEND:"
+                "VEVENT\nEND:VCALENDAR\n");
         f.close();
         dialog.setImportChooser([&](QWidget *) { return broken; });
         QTest::mouseClick(dialog.importButton, Qt::LeftButton);
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages[0].icon, MessageIcon::Stop);
-        QVERIFY2(messages.messages[0].text.contains(QStringLiteral("5行目")), qPrintable(messages.messages[0].text));
+        QVERIFY2(messages.messages[0].text.contains(QStringLiteral("5行目")),
+            qPrintable(messages.messages[0].text));
         QVERIFY(!QFile::exists(eventsPath()));
     }
 
@@ -130,7 +136,8 @@ private slots:
             QCOMPARE(EventsDialog::noteGroups(&settings), NoteGroups::all());
             RecordingMessageSink messages;
             EventsDialog dialog(eventsPath(), &settings, messages, nullptr);
-            QVERIFY(dialog.zassetsuBox->isChecked() && dialog.gyojiBox->isChecked() && dialog.eventsBox->isChecked());
+            QVERIFY(dialog.zassetsuBox->isChecked() && dialog.gyojiBox->isChecked()
+                && dialog.eventsBox->isChecked());
             dialog.gyojiBox->click();
         }
         Settings again(path);
