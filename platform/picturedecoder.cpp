@@ -4,6 +4,7 @@
 #include "largeimage.h"
 #include "nativefiles.h"
 
+#include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 #include <QMutex>
@@ -65,6 +66,19 @@ namespace {
 // Qt's own cap on one image allocation (128 MB by default) would refuse large phone photos; the
 // pixel limit checked before decoding guards against absurd sizes instead.
 constexpr int kAllocationLimitMb = 2048;
+
+// Everything is drawn, printed and captured as sRGB: a picture with another embedded profile
+// (Display P3, Adobe RGB) is converted once, so it looks as in other viewers and on paper.
+void toSrgb(QImage &image)
+{
+    const QColorSpace space = image.colorSpace();
+    if (image.isNull() || !space.isValid() || space == QColorSpace(QColorSpace::SRgb))
+        return;
+    // Qt converts only true-colour pixels; indexed, mono and grey pictures are widened first.
+    if (image.depth() < 32)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.convertToColorSpace(QColorSpace::SRgb);
+}
 
 // Names that are not valid UTF-8 are opened by their bytes; Qt would look for another name.
 std::unique_ptr<QFile> open(QImageReader &reader, const QString &path)
@@ -280,6 +294,7 @@ QImage QtPictureDecoder::decode(const QString &path,
     if (!reader.read(&image))
         image = QImage();
     m_budget->release(held, whole);
+    toSrgb(image);
     return image;
 }
 
