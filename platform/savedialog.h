@@ -7,31 +7,34 @@ class QWidget;
 
 namespace solnea {
 
-// Where the user wants a file saved: a modal file dialog. Empty when the user cancels.
+// Where the user wants a file saved: a modal file dialog opened in folder (the home folder when
+// empty). Empty when the user cancels.
 class SaveDialog
 {
 public:
     virtual ~SaveDialog() = default;
-    virtual QString askPdfPath(QWidget *parent, const QString &suggestedName) = 0;
+    virtual QString askPdfPath(QWidget *parent, const QString &suggestedName, const QString &folder = {}) = 0;
 };
 
 class FileSaveDialog final : public SaveDialog
 {
 public:
-    QString askPdfPath(QWidget *parent, const QString &suggestedName) override;
+    QString askPdfPath(QWidget *parent, const QString &suggestedName, const QString &folder = {}) override;
 };
 
 // Answers from a list, one per question (empty once it runs out), and keeps what was suggested.
 class ScriptedSaveDialog final : public SaveDialog
 {
 public:
-    QString askPdfPath(QWidget *, const QString &suggestedName) override
+    QString askPdfPath(QWidget *, const QString &suggestedName, const QString &folder = {}) override
     {
         suggested.append(suggestedName);
+        folders.append(folder);
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
     QStringList answers;
     QStringList suggested;
+    QStringList folders;
 };
 
 } // namespace solnea
