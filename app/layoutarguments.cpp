@@ -79,7 +79,7 @@ DrawingWords readDrawingWords(const std::vector<std::string> &args, bool takesPd
         } else if (word == "--style") {
             const auto style = calendarStyleFromName(value);
             if (!style)
-                return failWith("--style は classic か legible です: " + value);
+                return failWith("--style は classic、legible か wall です: " + value);
             w.look.style = *style;
         } else {
             // An empty name would mean the default printer: a PDF was asked for, so it is an error.

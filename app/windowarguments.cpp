@@ -3,6 +3,7 @@
 #include "commandhelp.h"
 #include "exitstatus.h"
 #include "textcommands.h"
+#include "version.h"
 
 #include <QCommandLineParser>
 

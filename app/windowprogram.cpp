@@ -19,8 +19,7 @@
 #include "qttranslations.h"
 #include "savedialog.h"
 #include "screenmetrics.h"
-#include "settingsfile.h"
-#include "settingsregistrystore.h"
+#include "settings.h"
 #include "volumes.h"
 #include "wallpapercommand.h"
 #include "wallpaperfilelocation.h"
@@ -120,12 +119,11 @@ int runWindowProgram(int argc, char **argv)
     ProgramState state;
     PreviewWindowSlot preview;
 
-    SettingsFile settingsFile(SettingsFile::defaultPath());
-    SettingsRegistryStore store(settingsFile);
+    Settings settingsFile(Settings::defaultPath());
     QProcessRunner runner;
     DesktopSettingsWallpaper desktop(
         runner, QProcessEnvironment::systemEnvironment(), QDBusConnection::sessionBus());
-    WallpaperSettings settings(store, desktop);
+    WallpaperSettings settings(settingsFile, desktop);
     const WallpaperFileLocation wallpaperFile(folder, WallpaperFileLocation::defaultDataFolder());
     WallpaperCommand wallpaper(wallpaperFile, settings, messages, state);
     preview.setOnCreate([&wallpaper](PreviewWindow &form) {

@@ -22,19 +22,4 @@ public:
     QString askPdfPath(QWidget *parent, const QString &suggestedName, const QString &folder = {}) override;
 };
 
-// Answers from a list, one per question (empty once it runs out), and keeps what was suggested.
-class ScriptedSaveDialog final : public SaveDialog
-{
-public:
-    QString askPdfPath(QWidget *, const QString &suggestedName, const QString &folder = {}) override
-    {
-        suggested.append(suggestedName);
-        folders.append(folder);
-        return answers.isEmpty() ? QString() : answers.takeFirst();
-    }
-    QStringList answers;
-    QStringList suggested;
-    QStringList folders;
-};
-
 } // namespace solnea

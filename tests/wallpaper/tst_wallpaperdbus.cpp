@@ -2,6 +2,7 @@
 // small stand-in for both.
 #include "desktopwallpaper.h"
 #include "processrunner.h"
+#include "recordingprocessrunner.h"
 
 #include <QCryptographicHash>
 #include <QDBusConnectionInterface>
