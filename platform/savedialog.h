@@ -7,18 +7,19 @@ class QWidget;
 
 namespace solnea {
 
-// Where the user wants a file saved: a modal file dialog. Empty when the user cancels.
+// Where the user wants a file saved: a modal file dialog opened in folder (the home folder when
+// empty). Empty when the user cancels.
 class SaveDialog
 {
 public:
     virtual ~SaveDialog() = default;
-    virtual QString askPdfPath(QWidget *parent, const QString &suggestedName) = 0;
+    virtual QString askPdfPath(QWidget *parent, const QString &suggestedName, const QString &folder = {}) = 0;
 };
 
 class FileSaveDialog final : public SaveDialog
 {
 public:
-    QString askPdfPath(QWidget *parent, const QString &suggestedName) override;
+    QString askPdfPath(QWidget *parent, const QString &suggestedName, const QString &folder = {}) override;
 };
 
 } // namespace solnea
