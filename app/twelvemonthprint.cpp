@@ -288,7 +288,7 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
         }
         QString finishProblem;
         if (!finishPdf(target.pdfPath(), boxes, &finishProblem))
-            return fail(finishProblem.toStdString());
+            return fail(target.refusal());
     }
     if (!target.finish(&problem))
         return fail(problem);

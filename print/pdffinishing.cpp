@@ -85,6 +85,9 @@ bool finishPdf(const QString &path, const std::optional<PdfPageBoxes> &boxes, QS
     QByteArray rewritten;
     try {
         QPDF pdf;
+        // A PDF cut short (a full disk) is refused, never mended into a shorter calendar.
+        pdf.setSuppressWarnings(true);
+        pdf.setAttemptRecovery(false);
         pdf.processFile(QFile::encodeName(path).constData());
         QSet<int> mended;
         for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
