@@ -44,6 +44,11 @@ DrawingWords readDrawingWords(const std::vector<std::string> &args, bool takesPd
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &word = args[i];
+        if (word == "--") {
+            // The rest are file names, one that starts with a dash too.
+            w.files.insert(w.files.end(), args.begin() + std::ptrdiff_t(i) + 1, args.end());
+            break;
+        }
         if (word == "--era" || word == "--koyomi") {
             (word == "--era" ? w.look.era : w.look.koyomi) = true;
             continue;

@@ -10,10 +10,12 @@ namespace solnea {
 
 namespace {
 
-// Samples per cell along each axis. Single pixels, not averages: averaging would smooth away
-// exactly the fine texture (leaves, grass, faces) that a panel should not cover, while single
-// samples of it still differ from their neighbours.
+// Samples per cell along each axis.
 constexpr int kSamplesPerCell = 6;
+// Each sample is the mean of this many points across its footprint, along each axis: enough to
+// calm a photo's grain and JPEG noise, which would otherwise read as detail everywhere, at a cost
+// that does not grow with the picture.
+constexpr int kPointsPerSample = 4;
 
 // Windows whose detail is this close to the best count as a tie, and the centre wins.
 constexpr double kTie = 0.01;
@@ -38,14 +40,24 @@ DetailMap DetailMap::of(const QImage &picture, int cells)
     const QImage rgb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
         ? picture
         : QImage();
+    std::vector<int> columns(std::size_t(sw) * kPointsPerSample);
+    for (int x = 0; x < sw * kPointsPerSample; ++x)
+        columns[std::size_t(x)] = std::min(picture.width() - 1, int((x + 0.5) * picture.width() / (sw * kPointsPerSample)));
     for (int y = 0; y < sh; ++y) {
-        const int py = std::min(picture.height() - 1, int((y + 0.5) * picture.height() / sh));
-        const QRgb *line = rgb.isNull() ? nullptr : reinterpret_cast<const QRgb *>(rgb.constScanLine(py));
-        for (int x = 0; x < sw; ++x) {
-            const int px = std::min(picture.width() - 1, int((x + 0.5) * picture.width() / sw));
-            const QRgb c = line ? line[px] : picture.pixel(px, py);
-            luma[std::size_t(y) * std::size_t(sw) + std::size_t(x)]
-                = float(0.2126 * qRed(c) + 0.7152 * qGreen(c) + 0.0722 * qBlue(c));
+        float *row = luma.data() + std::size_t(y) * std::size_t(sw);
+        for (int j = 0; j < kPointsPerSample; ++j) {
+            const int py = std::min(picture.height() - 1,
+                int((y * kPointsPerSample + j + 0.5) * picture.height() / (sh * kPointsPerSample)));
+            const QRgb *line = rgb.isNull() ? nullptr : reinterpret_cast<const QRgb *>(rgb.constScanLine(py));
+            for (int x = 0; x < sw; ++x) {
+                float sum = 0;
+                for (int i = 0; i < kPointsPerSample; ++i) {
+                    const int px = columns[std::size_t(x * kPointsPerSample + i)];
+                    const QRgb c = line ? line[px] : picture.pixel(px, py);
+                    sum += 0.2126f * qRed(c) + 0.7152f * qGreen(c) + 0.0722f * qBlue(c);
+                }
+                row[x] += sum / (kPointsPerSample * kPointsPerSample);
+            }
         }
     }
 
