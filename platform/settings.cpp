@@ -25,10 +25,11 @@ const QString kStyle = QStringLiteral("Calendar/Style");
 const QString kEra = QStringLiteral("Calendar/Era");
 const QString kKoyomi = QStringLiteral("Calendar/Koyomi");
 const QString kPicture = QStringLiteral("Wallpaper/Picture");
+const QString kLastCalendar = QStringLiteral("TwelveMonth/LastCalendar");
 const QString kWallpaperLayout = QStringLiteral("Wallpaper/Layout");
 const QString kDesktop = QStringLiteral("Desktop/");
-const QStringList kDesktopNames {QStringLiteral("TileWallpaper"), QStringLiteral("WallpaperStyle"),
-    QStringLiteral("Wallpaper")};
+const QStringList kDesktopNames {
+    QStringLiteral("TileWallpaper"), QStringLiteral("WallpaperStyle"), QStringLiteral("Wallpaper")};
 // Earlier versions kept the desktop values under the path of the desktop's own key.
 const QString kEarlierDesktop = QStringLiteral("/Control Panel/Desktop/");
 
@@ -92,7 +93,8 @@ QString Settings::defaultPath()
 
 void Settings::load(qint64 maxBytes)
 {
-    struct stat info {};
+    struct stat info {
+    };
     const int fd = openWithoutWaiting(encodeFileName(m_path), &info);
     if (fd < 0) {
         m_start = errno == ENOENT ? Start::Fresh : Start::Unreadable;
@@ -139,8 +141,9 @@ QString Settings::startProblem() const
                               "ファイルはそのまま残し、書き換えません。")
             .arg(where);
     case Start::NotAFile:
-        return QStringLiteral("設定ファイル %1 が普通のファイルではない（フォルダーや名前付きパイプなど）ため、"
-                              "既定の設定で始めます。そのまま残し、書き換えません。")
+        return QStringLiteral(
+            "設定ファイル %1 が普通のファイルではない（フォルダーや名前付きパイプなど）ため、"
+            "既定の設定で始めます。そのまま残し、書き換えません。")
             .arg(where);
     case Start::NoHome:
         return QStringLiteral("ホームフォルダーがないため、設定はこの実行の間だけ覚え、保存しません。");
@@ -240,6 +243,16 @@ bool Settings::koyomi() const
 void Settings::setKoyomi(bool on)
 {
     setText(kKoyomi, yesNo(on));
+}
+
+QString Settings::lastCalendar() const
+{
+    return pathValue(kLastCalendar);
+}
+
+void Settings::setLastCalendar(const QString &path)
+{
+    setPath(kLastCalendar, path);
 }
 
 QString Settings::wallpaperPicture() const

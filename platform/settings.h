@@ -55,6 +55,9 @@ public:
     bool koyomi() const;
     void setKoyomi(bool on);
 
+    QString lastCalendar() const; // the .solnea-calendar saved or opened last
+    void setLastCalendar(const QString &path);
+
     QString wallpaperPicture() const;
     void setWallpaperPicture(const QString &path);
     std::optional<Layout> wallpaperLayout() const;

@@ -15,6 +15,11 @@ public:
         suggested.append(suggestedName);
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
+    QString askCalendarPath(QWidget *, const QString &suggestedPath, bool) override
+    {
+        suggested.append(suggestedPath);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
     QStringList answers;
     QStringList suggested;
 };
