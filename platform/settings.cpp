@@ -28,8 +28,8 @@ const QString kPicture = QStringLiteral("Wallpaper/Picture");
 const QString kLastCalendar = QStringLiteral("TwelveMonth/LastCalendar");
 const QString kWallpaperLayout = QStringLiteral("Wallpaper/Layout");
 const QString kDesktop = QStringLiteral("Desktop/");
-const QStringList kDesktopNames {
-    QStringLiteral("TileWallpaper"), QStringLiteral("WallpaperStyle"), QStringLiteral("Wallpaper")};
+const QStringList kDesktopNames {QStringLiteral("TileWallpaper"), QStringLiteral("WallpaperStyle"),
+    QStringLiteral("Wallpaper")};
 // Earlier versions kept the desktop values under the path of the desktop's own key.
 const QString kEarlierDesktop = QStringLiteral("/Control Panel/Desktop/");
 
@@ -93,8 +93,7 @@ QString Settings::defaultPath()
 
 void Settings::load(qint64 maxBytes)
 {
-    struct stat info {
-    };
+    struct stat info {};
     const int fd = openWithoutWaiting(encodeFileName(m_path), &info);
     if (fd < 0) {
         m_start = errno == ENOENT ? Start::Fresh : Start::Unreadable;
@@ -141,9 +140,8 @@ QString Settings::startProblem() const
                               "ファイルはそのまま残し、書き換えません。")
             .arg(where);
     case Start::NotAFile:
-        return QStringLiteral(
-            "設定ファイル %1 が普通のファイルではない（フォルダーや名前付きパイプなど）ため、"
-            "既定の設定で始めます。そのまま残し、書き換えません。")
+        return QStringLiteral("設定ファイル %1 が普通のファイルではない（フォルダーや名前付きパイプなど）ため、"
+                              "既定の設定で始めます。そのまま残し、書き換えません。")
             .arg(where);
     case Start::NoHome:
         return QStringLiteral("ホームフォルダーがないため、設定はこの実行の間だけ覚え、保存しません。");
