@@ -24,6 +24,7 @@ const QString kEra = QStringLiteral("Calendar/Era");
 const QString kKoyomi = QStringLiteral("Calendar/Koyomi");
 const QString kNotes = QStringLiteral("Calendar/Notes");
 const QString kPicture = QStringLiteral("Wallpaper/Picture");
+const QString kLastCalendar = QStringLiteral("TwelveMonth/LastCalendar");
 const QString kWallpaperLayout = QStringLiteral("Wallpaper/Layout");
 const QString kDesktop = QStringLiteral("Desktop/");
 const QStringList kDesktopNames {
@@ -234,6 +235,16 @@ QString Settings::notes() const
 void Settings::setNotes(const QString &groups)
 {
     setText(kNotes, groups);
+}
+
+QString Settings::lastCalendar() const
+{
+    return pathValue(kLastCalendar);
+}
+
+void Settings::setLastCalendar(const QString &path)
+{
+    setPath(kLastCalendar, path);
 }
 
 QString Settings::wallpaperPicture() const
