@@ -93,8 +93,9 @@ void QtPrinterSurface::endDocument()
     const JobOutcome outcome = runWhileResponsive([queue, pdf, media, limit = m_jobLimit] {
         return CupsClient::printPdf(queue.name, pdf, QStringLiteral("ソルネア"), media, limit);
     });
+    m_outcome = outcome;
     if (!outcome.accepted)
-        throw PrinterFailure(outcome.reason.toStdString());
+        throw PrinterFailure(outcome.words().toStdString());
 }
 
 void QtPrinterSurface::cancel()
@@ -119,11 +120,15 @@ void QtPrinterSurface::setPaper(const QPageSize &paper)
 
 std::unique_ptr<PrinterSurface> SystemPrinters::open(QString *problem)
 {
-    const std::optional<PrintQueue> queue
-        = runWhileResponsive([limit = m_limits.lookUp] { return CupsClient::defaultQueue(limit); });
+    bool notAnswering = false;
+    const std::optional<PrintQueue> queue = runWhileResponsive(
+        [limit = m_limits.lookUp, &notAnswering] { return CupsClient::defaultQueue(limit, &notAnswering); });
     if (!queue) {
-        *problem = QStringLiteral(
-            "プリンターが設定されていません。既定のプリンターを設定してから印刷して下さい。");
+        JobOutcome silent;
+        silent.state = JobOutcome::State::NotAnswering;
+        *problem = notAnswering
+            ? silent.words()
+            : QStringLiteral("プリンターが設定されていません。既定のプリンターを設定してから印刷して下さい。");
         return nullptr;
     }
     return std::make_unique<QtPrinterSurface>(*queue, m_limits.job);

@@ -31,6 +31,8 @@ public:
     void newPage() override;
     void endDocument() override;
     void cancel() override;
+    // What CUPS made of the job endDocument sent; none for a PDF file or before that.
+    const std::optional<JobOutcome> &jobOutcome() const { return m_outcome; }
 
 private:
     QPageLayout pageLayout() const;
@@ -42,6 +44,7 @@ private:
     QPainter m_painter;
     bool m_ended = false;
     bool m_couldNotStart = false;
+    std::optional<JobOutcome> m_outcome;
 };
 
 // How long the print server may take: a look-up that takes longer finds no printer, a job that
