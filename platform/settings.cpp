@@ -22,11 +22,13 @@ const QString kLayout = QStringLiteral("Window/Layout");
 const QString kStyle = QStringLiteral("Calendar/Style");
 const QString kEra = QStringLiteral("Calendar/Era");
 const QString kKoyomi = QStringLiteral("Calendar/Koyomi");
+const QString kNotes = QStringLiteral("Calendar/Notes");
 const QString kPicture = QStringLiteral("Wallpaper/Picture");
+const QString kLastCalendar = QStringLiteral("TwelveMonth/LastCalendar");
 const QString kWallpaperLayout = QStringLiteral("Wallpaper/Layout");
 const QString kDesktop = QStringLiteral("Desktop/");
-const QStringList kDesktopNames {QStringLiteral("TileWallpaper"), QStringLiteral("WallpaperStyle"),
-    QStringLiteral("Wallpaper")};
+const QStringList kDesktopNames {
+    QStringLiteral("TileWallpaper"), QStringLiteral("WallpaperStyle"), QStringLiteral("Wallpaper")};
 // Earlier versions kept the desktop values under the path of the desktop's own key.
 const QString kEarlierDesktop = QStringLiteral("/Control Panel/Desktop/");
 
@@ -121,8 +123,9 @@ QString Settings::startProblem() const
                               "ファイルはそのまま残し、書き換えません。")
             .arg(where);
     case Start::NotAFile:
-        return QStringLiteral("設定ファイル %1 が普通のファイルではない（フォルダーや名前付きパイプなど）ため、"
-                              "既定の設定で始めます。そのまま残し、書き換えません。")
+        return QStringLiteral(
+            "設定ファイル %1 が普通のファイルではない（フォルダーや名前付きパイプなど）ため、"
+            "既定の設定で始めます。そのまま残し、書き換えません。")
             .arg(where);
     case Start::NoHome:
         return QStringLiteral("ホームフォルダーがないため、設定はこの実行の間だけ覚え、保存しません。");
@@ -222,6 +225,26 @@ bool Settings::koyomi() const
 void Settings::setKoyomi(bool on)
 {
     setText(kKoyomi, yesNo(on));
+}
+
+QString Settings::notes() const
+{
+    return text(kNotes);
+}
+
+void Settings::setNotes(const QString &groups)
+{
+    setText(kNotes, groups);
+}
+
+QString Settings::lastCalendar() const
+{
+    return pathValue(kLastCalendar);
+}
+
+void Settings::setLastCalendar(const QString &path)
+{
+    setPath(kLastCalendar, path);
 }
 
 QString Settings::wallpaperPicture() const

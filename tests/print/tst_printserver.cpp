@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -192,8 +193,7 @@ private slots:
         const std::unique_ptr<PrinterSurface> page = printers.open(&problem);
         if (!page)
             QSKIP("no default printer (run tools/cups-test-printer.sh start as root)");
-        page->setScaleMode(PrinterSurface::Points);
-        page->printLine(QStringLiteral("2026年8月"));
+        page->painter().drawText(QPointF(100, 100), QStringLiteral("2026年8月"));
 
         SilentServer server;
         qputenv("CUPS_SERVER", server.address().toUtf8());
