@@ -277,7 +277,7 @@ std::unique_ptr<PrinterSurface> SystemPrinters::open(QString *problem)
         = runWhileResponsive([limit = m_limits.lookUp] { return CupsClient::defaultQueue(limit); });
     if (!queue) {
         *problem = QStringLiteral(
-            "プリンターが設定されていません。既定のプリンターを設定してから印刷して下さい。");
+            "プリンターが設定されていません。既定のプリンターを設定してから印刷してください。");
         return nullptr;
     }
     return std::make_unique<QtPrinterSurface>(*queue, m_limits.job);
