@@ -189,8 +189,7 @@ int listCommand(const std::vector<std::string> &args, std::ostream &out, std::os
             text << e.startText;
             if (e.allDay && e.end != e.start)
                 text << "〜" << dateText(e.end);
-            text << '\t' << (e.repeat == Repeat::Other ? e.rule : std::string(repeatName(e.repeat))) << '\t'
-                 << e.summary << '\t' << e.uid << '\n';
+            text << '\t' << e.ruleText << '\t' << e.summary << '\t' << e.uid << '\n';
         }
     } else {
         struct Line {

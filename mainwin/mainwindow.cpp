@@ -3,6 +3,8 @@
 #include "boxnumber.h"
 #include "clock.h"
 #include "drivelist.h"
+#include "eventfilelocation.h"
+#include "eventsdialog.h"
 #include "filelisttrigger.h"
 #include "folderlist.h"
 #include "japanesefont.h"
@@ -210,6 +212,11 @@ void MainWindow::createControls()
         TwelveMonthWindow &w = twelveMonthWindow();
         w.show();
         w.raise();
+    });
+    connect(lookPanel->eventsButton, &QPushButton::clicked, this, [this] {
+        EventsDialog dialog(
+            QString::fromStdString(eventsFilePath()), m_services.settings, m_services.messages, this);
+        dialog.exec();
     });
     connect(thumbnailPanel, &ThumbnailPanel::thumbnailClicked, this,
         [this](int index) { chooseThumbnail(index, ClickOrigin::User); });

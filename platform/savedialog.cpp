@@ -15,4 +15,17 @@ QString FileSaveDialog::askPdfPath(QWidget *parent, const QString &suggestedName
     return path;
 }
 
+QString FileSaveDialog::askCalendarPath(QWidget *parent, const QString &suggestedPath, bool save)
+{
+    const QString filter = QStringLiteral("ソルネアのカレンダー (*.solnea-calendar)");
+    if (!save)
+        return QFileDialog::getOpenFileName(
+            parent, QStringLiteral("カレンダーを開く"), suggestedPath, filter);
+    QString path
+        = QFileDialog::getSaveFileName(parent, QStringLiteral("カレンダーを保存"), suggestedPath, filter);
+    if (!path.isEmpty() && !path.endsWith(QLatin1String(".solnea-calendar")))
+        path += QLatin1String(".solnea-calendar");
+    return path;
+}
+
 } // namespace solnea

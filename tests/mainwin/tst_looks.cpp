@@ -229,6 +229,7 @@ private slots:
         MainWindowHarness h(m_dir.path());
         TwelveMonthWindow &w = h.form.twelveMonthWindow();
         w.show();
+        w.styleBox->setCurrentIndex(w.styleBox->findData(int(CalendarStyle::Classic))); // wall: its own tests
         w.startMonthBox->setValue(4);
         w.coverBox->setChecked(true);
         for (int i = 0; i < 3; ++i) {
@@ -269,6 +270,7 @@ private slots:
         h.settle();
         TwelveMonthWindow &w = h.form.twelveMonthWindow();
         w.show();
+        w.styleBox->setCurrentIndex(w.styleBox->findData(int(CalendarStyle::Classic))); // wall previews inline
         h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User); // month 1 gets the bands
         h.settle();
         h.form.chooseThumbnail(1, MainWindow::ClickOrigin::User);

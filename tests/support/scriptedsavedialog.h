@@ -16,6 +16,11 @@ public:
         folders.append(folder);
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
+    QString askCalendarPath(QWidget *, const QString &suggestedPath, bool) override
+    {
+        suggested.append(suggestedPath);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
     QStringList answers;
     QStringList suggested;
     QStringList folders;
