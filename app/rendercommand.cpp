@@ -11,6 +11,7 @@
 #include "previewwindow.h"
 #include "previewwindowslot.h"
 #include "programstate.h"
+#include "wallpage.h"
 #include "screenmetrics.h"
 
 #include <QBuffer>
@@ -105,7 +106,10 @@ int runRenderCommand(const std::vector<std::string> &args, std::ostream &out, st
         picture = reading.get();
     if (picture.isNull())
         return fail(unreadable, ExitFailure);
-    const QImage shown = preview.window().renderInnerArea();
+    // The wall look lays its page straight onto the image (the preview window is the classic one).
+    const QImage shown = a.look.style == CalendarStyle::Wall
+        ? renderWallPage(a.kind, a.screen, a.look, a.year, a.month, picture)
+        : preview.window().renderInnerArea();
 
     QByteArray bytes;
     if (qstrcmp(format->format, "png") == 0) {

@@ -8,6 +8,7 @@
 #include "pictureholder.h"
 #include "printersurface.h"
 #include "programstate.h"
+#include "wallpage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,10 @@ void PrintCommand::drawPage(CalendarKind kind, std::int32_t year, std::int32_t m
 {
     if (m_look.style == CalendarStyle::Legible) {
         skipping([&] { printLegiblePage(kind, year, month); });
+        return;
+    }
+    if (m_look.style == CalendarStyle::Wall) {
+        skipping([&] { printWallPage(m_printer, m_holder.picture(), m_look, kind, year, month); });
         return;
     }
     skipping([&] { kind == CalendarKind::Year ? setUpYearPage() : setUpMonthPage(); });

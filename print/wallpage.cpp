@@ -1,0 +1,58 @@
+#include "wallpage.h"
+
+#include "japanesefont.h"
+#include "pagerenderer.h"
+#include "printersurface.h"
+#include "twelvemonthcommand.h"
+#include "walllayout.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace solnea {
+
+PageLayout layoutWallPage(CalendarKind kind, QSizeF size, const CalendarLook &look, std::int32_t year,
+    std::int32_t month, const QImage &picture)
+{
+    WallSheet sheet;
+    // The page scaled so that its short side is A4's: the wall look's sizes are measured on it.
+    const double scale = 210 * kWallUnitsPerMm / std::max(1.0, std::min(size.width(), size.height()));
+    sheet.trim = size * scale;
+    WallOptions options;
+    options.family = wallFontFamily();
+    options.era = look.era;
+    const TextMeasure measure = wallTextMeasure(options.family);
+    if (kind == CalendarKind::Year)
+        return layoutWallYear(sheet, options, year, {picture}, measure);
+    TwelveMonthPlan plan;
+    plan.look = look;
+    WallNotes notes;
+    return layoutWallMonth(
+        sheet, options, year, month, {picture}, wallNotesOf(plan, year, month, notes), measure);
+}
+
+QImage renderWallPage(CalendarKind kind, QSize size, const CalendarLook &look, std::int32_t year,
+    std::int32_t month, const QImage &picture)
+{
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderPage(painter, layoutWallPage(kind, QSizeF(size), look, year, month, picture), QRectF(image.rect()));
+    return image;
+}
+
+void printWallPage(PrinterSurface &printer, const QImage &picture, const CalendarLook &look,
+    CalendarKind kind, std::int32_t year, std::int32_t month)
+{
+    printer.setOrientation(kind == CalendarKind::Year ? PrinterSurface::Landscape : PrinterSurface::Portrait);
+    // The sheet in 1/96 inch (its size in twips over 15); the painter starts at the printable area.
+    const QSizeF sheet(printer.sheetWidth() / 15, printer.sheetHeight() / 15);
+    const PageLayout layout = layoutWallPage(kind, sheet, look, year, month, picture);
+    printer.paintPage([&](QPainter &painter, QSizeF area, double) {
+        const QPointF origin((area.width() - sheet.width()) / 2, (area.height() - sheet.height()) / 2);
+        renderPage(painter, layout, QRectF(origin, sheet));
+    });
+}
+
+} // namespace solnea
