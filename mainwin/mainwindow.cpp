@@ -3,6 +3,8 @@
 #include "boxnumber.h"
 #include "clock.h"
 #include "drivelist.h"
+#include "eventfilelocation.h"
+#include "eventsdialog.h"
 #include "filelisttrigger.h"
 #include "folderlist.h"
 #include "japanesefont.h"
@@ -210,6 +212,11 @@ void MainWindow::createControls()
         TwelveMonthWindow &w = twelveMonthWindow();
         w.show();
         w.raise();
+    });
+    connect(lookPanel->eventsButton, &QPushButton::clicked, this, [this] {
+        EventsDialog dialog(
+            QString::fromStdString(eventsFilePath()), m_services.settings, m_services.messages, this);
+        dialog.exec();
     });
     connect(thumbnailPanel, &ThumbnailPanel::thumbnailClicked, this,
         [this](int index) { chooseThumbnail(index, ClickOrigin::User); });
@@ -800,7 +807,8 @@ void MainWindow::onSavePdfClicked()
     const std::int32_t saveMonth = m_month;
     const QString suggested = year ? QStringLiteral("カレンダー%1年.pdf").arg(saveYear)
                                    : QStringLiteral("カレンダー%1年%2月.pdf").arg(saveYear).arg(saveMonth);
-    const QString path = m_services.saveDialog->askPdfPath(this, suggested);
+    // Opened in the folder shown, where the picture is.
+    const QString path = m_services.saveDialog->askPdfPath(this, suggested, folderList->path());
     if (path.isEmpty())
         return;
     QString problem;

@@ -5,10 +5,11 @@
 
 namespace solnea {
 
-QString FileSaveDialog::askPdfPath(QWidget *parent, const QString &suggestedName)
+QString FileSaveDialog::askPdfPath(QWidget *parent, const QString &suggestedName, const QString &folder)
 {
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("PDFに保存"),
-        QDir::home().filePath(suggestedName), QStringLiteral("PDF (*.pdf)"));
+    const QDir start = folder.isEmpty() || !QDir(folder).exists() ? QDir::home() : QDir(folder);
+    QString path = QFileDialog::getSaveFileName(
+        parent, QStringLiteral("PDFに保存"), start.filePath(suggestedName), QStringLiteral("PDF (*.pdf)"));
     if (!path.isEmpty() && !path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QLatin1String(".pdf");
     return path;

@@ -6,6 +6,8 @@
 #include "twelvemonthcommand.h"
 #include "walllayout.h"
 
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -42,17 +44,27 @@ QImage renderWallPage(CalendarKind kind, QSize size, const CalendarLook &look, s
     return image;
 }
 
+void paintOnSheet(PrinterSurface &printer, const PageLayout &layout)
+{
+    const QPageLayout sheet = printer.device().pageLayout();
+    const QRectF full = sheet.fullRectPoints();
+    const QRectF paint = sheet.paintRectPoints();
+    const double dotsPerPoint = printer.device().logicalDpiX() / 72.0;
+    QPainter &painter = printer.painter();
+    painter.save();
+    // The painter counts device dots from the printable area: points from the sheet's corner.
+    painter.scale(dotsPerPoint, dotsPerPoint);
+    painter.translate(full.topLeft() - paint.topLeft());
+    renderPage(painter, layout, QRectF(QPointF(0, 0), full.size()));
+    painter.restore();
+}
+
 void printWallPage(PrinterSurface &printer, const QImage &picture, const CalendarLook &look,
     CalendarKind kind, std::int32_t year, std::int32_t month)
 {
     printer.setOrientation(kind == CalendarKind::Year ? PrinterSurface::Landscape : PrinterSurface::Portrait);
-    // The sheet in 1/96 inch (its size in twips over 15); the painter starts at the printable area.
-    const QSizeF sheet(printer.sheetWidth() / 15, printer.sheetHeight() / 15);
-    const PageLayout layout = layoutWallPage(kind, sheet, look, year, month, picture);
-    printer.paintPage([&](QPainter &painter, QSizeF area, double) {
-        const QPointF origin((area.width() - sheet.width()) / 2, (area.height() - sheet.height()) / 2);
-        renderPage(painter, layout, QRectF(origin, sheet));
-    });
+    const QSizeF sheet = printer.device().pageLayout().fullRectPoints().size();
+    paintOnSheet(printer, layoutWallPage(kind, sheet, look, year, month, picture));
 }
 
 } // namespace solnea

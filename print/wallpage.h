@@ -22,6 +22,9 @@ PageLayout layoutWallPage(CalendarKind kind, QSizeF size, const CalendarLook &lo
 QImage renderWallPage(CalendarKind kind, QSize size, const CalendarLook &look, std::int32_t year,
     std::int32_t month, const QImage &picture);
 
+// A laid-out page on the printer's current sheet, which the layout spans edge to edge.
+void paintOnSheet(PrinterSurface &printer, const PageLayout &layout);
+
 // That page on the printer's sheet, portrait for a month and landscape for a year.
 void printWallPage(PrinterSurface &printer, const QImage &picture, const CalendarLook &look,
     CalendarKind kind, std::int32_t year, std::int32_t month);

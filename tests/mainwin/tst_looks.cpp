@@ -174,6 +174,7 @@ private slots:
         h.form.lookPanel->savePdfButton->click();
         QVERIFY(h.messages.messages.isEmpty());
         QCOMPARE(h.saveDialog.suggested, QStringList {QStringLiteral("カレンダー2026年5月.pdf")});
+        QCOMPARE(h.saveDialog.folders, QStringList {m_dir.path()}); // the folder shown
         QCOMPARE(pdfPages(pdf), 1);
         QVERIFY(pdfText(pdf).contains(title));
     }

@@ -10,9 +10,10 @@ namespace solnea {
 class ScriptedSaveDialog final : public SaveDialog
 {
 public:
-    QString askPdfPath(QWidget *, const QString &suggestedName) override
+    QString askPdfPath(QWidget *, const QString &suggestedName, const QString &folder = {}) override
     {
         suggested.append(suggestedName);
+        folders.append(folder);
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
     QString askCalendarPath(QWidget *, const QString &suggestedPath, bool) override
@@ -22,6 +23,7 @@ public:
     }
     QStringList answers;
     QStringList suggested;
+    QStringList folders;
 };
 
 } // namespace solnea
