@@ -98,6 +98,7 @@ std::optional<PageLayout> layoutPreviewPage(const PreviewPageInput &in, MonthTab
 {
     if (in.look.style == CalendarStyle::Classic)
         return classicPage(in, table);
+    // The legible look, and for the wall look too: its pages are paper's, laid out by its own.
     const auto layout = layoutLegibleCalendar(in.kind, QSizeF(in.area), in.year, in.month, in.look);
     if (!layout)
         return std::nullopt;
