@@ -5,6 +5,7 @@
 #include "largeimage.h"
 #include "safefile.h"
 
+#include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 #include <QMutex>
@@ -73,6 +74,19 @@ constexpr int kAllocationLimitMb = 2048;
 constexpr int kMaxSide = 100'000;
 // Where a camera's EXIF segment, with its small picture, is looked for.
 constexpr qint64 kExifSearchBytes = 128 << 10;
+
+// Everything is drawn, printed and captured as sRGB: a picture with another embedded profile
+// (Display P3, Adobe RGB) is converted once, so it looks as in other viewers and on paper.
+void toSrgb(QImage &image)
+{
+    const QColorSpace space = image.colorSpace();
+    if (image.isNull() || !space.isValid() || space == QColorSpace(QColorSpace::SRgb))
+        return;
+    // Qt converts only true-colour pixels; indexed, mono and grey pictures are widened first.
+    if (image.depth() < 32)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.convertToColorSpace(QColorSpace::SRgb);
+}
 
 // The file read through a cancelled flag: once it turns true every read fails, and the format's
 // decoder stops at its next read instead of finishing a picture nobody waits for.
@@ -425,6 +439,7 @@ QImage QtPictureDecoder::decode(const QString &path,
         || image.format() == QImage::Format_Indexed8)
         image = image.convertToFormat(
             image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    toSrgb(image);
     if (facts && !facts->size.isValid() && !image.isNull() && !scaledTo.isValid())
         facts->size = image.size();
     return image;

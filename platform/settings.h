@@ -54,6 +54,13 @@ public:
     void setEra(bool on);
     bool koyomi() const;
     void setKoyomi(bool on);
+    // The notes groups in the cells as --notes spells them ("zassetsu,gyoji,events"); empty
+    // when never chosen.
+    QString notes() const;
+    void setNotes(const QString &groups);
+
+    QString lastCalendar() const; // the .solnea-calendar saved or opened last
+    void setLastCalendar(const QString &path);
 
     QString wallpaperPicture() const;
     void setWallpaperPicture(const QString &path);
