@@ -600,21 +600,30 @@ PageLayout layoutWallCover(const WallSheet &sheet, const WallOptions &options, s
     PageLayout page = emptyPage(g);
     Typesetter ts(page, measure, options.family);
     const QRectF frame = wallCoverFrame(sheet);
+    // The photo whole, as large as the frame allows, and the year under it: the two as one group
+    // a little above the sheet's middle, whatever the photo's shape.
+    const QSizeF size = picture.picture.isNull()
+        ? QSizeF(frame.width(), 0)
+        : QSizeF(picture.picture.size()).scaled(frame.size(), Qt::KeepAspectRatio);
+    const double yearSize = g.pt(g.portrait ? 92 : 64);
+    const double textH
+        = measure(QString::number(year), yearSize, true).ink.height() + g.mm(g.portrait ? 30 : 22);
+    const double gap = g.mm(g.portrait ? 14 : 8);
+    const double room = g.trim.bottom() - g.mm(12) - (g.trim.top() + g.hang + g.mm(12));
+    const double groupTop
+        = g.trim.top() + g.hang + g.mm(12) + std::max(0.0, (room - size.height() - gap - textH) * 0.42);
     if (!picture.picture.isNull()) {
-        // The photo whole, as large as the frame allows, centred in it.
-        const QSizeF size = QSizeF(picture.picture.size()).scaled(frame.size(), Qt::KeepAspectRatio);
         PhotoPlacement photo;
         photo.picture = picture.picture;
-        photo.target = QRectF(
-            QPointF(frame.center().x() - size.width() / 2, frame.center().y() - size.height() / 2), size);
+        photo.target = QRectF(QPointF(frame.center().x() - size.width() / 2, groupTop), size);
         page.photos.push_back(photo);
     }
     addHangingBand(page, g);
 
     const double centre = g.trim.center().x();
-    const double below = frame.bottom() + g.mm(g.portrait ? 14 : 8);
-    const QRectF yearInk = ts.place(QString::number(year), g.pt(g.portrait ? 92 : 64), true, kInk,
-        TextRole::Title, centre, below, HAlign::Centre, VAlign::InkTop);
+    const double below = groupTop + size.height() + gap;
+    const QRectF yearInk = ts.place(QString::number(year), yearSize, true, kInk, TextRole::Title, centre,
+        below, HAlign::Centre, VAlign::InkTop);
     double y = yearInk.bottom() + g.mm(6);
     const std::string era = yearEraText(year);
     if (!era.empty()) {
