@@ -567,9 +567,15 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
     ts.place(name, type.monthName, false, kQuietInk, TextRole::Subtitle, textLeft, monthInk.bottom(),
         HAlign::Left, VAlign::InkBottom);
 
-    const auto miniTitle = [year](std::pair<std::int32_t, std::int32_t> ym) {
-        return ym.first == year ? QStringLiteral("%1月").arg(ym.second)
-                                : QStringLiteral("%1年%2月").arg(ym.first).arg(ym.second);
+    // A neighbour in another era says so: May 2019's April is 平成31年.
+    const std::string ownEra = options.era ? monthEraText(year, month) : std::string();
+    const auto miniTitle = [year, &ownEra, &options](std::pair<std::int32_t, std::int32_t> ym) {
+        QString title = ym.first == year ? QStringLiteral("%1月").arg(ym.second)
+                                         : QStringLiteral("%1年%2月").arg(ym.first).arg(ym.second);
+        const std::string era = options.era ? monthEraText(ym.first, ym.second) : std::string();
+        if (!era.empty() && era != ownEra)
+            title += QStringLiteral("（%1）").arg(QString::fromStdString(era));
+        return title;
     };
     const auto prev = shifted(year, month, -1);
     const auto next = shifted(year, month, 1);

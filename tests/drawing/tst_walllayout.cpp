@@ -295,6 +295,8 @@ private slots:
         const QStringList may2019 = textsOf(2019, 5);
         QVERIFY(may2019.contains(QStringLiteral("2019年（令和元年）")));
         QVERIFY(may2019.contains(QStringLiteral("令和元年")));
+        QVERIFY(may2019.contains(QStringLiteral("4月（平成31年）"))); // the days before the change
+        QVERIFY(!may2019.contains(QStringLiteral("6月（令和元年）")));
         QVERIFY(textsOf(2019, 4).contains(QStringLiteral("2019年（平成31年）")));
     }
 
