@@ -559,7 +559,8 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
     const double textLeft = monthInk.right() + g.mm(5.5);
     const double textRoom = prevMini.left() - g.mm(4) - textLeft;
     const QString yearLine = yearText(year, month, options.era);
-    const double yearSize = ts.fit(yearLine, type.year, type.day, textRoom, true);
+    // A month of two eras may need more room than the line has: it gives way before the minis do.
+    const double yearSize = ts.fit(yearLine, type.year, type.monthName, textRoom, true);
     ts.place(yearLine, yearSize, true, kSoftInk, TextRole::Subtitle, textLeft, monthInk.top(), HAlign::Left,
         VAlign::InkTop);
     const QString name = utf8(kWafuMonths[static_cast<std::size_t>(month - 1)]) + QStringLiteral("　")

@@ -161,6 +161,7 @@ private slots:
         QFETCH(int, weekStart);
         WallOptions options;
         options.family = m_family;
+        options.era = true; // the longest titles: 1989年（昭和64年・平成元年）
         options.weekStart = WeekStart(weekStart);
         for (const auto &[year, month] : {std::pair {2026, 5}, std::pair {2026, 1}, std::pair {1989, 1}}) {
             const WallNotes notes = fullNotes(year, month);
