@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
@@ -294,9 +295,20 @@ TEST(Wayland, NoFalseSuccessForTheWallpaper)
     extra["DISPLAY"] = ":97"; // XWayland's, as a Wayland session has it
     extra["PATH"] = bin + ":/usr/bin:/bin";
     extra["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + home.filePath("no-bus");
-    const ProgramResult r
-        = runSolnea({"wallpaper", "--layout", "month", "--year", "2026", "--month", "5", kPicture},
-            cleanEnvironment(home, extra));
+    // A copy of the program, since the wallpaper command writes temp.bmp beside it.
+    const QString program = home.filePath("program");
+    QDir().mkpath(program);
+    const QString built = QFileInfo(QStringLiteral(SOLNEA_EXECUTABLE)).absolutePath();
+    for (const char *file : {"solnea", "solnea-qt.so", "solnea-events.so"})
+        ASSERT_TRUE(QFile::copy(
+            built + u'/' + QString::fromLatin1(file), program + u'/' + QString::fromLatin1(file)));
+    QProcess p;
+    p.setProcessEnvironment(cleanEnvironment(home, extra));
+    p.start(
+        program + "/solnea", {"wallpaper", "--layout", "month", "--year", "2026", "--month", "5", kPicture});
+    p.waitForFinished(60000);
+    const ProgramResult r {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+    EXPECT_TRUE(QFile::exists(program + "/temp.bmp")) << "the picture was drawn";
     EXPECT_EQ(r.code, 1) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(marker)) << "an X11 root-window tool ran under Wayland";
 }
