@@ -43,8 +43,8 @@ const std::vector<Command> &commands()
             "祝日と休日を「月日 名前」で1行ずつ続け、そのあとに予定（--notes で選んだ覚え）を続けます。\n"
             "予定のある日には印を付けます（端末では下線、ほかでは日の後の *）。端末では今日を反転します。\n"
             "色は端末に出すときだけ付けます（NO_COLOR があれば付けません）。",
-            {kRules, kEra, {"--notes 種類,…", "下に並べる覚え（既定 events）: zassetsu、gyoji、events、none"}, kYear,
-                kMonth, kHelp}},
+            {kRules, kEra, {"--notes 種類,…", "下に並べる覚え（既定 events）: zassetsu、gyoji、events、none"},
+                kYear, kMonth, kHelp}},
         {"holidays", CommandPart::Text, "[--rules law|classic] [--display-names] 年",
             "その年の祝日と休日（日付<TAB>名前）",
             "1行に1つ「YYYY-MM-DD<TAB>名前」で日付の順に表示します。振替休日と国民の休日は法律の"
@@ -93,8 +93,16 @@ const std::vector<Command> &commands()
             {{"--layout month|year|twelve", "1か月、12か月の配置の1ページ、または12ページのカレンダー"},
                 {"--year 年", "カレンダーの年"}, {"--month 月", "1か月の配置の月（1から12）"},
                 {"--start-month 月", "twelve の最初の月（既定 1）"}, kStyle, kEra, kKoyomi,
+                {"--style classic|legible|wall", "twelve の見た目（既定 wall: 上に写真、下に白い紙の月）"},
                 {"--cover", "twelve の前に、最初の画像に12か月を重ねた表紙を付ける"},
-                {"--paper A4|A3|B4|B5|Letter", "twelve の用紙（PDF の既定 A4）"},
+                {"--paper A4|A3|B4|B5|Letter|Tabloid", "twelve の用紙（PDF の既定 A4）"},
+                {"--orientation portrait|landscape", "twelve の用紙の向き"},
+                {"--week-start sunday|monday", "twelve の週の始まりの曜日"},
+                {"--bleed ミリ", "twelve の塗り足し（0から20 mm、0 でなければトンボも付ける）"},
+                {"--hanging", "twelve の上に、穴やリングのための帯を空ける"},
+                {"--overview first|last|none", "twelve の12か月の一覧のページの位置（既定 last）"},
+                {"--calendar ファイル",
+                    "twelve を保存したカレンダーのファイルから印刷する（画像は指定しない）"},
                 {"--pdf 出力.pdf", "プリンターを使わず PDF に書く"},
                 {"画像...", "重ねる写真（twelve では全部の月に1つか、各月に1つずつ12）"}, kHelp}},
         {"wallpaper", CommandPart::Drawing,
