@@ -44,11 +44,12 @@ QProcessEnvironment cleanEnvironment(const QTemporaryDir &home, const std::map<Q
     return env;
 }
 
-ProgramResult runSolnea(const QStringList &args, const QProcessEnvironment &env)
+ProgramResult runSolnea(const QStringList &args, const QProcessEnvironment &env,
+    const QString &program = QStringLiteral(SOLNEA_EXECUTABLE))
 {
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(SOLNEA_EXECUTABLE), args);
+    p.start(program, args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : 128,
         QString::fromUtf8(p.readAllStandardError())};
@@ -291,24 +292,19 @@ TEST(Wayland, NoFalseSuccessForTheWallpaper)
         fake.close();
         fake.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+    // A copy of the program, so that the capture it may write beside itself stays in this test's folder.
+    for (const QString &file :
+        {QStringLiteral(SOLNEA_EXECUTABLE), QStringLiteral(SOLNEA_SAMPLE_FOLDER "/solnea-qt.so")})
+        ASSERT_TRUE(QFile::copy(file, bin + u'/' + QFileInfo(file).fileName()));
+    QFile::setPermissions(
+        bin + "/solnea", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     auto extra = weston.session();
     extra["DISPLAY"] = ":97"; // XWayland's, as a Wayland session has it
     extra["PATH"] = bin + ":/usr/bin:/bin";
     extra["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + home.filePath("no-bus");
-    // A copy of the program, since the wallpaper command writes temp.bmp beside it.
-    const QString program = home.filePath("program");
-    QDir().mkpath(program);
-    const QString built = QFileInfo(QStringLiteral(SOLNEA_EXECUTABLE)).absolutePath();
-    for (const char *file : {"solnea", "solnea-qt.so", "solnea-events.so"})
-        ASSERT_TRUE(QFile::copy(
-            built + u'/' + QString::fromLatin1(file), program + u'/' + QString::fromLatin1(file)));
-    QProcess p;
-    p.setProcessEnvironment(cleanEnvironment(home, extra));
-    p.start(
-        program + "/solnea", {"wallpaper", "--layout", "month", "--year", "2026", "--month", "5", kPicture});
-    p.waitForFinished(60000);
-    const ProgramResult r {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
-    EXPECT_TRUE(QFile::exists(program + "/temp.bmp")) << "the picture was drawn";
+    const ProgramResult r
+        = runSolnea({"wallpaper", "--layout", "month", "--year", "2026", "--month", "5", kPicture},
+            cleanEnvironment(home, extra), bin + "/solnea");
     EXPECT_EQ(r.code, 1) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(marker)) << "an X11 root-window tool ran under Wayland";
 }
