@@ -291,26 +291,20 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
         if (!haveEvents)
             err << "solnea: 注意: " << eventsProblem << "（予定は載せていません）\n";
     }
+    if (wall && target.isPdf() && a.plan.bleedMm > 0) {
+        // Points from the sheet's bottom left: the trim inside the marks' margin, the bleed around it.
+        const double slug = (a.plan.bleedMm + 7) * 72 / 25.4;
+        const double bleed = a.plan.bleedMm * 72 / 25.4;
+        const QSizeF trim = wallSheetOf(a.plan).trim / kWallUnitsPerMm * 72 / 25.4;
+        const QRectF trimBox(slug, slug, trim.width(), trim.height());
+        target.setPageBoxes({trimBox, trimBox.adjusted(-bleed, -bleed, bleed, bleed)});
+    }
     TwelveMonthCommand command(*printer, a.plan);
     command.setSources(sourceOf);
     if (haveEvents)
         command.setEvents(&events.calendar());
     if (!command.run(pictureOf))
         return fail(target.refusal());
-    if (wall && target.isPdf()) {
-        std::optional<PdfPageBoxes> boxes;
-        if (a.plan.bleedMm > 0) {
-            // Points from the sheet's bottom left: the trim inside the marks' margin, the bleed around it.
-            const double slug = (a.plan.bleedMm + 7) * 72 / 25.4;
-            const double bleed = a.plan.bleedMm * 72 / 25.4;
-            const QSizeF trim = wallSheetOf(a.plan).trim / kWallUnitsPerMm * 72 / 25.4;
-            const QRectF trimBox(slug, slug, trim.width(), trim.height());
-            boxes = PdfPageBoxes {trimBox, trimBox.adjusted(-bleed, -bleed, bleed, bleed)};
-        }
-        QString finishProblem;
-        if (!finishPdf(target.pdfPath(), boxes, &finishProblem))
-            return fail(target.refusal());
-    }
     if (!target.finish(&problem))
         return fail(problem);
     out << target.done() << '\n';
