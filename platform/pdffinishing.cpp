@@ -67,32 +67,17 @@ QString tokenOf(const QString &hex)
     return QLatin1Char('<') + hex + QLatin1Char('>');
 }
 
-// Only destinations change: in "<from> <to> [<dst>...]", "<from> <to> <dst>" and "<src> <dst>".
-// A range onto consecutive code points that takes in a radical becomes a list, the others kept.
+// Only destinations change: in "<from> <to> [<dst>...]", "<src> <dst>" and "<from> <from> <dst>".
+// A range onto consecutive code points stays as it is (Qt writes a list for every longer range).
 QString mendedLine(const QString &line, bool inRange)
 {
     static const QRegularExpression token(QStringLiteral("<([0-9A-Fa-f]+)>"));
     QList<QRegularExpressionMatch> tokens;
     for (auto it = token.globalMatch(line); it.hasNext();)
         tokens << it.next();
-    if (inRange && tokens.size() == 3 && !line.contains(QLatin1Char('['))) {
-        bool ok = false;
-        const uint from = tokens[0].captured(1).toUInt(&ok, 16);
-        const uint to = tokens[1].captured(1).toUInt(&ok, 16);
-        const uint start = tokens[2].captured(1).toUInt(&ok, 16);
-        if (ok && to > from && tokens[2].captured(1).size() == 4 && start + (to - from) <= 0xFFFF) {
-            QStringList codes;
-            bool changed = false;
-            for (uint i = 0; i <= to - from; ++i) {
-                const QString own = hexOf(start + i);
-                codes << tokenOf(mendedCode(own));
-                changed = changed || codes.last() != tokenOf(own);
-            }
-            if (changed)
-                return line.left(tokens[2].capturedStart()) + QLatin1Char('[') + codes.join(QLatin1Char(' '))
-                    + QLatin1Char(']') + line.mid(tokens[2].capturedEnd());
-        }
-    }
+    if (inRange && tokens.size() == 3 && !line.contains(QLatin1Char('['))
+        && tokens[0].captured(1).toUInt(nullptr, 16) != tokens[1].captured(1).toUInt(nullptr, 16))
+        return line;
     const int firstDestination = inRange ? 2 : 1;
     QString out;
     qsizetype last = 0;
