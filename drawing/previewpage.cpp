@@ -138,13 +138,14 @@ QImage drawPreviewPicture(CalendarKind kind, std::int32_t year, std::int32_t mon
     const QRect frame
         = previewFrame(kind, screen, pictureSize, {}, kPreviewMenuBarHeight, &input.orientation);
     input.area = previewInnerSize(frame, {}, kPreviewMenuBarHeight);
+    // A screenful's memory made ready while a photo may still be decoding.
+    QImage image = allocateLargeImage(input.area, QImage::Format_RGB32);
+    image.fill(Qt::white);
     MonthTable table;
     const auto page = previewPage(input, picture, table);
     if (!page)
         return {};
     *orientation = input.orientation;
-    QImage image = allocateLargeImage(input.area, QImage::Format_RGB32);
-    image.fill(Qt::white);
     QPainter painter(&image);
     renderPage(painter, *page, QRectF(QPointF(0, 0), page->size));
     return image;
