@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "wallpaperfilelocation.h"
 
 #include "basefolders.h"
@@ -41,7 +42,8 @@ bool WallpaperFileLocation::programFolderIsOurs(const QString &folder) const
         if (p == QLatin1String("/") || clean == p || clean.startsWith(p + u'/'))
             return false;
     }
-    struct stat info {};
+    struct stat info {
+    };
     return ::stat(encodeFileName(folder).constData(), &info) == 0 && info.st_uid == ::geteuid()
         && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command-line conventions over every command, the platform the window opens on, and the program
 // under a headless Wayland compositor (weston), as a Wayland desktop runs it.
 #include "platformchoice.h"
@@ -168,8 +169,9 @@ TEST(PlatformChoice, OnlyAPluginThatExistsAndAnswers)
         EXPECT_EQ(choice.platforms, c.platforms) << c.name;
         EXPECT_EQ(!choice.problem.isEmpty(), c.problem) << c.name;
         EXPECT_EQ(!choice.note.isEmpty(), c.note) << c.name;
-        if (c.problem)
+        if (c.problem) {
             EXPECT_TRUE(choice.problem.startsWith("solnea: ")) << c.name;
+        }
     }
 }
 
