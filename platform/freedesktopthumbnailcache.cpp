@@ -6,6 +6,7 @@
 #include "version.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +14,10 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <png.h>
@@ -266,6 +270,33 @@ bool writeInto(const Folder &folder, const QByteArray &name, const QByteArray &b
     return file.write(bytes);
 }
 
+// Our own temporary entries (".<md5>.png.<random>") that a killed run left behind more than an
+// hour ago; a running write's is younger.
+void sweepLeftovers(const Folder &folder)
+{
+    const int fd = ::dup(folder.fd());
+    DIR *dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    const qint64 hourAgo = QDateTime::currentSecsSinceEpoch() - 3600;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.size() < 39 || name[0] != '.' || name.mid(33, 5) != ".png."
+            || !std::all_of(
+                name.begin() + 1, name.begin() + 33, [](char c) { return std::isxdigit(uchar(c)); }))
+            continue;
+        struct stat info {
+        };
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
+            && info.st_uid == ::geteuid() && info.st_mtim.tv_sec < hourAgo)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 QByteArray entryName(const QByteArray &uri)
 {
     return QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex() + ".png";
@@ -398,6 +429,13 @@ bool FreedesktopThumbnailCache::writeEntry(const QString &folderName, const QStr
         if (state == FolderState::Unsafe)
             warnUnsafe(m_root + u'/' + folderName);
         return false;
+    }
+    {
+        const QMutexLocker lock(&m_sweepMutex);
+        if (!m_swept.contains(folderName)) {
+            m_swept.insert(folderName);
+            sweepLeftovers(folder);
+        }
     }
     const QByteArray uri = uriOf(path);
     const QByteArray name = entryName(uri);

@@ -2,7 +2,9 @@
 
 #include "thumbnailcache.h"
 
+#include <QMutex>
 #include <QSemaphore>
+#include <QSet>
 #include <QThreadPool>
 
 #include <atomic>
@@ -55,6 +57,9 @@ private:
     QThreadPool m_writers;
     QSemaphore m_pending {kPendingWrites};
     mutable std::atomic<bool> m_warned = false;
+    // Folders already cleared of temporary entries a killed run left behind.
+    mutable QMutex m_sweepMutex;
+    mutable QSet<QString> m_swept;
 };
 
 } // namespace solnea
