@@ -1,12 +1,11 @@
 #include "freedesktopthumbnailcache.h"
 
-#include "atomicfile.h"
 #include "filename.h"
+#include "leftovers.h"
 #include "safefile.h"
 #include "version.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,10 +13,7 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <png.h>
@@ -260,41 +256,44 @@ QByteArray encodePng(const QImage &source, const QList<std::pair<QByteArray, QBy
     return out;
 }
 
-// bytes under name in folder, through the one writer: a new file of our own beside it, renamed
-// over the name. A link planted at the name is replaced itself; its target is never opened.
-// Entries are made again when lost, so they skip the sync to disk.
+// bytes under name in folder: a new file of our own beside it (O_EXCL, named by the shared
+// temporary pattern so the sweep knows it), renamed over the name. A link planted at the name is
+// replaced itself; its target is never opened. Entries are made again when lost, so they skip
+// the sync to disk. Not AtomicFile: it sweeps the folder on every write, which in a folder of
+// 50,000 entries costs more than making them.
 bool writeInto(const Folder &folder, const QByteArray &name, const QByteArray &bytes)
 {
-    AtomicFile file(folder.fd(), name, FileAccess::Private);
-    file.setSyncToDisk(false);
-    return file.write(bytes);
-}
-
-// Our own temporary entries (".<md5>.png.<random>") that a killed run left behind more than an
-// hour ago; a running write's is younger.
-void sweepLeftovers(const Folder &folder)
-{
-    const int fd = ::dup(folder.fd());
-    DIR *dir = fd < 0 ? nullptr : ::fdopendir(fd);
-    if (!dir) {
-        if (fd >= 0)
-            ::close(fd);
-        return;
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        QByteArray random(6, 'x');
+        for (char &c : random)
+            c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+        temporary = '.' + name + ".solnea-" + random;
+        fd = ::openat(
+            folder.fd(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return false;
     }
-    const qint64 hourAgo = QDateTime::currentSecsSinceEpoch() - 3600;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name.size() < 39 || name[0] != '.' || name.mid(33, 5) != ".png."
-            || !std::all_of(
-                name.begin() + 1, name.begin() + 33, [](char c) { return std::isxdigit(uchar(c)); }))
+    if (fd < 0)
+        return false;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
             continue;
-        struct stat info {
-        };
-        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
-            && info.st_uid == ::geteuid() && info.st_mtim.tv_sec < hourAgo)
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        if (n <= 0)
+            break;
+        written += n;
     }
-    ::closedir(dir);
+    const bool closed = ::close(fd) == 0;
+    if (written != bytes.size() || !closed
+        || ::renameat(folder.fd(), temporary.constData(), folder.fd(), name.constData()) != 0) {
+        ::unlinkat(folder.fd(), temporary.constData(), 0);
+        return false;
+    }
+    return true;
 }
 
 QByteArray entryName(const QByteArray &uri)
@@ -434,7 +433,7 @@ bool FreedesktopThumbnailCache::writeEntry(const QString &folderName, const QStr
         const QMutexLocker lock(&m_sweepMutex);
         if (!m_swept.contains(folderName)) {
             m_swept.insert(folderName);
-            sweepLeftovers(folder);
+            Leftovers::sweep(folder.fd()); // what a killed run left, once per folder
         }
     }
     const QByteArray uri = uriOf(path);

@@ -441,16 +441,16 @@ private slots:
             const timespec times[2] = {{time(nullptr) - ageSeconds, 0}, {time(nullptr) - ageSeconds, 0}};
             QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(file.fileName()).constData(), times, 0) == 0);
         };
-        plant("." + md5 + ".png.old1", 7200);
-        plant("." + md5 + ".png.new1", 60);
-        plant(".someone-elses.png.old2", 7200);
+        plant("." + md5 + ".png.solnea-old001", 7200);
+        plant("." + md5 + ".png.solnea-new001", 60);
+        plant(".someone-elses.png.old002", 7200);
         FreedesktopThumbnailCache cache(home.filePath("thumbnails"));
         cache.store(home.filePath("b.jpg"), 1, filled(10, 10, Qt::red), {});
         cache.waitForWrites();
         const QStringList left = QDir(normal).entryList(QDir::Files | QDir::Hidden);
-        QVERIFY(!left.contains("." + md5 + ".png.old1"));
-        QVERIFY(left.contains("." + md5 + ".png.new1"));
-        QVERIFY(left.contains(".someone-elses.png.old2"));
+        QVERIFY(!left.contains("." + md5 + ".png.solnea-old001"));
+        QVERIFY(left.contains("." + md5 + ".png.solnea-new001"));
+        QVERIFY(left.contains(".someone-elses.png.old002"));
         QVERIFY(left.contains(md5Name(home.filePath("b.jpg"))));
     }
 };
