@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "freedesktopthumbnailcache.h"
 
+<<<<<<< HEAD
+=======
+#include "atomicfile.h"
+#include "basefolders.h"
+>>>>>>> h/platform
 #include "filename.h"
 #include "leftovers.h"
 #include "safefile.h"
@@ -18,7 +23,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <png.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -322,16 +326,9 @@ void FreedesktopThumbnailCache::waitForWrites()
 
 QString FreedesktopThumbnailCache::defaultRoot()
 {
-    // The base directory rules: a relative XDG_CACHE_HOME is ignored, and so is a relative HOME.
-    const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (cache.startsWith(u'/'))
-        return cache + QStringLiteral("/thumbnails");
-    QString home = qEnvironmentVariable("HOME");
-    if (!home.startsWith(u'/')) {
-        const passwd *user = ::getpwuid(::getuid());
-        home = user && user->pw_dir && user->pw_dir[0] == '/' ? decodeFileName(user->pw_dir) : QString();
-    }
-    return home.isEmpty() ? QString() : home + QStringLiteral("/.cache/thumbnails");
+    // The base directory rules (a relative XDG_CACHE_HOME or HOME is ignored) are BaseFolders'.
+    const QString cache = BaseFolders::cacheHome();
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/thumbnails");
 }
 
 QString FreedesktopThumbnailCache::failFolder()
