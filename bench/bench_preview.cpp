@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From the click on プレビュー to the painted preview window, with a 24-megapixel picture chosen.
 #include "mainwindowharness.h"
 #include "previewwindow.h"
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
             QTimer::singleShot(0, [&] {
                 PreviewWindow *f = preview.existing();
                 f->repaint(); // the whole window painted, synchronously
+                f->renderInnerArea(); // the page drawn, should no paint event have come yet
                 runs.push_back(timer.nsecsElapsed() / 1e6);
                 f->close();
             });

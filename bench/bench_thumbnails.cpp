@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thumbnail grid on the benchmark folders, in the window as the user meets it: time to the
 // window, to the first screenful and to the last thumbnail painted, the event loop's longest
 // stall meanwhile, peak and idle memory. Thumbnails go through the real shared cache under
@@ -121,7 +122,7 @@ int choose(const QString &folder)
     timer.start();
     h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
     while (h.form.chosenPictureLoading())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     const double ms = timer.nsecsElapsed() / 1e6;
     std::printf("picture ready ms %.1f\n", ms);
     std::printf("peak memory MiB %.1f (before the click %.1f)\n", peakMiB(), before);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qtprinter.h"
 
 #include "responsivewait.h"
@@ -96,6 +97,13 @@ void QtPrinterSurface::endDocument()
     m_outcome = outcome;
     if (!outcome.accepted)
         throw PrinterFailure(outcome.words().toStdString());
+}
+
+void QtPrinterSurface::cancel()
+{
+    m_ended = true;
+    if (m_painter.isActive())
+        m_painter.end();
 }
 
 void QtPrinterSurface::newPage()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "previewcommand.h"
 
 #include "calendar.h"
@@ -9,8 +10,6 @@
 #include "screenmetrics.h"
 
 #include <QImage>
-
-#include <utility>
 
 namespace solnea {
 
@@ -48,7 +47,7 @@ bool PreviewCommand::prepare(CalendarKind kind, std::int32_t year, std::int32_t 
     input.area = QSize(form.innerWidth(), form.innerHeight());
     input.orientation = orientation;
     input.screen = screen;
-    input.picture = m_stillReading ? std::exchange(m_stillReading, nullptr)() : holder.picture();
+    input.picture = holder.picture();
     input.devicePixelRatio = form.devicePixelRatioF();
     if (auto page = layoutPreviewPage(input, m_table))
         form.setPage(std::move(*page));

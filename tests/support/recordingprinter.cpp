@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "recordingprinter.h"
 
 #include <QPageLayout>
@@ -77,6 +78,14 @@ void RecordingPrinterSurface::endDocument()
     if (m_painter.isActive())
         m_painter.end();
     ++pagesEnded;
+}
+
+void RecordingPrinterSurface::cancel()
+{
+    call("cancel");
+    if (m_painter.isActive())
+        m_painter.end();
+    cancelled = true;
 }
 
 } // namespace solnea
