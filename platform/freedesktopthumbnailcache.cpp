@@ -1,11 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "freedesktopthumbnailcache.h"
 
-<<<<<<< HEAD
-=======
-#include "atomicfile.h"
 #include "basefolders.h"
->>>>>>> h/platform
 #include "filename.h"
 #include "leftovers.h"
 #include "safefile.h"
