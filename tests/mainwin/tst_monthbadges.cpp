@@ -4,11 +4,12 @@
 #include "mainwindowharness.h"
 #include "monthbadges.h"
 #include "picturefolder.h"
-#include "thumbnailpanel.h"
+#include "picturelistmodel.h"
 #include "twelvemonthassignment.h"
 #include "twelvemonthwindow.h"
 
 #include <QDir>
+#include <QListView>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -37,7 +38,13 @@ QStringList spelled(const QHash<QString, QString> &badges)
 
 QImage cellImage(const MainWindowHarness &h, int index)
 {
-    return h.form.thumbnailPanel->grab(h.form.thumbnailPanel->thumbnail(index).geometry).toImage();
+    QListView *grid = testing::grid(h.form);
+    return grid->viewport()->grab(grid->visualRect(h.pictures().index(index))).toImage();
+}
+
+QString badge(const MainWindowHarness &h, int index)
+{
+    return h.pictures().index(index).data(PictureListModel::MonthsRole).toString();
 }
 
 // The share of pixels in area that differ between two grabs of one cell.
@@ -58,8 +65,9 @@ const QRect kFarCorner(30, 30, 17, 17);
 
 void click(MainWindowHarness &h, int index)
 {
+    QListView *grid = testing::grid(h.form);
     QTest::mouseClick(
-        h.form.thumbnailPanel, Qt::LeftButton, {}, h.form.thumbnailPanel->thumbnail(index).geometry.center());
+        grid->viewport(), Qt::LeftButton, {}, grid->visualRect(h.pictures().index(index)).center());
     h.settle();
 }
 
@@ -115,58 +123,67 @@ private slots:
         QDir(dir.path()).mkpath("other");
         testing::writePictures(other, {"d.jpg"}, 48, 48);
         MainWindowHarness h(dir.path());
-        ThumbnailPanel &panel = *h.form.thumbnailPanel;
         QCOMPARE(h.form.lastThumbnail(), 2);
         const QImage plain = cellImage(h, 0);
 
         click(h, 0); // before the window opens: no month for it
-        QVERIFY(panel.badge(0).isEmpty());
-        h.form.lookPanel->twelveMonthButton->click();
+        QVERIFY(badge(h, 0).isEmpty());
+        testing::control<LookPanel>(h.form, "lookPanel")->twelveMonthButton->click();
         TwelveMonthWindow &w = h.form.twelveMonthWindow();
         QVERIFY(w.isVisible());
-        w.startMonthBox->setValue(4);
+        testing::control<QSpinBox>(w, "startMonthBox")->setValue(4);
 
         click(h, 0);
-        QCOMPARE(panel.badge(0), QStringLiteral("4月"));
-        QVERIFY(panel.badge(1).isEmpty());
+        QCOMPARE(badge(h, 0), QStringLiteral("4月"));
+        QVERIFY(badge(h, 1).isEmpty());
         const QImage badged = cellImage(h, 0);
         QVERIFY2(changed(plain, badged, kCorner) > 0.9, "no plate in the corner");
         QCOMPARE(changed(plain, badged, kFarCorner), 0.0);
 
         click(h, 1);
         click(h, 0);
-        QCOMPARE(panel.badge(0), QStringLiteral("4・6月"));
-        QCOMPARE(panel.badge(1), QStringLiteral("5月"));
-        QVERIFY(panel.badge(2).isEmpty());
+        QCOMPARE(badge(h, 0), QStringLiteral("4・6月"));
+        QCOMPARE(badge(h, 1), QStringLiteral("5月"));
+        QVERIFY(badge(h, 2).isEmpty());
 
-        w.startMonthBox->setValue(11);
-        QCOMPARE(panel.badge(0), QStringLiteral("11・1月"));
-        QCOMPARE(panel.badge(1), QStringLiteral("12月"));
-        w.undoButton->click();
-        QCOMPARE(panel.badge(0), QStringLiteral("11月"));
-        w.allButton->click(); // the chosen picture, a.jpg
-        QCOMPARE(panel.badge(0), QStringLiteral("全月"));
-        QVERIFY(panel.badge(1).isEmpty());
+        testing::control<QSpinBox>(w, "startMonthBox")->setValue(11);
+        QCOMPARE(badge(h, 0), QStringLiteral("11・1月"));
+        QCOMPARE(badge(h, 1), QStringLiteral("12月"));
+        testing::control<QPushButton>(w, "undoButton")->click();
+        QCOMPARE(badge(h, 0), QStringLiteral("11月"));
+        testing::control<QPushButton>(w, "allButton")->click(); // the chosen picture, a.jpg
+        QCOMPARE(badge(h, 0), QStringLiteral("全月"));
+        QVERIFY(badge(h, 1).isEmpty());
 
         // Another folder has none of the pictures; back in the first, the badge is there before
         // the thumbnail is read and stays once it is.
-        QVERIFY(h.form.folderList->setPath(other));
+        QVERIFY(testing::control<FolderList>(h.form, "folderList")->setPath(other));
         h.settle();
-        QVERIFY(panel.badge(0).isEmpty());
-        QVERIFY(h.form.folderList->setPath(dir.path()));
-        QVERIFY(panel.thumbnail(0).picture.isNull());
-        QCOMPARE(panel.badge(0), QStringLiteral("全月"));
+        QVERIFY(badge(h, 0).isEmpty());
+        QString listedBadge;
+        bool listedUnread = false;
+        const auto listed = connect(&h.pictures(), &QAbstractItemModel::modelReset, [&] {
+            if (h.pictures().rowCount() > 0) {
+                listedBadge = badge(h, 0);
+                listedUnread = h.thumbnail(0).isNull();
+            }
+        });
+        QVERIFY(testing::control<FolderList>(h.form, "folderList")->setPath(dir.path()));
         h.settle();
+        disconnect(listed);
+        QVERIFY(listedUnread);
+        QCOMPARE(listedBadge, QStringLiteral("全月"));
         const QImage arrived = cellImage(h, 0);
         QVERIFY2(changed(plain, arrived, kCorner) > 0.9, "no plate over the thumbnail read later");
         QCOMPARE(changed(plain, arrived, kFarCorner), 0.0);
 
         w.close();
-        QVERIFY(panel.badge(0).isEmpty());
+        QVERIFY(badge(h, 0).isEmpty());
         QCOMPARE(changed(plain, cellImage(h, 0), kCorner), 0.0);
 
-        h.form.lookPanel->twelveMonthButton->click(); // the months are kept while the program runs
-        QCOMPARE(panel.badge(0), QStringLiteral("全月"));
+        testing::control<LookPanel>(h.form, "lookPanel")
+            ->twelveMonthButton->click(); // the months are kept while the program runs
+        QCOMPARE(badge(h, 0), QStringLiteral("全月"));
     }
 };
 

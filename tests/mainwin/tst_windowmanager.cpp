@@ -136,19 +136,19 @@ private slots:
             QVERIFY2(!title.contains(QStringLiteral(" — ")), qPrintable(title));
     }
 
-    // The window manager cannot shrink (or grow) the main window over its controls.
-    void mainWindowKeepsItsSize()
+    // The border resizes the main window, but never below its designed size.
+    void mainWindowResizesDownToItsDesignedSize()
     {
         Program program(QStringLiteral(SOLNEA_SAMPLES_DIR "/sample-landscape.jpg"));
         const QString main = waitForWindow(kMainTitle, true);
         QVERIFY(!main.isEmpty());
         QTRY_COMPARE(clientSize(main), QSize(668, 424));
         const QString id = QString::number(main.toULongLong(nullptr, 16));
-        for (const QSize &asked : {QSize(300, 200), QSize(900, 700)}) {
+        for (const auto &[asked, got] :
+            {std::pair {QSize(300, 200), QSize(668, 424)}, std::pair {QSize(900, 700), QSize(900, 700)}}) {
             run("xdotool",
                 {"windowsize", id, QString::number(asked.width()), QString::number(asked.height())});
-            QTest::qWait(300);
-            QCOMPARE(clientSize(main), QSize(668, 424));
+            QTRY_COMPARE(clientSize(main), got);
         }
     }
 
@@ -163,7 +163,7 @@ private slots:
         QTRY_VERIFY(h.form.frameGeometry() != h.form.geometry()); // the window manager's frame is known
         h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
         h.settle();
-        h.form.monthLayoutOption->click();
+        testing::control<QRadioButton>(h.form, "monthLayoutOption")->click();
 
         QList<QRect> frames;
         for (int i = 0; i < 2; ++i) {
@@ -175,7 +175,7 @@ private slots:
                 frames << w->frameGeometry();
                 w->close();
             });
-            h.form.previewButton->click();
+            testing::control<QPushButton>(h.form, "previewButton")->click();
         }
         QCOMPARE(frames.size(), 2);
         QCOMPARE(frames[0], QRect(0, 0, 1024, 768 - 27));

@@ -285,29 +285,29 @@ private slots:
                 else
                     shown->close();
             });
-            form.previewButton->click();
+            testing::control<QPushButton>(form, "previewButton")->click();
             QCOMPARE(labelsAtStart, 469); // the year layout on a fresh window
             QTRY_VERIFY(!shown); // discarded
             QVERIFY(preview.existing()); // and loaded again with the picture by the click
             QVERIFY(!preview.existing()->isVisible());
             QCOMPARE(preview.existing()->labels().count(), 1);
             QCOMPARE(preview.existing()->pictureHolder().width(), 60);
-            QVERIFY(form.thumbnailPanel && state.chosenThumbnail == 1);
+            QVERIFY(testing::isChosen(form, 1));
         }
 
         // The month layout, then a year past the limit.
-        form.monthLayoutOption->click();
+        testing::control<QRadioButton>(form, "monthLayoutOption")->click();
         QTimer::singleShot(0, this, [&] {
             QCOMPARE(preview.existing()->labels().count(), 39);
             preview.existing()->close();
         });
-        form.previewButton->click();
+        testing::control<QPushButton>(form, "previewButton")->click();
         QCOMPARE(int(state.orientation), 2);
         QVERIFY(messages.messages.isEmpty());
 
-        form.yearBox->setEditText("5879610");
-        form.yearLayoutOption->click();
-        form.previewButton->click();
+        testing::control<QComboBox>(form, "yearBox")->setEditText("5879610");
+        testing::control<QRadioButton>(form, "yearLayoutOption")->click();
+        testing::control<QPushButton>(form, "previewButton")->click();
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY(messages.messages[0].text.contains("5879610"));
         QVERIFY(!preview.existing()->isVisible());
