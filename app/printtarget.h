@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 #include <string>
 
@@ -8,6 +10,7 @@ namespace solnea {
 class PdfOutput;
 class PrinterFactory;
 class PrinterSurface;
+class QtPrinterSurface;
 
 // Where the print commands' pages go: the default printer, or a PDF by name. A PDF goes into a
 // temporary file first, so a failed one never replaces an old file.
@@ -20,6 +23,8 @@ public:
     // The surface to draw on; null with *problem set when there is none.
     std::unique_ptr<PrinterSurface> open(std::string *problem);
     bool isPdf() const { return !m_pdf.empty(); }
+    // The file the PDF is being written into until finish (empty for a printer).
+    QString pdfPath() const;
     // After the pages: the PDF becomes whole under its name (nothing to do for a printer).
     bool finish(std::string *problem);
     // What the command says when the pages did not go through, and when they did.
@@ -30,6 +35,7 @@ private:
     std::string m_pdf;
     std::unique_ptr<PdfOutput> m_file;
     std::unique_ptr<PrinterFactory> m_factory;
+    const QtPrinterSurface *m_surface = nullptr; // the one open() gave out, while the caller keeps it
 };
 
 } // namespace solnea

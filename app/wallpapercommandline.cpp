@@ -7,15 +7,12 @@
 #include "layoutarguments.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
-#include "previewcommand.h"
-#include "previewwindow.h"
-#include "previewwindowslot.h"
+#include "previewpage.h"
 #include "processrunner.h"
 #include "programfolder.h"
 #include "programstate.h"
 #include "screenmetrics.h"
-#include "settingsfile.h"
-#include "settingsregistrystore.h"
+#include "settings.h"
 #include "wallpapercommand.h"
 #include "wallpaperfilelocation.h"
 #include "wallpapersettings.h"
@@ -34,7 +31,6 @@ namespace solnea {
 
 namespace {
 
-const QString kSection = QStringLiteral("Wallpaper");
 
 std::string text(const QString &s)
 {
@@ -83,21 +79,21 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
     std::vector<std::string> args = given;
     const QDate today = SystemClock().today();
     if (!has(args, "--year"))
-        args.insert(args.end(), {"--year", std::to_string(today.year())});
+        args.insert(args.begin(), {"--year", std::to_string(today.year())});
     if (!has(args, "--month"))
-        args.insert(args.end(), {"--month", std::to_string(today.month())});
+        args.insert(args.begin(), {"--month", std::to_string(today.month())});
     // Without a picture named, the one used last.
     const LayoutArguments a = parseLayoutArguments(args, LayoutOption::Screen, 1, true);
     const std::size_t pictures = a.files.size();
     if (!a.error.empty())
         return fail(a.error, ExitBadUsage);
 
-    SettingsFile settingsFile(SettingsFile::defaultPath());
+    Settings settingsFile(Settings::defaultPath());
     if (const QString problem = settingsFile.startProblem(); !problem.isEmpty())
         err << "solnea: " << text(problem) << '\n';
     const QString picturePath = pictures == 1
         ? absolute(decodeFileName(QByteArray::fromStdString(a.files[0])))
-        : settingsFile.value(kSection, QStringLiteral("Picture"));
+        : settingsFile.wallpaperPicture();
     if (picturePath.isEmpty())
         return fail("壁紙にする画像を指定してください（設定にも前に使った画像がありません）", ExitBadUsage);
 
@@ -122,31 +118,24 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
     if (picture.isNull())
         return fail("画像を読み込めません: " + text(picturePath), ExitFailure);
 
-    PreviewWindowSlot preview;
-    preview.window().pictureHolder().setPicture(picture, ownSize);
-    const FixedScreen screen(ScreenMetrics::ofPixels(screenSize.width(), screenSize.height()));
     ProgramState state;
-    MonthTable table;
-    PreviewCommand preparing(preview, screen, state, table);
-    preparing.setLook(a.look);
-    preparing.prepare(a.kind, a.year, a.month);
-    PreviewWindow &window = preview.window();
+    const QImage shown = drawPreviewPicture(
+        a.kind, a.year, a.month, a.look, ScreenMetrics::ofPixels(screenSize.width(), screenSize.height()),
+        ownSize, [&picture] { return picture; }, &state.orientation);
     // The same rectangle that 壁紙に設定 takes from the shown preview.
-    const QImage capture = window.captureInnerArea();
+    const QImage capture = shown.copy(0, 0, shown.width(), qMax(1, shown.height() - 5));
 
     // Stored with the values of the wallpaper itself, in the same single write.
-    settingsFile.setValue(kSection, QStringLiteral("Picture"), picturePath);
-    settingsFile.setValue(kSection, QStringLiteral("Layout"),
-        a.kind == CalendarKind::Month ? QStringLiteral("month") : QStringLiteral("year"));
+    settingsFile.setWallpaperPicture(picturePath);
+    settingsFile.setWallpaperLayout(a.kind == CalendarKind::Month ? Settings::Layout::Month : Settings::Layout::Year);
 
     const ExecutableFolder folder;
     const WallpaperFileLocation location(folder, WallpaperFileLocation::defaultDataFolder());
-    SettingsRegistryStore store(settingsFile);
     QProcessRunner runner;
     DesktopSettingsWallpaper desktop(
         runner, QProcessEnvironment::systemEnvironment(), QDBusConnection::sessionBus());
-    WallpaperSettings settings(store, desktop);
-    RecordingMessageSink noWindow;
+    WallpaperSettings settings(settingsFile, desktop);
+    SilentMessageSink noWindow;
     WallpaperCommand command(location, settings, noWindow, state);
     const WallpaperCommand::Result result = command.setWallpaper(capture, state.orientation);
     if (!result.ok) {

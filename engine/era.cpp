@@ -1,5 +1,7 @@
 #include "era.h"
 
+#include "calendar.h"
+
 #include <array>
 
 namespace solnea {
@@ -30,14 +32,56 @@ std::string monthTitleWithEra(std::int32_t year, std::int32_t month)
     return (era.empty() ? head : head + "（" + era + "）") + std::to_string(month) + "月";
 }
 
+namespace {
+
+std::string spanText(std::int32_t year, std::int32_t firstMonth, std::int32_t firstDay,
+    std::int32_t lastMonth, std::int32_t lastDay)
+{
+    const std::string first = eraPart(year, firstMonth, firstDay);
+    const std::string last = eraPart(year, lastMonth, lastDay);
+    // Before 1873 the first day has none while the last may (never: 1873 starts on 1 January).
+    if (last.empty() || first.empty())
+        return last;
+    return first == last ? first : first + "・" + last;
+}
+
+} // namespace
+
+std::string monthEraText(std::int32_t year, std::int32_t month)
+{
+    return spanText(year, month, 1, month, monthDayCount(year, month));
+}
+
+std::string monthTitleWithEras(std::int32_t year, std::int32_t month)
+{
+    const std::string era = monthEraText(year, month);
+    const std::string head = std::to_string(year) + "年";
+    return (era.empty() ? head : head + "（" + era + "）") + std::to_string(month) + "月";
+}
+
+std::optional<EraYear> eraBeginningOn(std::int32_t year, std::int32_t month, std::int32_t day)
+{
+    const auto era = eraOfDate(year, month, day);
+    if (!era || era->year != 1)
+        return std::nullopt;
+    const auto before = day > 1 ? eraOfDate(year, month, day - 1)
+        : month > 1             ? eraOfDate(year, month - 1, monthDayCount(year, month - 1))
+                                : eraOfDate(year - 1, 12, 31);
+    if (before && before->era == era->era)
+        return std::nullopt;
+    return era;
+}
+
+std::string yearEraText(std::int32_t year)
+{
+    return spanText(year, 1, 1, 12, 31);
+}
+
 std::string yearTitleWithEra(std::int32_t year)
 {
-    const std::string first = eraPart(year, 1, 1);
-    const std::string last = eraPart(year, 12, 31);
-    std::string text = std::to_string(year) + "年";
-    if (last.empty())
-        return text;
-    return text + "（" + (first == last ? first : first + "・" + last) + "）";
+    const std::string era = yearEraText(year);
+    const std::string text = std::to_string(year) + "年";
+    return era.empty() ? text : text + "（" + era + "）";
 }
 
 } // namespace solnea

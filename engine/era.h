@@ -38,6 +38,20 @@ std::string eraYearText(EraYear eraYear);
 // "2026年（令和8年）5月": the era of the 1st of the month; "1872年5月" where there is none.
 std::string monthTitleWithEra(std::int32_t year, std::int32_t month);
 
+// The era years a month's days fall in: "令和8年", or both where an era begins inside it
+// ("昭和64年・平成元年" for January 1989); empty before 1873.
+std::string monthEraText(std::int32_t year, std::int32_t month);
+
+// "1989年（昭和64年・平成元年）1月": like monthTitleWithEra, but naming both eras of a month
+// that holds a change.
+std::string monthTitleWithEras(std::int32_t year, std::int32_t month);
+
+// The era that begins on this day (1989-01-08 平成, 2019-05-01 令和), if one does.
+std::optional<EraYear> eraBeginningOn(std::int32_t year, std::int32_t month, std::int32_t day);
+
+// The year's era text alone: "令和8年", "平成31年・令和元年"; empty before 1873.
+std::string yearEraText(std::int32_t year);
+
 // "2026年（令和8年）", both eras where the year holds a change ("2019年（平成31年・令和元年）").
 std::string yearTitleWithEra(std::int32_t year);
 

@@ -1,6 +1,7 @@
 #include "lookpanel.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -23,9 +24,16 @@ LookPanel::LookPanel(QWidget *parent)
     savePdfButton->setEnabled(false);
     twelveMonthButton = new QPushButton(QStringLiteral("12か月(&T)…"), this);
     twelveMonthButton->setToolTip(QStringLiteral("月ごとに画像を選んで12ページのカレンダーを作ります"));
-    for (QWidget *w :
-        std::initializer_list<QWidget *> {legibleBox, eraBox, koyomiBox, savePdfButton, twelveMonthButton})
+    eventsButton = new QPushButton(QStringLiteral("予定(&J)…"), this);
+    eventsButton->setToolTip(QStringLiteral("誕生日や記念日などの予定と、カレンダーに載せる雑節・行事"));
+    for (QWidget *w : std::initializer_list<QWidget *> {legibleBox, eraBox, koyomiBox, savePdfButton})
         column->addWidget(w);
+    // 12か月… and 予定… share a row: the panel has room for one more row only.
+    auto *row = new QHBoxLayout;
+    row->setSpacing(1);
+    row->addWidget(twelveMonthButton, 3);
+    row->addWidget(eventsButton, 2);
+    column->addLayout(row);
     column->addStretch();
     for (QCheckBox *box : {legibleBox, eraBox, koyomiBox})
         connect(box, &QCheckBox::clicked, this, [this] { emit lookChanged(look()); });

@@ -26,6 +26,7 @@ public:
     QCheckBox *koyomiBox = nullptr;
     QPushButton *savePdfButton = nullptr;
     QPushButton *twelveMonthButton = nullptr;
+    QPushButton *eventsButton = nullptr; // 予定…
 
 signals:
     void lookChanged(const CalendarLook &look); // by the user

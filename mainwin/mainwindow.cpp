@@ -5,6 +5,8 @@
 #include "chosenpicture.h"
 #include "clock.h"
 #include "drivelist.h"
+#include "eventfilelocation.h"
+#include "eventsdialog.h"
 #include "folderlist.h"
 #include "japanesefont.h"
 #include "lookpanel.h"
@@ -24,6 +26,7 @@
 #include "thumbnailgrid.h"
 #include "thumbnailview.h"
 #include "twelvemonthwindow.h"
+#include "version.h"
 #include "wallpaperflow.h"
 
 #include <QCloseEvent>
@@ -55,7 +58,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     , m_memory(services.settings)
     , m_lookMemory(services.settings)
 {
-    setWindowTitle(QStringLiteral("ソルネア (Ver1.43)"));
+    setWindowTitle(QStringLiteral("ソルネア (Ver" SOLNEA_VERSION ")"));
     QFont font(interfaceFontFamily());
     font.setPointSize(9);
     setFont(font);
@@ -112,6 +115,11 @@ void MainWindow::connectControls()
         w.showNormal();
         w.raise();
         w.activateWindow();
+    });
+    connect(ui.lookPanel->eventsButton, &QPushButton::clicked, this, [this] {
+        EventsDialog dialog(
+            QString::fromStdString(eventsFilePath()), m_services.settings, m_services.messages, this);
+        dialog.exec();
     });
     connect(ui.thumbnails, &ThumbnailView::chooseRequested, this,
         [this](int row) { chooseThumbnail(row, ClickOrigin::User); });
@@ -353,7 +361,8 @@ void MainWindow::onSavePdfClicked()
     m_chosen->detailForPrint(picture);
     PageJob job(picture, m_services.state,
         {year ? CalendarKind::Year : CalendarKind::Month, m_year, m_month, m_ui->lookPanel->look()});
-    const QString path = m_services.saveDialog->askPdfPath(this, job.pdfName());
+    // Opened in the folder shown, where the picture is.
+    const QString path = m_services.saveDialog->askPdfPath(this, job.pdfName(), folder());
     if (path.isEmpty())
         return;
     QString problem;

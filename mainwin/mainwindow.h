@@ -25,7 +25,7 @@ class PrinterFactory;
 class ProgramFolder;
 class SaveDialog;
 class ScreenSource;
-class SettingsFile;
+class Settings;
 class ThumbnailCache;
 class ThumbnailGrid;
 class TwelveMonthWindow;
@@ -46,7 +46,7 @@ struct MainWindowServices {
     ProgramState &state;
     ThumbnailCache &thumbnailCache;
     MemoryRelease &memory;
-    SettingsFile *settings = nullptr; // keeps the folder and layout between runs; none: nothing kept
+    Settings *settings = nullptr; // keeps the folder and layout between runs; none: nothing kept
     SaveDialog *saveDialog = nullptr; // where PDFに保存 asks for the file; none: no PDFs
     WallpaperCommand *wallpaper = nullptr; // what 壁紙に設定 in the preview runs; none: nothing
 };

@@ -5,25 +5,28 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPointF>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
 
 namespace solnea {
 
-class PrinterSurface;
 struct MainWindowServices;
 struct TwelveMonthPlan;
+class WallPagePreview;
 
 // The twelve-month calendar: a picture for each month, given by clicking pictures in the main
-// window's grid, then a preview of any month, one print job of all twelve pages or one PDF. Its
-// controls are found by their names (objectName).
+// window's grid, then a preview of any month, one print job of all twelve pages or one PDF.
 class TwelveMonthWindow : public QWidget
 {
     Q_OBJECT
@@ -42,7 +45,7 @@ public:
     bool isOpen() const { return isVisible() && !isMinimized(); }
     // Where the screen has room beside main (else below it), so it never covers the grid.
     void placeBeside(const QWidget &main);
-    // A print, a PDF or a preview is under way; its commands are off meanwhile.
+    // A print, a PDF or a preview is under way; those commands are off meanwhile.
     bool busy() const { return m_busy; }
 
     // A picture clicked in the main window: it goes to the month the cursor is on.
@@ -52,6 +55,32 @@ public:
     void previewCursorMonth();
     void printAll();
     void saveAllAsPdf();
+    // The calendar as a .solnea-calendar document: asked for by a dialog, or the path given.
+    void saveDocument();
+    void openDocument();
+    bool openDocumentAt(const QString &path, bool quiet);
+    // Where month i's photo sits in its frame on the wall page.
+    QPointF cropOf(int i) const { return m_crops[static_cast<std::size_t>(i)]; }
+
+    QSpinBox *yearBox = nullptr;
+    QSpinBox *startMonthBox = nullptr;
+    QCheckBox *coverBox = nullptr; // a year page first, over the first month's picture
+    std::array<QToolButton *, 12> monthButtons {};
+    QPushButton *undoButton = nullptr;
+    QPushButton *allButton = nullptr;
+    QPushButton *previewButton = nullptr;
+    QPushButton *printButton = nullptr;
+    QPushButton *pdfButton = nullptr;
+    // The wall calendar's sheet and look; the page of the month the cursor is on, as it prints.
+    QComboBox *styleBox = nullptr;
+    QComboBox *paperBox = nullptr;
+    QComboBox *orientationBox = nullptr;
+    QComboBox *weekStartBox = nullptr;
+    QDoubleSpinBox *bleedBox = nullptr;
+    QCheckBox *hangingBox = nullptr;
+    QPushButton *openButton = nullptr;
+    QPushButton *saveButton = nullptr;
+    WallPagePreview *pagePreview = nullptr;
 
 signals:
     // The pictures, the cursor or the months changed.
@@ -66,29 +95,32 @@ protected:
 
 private:
     void refresh();
-    // The month pictures' icons, decoded off the window's thread; shown as they come.
-    void showIcon(int page);
+    void refreshPage();
+    // Decoded off the window's thread: null until then, the page or the icons redrawn once it is.
+    QImage previewPicture(const QString &path);
+    QImage iconPicture(const QString &path);
+    void decodeLater(QHash<QString, QImage> &into, const QString &path, std::function<QImage()> decode,
+        void (TwelveMonthWindow::*then)());
+    QSize pictureSize(const QString &path);
     // False after telling the user which months still need a picture.
     bool readyToPrint();
-    bool runJob(PrinterSurface &printer);
+    bool runJob(class PrinterSurface &printer);
     // Runs one command with the others off, and refuses a second while one runs.
     void exclusively(const std::function<void()> &command);
+    void previewMonth();
+    void print();
+    void savePdf();
 
     const MainWindowServices &m_services;
     std::function<CalendarLook()> m_look;
     std::function<QString()> m_chosenPath;
     std::function<void()> m_afterPreview;
     TwelveMonthAssignment m_assignment;
-    QSpinBox *m_yearBox;
-    QSpinBox *m_startMonthBox;
-    QCheckBox *m_coverBox; // a year page first, over the first month's picture
-    std::array<QToolButton *, 12> m_monthButtons {};
-    QPushButton *m_undoButton;
-    QPushButton *m_allButton;
-    QPushButton *m_previewButton;
-    QPushButton *m_printButton;
-    QPushButton *m_pdfButton;
+    std::array<QPointF, 12> m_crops;
+    QHash<QString, QImage> m_previewPictures; // decoded at the preview's size, a few at a time
+    QHash<QString, QSize> m_pictureSizes;
     QHash<QString, QImage> m_icons; // by path; a null image: being decoded or unreadable
+    QString m_documentPath;
     bool m_busy = false;
 };
 

@@ -6,11 +6,42 @@
 #include <QDBusMessage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 namespace solnea {
+
+namespace {
+
+// picture-options of GNOME, Cinnamon and MATE.
+QString pictureOption(WallpaperFit fit)
+{
+    switch (fit) {
+    case WallpaperFit::Centred:
+        return QStringLiteral("centered");
+    case WallpaperFit::Spanned:
+        return QStringLiteral("spanned");
+    case WallpaperFit::Stretched:
+        break;
+    }
+    return QStringLiteral("stretched");
+}
+
+// The monitor an xfconf backdrop property belongs to: "HDMI-1" in
+// /backdrop/screen0/monitorHDMI-1/workspace0/last-image ("0" with older xfdesktop).
+QString xfceMonitor(const QString &property)
+{
+    const qsizetype start = property.indexOf(QLatin1String("/monitor"));
+    if (start < 0)
+        return QString();
+    const qsizetype from = start + qsizetype(sizeof("/monitor") - 1);
+    return property.mid(from, property.indexOf(u'/', from) - from);
+}
+
+} // namespace
 
 DesktopSettingsWallpaper::DesktopSettingsWallpaper(
     ProcessRunner &runner, QProcessEnvironment environment, const QDBusConnection &bus)
@@ -52,6 +83,13 @@ DesktopSettingsWallpaper::Desktop DesktopSettingsWallpaper::detect(const QProces
         return *d;
     if (const auto d = match(env.value(QStringLiteral("DESKTOP_SESSION"))))
         return *d;
+    if (const QString current = env.value(QStringLiteral("XDG_CURRENT_DESKTOP")).toLower();
+        current.split(u':').contains(u"sway") || !env.value(QStringLiteral("SWAYSOCK")).isEmpty())
+        return Desktop::Sway;
+    // On a Wayland session DISPLAY is XWayland's: a picture on its root window is never seen.
+    if (!env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
+        || env.value(QStringLiteral("XDG_SESSION_TYPE")) == u"wayland")
+        return Desktop::Unknown;
     return env.value(QStringLiteral("DISPLAY")).isEmpty() ? Desktop::Unknown : Desktop::OtherX11;
 }
 
@@ -70,9 +108,14 @@ DesktopWallpaper::Outcome DesktopSettingsWallpaper::apply(const QString &path, W
         return {plasma(path, fit), QStringLiteral("KDE Plasma")};
     case Desktop::Lxqt:
         return {lxqt(path, fit), QStringLiteral("LXQt")};
+    case Desktop::Sway:
+        return {sway(path, fit), QStringLiteral("sway（swaymsg）")};
     case Desktop::OtherX11:
+        if (fit == WallpaperFit::Spanned && m_runner.has(QStringLiteral("feh")))
+            return {x11Spanned(path), QStringLiteral("X11")};
         if (m_runner.has(QStringLiteral("feh")) || m_runner.has(QStringLiteral("hsetroot")))
-            return {x11(path, fit), QStringLiteral("X11")};
+            return {
+                x11(path, fit == WallpaperFit::Spanned ? WallpaperFit::Centred : fit), QStringLiteral("X11")};
         break;
     case Desktop::Unknown:
     case Desktop::Sandboxed:
@@ -81,6 +124,38 @@ DesktopWallpaper::Outcome DesktopSettingsWallpaper::apply(const QString &path, W
     if (!m_bus.isConnected())
         return {false, QString()};
     return {portal(path, fit), QStringLiteral("XDG デスクトップポータル")};
+}
+
+MonitorPictures DesktopSettingsWallpaper::monitorPictures() const
+{
+    switch (detect(m_environment)) {
+    case Desktop::Xfce:
+    case Desktop::Plasma:
+        return MonitorPictures::PerMonitor;
+    case Desktop::Gnome:
+    case Desktop::Cinnamon:
+    case Desktop::Mate:
+        return MonitorPictures::Spanned;
+    case Desktop::OtherX11:
+        return m_runner.has(QStringLiteral("feh")) ? MonitorPictures::Spanned : MonitorPictures::One;
+    default:
+        return MonitorPictures::One;
+    }
+}
+
+DesktopWallpaper::Outcome DesktopSettingsWallpaper::applyEach(
+    const std::vector<MonitorPicture> &pictures, WallpaperFit fit)
+{
+    if (pictures.empty())
+        return {};
+    switch (detect(m_environment)) {
+    case Desktop::Xfce:
+        return {xfceEach(pictures, fit), QStringLiteral("Xfce")};
+    case Desktop::Plasma:
+        return {plasmaEach(pictures, fit), QStringLiteral("KDE Plasma")};
+    default:
+        return apply(pictures.front().path, fit);
+    }
 }
 
 bool DesktopSettingsWallpaper::portal(const QString &path, WallpaperFit)
@@ -110,8 +185,7 @@ bool DesktopSettingsWallpaper::gnome(const QString &path, WallpaperFit fit)
     const QString schema = QStringLiteral("org.gnome.desktop.background");
     const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
     const bool ok = gsettingsAfresh(schema, QStringLiteral("picture-uri"), uri)
-        && gsettings(schema, QStringLiteral("picture-options"),
-            fit == WallpaperFit::Centred ? QStringLiteral("centered") : QStringLiteral("stretched"));
+        && gsettings(schema, QStringLiteral("picture-options"), pictureOption(fit));
     // The dark style's own picture exists from GNOME 42 on; older versions simply lack the key.
     if (ok)
         gsettingsAfresh(schema, QStringLiteral("picture-uri-dark"), uri);
@@ -123,8 +197,7 @@ bool DesktopSettingsWallpaper::cinnamon(const QString &path, WallpaperFit fit)
     const QString schema = QStringLiteral("org.cinnamon.desktop.background");
     return gsettings(
                schema, QStringLiteral("picture-uri"), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded))
-        && gsettings(schema, QStringLiteral("picture-options"),
-            fit == WallpaperFit::Centred ? QStringLiteral("centered") : QStringLiteral("stretched"));
+        && gsettings(schema, QStringLiteral("picture-options"), pictureOption(fit));
 }
 
 bool DesktopSettingsWallpaper::mate(const QString &path, WallpaperFit fit)
@@ -132,18 +205,22 @@ bool DesktopSettingsWallpaper::mate(const QString &path, WallpaperFit fit)
     // MATE keeps a plain path, not a URI.
     const QString schema = QStringLiteral("org.mate.background");
     return gsettingsAfresh(schema, QStringLiteral("picture-filename"), path)
-        && gsettings(schema, QStringLiteral("picture-options"),
-            fit == WallpaperFit::Centred ? QStringLiteral("centered") : QStringLiteral("stretched"));
+        && gsettings(schema, QStringLiteral("picture-options"), pictureOption(fit));
 }
 
 bool DesktopSettingsWallpaper::xfce(const QString &path, WallpaperFit fit)
+{
+    return xfceEach({MonitorPicture {QString(), QRect(), 1, path}}, fit);
+}
+
+bool DesktopSettingsWallpaper::xfceEach(const std::vector<MonitorPicture> &pictures, WallpaperFit fit)
 {
     const QString program = QStringLiteral("xfconf-query");
     const QString channel = QStringLiteral("xfce4-desktop");
     const QString style = fit == WallpaperFit::Centred ? QStringLiteral("1") : QStringLiteral("3");
     const ProcessRunner::Result list
         = m_runner.run(program, {QStringLiteral("-c"), channel, QStringLiteral("-l")});
-    if (!list.started)
+    if (!list.started || pictures.empty())
         return false;
     QStringList images;
     for (const QByteArray &line : list.output.split('\n')) {
@@ -151,10 +228,22 @@ bool DesktopSettingsWallpaper::xfce(const QString &path, WallpaperFit fit)
         if (property.endsWith(QLatin1String("/last-image")))
             images.append(property);
     }
-    if (images.isEmpty()) // a fresh desktop has not written any yet
-        images.append(QStringLiteral("/backdrop/screen0/monitor0/workspace0/last-image"));
+    // A fresh desktop has not written any yet: one per monitor, by the names xfdesktop uses.
+    for (const MonitorPicture &picture : pictures) {
+        const QString name = picture.monitor.isEmpty() ? QStringLiteral("0") : picture.monitor;
+        const bool known = std::any_of(
+            images.begin(), images.end(), [&](const QString &image) { return xfceMonitor(image) == name; });
+        if (images.isEmpty() || (!picture.monitor.isEmpty() && !known))
+            images.append(QStringLiteral("/backdrop/screen0/monitor%1/workspace0/last-image").arg(name));
+    }
     bool ok = true;
     for (const QString &image : std::as_const(images)) {
+        // A monitor named in the property gets its own picture; the others (numbered by an older
+        // xfdesktop, or gone) the primary's.
+        const QString monitor = xfceMonitor(image);
+        const auto own = std::find_if(pictures.begin(), pictures.end(),
+            [&](const MonitorPicture &p) { return !p.monitor.isEmpty() && p.monitor == monitor; });
+        const QString path = (own == pictures.end() ? pictures.front() : *own).path;
         const QString styleProperty
             = image.left(image.size() - int(sizeof("last-image") - 1)) + QStringLiteral("image-style");
         const auto setImage = [&](const QString &value) {
@@ -182,19 +271,39 @@ bool DesktopSettingsWallpaper::xfce(const QString &path, WallpaperFit fit)
 
 bool DesktopSettingsWallpaper::plasma(const QString &path, WallpaperFit fit)
 {
-    // The picture goes into the script as a JSON string, so no path can change what it does.
-    // Plasma keeps a loaded picture by its name: an empty name first makes it read the file anew.
-    const QString uri
-        = QString::fromUtf8(QJsonDocument(QJsonArray {QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)})
-                                .toJson(QJsonDocument::Compact));
+    return plasmaEach({MonitorPicture {QString(), QRect(), 1, path}}, fit);
+}
+
+bool DesktopSettingsWallpaper::plasmaEach(const std::vector<MonitorPicture> &pictures, WallpaperFit fit)
+{
+    if (pictures.empty())
+        return false;
+    // The pictures go into the script as JSON, so no path can change what it does. Each desktop
+    // takes the picture whose monitor has its screen's geometry (Plasma's, in device-independent
+    // pixels), else the primary's. Plasma keeps a loaded picture by its name: an empty name first
+    // makes it read the file anew.
+    QJsonArray list;
+    for (const MonitorPicture &p : pictures) {
+        const double r = p.pixelRatio > 0 ? p.pixelRatio : 1;
+        list.append(QJsonObject {{QStringLiteral("x"), qRound(p.geometry.x() / r)},
+            {QStringLiteral("y"), qRound(p.geometry.y() / r)},
+            {QStringLiteral("w"), qRound(p.geometry.width() / r)},
+            {QStringLiteral("h"), qRound(p.geometry.height() / r)},
+            {QStringLiteral("image"), QUrl::fromLocalFile(p.path).toString(QUrl::FullyEncoded)}});
+    }
+    const QString json = QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
     const QString fillMode = fit == WallpaperFit::Centred ? QStringLiteral("6") : QStringLiteral("0");
     const QString script = QStringLiteral(
-        "var image = %1[0]; var all = desktops();"
-        "for (var i = 0; i < all.length; i++) { var d = all[i]; d.wallpaperPlugin = 'org.kde.image';"
+        "var pictures = %1; var all = desktops();"
+        "for (var i = 0; i < all.length; i++) { var d = all[i]; var image = pictures[0].image;"
+        " if (pictures.length > 1 && d.screen >= 0) { var g = screenGeometry(d.screen);"
+        "  for (var j = 0; j < pictures.length; j++) { var p = pictures[j];"
+        "   if (p.x == g.x && p.y == g.y && p.w == g.width && p.h == g.height) image = p.image; } }"
+        " d.wallpaperPlugin = 'org.kde.image';"
         " d.currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General'];"
         " d.writeConfig('Image', ''); d.reloadConfig();"
         " d.writeConfig('Image', image); d.writeConfig('FillMode', %2); d.reloadConfig(); }")
-                               .arg(uri, fillMode);
+                               .arg(json, fillMode);
     if (!m_bus.isConnected())
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.kde.plasmashell"),
@@ -214,17 +323,44 @@ bool DesktopSettingsWallpaper::lxqt(const QString &path, WallpaperFit fit)
         .ok();
 }
 
+bool DesktopSettingsWallpaper::sway(const QString &path, WallpaperFit fit)
+{
+    // Every output; sway keeps it until its next start, when its own configuration applies again.
+    return m_runner
+        .run(QStringLiteral("swaymsg"),
+            {QStringLiteral("output"), QStringLiteral("*"), QStringLiteral("bg"), path,
+                fit == WallpaperFit::Centred ? QStringLiteral("center") : QStringLiteral("stretch")})
+        .ok();
+}
+
 bool DesktopSettingsWallpaper::x11(const QString &path, WallpaperFit fit)
 {
     if (m_runner.has(QStringLiteral("feh")))
         return m_runner
             .run(QStringLiteral("feh"),
-                {fit == WallpaperFit::Centred ? QStringLiteral("--bg-center") : QStringLiteral("--bg-scale"),
+                // --no-fehbg: the next start reads settings.ini, not a ~/.fehbg of feh's own
+                {QStringLiteral("--no-fehbg"),
+                    fit == WallpaperFit::Centred ? QStringLiteral("--bg-center")
+                                                 : QStringLiteral("--bg-scale"),
                     path}) // an absolute path: never taken for an option
             .ok();
     return m_runner
         .run(QStringLiteral("hsetroot"),
             {fit == WallpaperFit::Centred ? QStringLiteral("-center") : QStringLiteral("-fill"), path})
+        .ok();
+}
+
+} // namespace solnea
+
+namespace solnea {
+
+bool DesktopSettingsWallpaper::x11Spanned(const QString &path)
+{
+    // Without Xinerama feh sees the root window as one, which the picture covers exactly.
+    return m_runner
+        .run(QStringLiteral("feh"),
+            {QStringLiteral("--no-fehbg"), QStringLiteral("--no-xinerama"), QStringLiteral("--bg-center"),
+                path})
         .ok();
 }
 

@@ -2,13 +2,32 @@
 
 #include <QDBusConnection>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
+
+#include <vector>
 
 namespace solnea {
 
 class ProcessRunner;
 
-enum class WallpaperFit { Centred, Stretched };
+// Spanned: one picture across the bounding box of all monitors, each showing its own part.
+enum class WallpaperFit { Centred, Stretched, Spanned };
+
+// One monitor's own picture.
+struct MonitorPicture {
+    QString monitor; // the output's name, as the desktops' settings name it (HDMI-1)
+    QRect geometry; // in device pixels, in the desktop's coordinates
+    double pixelRatio = 1;
+    QString path;
+};
+
+// How a desktop takes pictures for several monitors.
+enum class MonitorPictures {
+    One, // one picture for all: the primary monitor's
+    PerMonitor, // each monitor its own file
+    Spanned, // one picture across all monitors' bounding box
+};
 
 // Puts a picture on the running desktop.
 class DesktopWallpaper
@@ -20,13 +39,22 @@ public:
     };
     virtual ~DesktopWallpaper() = default;
     virtual Outcome apply(const QString &picturePath, WallpaperFit fit) = 0;
+
+    virtual MonitorPictures monitorPictures() const { return MonitorPictures::One; }
+    // Each monitor its own picture, the primary's first; where the desktop keeps one for all,
+    // the primary's.
+    virtual Outcome applyEach(const std::vector<MonitorPicture> &pictures, WallpaperFit fit)
+    {
+        return pictures.empty() ? Outcome {} : apply(pictures.front().path, fit);
+    }
 };
 
 // Through the desktop's own settings: GNOME (and Unity, Budgie, Pantheon), Cinnamon and MATE with
 // gsettings; XFCE with xfconf-query; KDE Plasma with its D-Bus scripting call; LXQt with
-// pcmanfm-qt; any other X11 session with feh or hsetroot. The desktop is told by
-// XDG_CURRENT_DESKTOP, then DESKTOP_SESSION. A sandboxed program, an unknown desktop and an X11
-// session without feh or hsetroot go through the desktop portal on the session bus.
+// pcmanfm-qt; sway with swaymsg; any other X11 session with feh or hsetroot. The desktop is told by
+// XDG_CURRENT_DESKTOP, then DESKTOP_SESSION. A sandboxed program, an unknown desktop, any other
+// Wayland session (never feh or hsetroot on XWayland's unseen root window) and an X11 session
+// without feh or hsetroot go through the desktop portal on the session bus.
 class DesktopSettingsWallpaper final : public DesktopWallpaper
 {
 public:
@@ -34,8 +62,13 @@ public:
     DesktopSettingsWallpaper(ProcessRunner &runner, QProcessEnvironment environment,
         const QDBusConnection &bus = QDBusConnection(QStringLiteral("solnea-no-bus")));
     Outcome apply(const QString &picturePath, WallpaperFit fit) override;
+    // Xfce and Plasma keep a picture per monitor; GNOME, Cinnamon and MATE one picture that may
+    // span all monitors, and so do plain X11 sessions with feh; LXQt, hsetroot and the portal one
+    // picture for each monitor alike.
+    MonitorPictures monitorPictures() const override;
+    Outcome applyEach(const std::vector<MonitorPicture> &pictures, WallpaperFit fit) override;
 
-    enum class Desktop { Gnome, Cinnamon, Mate, Xfce, Plasma, Lxqt, OtherX11, Unknown, Sandboxed };
+    enum class Desktop { Gnome, Cinnamon, Mate, Xfce, Plasma, Lxqt, Sway, OtherX11, Unknown, Sandboxed };
     static Desktop detect(const QProcessEnvironment &environment);
 
 private:
@@ -47,8 +80,12 @@ private:
     bool cinnamon(const QString &path, WallpaperFit fit);
     bool mate(const QString &path, WallpaperFit fit);
     bool xfce(const QString &path, WallpaperFit fit);
+    bool xfceEach(const std::vector<MonitorPicture> &pictures, WallpaperFit fit);
     bool plasma(const QString &path, WallpaperFit fit);
+    bool plasmaEach(const std::vector<MonitorPicture> &pictures, WallpaperFit fit);
+    bool x11Spanned(const QString &path);
     bool lxqt(const QString &path, WallpaperFit fit);
+    bool sway(const QString &path, WallpaperFit fit);
     bool x11(const QString &path, WallpaperFit fit);
     bool portal(const QString &path, WallpaperFit fit);
 

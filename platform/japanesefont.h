@@ -9,6 +9,13 @@ namespace solnea {
 // of a Latin font that borrows the kanji.
 QString calendarFontFamily();
 
+// The family of the wall calendar: Noto Sans CJK JP (a real Regular and Bold) as fontconfig
+// finds it, else the calendar family above.
+QString wallFontFamily();
+
+// Whether fontconfig finds a real bold face of family, rather than one Qt would embolden.
+bool hasRealBold(const QString &family);
+
 // The family used for the windows' own texts: a Japanese Gothic as well.
 QString interfaceFontFamily();
 

@@ -1,9 +1,11 @@
 #include "picturedecoder.h"
 
 #include "filename.h"
+#include "jpegscaler.h"
 #include "largeimage.h"
-#include "nativefiles.h"
+#include "safefile.h"
 
+#include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 #include <QMutex>
@@ -11,6 +13,9 @@
 #include <QThread>
 #include <QTransform>
 #include <QWaitCondition>
+#include <QtEndian>
+
+#include <climits>
 
 #include <libexif/exif-data.h>
 
@@ -65,17 +70,58 @@ namespace {
 // Qt's own cap on one image allocation (128 MB by default) would refuse large phone photos; the
 // pixel limit checked before decoding guards against absurd sizes instead.
 constexpr int kAllocationLimitMb = 2048;
+// No format stores a side longer than this that any program here could show.
+constexpr int kMaxSide = 100'000;
+// Where a camera's EXIF segment, with its small picture, is looked for.
+constexpr qint64 kExifSearchBytes = 128 << 10;
 
-// Names that are not valid UTF-8 are opened by their bytes; Qt would look for another name.
-std::unique_ptr<QFile> open(QImageReader &reader, const QString &path)
+// Everything is drawn, printed and captured as sRGB: a picture with another embedded profile
+// (Display P3, Adobe RGB) is converted once, so it looks as in other viewers and on paper.
+void toSrgb(QImage &image)
 {
-    if (!hasRawBytes(path)) {
-        reader.setFileName(path);
-        return nullptr;
+    const QColorSpace space = image.colorSpace();
+    if (image.isNull() || !space.isValid() || space == QColorSpace(QColorSpace::SRgb))
+        return;
+    // Qt converts only true-colour pixels; indexed, mono and grey pictures are widened first.
+    if (image.depth() < 32)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.convertToColorSpace(QColorSpace::SRgb);
+}
+
+// The file read through a cancelled flag: once it turns true every read fails, and the format's
+// decoder stops at its next read instead of finishing a picture nobody waits for.
+class CancellableDevice final : public QIODevice
+{
+public:
+    CancellableDevice(QIODevice *file, const std::atomic<bool> *cancelled)
+        : m_file(file)
+        , m_cancelled(cancelled)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
-    std::unique_ptr<QFile> file = openForReading(path);
-    reader.setDevice(file.get());
-    return file;
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_file->size(); }
+    bool seek(qint64 pos) override { return QIODevice::seek(pos) && m_file->seek(pos); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_cancelled->load(std::memory_order_relaxed))
+            return -1;
+        return m_file->read(data, maxSize);
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice *m_file;
+    const std::atomic<bool> *m_cancelled;
+};
+
+QByteArray mimeTypeOf(const QByteArray &format)
+{
+    if (format == "jpg")
+        return QByteArrayLiteral("image/jpeg");
+    return format.isEmpty() ? QByteArray() : QByteArrayLiteral("image/") + format;
 }
 
 // What a JPEG's frame header says about the decoder's memory.
@@ -83,14 +129,38 @@ struct JpegFrame {
     bool found = false;
     bool progressive = false;
     qint64 coefficientBytes = 0; // the whole-picture coefficient buffer a progressive decode keeps
+    QSize size;
 };
 
-JpegFrame readJpegFrame(const QString &path)
+// A BMP's size as its header states it; a negative height only means rows stored top down.
+struct BmpHead {
+    QSize size;
+    bool truncated = false; // uncompressed rows that the file is too short to hold
+};
+
+BmpHead readBmpHead(QIODevice *file)
+{
+    BmpHead bmp;
+    const QByteArray head = file->peek(34);
+    if (head.size() < 34 || qFromLittleEndian<quint32>(head.constData() + 14) < 40)
+        return bmp;
+    const qint64 width = qFromLittleEndian<qint32>(head.constData() + 18);
+    const qint64 height = qAbs(qint64(qFromLittleEndian<qint32>(head.constData() + 22)));
+    bmp.size = QSize(
+        int(qBound<qint64>(-1, width, qint64(INT_MAX))), int(qBound<qint64>(-1, height, qint64(INT_MAX))));
+    const qint64 offset = qFromLittleEndian<quint32>(head.constData() + 10);
+    const int bits = qFromLittleEndian<quint16>(head.constData() + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(head.constData() + 30);
+    // Rows stored as they are (BI_RGB, BI_BITFIELDS) have a known length; Qt's reader would fill
+    // what is missing, so 118 bytes could claim hundreds of megabytes.
+    if ((compression == 0 || compression == 3) && width > 0)
+        bmp.truncated = file->size() < offset + (width * bits + 31) / 32 * 4 * height;
+    return bmp;
+}
+
+JpegFrame readJpegFrame(QIODevice *file)
 {
     JpegFrame frame;
-    const std::unique_ptr<QFile> file = openForReading(path);
-    if (!file)
-        return frame;
     // Only the markers' own heads are read: what stands before the frame (EXIF data, colour
     // profiles, tables) is stepped over, however long it is.
     const auto byte
@@ -134,6 +204,7 @@ JpegFrame readJpegFrame(const QString &path)
                 bytes += w * h * 64 * 2;
             }
             frame.found = true;
+            frame.size = QSize(width, height);
             frame.progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
             frame.coefficientBytes = bytes;
             return frame;
@@ -147,12 +218,9 @@ JpegFrame readJpegFrame(const QString &path)
 
 // Qt's GIF decoder paints every frame onto a picture of the logical screen's size, whatever size
 // the frames themselves declare.
-QSize gifScreen(const QString &path)
+QSize gifScreen(QIODevice *file)
 {
-    const std::unique_ptr<QFile> file = openForReading(path);
-    if (!file)
-        return {};
-    const QByteArray head = file->read(10);
+    const QByteArray head = file->peek(10);
     if (head.size() < 10)
         return {};
     const auto word = [&](int at) {
@@ -160,6 +228,31 @@ QSize gifScreen(const QString &path)
     };
     return QSize(word(6), word(8));
 }
+
+// What the file's own header says, read before any decoder sees it.
+struct Header {
+    JpegFrame frame; // JPEG
+    QSize gifScreen; // GIF
+    BmpHead bmp; // BMP
+};
+
+Header readHeader(QIODevice *file)
+{
+    Header header;
+    const QByteArray magic = file->peek(4);
+    if (magic.startsWith("\xFF\xD8"))
+        header.frame = readJpegFrame(file);
+    else if (magic.startsWith("GIF8"))
+        header.gifScreen = gifScreen(file);
+    else if (magic.startsWith("BM"))
+        header.bmp = readBmpHead(file);
+    file->seek(0);
+    return header;
+}
+
+// A size only the decode itself finds is counted as a large picture, and the decode may allocate
+// no more than that.
+constexpr qint64 kUnknownSizeBytes = 64ll << 20;
 
 qint64 pixelBytes(const QSize &size)
 {
@@ -179,10 +272,10 @@ int halvingsCovering(const QSize &own, const QSize &minimum)
 
 // The bytes the decoder holds to decode a picture of the given format and declared size at
 // scaledTo (its own size when invalid).
-qint64 decodeMemory(const QString &path, const QByteArray &format, const QSize &own, const QSize &scaledTo)
+qint64 decodeMemory(const Header &header, const QByteArray &format, const QSize &own, const QSize &scaledTo)
 {
     if (!own.isValid())
-        return 64ll << 20; // a size only the decode itself finds: count it as a large picture
+        return kUnknownSizeBytes;
     const bool scaled = scaledTo.isValid() && scaledTo != own;
     const qint64 result = scaled ? pixelBytes(scaledTo) : 0;
     if (format == "jpeg") {
@@ -190,12 +283,25 @@ qint64 decodeMemory(const QString &path, const QByteArray &format, const QSize &
         const int denominator = scaled ? halvingsCovering(own, scaledTo) : 1;
         const QSize decoded(
             (own.width() + denominator - 1) / denominator, (own.height() + denominator - 1) / denominator);
-        const JpegFrame frame = readJpegFrame(path);
+        const JpegFrame &frame = header.frame;
         return pixelBytes(decoded) + result + (frame.progressive ? frame.coefficientBytes : 0);
     }
     // GIF and BMP cannot decode scaled: the whole picture is held, then scaled.
-    const QSize held = format == "gif" ? own.expandedTo(gifScreen(path)) : own;
+    const QSize held = format == "gif" ? own.expandedTo(header.gifScreen) : own;
     return pixelBytes(held) + result;
+}
+
+// Qt's reading of an EXIF turn: mirrored first, then turned a quarter clockwise.
+QImage applied(QImage image, QImageIOHandler::Transformations turn)
+{
+    if (image.isNull() || turn == QImageIOHandler::TransformationNone)
+        return image;
+    if (turn == QImageIOHandler::TransformationRotate270)
+        return image.transformed(QTransform().rotate(270));
+    image.mirror(turn & QImageIOHandler::TransformationMirror, turn & QImageIOHandler::TransformationFlip);
+    if (turn & QImageIOHandler::TransformationRotate90)
+        image = image.transformed(QTransform().rotate(90));
+    return image;
 }
 
 QSize fitted(const QSize &own, const QSize &box)
@@ -241,49 +347,106 @@ QtPictureDecoder::~QtPictureDecoder() = default;
 
 QSize QtPictureDecoder::shownJpegSize(const QString &path)
 {
-    QImageReader reader;
-    const std::unique_ptr<QFile> raw = open(reader, path);
+    SafeFile file = SafeFile::open(path, {kMaxFileBytes, SafeFile::Links::Follow});
+    if (!file.isOpen())
+        return {};
+    QImageReader reader(file.device());
     const QSize size = reader.size();
     if (reader.format() != "jpeg" || !size.isValid())
         return {};
     return reader.transformation() & QImageIOHandler::TransformationRotate90 ? size.transposed() : size;
 }
 
-QImage QtPictureDecoder::decode(const QString &path,
-    const std::function<QSize(const QImageReader &)> &scaleFor, qint64 cap, QSize *declared) const
+QString QtPictureDecoder::unreadableReason(const QString &path)
 {
-    QImageReader reader;
-    const std::unique_ptr<QFile> raw = open(reader, path);
-    reader.setAllocationLimit(kAllocationLimitMb);
+    const SafeFile file = SafeFile::open(path, {kMaxFileBytes, SafeFile::Links::Follow});
+    if (!file.isOpen())
+        return file.reason();
+    return QStringLiteral("画像として読めないか、大きすぎます");
+}
+
+QImage QtPictureDecoder::decode(const QString &path,
+    const std::function<QSize(const QImageReader &)> &scaleFor, qint64 cap, QSize *declared,
+    PictureFacts *facts, const std::atomic<bool> *cancelled, bool byEighths) const
+{
+    SafeFile file = SafeFile::open(path, {kMaxFileBytes, SafeFile::Links::Follow});
+    if (!file.isOpen())
+        return {};
+    const Header header = readHeader(file.device());
+    std::unique_ptr<CancellableDevice> watched;
+    if (cancelled)
+        watched = std::make_unique<CancellableDevice>(file.device(), cancelled);
+    // Only the device: given a name, Qt's reader would try other suffixes and other files.
+    QImageReader reader(watched ? static_cast<QIODevice *>(watched.get()) : file.device());
     reader.setAutoTransform(true);
-    const QSize own = reader.size();
+    QSize own = reader.size();
+    const QByteArray format = reader.format();
+    // Qt leaves the size of a BMP stored top down unknown; its header states it all the same.
+    if (format == "bmp" && header.bmp.truncated)
+        return {};
+    if (!own.isValid() && format == "bmp" && header.bmp.size.isValid())
+        own = header.bmp.size;
     if (declared)
         *declared = own;
-    if (own.isValid() && static_cast<qint64>(own.width()) * own.height() > m_maxPixels)
+    if (own.isValid()
+        && (own.width() > kMaxSide || own.height() > kMaxSide
+            || static_cast<qint64>(own.width()) * own.height() > m_maxPixels))
         return {};
-    const QByteArray format = reader.format();
     if (format.isEmpty() || !reader.canRead())
         return {};
+    if (facts) {
+        facts->bytes = file.size();
+        facts->mimeType = mimeTypeOf(format);
+        if (own.isValid())
+            facts->size
+                = reader.transformation() & QImageIOHandler::TransformationRotate90 ? own.transposed() : own;
+    }
     const QSize scaledTo = scaleFor(reader);
-    const qint64 cost = decodeMemory(path, format, own, scaledTo);
+    const bool eighths = byEighths && format == "jpeg" && scaledTo.isValid();
+    const QImageIOHandler::Transformations turn = reader.transformation();
+    // The eighths land in the one image returned; only a quarter turn needs a second.
+    const qint64 cost = eighths
+        ? pixelBytes(scaledTo) * ((turn & QImageIOHandler::TransformationRotate90) ? 2 : 1)
+            + (header.frame.progressive ? header.frame.coefficientBytes : 0)
+        : decodeMemory(header, format, own, scaledTo);
     if (cap > 0 && cost > cap)
         return {};
+    // Where the size is known the budget has counted it; where not, the decode may take no more
+    // than the budget holds for it, so a tiny file cannot claim a huge picture.
+    reader.setAllocationLimit(own.isValid() ? kAllocationLimitMb : int(kUnknownSizeBytes >> 20));
     const bool whole = !scaledTo.isValid() || format != "jpeg";
-    if (scaledTo.isValid())
+    // Only JPEG decodes smaller; other readers would scale what they decoded, indexed or one-bit
+    // pixels included, which the callers do better after the conversion below.
+    if (scaledTo.isValid() && format == "jpeg")
         reader.setScaledSize(scaledTo);
     const qint64 held = m_budget->acquire(cost, whole);
     QImage image;
+    if (eighths) {
+        if (file.device()->seek(0))
+            image = applied(JpegScaler::decode(file.device(), scaledTo, cancelled), turn);
+        m_budget->release(held, whole);
+        return image;
+    }
     // A photo is read into an image of exactly the size and format the reader gives, so that it
     // lands on huge pages. Only JPEG: other readers may take what an image holds as a frame before.
     if (format == "jpeg")
         image = allocateLargeImage(scaledTo.isValid() ? scaledTo : own, reader.imageFormat());
-    if (!reader.read(&image))
+    if (!reader.read(&image) || (cancelled && cancelled->load()))
         image = QImage();
     m_budget->release(held, whole);
+    // Smooth scaling works on 32-bit pixels; indexed and one-bit pictures would be scaled as noise.
+    if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB
+        || image.format() == QImage::Format_Indexed8)
+        image = image.convertToFormat(
+            image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    toSrgb(image);
+    if (facts && !facts->size.isValid() && !image.isNull() && !scaledTo.isValid())
+        facts->size = image.size();
     return image;
 }
 
-QImage QtPictureDecoder::thumbnail(const QString &path, const QSize &size) const
+QImage QtPictureDecoder::thumbnail(
+    const QString &path, const QSize &size, PictureFacts *facts, const std::atomic<bool> *cancelled) const
 {
     // The stored picture is fitted; after its EXIF turn it is fitted into the box once more.
     QImage image = decode(
@@ -292,7 +455,7 @@ QImage QtPictureDecoder::thumbnail(const QString &path, const QSize &size) const
             const QSize own = reader.size();
             return own.isValid() ? fitted(own, size) : QSize();
         },
-        m_thumbnailCap);
+        m_thumbnailCap, nullptr, facts, cancelled);
     if (image.isNull())
         return {};
     const QSize inBox = fitted(image.size(), size);
@@ -310,17 +473,19 @@ QImage QtPictureDecoder::full(const QString &path) const
 QImage QtPictureDecoder::covering(const QString &path, const QSize &minimum, QSize *ownSize) const
 {
     QSize declared;
-    // JPEG scales by 1/2, 1/4 or 1/8 while decoding; take the strongest that still covers minimum.
+    // JPEG scales by eighths while decoding; take the smallest that still covers minimum.
     QImage image = decode(
         path,
         [&minimum](const QImageReader &reader) {
             const QSize own = reader.size();
-            if (!own.isValid() || !reader.supportsOption(QImageIOHandler::ScaledSize))
+            if (!own.isValid() || reader.format() != "jpeg")
                 return QSize();
-            const int denominator = halvingsCovering(own, minimum);
-            return denominator > 1 ? QSize(own.width() / denominator, own.height() / denominator) : QSize();
+            // minimum is meant for the picture as shown: before its quarter turn it is the other way.
+            const bool quarter = reader.transformation() & QImageIOHandler::TransformationRotate90;
+            const QSize size = JpegScaler::coveringSize(own, quarter ? minimum.transposed() : minimum);
+            return size == own ? QSize() : size;
         },
-        0, &declared);
+        0, &declared, nullptr, nullptr, true);
     if (image.isNull())
         return {};
     // The orientation is applied after decoding: swap the declared size with the picture.
@@ -329,15 +494,23 @@ QImage QtPictureDecoder::covering(const QString &path, const QSize &minimum, QSi
     return image;
 }
 
-QImage QtPictureDecoder::embeddedThumbnail(const QString &path) const
+QImage QtPictureDecoder::embeddedThumbnail(const QString &path, PictureFacts *facts) const
 {
-    QImageReader reader;
-    const std::unique_ptr<QFile> raw = open(reader, path);
+    SafeFile file = SafeFile::open(path, {kMaxFileBytes, SafeFile::Links::Follow});
+    if (!file.isOpen())
+        return {};
+    // The EXIF segment is at most 64 KiB and comes before the picture's own data.
+    const QByteArray head = file.device()->read(kExifSearchBytes);
+    if (!head.startsWith("\xFF\xD8") || !file.device()->seek(0))
+        return {};
+    QImageReader reader(file.device());
     if (reader.format() != "jpeg")
         return {};
     const QSize own = reader.size();
     const std::unique_ptr<ExifData, void (*)(ExifData *)> exif(
-        exif_data_new_from_file(encodeFileName(path).constData()), exif_data_unref);
+        exif_data_new_from_data(
+            reinterpret_cast<const unsigned char *>(head.constData()), unsigned(head.size())),
+        exif_data_unref);
     if (!exif || !exif->data || exif->size == 0)
         return {};
     QImage small = QImage::fromData(exif->data, static_cast<int>(exif->size), "JPEG");
@@ -351,6 +524,11 @@ QImage QtPictureDecoder::embeddedThumbnail(const QString &path) const
     int orientation = 1;
     if (ExifEntry *entry = exif_content_get_entry(exif->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION))
         orientation = exif_get_short(entry->data, exif_data_get_byte_order(exif.get()));
+    if (facts) {
+        facts->bytes = file.size();
+        facts->mimeType = QByteArrayLiteral("image/jpeg");
+        facts->size = orientation >= 5 && orientation <= 8 ? own.transposed() : own;
+    }
     return turned(small, orientation);
 }
 

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
 namespace solnea {
 
 // The whole screen in twips (1/1440 inch) and the twips in one pixel.
@@ -12,11 +17,28 @@ struct ScreenMetrics {
     static ScreenMetrics ofPixels(int width, int height) { return {width * 15, height * 15, 15, 15}; }
 };
 
+// One monitor as a wallpaper covers it, in device pixels (HiDPI included).
+struct ScreenArea {
+    QString name; // the output's name (HDMI-1, eDP-1), as the desktops' settings name monitors
+    QRect geometry; // in the desktop's coordinates
+    QRect available; // what panels, docks and task bars leave free, relative to geometry's top left
+    double pixelRatio = 1;
+    bool primary = false;
+
+    // A screen of that size with nothing taken from it (--screen, no display).
+    static ScreenArea ofPixels(QSize size)
+    {
+        return {QString(), QRect({0, 0}, size), QRect({0, 0}, size), 1, true};
+    }
+};
+
 class ScreenSource
 {
 public:
     virtual ~ScreenSource() = default;
     virtual ScreenMetrics metrics() const = 0;
+    // Every monitor, the primary first.
+    virtual std::vector<ScreenArea> areas() const = 0;
 };
 
 // The primary screen; device-independent pixels count as pixels, 15 twips each.
@@ -24,6 +46,7 @@ class PrimaryScreen final : public ScreenSource
 {
 public:
     ScreenMetrics metrics() const override;
+    std::vector<ScreenArea> areas() const override;
 };
 
 class FixedScreen final : public ScreenSource
@@ -33,6 +56,11 @@ public:
         : m_metrics(metrics)
     { }
     ScreenMetrics metrics() const override { return m_metrics; }
+    std::vector<ScreenArea> areas() const override
+    {
+        return {ScreenArea::ofPixels(QSize(m_metrics.widthTwips / m_metrics.twipsPerPixelX,
+            m_metrics.heightTwips / m_metrics.twipsPerPixelY))};
+    }
 
 private:
     ScreenMetrics m_metrics;

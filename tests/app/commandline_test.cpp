@@ -60,7 +60,7 @@ TEST(CalCommand, OneMonthLikeCal)
         "5月3日 憲法記念日\n"
         "5月4日 みどりの日\n"
         "5月5日 こどもの日\n"
-        "5月6日 休日\n");
+        "5月6日 振替休日\n");
 }
 
 TEST(CalCommand, ColoursOnlyForATerminal)
@@ -100,6 +100,9 @@ TEST(HolidaysCommand, OneLinePerHolidayInDateOrder)
         "2026-05-05\tこどもの日\n2026-05-06\t休日\n2026-07-20\t海の日\n2026-08-11\t山の日\n"
         "2026-09-21\t敬老の日\n2026-09-22\t休日\n2026-09-23\t秋分の日\n2026-10-12\tスポーツの日\n"
         "2026-11-03\t文化の日\n2026-11-23\t勤労感謝の日\n");
+    const CliRun shown = run({"holidays", "--display-names", "2026"});
+    EXPECT_NE(shown.out.find("2026-05-06\t振替休日\n"), std::string::npos);
+    EXPECT_NE(shown.out.find("2026-09-22\t国民の休日\n"), std::string::npos);
     const CliRun classic = run({"holidays", "--rules", "classic", "2012"});
     EXPECT_NE(classic.out.find("2012-01-01\t\n2012-01-02\t休日\n"), std::string::npos);
     const CliRun far = run({"holidays", "3000"});
@@ -122,8 +125,9 @@ TEST(TableCommand, CountThenDayColumnKind)
 TEST(CommandLine, BadArgumentsGiveOneLineAndCode2)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"cal"},
+        {"days"}, // cal alone is this month
         {"cal", "abc"},
+        {"cal", "--notes", "holidays", "2026"},
         {"cal", "2026", "13"},
         {"cal", "2026", "0"},
         {"cal", "2026", "1x"},
@@ -179,7 +183,7 @@ TEST(Executable, ExitCodesOfTheRealProgram)
     };
     std::string out;
     EXPECT_EQ(status("cal 2026 5", &out), 0);
-    EXPECT_NE(out.find("5月6日 休日"), std::string::npos);
+    EXPECT_NE(out.find("5月6日 振替休日"), std::string::npos);
     EXPECT_EQ(out.find('\x1b'), std::string::npos); // a pipe is no terminal
     EXPECT_EQ(status("cal 2026 13", &out), 2);
     EXPECT_EQ(status("table 5879610 7", &out), 2);

@@ -34,6 +34,36 @@ INSTANTIATE_TEST_SUITE_P(Changes, EraTitles,
         TitleCase {2019, 0, "2019年（平成31年・令和元年）"}, TitleCase {2026, 5, "2026年（令和8年）5月"},
         TitleCase {2026, 0, "2026年（令和8年）"}));
 
+// A month that holds a change names both eras; the classic titles above keep the first day's.
+TEST(EraTitles, MonthOfAChangeNamesBoth)
+{
+    EXPECT_EQ(monthTitleWithEras(1989, 1), "1989年（昭和64年・平成元年）1月");
+    EXPECT_EQ(monthTitleWithEras(1926, 12), "1926年（大正15年・昭和元年）12月");
+    EXPECT_EQ(monthTitleWithEras(1912, 7), "1912年（明治45年・大正元年）7月");
+    // 令和 began on the 1st: May holds no day of 平成, April no day of 令和.
+    EXPECT_EQ(monthTitleWithEras(2019, 5), "2019年（令和元年）5月");
+    EXPECT_EQ(monthTitleWithEras(2019, 4), "2019年（平成31年）4月");
+    EXPECT_EQ(monthTitleWithEras(1872, 12), "1872年12月");
+    EXPECT_EQ(monthEraText(1989, 1), "昭和64年・平成元年");
+    EXPECT_EQ(yearEraText(2019), "平成31年・令和元年");
+    EXPECT_EQ(yearEraText(1872), "");
+}
+
+TEST(EraDays, ChangeDaysAreFoundOnTheirDayOnly)
+{
+    const auto heisei = eraBeginningOn(1989, 1, 8);
+    ASSERT_TRUE(heisei);
+    EXPECT_EQ(heisei->era, Era::Heisei);
+    const auto reiwa = eraBeginningOn(2019, 5, 1);
+    ASSERT_TRUE(reiwa);
+    EXPECT_EQ(reiwa->era, Era::Reiwa);
+    EXPECT_TRUE(eraBeginningOn(1926, 12, 25));
+    EXPECT_FALSE(eraBeginningOn(1989, 1, 9));
+    EXPECT_FALSE(eraBeginningOn(1989, 1, 7));
+    EXPECT_FALSE(eraBeginningOn(2020, 1, 1)); // a new era year is no new era
+    EXPECT_FALSE(eraBeginningOn(1873, 1, 1));
+}
+
 struct DayCase {
     std::int32_t year, month, day;
     Era era;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace solnea;
 
 namespace {
@@ -134,4 +136,32 @@ TEST(HolidayStage, MarksTellSubstituteAndInBetweenDays)
     ASSERT_EQ(buildMonthTable(2009, 9, t, RuleSet::Classic, &marks), TableStatus::Ok);
     EXPECT_EQ(marks.cause[22], HolidayCause::InBetween);
     EXPECT_EQ(marks.cause[24], HolidayCause::None);
+}
+
+// Calendars print what the day is; the law's list keeps its word 休日 for both kinds.
+TEST(HolidayList, DisplayWordingNamesSubstituteAndInBetweenDays)
+{
+    struct Case {
+        std::int32_t year, month, day;
+        const char *law;
+        const char *display;
+    };
+    const Case cases[] = {
+        {2026, 5, 6, "休日", "振替休日"},
+        {2026, 9, 22, "休日", "国民の休日"},
+        {2019, 4, 30, "休日", "国民の休日"},
+        {2019, 5, 1, "休日（祝日扱い）", "休日（祝日扱い）"}, // a holiday by its own act
+        {2026, 5, 5, "こどもの日", "こどもの日"},
+    };
+    for (const Case &c : cases) {
+        for (const HolidayWording wording : {HolidayWording::Law, HolidayWording::Display}) {
+            std::vector<NamedHoliday> list;
+            ASSERT_EQ(holidaysOfMonth(c.year, c.month, RuleSet::Law, list, wording), TableStatus::Ok);
+            const auto found = std::find_if(
+                list.begin(), list.end(), [&c](const NamedHoliday &h) { return h.day == c.day; });
+            ASSERT_NE(found, list.end()) << c.year << "-" << c.month << "-" << c.day;
+            EXPECT_EQ(found->name, wording == HolidayWording::Law ? c.law : c.display);
+        }
+    }
+    EXPECT_EQ(holidayName(HolidayCause::Substitute, nullptr, HolidayWording::Display), nullptr);
 }

@@ -3,7 +3,7 @@
 #include "mainwindowharness.h"
 #include "picturefolder.h"
 #include "previewwindow.h"
-#include "settingsfile.h"
+#include "settings.h"
 #include "twelvemonthassignment.h"
 #include "twelvemonthwindow.h"
 
@@ -94,13 +94,13 @@ private slots:
     {
         const QString file = m_dir.filePath("settings.ini");
         {
-            SettingsFile settings(file);
+            Settings settings(file);
             MainWindowHarness h(m_dir.path(), {.settings = &settings});
             QCOMPARE(testing::control<LookPanel>(h.form, "lookPanel")->look().style, CalendarStyle::Classic);
             testing::control<LookPanel>(h.form, "lookPanel")->legibleBox->click();
             testing::control<LookPanel>(h.form, "lookPanel")->eraBox->click();
         }
-        SettingsFile settings(file);
+        Settings settings(file);
         MainWindowHarness h(m_dir.path(), {.settings = &settings});
         const CalendarLook look = testing::control<LookPanel>(h.form, "lookPanel")->look();
         QCOMPARE(look.style, CalendarStyle::Legible);
@@ -179,6 +179,7 @@ private slots:
         testing::control<LookPanel>(h.form, "lookPanel")->savePdfButton->click();
         QVERIFY(h.messages.messages.isEmpty());
         QCOMPARE(h.saveDialog.suggested, QStringList {QStringLiteral("カレンダー2026年5月.pdf")});
+        QCOMPARE(h.saveDialog.folders, QStringList {m_dir.path()}); // the folder shown
         QCOMPARE(pdfPages(pdf), 1);
         QVERIFY(pdfText(pdf).contains(title));
     }
@@ -233,8 +234,9 @@ private slots:
         MainWindowHarness h(m_dir.path());
         TwelveMonthWindow &w = h.form.twelveMonthWindow();
         w.show();
-        testing::control<QSpinBox>(w, "startMonthBox")->setValue(4);
-        testing::control<QCheckBox>(w, "coverBox")->setChecked(true);
+        w.styleBox->setCurrentIndex(w.styleBox->findData(int(CalendarStyle::Classic))); // wall: its own tests
+        w.startMonthBox->setValue(4);
+        w.coverBox->setChecked(true);
         for (int i = 0; i < 3; ++i) {
             h.form.chooseThumbnail(i, MainWindow::ClickOrigin::User);
             h.settle();
@@ -273,6 +275,8 @@ private slots:
         h.settle();
         TwelveMonthWindow &w = h.form.twelveMonthWindow();
         w.show();
+        w.styleBox->setCurrentIndex(
+            w.styleBox->findData(int(CalendarStyle::Classic))); // wall previews inline
         h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User); // month 1 gets the bands
         h.settle();
         h.form.chooseThumbnail(1, MainWindow::ClickOrigin::User);

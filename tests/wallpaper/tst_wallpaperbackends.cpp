@@ -49,14 +49,17 @@ private slots:
             QSKIP(qPrintable(schema + " is not installed"));
 
         const QString path = config.filePath("my pictures/temp.bmp");
-        for (const WallpaperFit fit : {WallpaperFit::Centred, WallpaperFit::Stretched}) {
+        for (const WallpaperFit fit :
+            {WallpaperFit::Centred, WallpaperFit::Stretched, WallpaperFit::Spanned}) {
             QVERIFY(DesktopSettingsWallpaper(runner, env).apply(path, fit).applied);
             const auto picture = runner.run("gsettings", {"get", schema, pictureKey});
             const auto options = runner.run("gsettings", {"get", schema, "picture-options"});
             const QString expected = uri ? QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) : path;
             QCOMPARE(QString::fromUtf8(picture.output).trimmed(), "'" + expected + "'");
-            QCOMPARE(QString::fromUtf8(options.output).trimmed(),
-                fit == WallpaperFit::Centred ? QStringLiteral("'centered'") : QStringLiteral("'stretched'"));
+            const char *option = fit == WallpaperFit::Centred ? "'centered'"
+                : fit == WallpaperFit::Spanned                ? "'spanned'"
+                                                              : "'stretched'";
+            QCOMPARE(QString::fromUtf8(options.output).trimmed(), QString::fromLatin1(option));
         }
         if (desktop == "GNOME" && runner.run("gsettings", {"range", schema, "picture-uri-dark"}).ok()) {
             const auto dark = runner.run("gsettings", {"get", schema, "picture-uri-dark"});
@@ -109,6 +112,28 @@ private slots:
                                        .output)
                      .trimmed(),
             QStringLiteral("1"));
+
+        // Each monitor its own picture, by the output names xfdesktop uses; a numbered property
+        // of an older xfdesktop gets the primary's.
+        const QString left = config.filePath("temp.bmp");
+        const QString right = config.filePath("temp-HDMI-2.bmp");
+        QVERIFY(DesktopSettingsWallpaper(runner, env)
+                    .applyEach({{"DP-1", QRect(0, 0, 1920, 1080), 1, left},
+                                   {"HDMI-2", QRect(1920, 0, 1280, 1024), 1, right}},
+                        WallpaperFit::Stretched)
+                    .applied);
+        const auto image = [&](const QString &monitor) {
+            return QString::fromUtf8(
+                runner
+                    .run("xfconf-query",
+                        {"-c", "xfce4-desktop", "-p",
+                            "/backdrop/screen0/monitor" + monitor + "/workspace0/last-image"})
+                    .output)
+                .trimmed();
+        };
+        QCOMPARE(image("DP-1"), left);
+        QCOMPARE(image("HDMI-2"), right);
+        QCOMPARE(image("0"), left);
     }
 };
 

@@ -2,6 +2,7 @@
 // small stand-in for both.
 #include "desktopwallpaper.h"
 #include "processrunner.h"
+#include "recordingprocessrunner.h"
 
 #include <QCryptographicHash>
 #include <QDBusConnectionInterface>
@@ -80,11 +81,11 @@ private slots:
         QTest::addColumn<QString>("sandbox");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("applied");
-        QTest::newRow("unknown desktop") << "Sway"
+        QTest::newRow("unknown desktop") << "Hyprland"
                                          << "" << 0 << true;
         QTest::newRow("GNOME inside Flatpak") << "GNOME"
                                               << "org.example.Solnea" << 0 << true;
-        QTest::newRow("the user says no") << "Sway"
+        QTest::newRow("the user says no") << "Hyprland"
                                           << "" << 1 << false;
         QTest::newRow("the portal fails") << ""
                                           << "" << 2 << false;
@@ -145,6 +146,27 @@ private slots:
         QVERIFY(script.contains("file:///tmp/x%22;%20evil()")); // inside a JSON string, encoded
         QVERIFY(script.contains("writeConfig('FillMode', 6)"));
         QVERIFY(script.indexOf("writeConfig('Image', '')") < script.indexOf("writeConfig('Image', image)"));
+    }
+
+    // Each desktop finds its monitor's picture by the geometry Plasma gives its screen, which is in
+    // device-independent pixels.
+    void plasmaScriptPerMonitor()
+    {
+        FakeDesktop fake(0);
+        QVERIFY(fake.ready());
+        RecordingProcessRunner runner;
+        DesktopSettingsWallpaper wallpaper(runner, environment("KDE"), QDBusConnection::sessionBus());
+        QVERIFY(wallpaper
+                    .applyEach({{"eDP-1", QRect(0, 0, 2560, 1600), 2, "/p/temp.bmp"},
+                                   {"DP-2", QRect(2560, 0, 3840, 2160), 2, "/p/temp-DP-2.bmp"}},
+                        WallpaperFit::Stretched)
+                    .applied);
+        const QStringList calls = fake.calls();
+        QCOMPARE(calls.size(), 1);
+        QVERIFY(calls[0].contains("{\"h\":800,\"image\":\"file:///p/temp.bmp\",\"w\":1280,\"x\":0,\"y\":0}"));
+        QVERIFY(calls[0].contains(
+            "{\"h\":1080,\"image\":\"file:///p/temp-DP-2.bmp\",\"w\":1920,\"x\":1280,\"y\":0}"));
+        QVERIFY(calls[0].contains("screenGeometry(d.screen)"));
     }
 };
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "calendarstyle.h"
+#include "monthtable.h"
+#include "screenmetrics.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace solnea {
+
+// The size a caption takes in the calendar font: what an auto-size label grows to.
+using TextMeasure = std::function<QSize(const QString &)>;
+
+// One element of the preview's label array. Auto-size labels keep their left edge when a caption
+// resizes them, so topLeft is both where the label was placed and where it ends up.
+struct LabelSpec {
+    int index = 0;
+    QPoint topLeft;
+    QString caption;
+    int colour = 0; // palette entry
+};
+
+struct CircleSpec {
+    QPoint centre;
+    int radius = 9;
+    int colour = 0;
+};
+
+// What a calendar puts on the preview window: how many label elements it creates (1 up to
+// elementCount), where each shown one goes, and the circles drawn beneath them.
+struct CalendarLayout {
+    int elementCount = 0;
+    std::vector<LabelSpec> labels;
+    std::vector<CircleSpec> circles;
+};
+
+// One month over an inner area of scaleWidth x scaleHeight. table receives the month table.
+// nullopt when the engine cannot build the month (a year past its limit).
+std::optional<CalendarLayout> layoutMonthCalendar(int scaleWidth, int scaleHeight, Orientation orientation,
+    std::int32_t year, std::int32_t month, const TextMeasure &measure, MonthTable &table);
+
+// Twelve months over the screen; cell is the template label's stored box. table ends with December.
+std::optional<CalendarLayout> layoutYearCalendar(
+    const ScreenMetrics &screen, QSize cell, std::int32_t year, MonthTable &table);
+
+// The circle round day d of a label whose top-left corner ends up at labelTopLeft.
+CircleSpec dayCircle(QPoint labelTopLeft, std::int32_t d);
+
+} // namespace solnea

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace solnea {
+
+// A year of twelve months, or one month.
+enum class CalendarKind { Year, Month };
+
+// How the last calendar was laid out: Portrait only for a one-month page of a tall picture.
+enum class Orientation : std::int32_t { None = 0, Portrait = 1, Landscape = 2 };
+
+// Classic: the calendar as it has always been drawn. Legible: a photo-covering picture with the
+// calendar on panels sized to the area, readable over any photo. Wall: the photo across the top,
+// the month on white paper below, as a printed wall calendar.
+enum class CalendarStyle { Classic, Legible, Wall };
+
+constexpr std::optional<CalendarStyle> calendarStyleFromName(std::string_view name)
+{
+    if (name == "classic")
+        return CalendarStyle::Classic;
+    if (name == "legible")
+        return CalendarStyle::Legible;
+    if (name == "wall")
+        return CalendarStyle::Wall;
+    return std::nullopt;
+}
+
+// What the user chose for every calendar the program draws.
+struct CalendarLook {
+    CalendarStyle style = CalendarStyle::Classic;
+    bool era = false; // 和暦 in the titles
+    bool koyomi = false; // 六曜, 二十四節気 (and 旧暦 in the legible style) in the month cells
+};
+
+} // namespace solnea

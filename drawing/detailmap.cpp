@@ -1,0 +1,154 @@
+#include "detailmap.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace solnea {
+
+namespace {
+
+// Samples per cell along each axis.
+constexpr int kSamplesPerCell = 6;
+// Each sample is the mean of this many points across its footprint, along each axis: enough to
+// calm a photo's grain and JPEG noise, which would otherwise read as detail everywhere, at a cost
+// that does not grow with the picture.
+constexpr int kPointsPerSample = 4;
+
+// Windows whose detail is this close to the best count as a tie, and the centre wins.
+constexpr double kTie = 0.01;
+
+} // namespace
+
+DetailMap DetailMap::of(const QImage &picture, int cells)
+{
+    DetailMap map;
+    if (picture.isNull() || cells < 1)
+        return map;
+    const bool wide = picture.width() >= picture.height();
+    const double aspect = double(picture.width()) / picture.height();
+    const int gw = wide ? cells : std::max(1, int(std::lround(cells * aspect)));
+    const int gh = wide ? std::max(1, int(std::lround(cells / aspect))) : cells;
+    map.m_grid = QSize(gw, gh);
+    map.m_cells.assign(std::size_t(gw) * std::size_t(gh), 0.0);
+
+    const int sw = gw * kSamplesPerCell;
+    const int sh = gh * kSamplesPerCell;
+    std::vector<float> luma(std::size_t(sw) * std::size_t(sh));
+    const QImage rgb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
+        ? picture
+        : QImage();
+    std::vector<int> columns(std::size_t(sw) * kPointsPerSample);
+    for (int x = 0; x < sw * kPointsPerSample; ++x)
+        columns[std::size_t(x)] = std::min(picture.width() - 1, int((x + 0.5) * picture.width() / (sw * kPointsPerSample)));
+    for (int y = 0; y < sh; ++y) {
+        float *row = luma.data() + std::size_t(y) * std::size_t(sw);
+        for (int j = 0; j < kPointsPerSample; ++j) {
+            const int py = std::min(picture.height() - 1,
+                int((y * kPointsPerSample + j + 0.5) * picture.height() / (sh * kPointsPerSample)));
+            const QRgb *line = rgb.isNull() ? nullptr : reinterpret_cast<const QRgb *>(rgb.constScanLine(py));
+            for (int x = 0; x < sw; ++x) {
+                float sum = 0;
+                for (int i = 0; i < kPointsPerSample; ++i) {
+                    const int px = columns[std::size_t(x * kPointsPerSample + i)];
+                    const QRgb c = line ? line[px] : picture.pixel(px, py);
+                    sum += 0.2126f * qRed(c) + 0.7152f * qGreen(c) + 0.0722f * qBlue(c);
+                }
+                row[x] += sum / (kPointsPerSample * kPointsPerSample);
+            }
+        }
+    }
+
+    // Sobel magnitude, each sample adding to its cell; the border samples use their clamped
+    // neighbours.
+    const auto at = [&](int x, int y) {
+        x = std::clamp(x, 0, sw - 1);
+        y = std::clamp(y, 0, sh - 1);
+        return luma[std::size_t(y) * std::size_t(sw) + std::size_t(x)];
+    };
+    double total = 0;
+    for (int y = 0; y < sh; ++y) {
+        for (int x = 0; x < sw; ++x) {
+            const float gx = at(x + 1, y - 1) + 2 * at(x + 1, y) + at(x + 1, y + 1) - at(x - 1, y - 1)
+                - 2 * at(x - 1, y) - at(x - 1, y + 1);
+            const float gy = at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1) - at(x - 1, y - 1)
+                - 2 * at(x, y - 1) - at(x + 1, y - 1);
+            const double e = std::sqrt(double(gx) * gx + double(gy) * gy);
+            map.m_cells[std::size_t(y / kSamplesPerCell) * std::size_t(gw) + std::size_t(x / kSamplesPerCell)]
+                += e;
+            total += e;
+        }
+    }
+    // Below about one grey level of change per sample the picture counts as flat.
+    if (total < double(sw) * sh * 1.0) {
+        std::fill(map.m_cells.begin(), map.m_cells.end(), 1.0 / double(map.m_cells.size()));
+        return map;
+    }
+    for (double &c : map.m_cells)
+        c /= total;
+    return map;
+}
+
+double DetailMap::share(const QRectF &part) const
+{
+    if (isNull())
+        return 0;
+    const QRectF r = part.intersected(QRectF(0, 0, 1, 1));
+    if (r.isEmpty())
+        return 0;
+    const int gw = m_grid.width();
+    const int gh = m_grid.height();
+    const int x0 = std::clamp(int(std::floor(r.left() * gw)), 0, gw - 1);
+    const int x1 = std::clamp(int(std::ceil(r.right() * gw)), 1, gw);
+    const int y0 = std::clamp(int(std::floor(r.top() * gh)), 0, gh - 1);
+    const int y1 = std::clamp(int(std::ceil(r.bottom() * gh)), 1, gh);
+    double sum = 0;
+    for (int y = y0; y < y1; ++y) {
+        const double top = std::max(r.top() * gh, double(y));
+        const double bottom = std::min(r.bottom() * gh, double(y + 1));
+        for (int x = x0; x < x1; ++x) {
+            const double left = std::max(r.left() * gw, double(x));
+            const double right = std::min(r.right() * gw, double(x + 1));
+            if (right > left && bottom > top)
+                sum += cell(x, y) * (right - left) * (bottom - top);
+        }
+    }
+    return sum;
+}
+
+QRectF DetailMap::coveringCrop(QSizeF picture, QSizeF target) const
+{
+    if (picture.isEmpty() || target.isEmpty())
+        return QRectF(QPointF(0, 0), picture);
+    const double scale = std::max(target.width() / picture.width(), target.height() / picture.height());
+    const QSizeF source(std::min(picture.width(), target.width() / scale),
+        std::min(picture.height(), target.height() / scale));
+    const double fw = source.width() / picture.width();
+    const double fh = source.height() / picture.height();
+    const bool slideX = fw < 1.0 - 1e-9;
+    const double room = slideX ? 1.0 - fw : 1.0 - fh;
+    double best = room / 2; // the centre
+    if (!isNull() && room > 1e-9) {
+        const auto window
+            = [&](double offset) { return slideX ? QRectF(offset, 0, fw, 1) : QRectF(0, offset, 1, fh); };
+        constexpr int kSteps = 48;
+        std::array<double, kSteps + 1> shares {};
+        for (int i = 0; i <= kSteps; ++i)
+            shares[std::size_t(i)] = share(window(room * i / kSteps));
+        const double most = *std::max_element(shares.begin(), shares.end());
+        double nearest = 2;
+        for (int i = 0; i <= kSteps; ++i) {
+            const double offset = room * i / kSteps;
+            if (shares[std::size_t(i)] >= most - kTie && std::abs(offset - room / 2) < nearest) {
+                nearest = std::abs(offset - room / 2);
+                best = offset;
+            }
+        }
+    }
+    const QPointF origin = slideX ? QPointF(best * picture.width(), 0) : QPointF(0, best * picture.height());
+    return QRectF(origin, source);
+}
+
+} // namespace solnea

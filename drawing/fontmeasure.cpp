@@ -1,0 +1,23 @@
+#include "fontmeasure.h"
+
+#include "pagelayout.h"
+#include "pagerenderer.h"
+
+#include <QFontMetricsF>
+
+namespace solnea {
+
+FontMeasure textRunMeasure(const QString &family, bool hinted)
+{
+    return [family, hinted](const QString &text, double pixelSize, bool bold) {
+        TextRun run;
+        run.family = family;
+        run.size = pixelSize;
+        run.bold = bold;
+        run.hinted = hinted;
+        const QFontMetricsF metrics(textRunFont(run));
+        return QSizeF(metrics.horizontalAdvance(text), metrics.height());
+    };
+}
+
+} // namespace solnea

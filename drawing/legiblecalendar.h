@@ -1,0 +1,24 @@
+#pragma once
+
+#include "calendarstyle.h"
+#include "legiblelayout.h"
+#include "pagelayout.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <optional>
+
+namespace solnea {
+
+// The legible calendar of a year or a month over an area in layout units (1/96 inch on paper,
+// pixels on a screen); the same for the preview, the wallpaper, render and print.
+std::optional<LegibleLayout> layoutLegibleCalendar(
+    CalendarKind kind, QSizeF area, std::int32_t year, std::int32_t month, const CalendarLook &look);
+
+// The page of that calendar: picture covering the layout's area, the panels toned from what lies
+// under them, the rings and texts in the inks that keep their contrast there. pixels: how many
+// picture pixels the area gets (its size on a screen, more on paper).
+PageLayout legiblePage(const LegibleLayout &layout, const QImage &picture, QSize pixels);
+
+} // namespace solnea

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "legiblelayout.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+
+#include <vector>
+
+namespace solnea {
+
+// A light panel lightens what is behind it, a dark one darkens it; both far enough that every
+// ink keeps a contrast of 4.5:1 even over the worst photo.
+enum class PanelTone { Light, Dark };
+
+QColor inkColour(Ink ink, PanelTone tone);
+QColor panelFill(PanelTone tone); // translucent
+
+// The calendar font at a (fractional) pixel size: whole pixels, unhinted so that sizes measured
+// for the screen hold on a printer too.
+QFont legibleFont(double pixelSize, bool bold);
+FontMeasure legibleFontMeasure();
+
+// The part of picture that covers an area of pixels' proportions, centred, scaled to pixels:
+// nothing stretched, the overflow cut off.
+QImage coverPicture(const QImage &picture, QSize pixels);
+
+// The tone of each panel, from the covered picture (spanning the layout's area) under it.
+std::vector<PanelTone> panelTones(const QImage &covered, const LegibleLayout &layout);
+
+} // namespace solnea

@@ -1,0 +1,64 @@
+#pragma once
+
+// The notes a calendar cell carries besides the holiday: 雑節, 行事 and the user's own events,
+// per day of one month. The engine fills the first two; events/ adds the third
+// (addEventNotes in events/eventnotes.h), so every layout asks one place:
+//
+//     MonthNotes notes = notesOfMonth(2026, 7, NoteGroups::all());
+//     notes.days[20].zassetsu;          // {"土用入り"}
+//     joinNotes(notes.days[7].gyoji);   // "七夕"
+//
+// Names are UTF-8, in the order of the day; a group switched off stays empty.
+
+#include "koyomi.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace solnea {
+
+struct NoteGroups {
+    bool zassetsu = false;
+    bool gyoji = false;
+    bool events = false;
+
+    static constexpr NoteGroups all() { return {true, true, true}; }
+    constexpr bool any() const { return zassetsu || gyoji || events; }
+    friend constexpr bool operator==(const NoteGroups &, const NoteGroups &) = default;
+};
+
+// "zassetsu,events,gyoji" in any order, "" or "none" for none, "all"; nullopt for an unknown word.
+std::optional<NoteGroups> parseNoteGroups(std::string_view text);
+
+struct DayNotes {
+    std::vector<std::string> zassetsu;
+    std::vector<std::string> gyoji;
+    std::vector<std::string> events;
+
+    bool empty() const { return zassetsu.empty() && gyoji.empty() && events.empty(); }
+};
+
+struct MonthNotes {
+    std::int32_t year = 0;
+    std::int32_t month = 0;
+    std::int32_t dayCount = 0;
+    std::array<DayNotes, 32> days {}; // 1..dayCount; entry 0 unused
+    // Of the 雑節: Estimate outside 1900-2100, OutOfRange (and none) outside 1873-2200.
+    KoyomiStatus zassetsuStatus = KoyomiStatus::OutOfRange;
+};
+
+class ZassetsuYear;
+
+// 雑節 and 行事 as groups asks; events are left to events/. A caller that has the year's 雑節 or
+// the month's old calendar already passes them.
+MonthNotes notesOfMonth(std::int32_t year, std::int32_t month, NoteGroups groups,
+    const ZassetsuYear *zassetsu = nullptr, const KoyomiMonth *koyomi = nullptr);
+
+// The names joined by "・", empty when none.
+std::string joinNotes(const std::vector<std::string> &names);
+
+} // namespace solnea

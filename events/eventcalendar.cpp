@@ -1,0 +1,736 @@
+#include "eventcalendar.h"
+
+#include "icaltimes.h"
+
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <map>
+#include <set>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace solnea {
+
+namespace {
+
+// Expansion never runs away on a rule of minutes over centuries.
+constexpr int kMaxStepsPerEvent = 200000;
+
+icalcomponent *newCalendar()
+{
+    icalcomponent *c = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
+    icalcomponent_add_property(c, icalproperty_new_version("2.0"));
+    icalcomponent_add_property(c, icalproperty_new_prodid("-//solnea//ソルネア//JA"));
+    icalcomponent_add_property(c, icalproperty_new_calscale("GREGORIAN"));
+    return c;
+}
+
+std::string uidOf(icalcomponent *event)
+{
+    const char *uid = icalcomponent_get_uid(event);
+    return uid ? uid : "";
+}
+
+std::string owned(char *text)
+{
+    std::string s = text ? text : "";
+    free(text);
+    return s;
+}
+
+std::string randomUid()
+{
+    unsigned char bytes[16] = {};
+    const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    bool filled = false;
+    if (fd >= 0) {
+        filled = ::read(fd, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes);
+        ::close(fd);
+    }
+    if (!filled) {
+        const auto now = static_cast<unsigned long long>(std::time(nullptr))
+            ^ static_cast<unsigned long long>(::getpid());
+        for (std::size_t i = 0; i < sizeof bytes; ++i)
+            bytes[i] = static_cast<unsigned char>(now >> (8 * (i % 8)));
+    }
+    char text[40];
+    std::string uid;
+    for (std::size_t i = 0; i < sizeof bytes; ++i) {
+        std::snprintf(text, sizeof text, "%02x", bytes[i]);
+        uid += text;
+        if (i == 3 || i == 5 || i == 7 || i == 9)
+            uid += '-';
+    }
+    return uid + "@solnea";
+}
+
+// FNV-1a: the same contents give the same UID on every import.
+std::string contentUid(icalcomponent *event)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (char c : owned(icalcomponent_as_ical_string_r(event))) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return std::string("imported-") + text + "@solnea";
+}
+
+icaltimetype dateOf(LocalDate d)
+{
+    icaltimetype t = icaltime_null_date();
+    t.year = d.year;
+    t.month = d.month;
+    t.day = d.day;
+    return t;
+}
+
+LocalDate localOf(const icaltimetype &t)
+{
+    return {t.year, t.month, t.day};
+}
+
+LocalDate nextDay(LocalDate d)
+{
+    icaltimetype t = dateOf(d);
+    icaltime_adjust(&t, 1, 0, 0, 0);
+    return localOf(t);
+}
+
+// Days since 1970-01-01 of a Gregorian date and back (the civil-calendar algorithms of H. Hinnant).
+std::int64_t daysOf(std::int64_t y, std::int64_t m, std::int64_t d)
+{
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+}
+
+void civilOf(std::int64_t z, icaltimetype &t)
+{
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2));
+}
+
+// The system's local zone, asked once an hour of UTC: a year of weekly events asks thousands of
+// times, a few hundred of them different.
+class LocalClock
+{
+public:
+    LocalDate dateOf(time_t seconds)
+    {
+        const std::int64_t hour
+            = static_cast<std::int64_t>(seconds) / 3600 - (seconds < 0 && seconds % 3600 != 0);
+        auto [at, fresh] = m_offsets.emplace(hour, 0);
+        if (fresh) {
+            const time_t start = static_cast<time_t>(hour * 3600);
+            struct tm local {
+            };
+            localtime_r(&start, &local);
+            at->second = local.tm_gmtoff;
+        }
+        icaltimetype t = icaltime_null_date();
+        const std::int64_t localSeconds = static_cast<std::int64_t>(seconds) + at->second;
+        civilOf(localSeconds / 86400 - (localSeconds < 0 && localSeconds % 86400 != 0), t);
+        return localOf(t);
+    }
+
+private:
+    std::unordered_map<std::int64_t, long> m_offsets;
+};
+
+// The local date of a timed instant: a zone's or UTC time through the system's zone, a floating
+// one as written.
+LocalDate localDateOf(const icaltimetype &t, LocalClock &clock)
+{
+    if (t.is_date || (!t.zone && !icaltime_is_utc(t)))
+        return localOf(t);
+    return clock.dateOf(icaltime_as_timet_with_zone(t, t.zone ? t.zone : icaltimezone_get_utc_timezone()));
+}
+
+struct Span {
+    LocalDate first;
+    LocalDate last;
+};
+
+// start..end of one occurrence as the local days it touches; end exclusive.
+Span spanOf(const icaltimetype &start, const icaltimetype &end, LocalClock &clock)
+{
+    const LocalDate first = localDateOf(start, clock);
+    if (icaltime_compare(end, start) <= 0)
+        return {first, first};
+    icaltimetype last = end;
+    if (start.is_date)
+        icaltime_adjust(&last, -1, 0, 0, 0);
+    else
+        icaltime_adjust(&last, 0, 0, 0, -1);
+    const LocalDate l = localDateOf(last, clock);
+    return {first, l < first ? first : l};
+}
+
+bool isPlain(const icalrecurrencetype &r);
+
+std::string ruleWords(const icalrecurrencetype &r)
+{
+    const int every = r.interval > 1 ? r.interval : 1;
+    std::string text;
+    switch (r.freq) {
+    case ICAL_YEARLY_RECURRENCE:
+        text = every > 1 ? std::to_string(every) + "年ごと" : "毎年";
+        break;
+    case ICAL_MONTHLY_RECURRENCE:
+        text = every > 1 ? std::to_string(every) + "か月ごと" : "毎月";
+        break;
+    case ICAL_WEEKLY_RECURRENCE:
+        text = every > 1 ? std::to_string(every) + "週ごと" : "毎週";
+        break;
+    case ICAL_DAILY_RECURRENCE:
+        text = every > 1 ? std::to_string(every) + "日ごと" : "毎日";
+        break;
+    default:
+        text = "繰り返し";
+        break;
+    }
+    if (!isPlain(r))
+        text += "・曜日などの指定あり";
+    char until[48];
+    if (!icaltime_is_null_time(r.until)) {
+        std::snprintf(
+            until, sizeof until, "（%04d-%02d-%02dまで）", r.until.year, r.until.month, r.until.day);
+        text += until;
+    } else if (r.count > 0) {
+        text += "（" + std::to_string(r.count) + "回）";
+    }
+    return text;
+}
+
+Repeat repeatOf(icalcomponent *event, std::string *rule, std::string *words)
+{
+    icalproperty *p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+    if (!p)
+        return Repeat::None;
+    const icalrecurrencetype r = icalproperty_get_rrule(p);
+    if (rule)
+        *rule = icalrecurrencetype_as_string(const_cast<icalrecurrencetype *>(&r));
+    if (words)
+        *words = ruleWords(r);
+    const bool plain = r.interval <= 1 && r.count == 0 && icaltime_is_null_time(r.until)
+        && r.by_day[0] == ICAL_RECURRENCE_ARRAY_MAX && r.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX
+        && r.by_month[0] == ICAL_RECURRENCE_ARRAY_MAX;
+    if (!plain)
+        return Repeat::Other;
+    return r.freq == ICAL_YEARLY_RECURRENCE ? Repeat::Yearly
+        : r.freq == ICAL_MONTHLY_RECURRENCE ? Repeat::Monthly
+        : r.freq == ICAL_WEEKLY_RECURRENCE  ? Repeat::Weekly
+                                            : Repeat::Other;
+}
+
+icaltimetype endOf(icalcomponent *event, icalcomponent *calendar, const icaltimetype &start)
+{
+    if (icalproperty *p = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY))
+        return resolvedTime(p, calendar);
+    icaltimetype end = start;
+    if (icalproperty *p = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY))
+        return icaltime_add(start, icalproperty_get_duration(p));
+    if (start.is_date)
+        icaltime_adjust(&end, 1, 0, 0, 0);
+    return end;
+}
+
+icalcomponent *eventFromDraft(const EventDraft &draft, const std::string &uid)
+{
+    icalcomponent *e = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+    icalcomponent_add_property(e, icalproperty_new_uid(uid.c_str()));
+    icalcomponent_add_property(
+        e, icalproperty_new_dtstamp(icaltime_current_time_with_zone(icaltimezone_get_utc_timezone())));
+    icalcomponent_add_property(e, icalproperty_new_dtstart(dateOf(draft.start)));
+    icalcomponent_add_property(
+        e, icalproperty_new_dtend(dateOf(nextDay(draft.end < draft.start ? draft.start : draft.end))));
+    icalcomponent_add_property(e, icalproperty_new_summary(draft.summary.c_str()));
+    if (draft.repeat == Repeat::Yearly || draft.repeat == Repeat::Monthly || draft.repeat == Repeat::Weekly) {
+        icalrecurrencetype r;
+        icalrecurrencetype_clear(&r);
+        r.freq = draft.repeat == Repeat::Yearly ? ICAL_YEARLY_RECURRENCE
+            : draft.repeat == Repeat::Monthly   ? ICAL_MONTHLY_RECURRENCE
+                                                : ICAL_WEEKLY_RECURRENCE;
+        icalcomponent_add_property(e, icalproperty_new_rrule(r));
+    }
+    icalcomponent_add_property(e, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+    return e;
+}
+
+} // namespace
+
+EventCalendar::EventCalendar()
+    : m_calendar(newCalendar())
+{ }
+
+EventCalendar::EventCalendar(IcalComponentPtr calendar)
+    : m_calendar(calendar ? calendar.release() : newCalendar())
+{ }
+
+EventCalendar::EventCalendar(EventCalendar &&other) noexcept
+    : m_calendar(other.m_calendar)
+{
+    other.m_calendar = nullptr;
+}
+
+EventCalendar &EventCalendar::operator=(EventCalendar &&other) noexcept
+{
+    std::swap(m_calendar, other.m_calendar);
+    return *this;
+}
+
+EventCalendar::~EventCalendar()
+{
+    if (m_calendar)
+        icalcomponent_free(m_calendar);
+}
+
+std::string EventCalendar::text() const
+{
+    return owned(icalcomponent_as_ical_string_r(m_calendar));
+}
+
+std::vector<EventInfo> EventCalendar::events() const
+{
+    std::vector<EventInfo> list;
+    for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
+         e = icalcomponent_get_next_component(m_calendar, ICAL_VEVENT_COMPONENT)) {
+        icalproperty *startProperty = icalcomponent_get_first_property(e, ICAL_DTSTART_PROPERTY);
+        if (!startProperty || icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY))
+            continue;
+        EventInfo info;
+        info.uid = uidOf(e);
+        const char *summary = icalcomponent_get_summary(e);
+        info.summary = summary ? summary : "";
+        const icaltimetype start = resolvedTime(startProperty, m_calendar);
+        LocalClock clock;
+        const Span span = spanOf(start, endOf(e, m_calendar, start), clock);
+        info.start = span.first;
+        info.end = span.last;
+        info.allDay = start.is_date;
+        char text[64];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", start.year, start.month, start.day);
+        info.startText = text;
+        if (!start.is_date) {
+            std::snprintf(text, sizeof text, " %02d:%02d", start.hour, start.minute);
+            info.startText += text;
+            if (icaltime_is_utc(start))
+                info.startText += " UTC";
+            else if (const char *tzid = tzidOf(startProperty))
+                info.startText += std::string(" ") + tzid;
+        }
+        info.repeat = repeatOf(e, &info.rule, &info.ruleText);
+        list.push_back(std::move(info));
+    }
+    return list;
+}
+
+bool EventCalendar::contains(std::string_view uid) const
+{
+    for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
+         e = icalcomponent_get_next_component(m_calendar, ICAL_VEVENT_COMPONENT)) {
+        if (uidOf(e) == uid)
+            return true;
+    }
+    return false;
+}
+
+MergeCounts EventCalendar::merge(EventCalendar &&other)
+{
+    MergeCounts counts;
+    // Everything of one UID (the series and its changed instances) moves together.
+    std::map<std::string, std::vector<icalcomponent *>> incoming;
+    std::vector<std::string> order;
+    while (icalcomponent *e = icalcomponent_get_first_component(other.m_calendar, ICAL_VEVENT_COMPONENT)) {
+        icalcomponent_remove_component(other.m_calendar, e);
+        std::string uid = uidOf(e);
+        if (uid.empty()) {
+            uid = contentUid(e);
+            icalcomponent_set_uid(e, uid.c_str());
+        }
+        if (!incoming.count(uid))
+            order.push_back(uid);
+        incoming[uid].push_back(e);
+    }
+    // Time zones the events refer to come along unless one of that name is here already.
+    while (icalcomponent *z = icalcomponent_get_first_component(other.m_calendar, ICAL_VTIMEZONE_COMPONENT)) {
+        icalcomponent_remove_component(other.m_calendar, z);
+        icalproperty *tzid = icalcomponent_get_first_property(z, ICAL_TZID_PROPERTY);
+        if (tzid && !icalcomponent_get_timezone(m_calendar, icalproperty_get_tzid(tzid)))
+            icalcomponent_add_component(m_calendar, z);
+        else
+            icalcomponent_free(z);
+    }
+    for (const std::string &uid : order) {
+        std::string before;
+        std::vector<icalcomponent *> old;
+        for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
+             e = icalcomponent_get_next_component(m_calendar, ICAL_VEVENT_COMPONENT)) {
+            if (uidOf(e) == uid) {
+                old.push_back(e);
+                before += owned(icalcomponent_as_ical_string_r(e));
+            }
+        }
+        std::string after;
+        for (icalcomponent *e : incoming[uid])
+            after += owned(icalcomponent_as_ical_string_r(e));
+        if (!old.empty() && before == after) {
+            ++counts.unchanged;
+            for (icalcomponent *e : incoming[uid])
+                icalcomponent_free(e);
+            continue;
+        }
+        ++(old.empty() ? counts.added : counts.updated);
+        for (icalcomponent *e : old) {
+            icalcomponent_remove_component(m_calendar, e);
+            icalcomponent_free(e);
+        }
+        for (icalcomponent *e : incoming[uid])
+            icalcomponent_add_component(m_calendar, e);
+    }
+    return counts;
+}
+
+std::string EventCalendar::add(const EventDraft &draft)
+{
+    const std::string uid = randomUid();
+    icalcomponent_add_component(m_calendar, eventFromDraft(draft, uid));
+    return uid;
+}
+
+bool EventCalendar::replace(std::string_view uid, const EventDraft &draft)
+{
+    if (!remove(uid))
+        return false;
+    icalcomponent_add_component(m_calendar, eventFromDraft(draft, std::string(uid)));
+    return true;
+}
+
+bool EventCalendar::remove(std::string_view uid)
+{
+    std::vector<icalcomponent *> found;
+    for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
+         e = icalcomponent_get_next_component(m_calendar, ICAL_VEVENT_COMPONENT)) {
+        if (uidOf(e) == uid)
+            found.push_back(e);
+    }
+    for (icalcomponent *e : found) {
+        icalcomponent_remove_component(m_calendar, e);
+        icalcomponent_free(e);
+    }
+    return !found.empty();
+}
+
+namespace {
+
+// The instants of one series that are left out or moved: EXDATE and the RECURRENCE-ID of the
+// changed instances. Written in the series' own zone (the usual case) they compare by the clock
+// of that zone, which needs no zone arithmetic; across zones in UTC; dates as dates.
+class Exclusions
+{
+public:
+    void add(const icaltimetype &t)
+    {
+        if (t.is_date)
+            m_dates.insert(localOf(t));
+        else
+            m_times.push_back(t);
+    }
+    bool has(const icaltimetype &t) const
+    {
+        if (m_dates.count(localOf(t)))
+            return true;
+        for (const icaltimetype &x : m_times) {
+            if (x.zone == t.zone && icaltime_is_utc(x) == icaltime_is_utc(t)) {
+                if (x.year == t.year && x.month == t.month && x.day == t.day && x.hour == t.hour
+                    && x.minute == t.minute && x.second == t.second)
+                    return true;
+            } else if (!t.is_date && instant(x) == instant(t)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static time_t instant(const icaltimetype &t)
+    {
+        if (!t.zone && !icaltime_is_utc(t)) {
+            icaltimetype floating = t;
+            return icaltime_as_timet(floating);
+        }
+        return icaltime_as_timet_with_zone(t, t.zone ? t.zone : icaltimezone_get_utc_timezone());
+    }
+    std::set<LocalDate> m_dates;
+    std::vector<icaltimetype> m_times;
+};
+
+// The zones of the events cut down to the years around the window. A zone expands its changes
+// from its first observance (1883 for New York, 1970 in most exported files) on first use,
+// which costs some 3 ms a zone through libical's recurrence; cut to a few years it costs a
+// tenth. The cut zones give the same offsets inside those years, and only times there are
+// turned into local dates.
+class ZoneCache
+{
+public:
+    ZoneCache(std::int32_t firstYear, std::int32_t lastYear)
+        : m_from(icaltime_null_time())
+        , m_to(icaltime_null_time())
+    {
+        m_from.year = std::max(1, firstYear - 1);
+        m_from.month = m_from.day = 1;
+        m_to.year = std::min(9999, lastYear + 2);
+        m_to.month = m_to.day = 1;
+    }
+    ZoneCache(const ZoneCache &) = delete;
+    ZoneCache &operator=(const ZoneCache &) = delete;
+    ~ZoneCache()
+    {
+        for (auto &[original, cut] : m_zones) {
+            if (cut != original)
+                icaltimezone_free(cut, 1);
+        }
+    }
+
+    icaltimetype inWindow(icaltimetype t)
+    {
+        if (t.is_date || !t.zone || icaltime_is_utc(t))
+            return t;
+        auto [at, fresh] = m_zones.emplace(const_cast<icaltimezone *>(t.zone), nullptr);
+        if (fresh)
+            at->second = cut(at->first);
+        t.zone = at->second;
+        return t;
+    }
+
+private:
+    icaltimezone *cut(icaltimezone *zone) const
+    {
+        icalcomponent *component = icaltimezone_get_component(zone);
+        if (!component)
+            return zone;
+        icalcomponent *copy = icalcomponent_new_clone(component);
+        icaltimezone_truncate_vtimezone(copy, m_from, m_to, 0);
+        icaltimezone *cutZone = icaltimezone_new();
+        if (!icaltimezone_set_component(cutZone, copy)) {
+            icalcomponent_free(copy);
+            icaltimezone_free(cutZone, 1);
+            return zone;
+        }
+        return cutZone;
+    }
+
+    icaltimetype m_from;
+    icaltimetype m_to;
+    std::map<icaltimezone *, icaltimezone *> m_zones;
+};
+
+bool unset(const short *by)
+{
+    return by[0] == ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+// A rule that only steps (FREQ with INTERVAL, UNTIL or COUNT, nothing of BY…): birthdays,
+// monthly and weekly dates, nearly all a family calendar holds. Those are stepped here
+// directly; libical's iterator works through ICU calendars and costs some 30 µs an event even
+// when told where to start, which 500 events cannot afford. Everything else goes to libical.
+bool isPlain(const icalrecurrencetype &r)
+{
+    return (r.freq == ICAL_YEARLY_RECURRENCE || r.freq == ICAL_MONTHLY_RECURRENCE
+               || r.freq == ICAL_WEEKLY_RECURRENCE || r.freq == ICAL_DAILY_RECURRENCE)
+        && unset(r.by_second) && unset(r.by_minute) && unset(r.by_hour) && unset(r.by_day)
+        && unset(r.by_month_day) && unset(r.by_year_day) && unset(r.by_week_no) && unset(r.by_month)
+        && unset(r.by_set_pos) && (!r.rscale || !*r.rscale);
+}
+
+// The n-th step of the series; false for a date the month does not have (29 February, the
+// 31st), which the standard says is left out.
+bool stepOf(const icalrecurrencetype &r, const icaltimetype &start, std::int64_t n, icaltimetype &out)
+{
+    out = start;
+    const std::int64_t k = n * (r.interval > 0 ? r.interval : 1);
+    if (r.freq == ICAL_YEARLY_RECURRENCE || r.freq == ICAL_MONTHLY_RECURRENCE) {
+        const std::int64_t months = start.month - 1 + (r.freq == ICAL_YEARLY_RECURRENCE ? 12 * k : k);
+        const std::int64_t year = start.year + months / 12;
+        if (year > 9999)
+            return false;
+        out.year = static_cast<int>(year);
+        out.month = static_cast<int>(months % 12 + 1);
+        return out.day <= icaltime_days_in_month(out.month, out.year);
+    }
+    civilOf(daysOf(start.year, start.month, start.day) + (r.freq == ICAL_WEEKLY_RECURRENCE ? 7 * k : k), out);
+    return out.year <= 9999;
+}
+
+bool pastUntil(const icalrecurrencetype &r, const icaltimetype &t)
+{
+    if (icaltime_is_null_time(r.until))
+        return false;
+    if (r.until.is_date || t.is_date)
+        return LocalDate {t.year, t.month, t.day} > LocalDate {r.until.year, r.until.month, r.until.day};
+    return icaltime_compare(t, r.until) > 0;
+}
+
+template<class Visit>
+void stepPlain(const icalrecurrencetype &r, const icaltimetype &start, const icaltimetype &from,
+    const icaltimetype &windowEnd, Visit visit)
+{
+    std::int64_t n = 0;
+    if (r.count == 0
+        && LocalDate {from.year, from.month, from.day} > LocalDate {start.year, start.month, start.day}) {
+        const std::int64_t interval = r.interval > 0 ? r.interval : 1;
+        std::int64_t units = 0;
+        if (r.freq == ICAL_YEARLY_RECURRENCE)
+            units = from.year - start.year;
+        else if (r.freq == ICAL_MONTHLY_RECURRENCE)
+            units = (from.year - start.year) * 12 + from.month - start.month;
+        else
+            units = (daysOf(from.year, from.month, from.day) - daysOf(start.year, start.month, start.day))
+                / (r.freq == ICAL_WEEKLY_RECURRENCE ? 7 : 1);
+        n = std::max<std::int64_t>(0, units / interval - 1);
+    }
+    const LocalDate end {windowEnd.year, windowEnd.month, windowEnd.day};
+    int counted = 0;
+    for (int steps = 0; steps < kMaxStepsPerEvent; ++steps, ++n) {
+        icaltimetype t;
+        const bool real = stepOf(r, start, n, t);
+        if (LocalDate {t.year, t.month, t.day} > end || t.year > 9999 || pastUntil(r, t))
+            break;
+        if (!real)
+            continue;
+        if (r.count > 0 && ++counted > r.count)
+            break;
+        visit(t);
+    }
+}
+
+} // namespace
+
+void EventCalendar::forEachDay(
+    LocalDate first, LocalDate last, const std::function<void(const EventDay &)> &visit) const
+{
+    // Changed instances by UID, so their series leaves those instants out.
+    std::map<std::string, Exclusions> moved;
+    for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
+         e = icalcomponent_get_next_component(m_calendar, ICAL_VEVENT_COMPONENT)) {
+        if (icalproperty *r = icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY))
+            moved[uidOf(e)].add(resolvedTime(r, m_calendar));
+    }
+    ZoneCache zones(first.year, last.year);
+    LocalClock clock;
+    const auto emit = [&](const Span &span, const char *summary, const char *uid) {
+        LocalDate d = span.first < first ? first : span.first;
+        const LocalDate end = span.last < last ? span.last : last;
+        for (int guard = 0; d <= end && guard < 400; ++guard, d = nextDay(d))
+            visit({d, summary ? summary : "", uid ? uid : ""});
+    };
+    // A margin of two days on each side covers every time zone's date line.
+    icaltimetype windowStart = dateOf(first);
+    icaltime_adjust(&windowStart, -2, 0, 0, 0);
+    icaltimetype windowEnd = dateOf(last);
+    icaltime_adjust(&windowEnd, 2, 0, 0, 0);
+
+    for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
+         e = icalcomponent_get_next_component(m_calendar, ICAL_VEVENT_COMPONENT)) {
+        if (icalcomponent_get_status(e) == ICAL_STATUS_CANCELLED)
+            continue;
+        icalproperty *startProperty = icalcomponent_get_first_property(e, ICAL_DTSTART_PROPERTY);
+        if (!startProperty)
+            continue;
+        const char *summary = icalcomponent_get_summary(e);
+        const char *uid = icalcomponent_get_uid(e);
+        const icaltimetype start = resolvedTime(startProperty, m_calendar);
+        const icaltimetype end = endOf(e, m_calendar, start);
+        const icaldurationtype length = icaltime_subtract(end, start);
+        icalproperty *rule = icalcomponent_get_first_property(e, ICAL_RRULE_PROPERTY);
+        icalproperty *rdate = icalcomponent_get_first_property(e, ICAL_RDATE_PROPERTY);
+        if (icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY) || (!rule && !rdate)) {
+            if (localOf(end) >= LocalDate {windowStart.year, windowStart.month, windowStart.day}
+                && localOf(start) <= LocalDate {windowEnd.year, windowEnd.month, windowEnd.day})
+                emit(spanOf(zones.inWindow(start), zones.inWindow(end), clock), summary, uid);
+            continue;
+        }
+        Exclusions excluded;
+        if (const auto m = moved.find(uid ? uid : ""); m != moved.end())
+            excluded = m->second;
+        for (icalproperty *x = icalcomponent_get_first_property(e, ICAL_EXDATE_PROPERTY); x;
+             x = icalcomponent_get_next_property(e, ICAL_EXDATE_PROPERTY))
+            excluded.add(resolvedTime(x, m_calendar));
+        const auto occur = [&](const icaltimetype &s) {
+            if (!excluded.has(s)) {
+                const icaltimetype local = zones.inWindow(s);
+                emit(spanOf(local, icaltime_add(local, length), clock), summary, uid);
+            }
+        };
+        // The window's earliest start that can still reach into it, in the series' own terms.
+        icaltimetype from = windowStart;
+        from.is_date = start.is_date;
+        from.hour = start.hour;
+        from.minute = start.minute;
+        from.second = start.second;
+        from.zone = start.zone;
+        from = icaltime_add(from, icaldurationtype_from_int(-icaldurationtype_as_int(length)));
+        for (; rule; rule = icalcomponent_get_next_property(e, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype r = icalproperty_get_rrule(rule);
+            if (isPlain(r)) {
+                stepPlain(r, start, from, windowEnd, occur);
+                continue;
+            }
+            icalrecur_iterator *it = icalrecur_iterator_new(r, start);
+            if (!it)
+                continue;
+            // A rule without COUNT may start anywhere; with one it has to be counted from the first.
+            if (r.count == 0 && icaltime_compare(from, start) > 0)
+                icalrecur_iterator_set_start(it, from);
+            for (int steps = 0; steps < kMaxStepsPerEvent; ++steps) {
+                const icaltimetype s = icalrecur_iterator_next(it);
+                if (icaltime_is_null_time(s) || icaltime_compare(s, windowEnd) > 0)
+                    break;
+                occur(s);
+            }
+            icalrecur_iterator_free(it);
+        }
+        for (; rdate; rdate = icalcomponent_get_next_property(e, ICAL_RDATE_PROPERTY)) {
+            const icaldatetimeperiodtype p = icalproperty_get_rdate(rdate);
+            icaltimetype s = icaltime_is_null_time(p.time) ? p.period.start : p.time;
+            if (!s.is_date && !icaltime_is_utc(s))
+                if (icaltimezone *zone = zoneOf(rdate, m_calendar))
+                    s = icaltime_set_timezone(&s, zone);
+            occur(s);
+        }
+    }
+}
+
+std::string_view repeatName(Repeat repeat)
+{
+    switch (repeat) {
+    case Repeat::Yearly:
+        return "毎年";
+    case Repeat::Monthly:
+        return "毎月";
+    case Repeat::Weekly:
+        return "毎週";
+    case Repeat::Other:
+        return "繰り返し";
+    case Repeat::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace solnea
