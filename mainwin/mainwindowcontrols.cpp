@@ -89,16 +89,18 @@ MainWindowControls::MainWindowControls(QWidget &w, const VolumeSource &volumes)
     status->setFont(small);
     status->hide();
 
+    // The right-hand column reaches a little further right than designed: the texts with their
+    // keys, (Y) and (M), need it.
     optionsGroup = place(
-        new QGroupBox(QStringLiteral("オプション"), &w), twips(7920, 2040, 1815, 1095), "optionsGroup");
+        new QGroupBox(QStringLiteral("オプション"), &w), twips(7920, 2040, 2025, 1095), "optionsGroup");
     yearLayoutOption = place(new QRadioButton(QStringLiteral("１年分表示(&Y)"), &w),
-        twips(8160, 2280, 1455, 375), "yearLayoutOption");
+        twips(8160, 2280, 1800, 375), "yearLayoutOption");
     monthLayoutOption = place(new QRadioButton(QStringLiteral("１ヶ月分表示(&M)"), &w),
-        twips(8160, 2640, 1455, 375), "monthLayoutOption");
+        twips(8160, 2640, 1800, 375), "monthLayoutOption");
     yearLayoutOption->raise();
     monthLayoutOption->raise();
     // The free part of the right-hand column, below the month box.
-    lookPanel = place(new LookPanel(&w), twips(7920, 4560, 1815, 1740), "lookPanel");
+    lookPanel = place(new LookPanel(&w), twips(7920, 4560, 2025, 1740), "lookPanel");
 
     printButton->setEnabled(false);
     previewButton->setEnabled(false);

@@ -232,17 +232,21 @@ void TwelveMonthWindow::placeBeside(const QWidget &main)
 {
     adjustSize();
     const QRect mine = main.frameGeometry();
-    const QRect free = main.screen() ? main.screen()->availableGeometry() : mine;
-    const QSize size = frameGeometry().size();
-    const int gap = 8;
-    QPoint at(mine.right() + 1 + gap, mine.top());
+    move(
+        placeBeside(mine, frameGeometry().size(), main.screen() ? main.screen()->availableGeometry() : mine));
+}
+
+QPoint TwelveMonthWindow::placeBeside(const QRect &main, const QSize &size, const QRect &free)
+{
+    constexpr int kGap = 8;
+    QPoint at(main.right() + 1 + kGap, main.top()); // right of it
     if (at.x() + size.width() > free.right() + 1)
-        at.setX(mine.left() - gap - size.width());
-    if (at.x() < free.left())
-        at = QPoint(qBound(free.left(), mine.left(), qMax(free.left(), free.right() + 1 - size.width())),
-            mine.bottom() + 1 + gap);
+        at.setX(main.left() - kGap - size.width()); // else left of it
+    if (at.x() < free.left()) // else below it
+        at = QPoint(qBound(free.left(), main.left(), qMax(free.left(), free.right() + 1 - size.width())),
+            main.bottom() + 1 + kGap);
     at.setY(qBound(free.top(), at.y(), qMax(free.top(), free.bottom() + 1 - size.height())));
-    move(at);
+    return at;
 }
 
 void TwelveMonthWindow::decodeLater(QHash<QString, QImage> &into, const QString &path,

@@ -45,6 +45,8 @@ public:
     bool isOpen() const { return isVisible() && !isMinimized(); }
     // Where the screen has room beside main (else below it), so it never covers the grid.
     void placeBeside(const QWidget &main);
+    // The top left corner of a frame of size beside the main window's frame, inside free.
+    static QPoint placeBeside(const QRect &main, const QSize &size, const QRect &free);
     // A print, a PDF or a preview is under way; those commands are off meanwhile.
     bool busy() const { return m_busy; }
 

@@ -109,10 +109,10 @@ private slots:
             << "stepTwoLabel" << QRect(16, 32, 337, 17) << "２．カレンダーにする年月を指定して下さい。";
         QTest::newRow("thumbnails") << "thumbnails" << QRect(184, 56, 340, 354) << "";
         QTest::newRow("yearLayoutOption")
-            << "yearLayoutOption" << QRect(544, 152, 97, 25) << "１年分表示(&Y)";
+            << "yearLayoutOption" << QRect(544, 152, 120, 25) << "１年分表示(&Y)";
         QTest::newRow("monthLayoutOption")
-            << "monthLayoutOption" << QRect(544, 176, 97, 25) << "１ヶ月分表示(&M)";
-        QTest::newRow("optionsGroup") << "optionsGroup" << QRect(528, 136, 121, 73) << "オプション";
+            << "monthLayoutOption" << QRect(544, 176, 120, 25) << "１ヶ月分表示(&M)";
+        QTest::newRow("optionsGroup") << "optionsGroup" << QRect(528, 136, 135, 73) << "オプション";
     }
 
     void controlsAtTheirDesignPlaces()
@@ -435,8 +435,16 @@ private slots:
         QCOMPARE(f.lastThumbnail(), 2);
     }
 
+    void folderListShowsAncestorsThenSubfolders_data()
+    {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("one click") << true;
+        QTest::newRow("Enter") << false;
+    }
+
     void folderListShowsAncestorsThenSubfolders()
     {
+        QFETCH(bool, click);
         QTemporaryDir dir;
         subfolder(dir, "a/b10");
         subfolder(dir, "a/b9");
@@ -452,10 +460,16 @@ private slots:
 
         // Opening an entry moves there and rebuilds.
         testing::writePictures(QDir(dir.path()).filePath("a/b9"), {"x.jpg"});
-        emit list->itemActivated(list->item(list->count() - 2));
+        QListWidgetItem *b9 = list->item(list->count() - 2);
+        if (click) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(b9).center());
+        } else {
+            list->setFocus();
+            list->setCurrentItem(b9);
+            QTest::keyClick(list, Qt::Key_Return);
+        }
+        QTRY_COMPARE(list->path(), QDir(dir.path()).filePath("a/b9"));
         h.settle();
-        QCOMPARE(
-            testing::control<FolderList>(h.form, "folderList")->path(), QDir(dir.path()).filePath("a/b9"));
         QCOMPARE(h.form.lastThumbnail(), 0);
     }
 

@@ -5,14 +5,18 @@
 #include "monthbadges.h"
 #include "picturefolder.h"
 #include "picturelistmodel.h"
+#include "recordingmessagesink.h"
+#include "recordingprinter.h"
 #include "twelvemonthassignment.h"
 #include "twelvemonthwindow.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QListView>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace solnea;
@@ -70,6 +74,21 @@ void click(MainWindowHarness &h, int index)
         grid->viewport(), Qt::LeftButton, {}, grid->visualRect(h.pictures().index(index)).center());
     h.settle();
 }
+
+// A print server that takes its time to answer: the window's events run meanwhile.
+class SlowPrinters final : public PrinterFactory
+{
+public:
+    std::unique_ptr<PrinterSurface> open(QString *) override
+    {
+        ++opened;
+        QEventLoop wait;
+        QTimer::singleShot(150, &wait, &QEventLoop::quit);
+        wait.exec();
+        return std::make_unique<RecordingPrinterSurface>();
+    }
+    int opened = 0;
+};
 
 } // namespace
 
@@ -184,6 +203,83 @@ private slots:
         testing::control<LookPanel>(h.form, "lookPanel")
             ->twelveMonthButton->click(); // the months are kept while the program runs
         QCOMPARE(badge(h, 0), QStringLiteral("全月"));
+    }
+
+    // Hidden or minimised, the window takes no months from the grid's clicks, and shows none.
+    void onlyAnOpenWindowTakesClicks()
+    {
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), {"a.jpg", "b.jpg"}, 48, 48);
+        MainWindowHarness h(dir.path());
+        testing::control<LookPanel>(h.form, "lookPanel")->twelveMonthButton->click();
+        TwelveMonthWindow &w = h.form.twelveMonthWindow();
+        click(h, 0);
+        QCOMPARE(w.assignment().cursor(), 1);
+        w.showMinimized();
+        QVERIFY(!w.isOpen());
+        QVERIFY(badge(h, 0).isEmpty());
+        click(h, 1);
+        QCOMPARE(w.assignment().cursor(), 1);
+        w.showNormal();
+        QCOMPARE(badge(h, 0), QStringLiteral("1月"));
+        w.close();
+        click(h, 1);
+        QCOMPARE(w.assignment().cursor(), 1);
+        QVERIFY(w.assignment().pictureOf(1).isEmpty());
+    }
+
+    void placedBesideTheMainWindow_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QPoint>("expected");
+        const QSize screen(1920, 1080);
+        QTest::newRow("room on the right") << QRect(100, 100, 670, 450) << QPoint(778, 100);
+        QTest::newRow("room on the left only") << QRect(1200, 100, 670, 450) << QPoint(1200 - 8 - 600, 100);
+        QTest::newRow("room below only") << QRect(500, 50, 900, 450) << QPoint(500, 508);
+        QTest::newRow("kept on the screen") << QRect(500, 700, 900, 370) << QPoint(500, 1080 - 400);
+    }
+
+    void placedBesideTheMainWindow()
+    {
+        QFETCH(QRect, main);
+        QFETCH(QPoint, expected);
+        QCOMPARE(TwelveMonthWindow::placeBeside(main, QSize(600, 400), QRect(0, 0, 1920, 1080)), expected);
+    }
+
+    // A second press while a job waits for the print server starts nothing; the commands are
+    // off until the job has ended.
+    void oneJobAtATime_data()
+    {
+        QTest::addColumn<QString>("again");
+        QTest::newRow("print twice") << "printButton";
+        QTest::newRow("print, then PDF") << "pdfButton";
+    }
+
+    void oneJobAtATime()
+    {
+        QFETCH(QString, again);
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), {"a.jpg"}, 48, 48);
+        SlowPrinters printers;
+        MainWindowHarness h(dir.path(), {.printers = &printers});
+        h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.settle();
+        TwelveMonthWindow &w = h.form.twelveMonthWindow();
+        w.show();
+        w.assignChosenToAll();
+        h.saveDialog.answers << dir.filePath("x.pdf");
+        bool offMeanwhile = false;
+        QTimer::singleShot(50, [&] {
+            offMeanwhile = !w.printButton->isEnabled() && !w.pdfButton->isEnabled() && w.busy();
+            testing::control<QPushButton>(w, again.toLatin1().constData())->click();
+            w.printAll();
+        });
+        w.printButton->click();
+        QVERIFY(offMeanwhile);
+        QCOMPARE(printers.opened, 1);
+        QCOMPARE(h.saveDialog.suggested.size(), 0);
+        QVERIFY(!w.busy() && w.printButton->isEnabled() && w.pdfButton->isEnabled());
+        QVERIFY2(h.messages.messages.isEmpty(), qPrintable(h.messages.messages.value(0).text));
     }
 };
 
