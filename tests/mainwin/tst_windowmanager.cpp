@@ -68,6 +68,24 @@ QSize clientSize(const QString &window)
     return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
 }
 
+// The window's frame, decorations included: its client area and the frame's extents.
+QRect frameOf(const QString &window)
+{
+    const QString info = run("xwininfo", {"-id", window});
+    static const QRegularExpression x(QStringLiteral("Absolute upper-left X: +(-?\\d+)"));
+    static const QRegularExpression y(QStringLiteral("Absolute upper-left Y: +(-?\\d+)"));
+    const auto left = x.match(info);
+    const auto top = y.match(info);
+    const QString extents = run("xprop", {"-id", window, "_NET_FRAME_EXTENTS"});
+    static const QRegularExpression four(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
+    const auto e = four.match(extents);
+    if (!left.hasMatch() || !top.hasMatch() || !e.hasMatch())
+        return {};
+    const QRect client(QPoint(left.captured(1).toInt(), top.captured(1).toInt()), clientSize(window));
+    return client.adjusted(
+        -e.captured(1).toInt(), -e.captured(3).toInt(), e.captured(2).toInt(), e.captured(4).toInt());
+}
+
 // The program itself, with settings of its own, opened on a picture.
 class Program
 {
@@ -137,6 +155,21 @@ private slots:
             QVERIFY2(!title.contains(QStringLiteral(" — ")), qPrintable(title));
     }
 
+    // The first placement centres the frame the window manager put round the window.
+    void firstPlacementCentresTheFrame()
+    {
+        Program program(QStringLiteral(SOLNEA_SAMPLES_DIR "/sample-landscape.jpg"));
+        const QString main = waitForWindow(kMainTitle, true);
+        QVERIFY(!main.isEmpty());
+        QTRY_VERIFY(frameOf(main).isValid() && frameOf(main).height() > 424); // decorated
+        const auto centred = [&] {
+            const QPointF centre = QRectF(frameOf(main)).center();
+            return qAbs(centre.x() - 512) <= 1 && qAbs(centre.y() - 384) <= 1;
+        };
+        QTRY_VERIFY2(
+            centred(), qPrintable(QStringLiteral("frame %1").arg(QVariant(frameOf(main)).toString())));
+    }
+
     // The border resizes the main window, but never below its designed size.
     void mainWindowResizesDownToItsDesignedSize()
     {
@@ -186,7 +219,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    for (const char *tool : {"Xvfb", "openbox", "xprop", "xdotool"}) {
+    for (const char *tool : {"Xvfb", "openbox", "xprop", "xdotool", "xwininfo"}) {
         if (QStandardPaths::findExecutable(tool).isEmpty()) {
             std::fprintf(stderr, "SKIP: %s is not installed\n", tool);
             return 77;
