@@ -6,10 +6,16 @@
 #include "previewwindow.h"
 #include "previewwindowslot.h"
 #include "recordingprinter.h"
+#include "settings.h"
 #include "thumbnailview.h"
+#include "wallpapercommand.h"
+#include "wallpaperfilelocation.h"
+#include "wallpapersettings.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -33,6 +39,22 @@ public:
     int opened = 0;
 };
 
+// A desktop that takes the picture, or one whose tool failed.
+class ScriptedDesktop final : public DesktopWallpaper
+{
+public:
+    explicit ScriptedDesktop(bool takes)
+        : m_takes(takes)
+    { }
+    Outcome apply(const QString &, WallpaperFit) override
+    {
+        return {m_takes, QStringLiteral("Xfce（xfconf-query）")};
+    }
+
+private:
+    bool m_takes;
+};
+
 } // namespace
 
 class TstMainWindowCommands : public QObject
@@ -40,6 +62,52 @@ class TstMainWindowCommands : public QObject
     Q_OBJECT
 
 private slots:
+    void wallpaperSaysWhatHappened_data()
+    {
+        QTest::addColumn<bool>("takes");
+        QTest::newRow("set") << true;
+        QTest::newRow("the desktop's tool failed") << false;
+    }
+
+    // 壁紙に設定 says it worked in the preview's menu bar and under the grid; a failure names
+    // the desktop and its tool.
+    void wallpaperSaysWhatHappened()
+    {
+        QFETCH(bool, takes);
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), testing::numberedNames(1), 40, 30);
+        FixedFolder folder(dir.path());
+        WallpaperFileLocation location(folder, dir.filePath("data"));
+        Settings settingsFile(dir.filePath("config/settings.ini"));
+        ScriptedDesktop desktop(takes);
+        WallpaperSettings settings(settingsFile, desktop);
+        RecordingMessageSink messages;
+        ProgramState state;
+        WallpaperCommand wallpaper(location, settings, messages, state);
+        testing::MainWindowHarness h(dir.path(), {.wallpaper = &wallpaper});
+        h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.settle();
+        QString corner;
+        QTimer::singleShot(0, [&] {
+            PreviewWindow *p = h.preview.existing();
+            p->setWallpaperAction->trigger();
+            if (auto *label = qobject_cast<QLabel *>(p->findChild<QMenuBar *>()->cornerWidget()))
+                corner = label->text();
+            p->close();
+        });
+        h.control<QPushButton>("previewButton")->click();
+        if (takes) {
+            QCOMPARE(corner, QStringLiteral("壁紙に設定しました"));
+            QCOMPARE(h.control<QLabel>("status")->text(), QStringLiteral("壁紙に設定しました"));
+            QVERIFY(messages.messages.isEmpty());
+        } else {
+            QVERIFY(corner.isEmpty());
+            QCOMPARE(messages.messages.size(), 1);
+            QVERIFY2(messages.messages[0].text.contains(QStringLiteral("Xfce（xfconf-query）")),
+                qPrintable(messages.messages[0].text));
+        }
+    }
+
     void keyboardShortcuts_data()
     {
         QTest::addColumn<int>("key");

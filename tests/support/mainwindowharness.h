@@ -39,6 +39,7 @@ struct HarnessOptions {
     ThumbnailCache *thumbnailCache = nullptr; // one in memory when null
     MemoryRelease *memory = nullptr; // one that only counts when null
     const PictureDecoder *decoder = nullptr; // Qt's own when null
+    WallpaperCommand *wallpaper = nullptr; // 壁紙に設定 does nothing when null
 };
 
 // A window's control by its name; the test fails (null) when there is none of that type.
