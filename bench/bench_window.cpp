@@ -1,7 +1,7 @@
 // The main window over a huge folder: from making the window to its first paint, at 20,000 and
 // 50,000 photos, beside the same window over an empty folder in the same run; then how long the
 // folder takes to be listed and sorted (off the window's thread) and the event loop's longest
-// stall until the rows stand. Each figure is the median of three runs.
+// stall until the rows stand and in the second after. Each figure is the median of three runs.
 // Usage: bench_window [COUNT...]           (default 20000 50000)
 #include "mainwindowharness.h"
 #include "picturefiles.h"
@@ -31,6 +31,7 @@ struct Run {
     double shown = 0; // the window's first paint, from the start of its making
     double listed = 0; // the rows in the grid
     double stall = 0; // longest wait of a queued event until then
+    double fillingStall = 0; // the same in the first second after, while the thumbnails come
 };
 
 // A folder of count photos: one small JPEG and hard links to it under numbered names.
@@ -78,6 +79,14 @@ Run openWindow(const QString &folder, int count)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     QCoreApplication::processEvents(); // the grid laid out and painted with its rows
     run.listed = clock.nsecsElapsed() / 1e6;
+    const double before = run.stall;
+    run.stall = 0;
+    QElapsedTimer second;
+    second.start();
+    while (count > 0 && second.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    run.fillingStall = run.stall;
+    run.stall = before;
     return run;
 }
 
@@ -124,12 +133,13 @@ int main(int argc, char **argv)
         bool listedOk = false;
         listPictureFiles(dir.path(), &listedOk);
         const double sortMs = sortClock.nsecsElapsed() / 1e6;
-        std::vector<double> shown, listed, stall;
+        std::vector<double> shown, listed, stall, filling;
         for (int r = 0; r < kRuns; ++r) {
             const Run run = openWindow(dir.path(), count);
             shown.push_back(run.shown);
             listed.push_back(run.listed);
             stall.push_back(run.stall);
+            filling.push_back(run.fillingStall);
         }
         const double s = median(shown);
         const bool good = s <= kGoalMs;
@@ -140,6 +150,8 @@ int main(int argc, char **argv)
         std::printf("  listing and sorting the folder, off the window's thread: %.1f ms\n", sortMs);
         std::printf("  rows in the grid: median %.1f ms; longest event-loop stall until then %.1f ms\n",
             median(listed), median(stall));
+        std::printf("  longest event-loop stall in the next second, as thumbnails come: median %.1f ms\n",
+            median(filling));
     }
     return ok ? 0 : 1;
 }
