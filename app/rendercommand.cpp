@@ -1,14 +1,15 @@
 #include "rendercommand.h"
 
+#include "atomicfile.h"
 #include "calendarstyle.h"
 #include "exitstatus.h"
 #include "filename.h"
 #include "layoutarguments.h"
-#include "atomicfile.h"
 #include "picturedecoder.h"
 #include "pngencoder.h"
 #include "previewpage.h"
 #include "screenmetrics.h"
+#include "wallpage.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -89,15 +90,18 @@ int runRenderCommand(const std::vector<std::string> &args, std::ostream &out, st
     }
 
     Orientation orientation = Orientation::None;
-    const QImage shown = drawPreviewPicture(
-        a.kind, a.year, a.month, a.look, ScreenMetrics::ofPixels(a.screen.width(), a.screen.height()),
-        reading.valid() ? shownSize : ownSize,
-        [&picture, &reading] {
-            if (reading.valid())
-                picture = reading.get();
-            return picture;
-        },
-        &orientation);
+    // The wall look lays its page straight onto the image.
+    const QImage shown = a.look.style == CalendarStyle::Wall
+        ? renderWallPage(a.kind, a.screen, a.look, a.year, a.month, picture)
+        : drawPreviewPicture(
+            a.kind, a.year, a.month, a.look, ScreenMetrics::ofPixels(a.screen.width(), a.screen.height()),
+            reading.valid() ? shownSize : ownSize,
+            [&picture, &reading] {
+                if (reading.valid())
+                    picture = reading.get();
+                return picture;
+            },
+            &orientation);
     if (picture.isNull())
         return fail(unreadable, ExitFailure);
 

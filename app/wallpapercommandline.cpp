@@ -31,7 +31,6 @@ namespace solnea {
 
 namespace {
 
-
 std::string text(const QString &s)
 {
     return encodeFileName(s).toStdString();
@@ -127,7 +126,8 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
 
     // Stored with the values of the wallpaper itself, in the same single write.
     settingsFile.setWallpaperPicture(picturePath);
-    settingsFile.setWallpaperLayout(a.kind == CalendarKind::Month ? Settings::Layout::Month : Settings::Layout::Year);
+    settingsFile.setWallpaperLayout(
+        a.kind == CalendarKind::Month ? Settings::Layout::Month : Settings::Layout::Year);
 
     const ExecutableFolder folder;
     const WallpaperFileLocation location(folder, WallpaperFileLocation::defaultDataFolder());

@@ -559,7 +559,8 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
     const double textLeft = monthInk.right() + g.mm(5.5);
     const double textRoom = prevMini.left() - g.mm(4) - textLeft;
     const QString yearLine = yearText(year, month, options.era);
-    const double yearSize = ts.fit(yearLine, type.year, type.day, textRoom, true);
+    // A month of two eras may need more room than the line has: it gives way before the minis do.
+    const double yearSize = ts.fit(yearLine, type.year, type.monthName, textRoom, true);
     ts.place(yearLine, yearSize, true, kSoftInk, TextRole::Subtitle, textLeft, monthInk.top(), HAlign::Left,
         VAlign::InkTop);
     const QString name = utf8(kWafuMonths[static_cast<std::size_t>(month - 1)]) + QStringLiteral("　")
@@ -567,9 +568,15 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
     ts.place(name, type.monthName, false, kQuietInk, TextRole::Subtitle, textLeft, monthInk.bottom(),
         HAlign::Left, VAlign::InkBottom);
 
-    const auto miniTitle = [year](std::pair<std::int32_t, std::int32_t> ym) {
-        return ym.first == year ? QStringLiteral("%1月").arg(ym.second)
-                                : QStringLiteral("%1年%2月").arg(ym.first).arg(ym.second);
+    // A neighbour in another era says so: May 2019's April is 平成31年.
+    const std::string ownEra = options.era ? monthEraText(year, month) : std::string();
+    const auto miniTitle = [year, &ownEra, &options](std::pair<std::int32_t, std::int32_t> ym) {
+        QString title = ym.first == year ? QStringLiteral("%1月").arg(ym.second)
+                                         : QStringLiteral("%1年%2月").arg(ym.first).arg(ym.second);
+        const std::string era = options.era ? monthEraText(ym.first, ym.second) : std::string();
+        if (!era.empty() && era != ownEra)
+            title += QStringLiteral("（%1）").arg(QString::fromStdString(era));
+        return title;
     };
     const auto prev = shifted(year, month, -1);
     const auto next = shifted(year, month, 1);
@@ -600,21 +607,30 @@ PageLayout layoutWallCover(const WallSheet &sheet, const WallOptions &options, s
     PageLayout page = emptyPage(g);
     Typesetter ts(page, measure, options.family);
     const QRectF frame = wallCoverFrame(sheet);
+    // The photo whole, as large as the frame allows, and the year under it: the two as one group
+    // a little above the sheet's middle, whatever the photo's shape.
+    const QSizeF size = picture.picture.isNull()
+        ? QSizeF(frame.width(), 0)
+        : QSizeF(picture.picture.size()).scaled(frame.size(), Qt::KeepAspectRatio);
+    const double yearSize = g.pt(g.portrait ? 92 : 64);
+    const double textH
+        = measure(QString::number(year), yearSize, true).ink.height() + g.mm(g.portrait ? 30 : 22);
+    const double gap = g.mm(g.portrait ? 14 : 8);
+    const double room = g.trim.bottom() - g.mm(12) - (g.trim.top() + g.hang + g.mm(12));
+    const double groupTop
+        = g.trim.top() + g.hang + g.mm(12) + std::max(0.0, (room - size.height() - gap - textH) * 0.42);
     if (!picture.picture.isNull()) {
-        // The photo whole, as large as the frame allows, centred in it.
-        const QSizeF size = QSizeF(picture.picture.size()).scaled(frame.size(), Qt::KeepAspectRatio);
         PhotoPlacement photo;
         photo.picture = picture.picture;
-        photo.target = QRectF(
-            QPointF(frame.center().x() - size.width() / 2, frame.center().y() - size.height() / 2), size);
+        photo.target = QRectF(QPointF(frame.center().x() - size.width() / 2, groupTop), size);
         page.photos.push_back(photo);
     }
     addHangingBand(page, g);
 
     const double centre = g.trim.center().x();
-    const double below = frame.bottom() + g.mm(g.portrait ? 14 : 8);
-    const QRectF yearInk = ts.place(QString::number(year), g.pt(g.portrait ? 92 : 64), true, kInk,
-        TextRole::Title, centre, below, HAlign::Centre, VAlign::InkTop);
+    const double below = groupTop + size.height() + gap;
+    const QRectF yearInk = ts.place(QString::number(year), yearSize, true, kInk, TextRole::Title, centre,
+        below, HAlign::Centre, VAlign::InkTop);
     double y = yearInk.bottom() + g.mm(6);
     const std::string era = yearEraText(year);
     if (!era.empty()) {
@@ -671,6 +687,48 @@ PageLayout layoutWallOverview(const WallSheet &sheet, const WallOptions &options
             : QStringLiteral("%1年%2月").arg(ym.first).arg(ym.second);
         layoutMini(
             ts, block, ym.first, ym.second, name, std::min(g.pt(9), blockH / 14), options.weekStart, true);
+    }
+    addCropMarks(page, g, sheet.bleed);
+    return page;
+}
+
+PageLayout layoutWallYear(const WallSheet &sheet, const WallOptions &options, std::int32_t year,
+    const WallPicture &picture, const TextMeasure &measure)
+{
+    const SheetGeometry g = geometryOf(sheet);
+    PageLayout page = emptyPage(g);
+    Typesetter ts(page, measure, options.family);
+    const double top = g.hang > 0 ? g.trim.top() + g.hang : g.trim.top() - sheet.bleed;
+    const QRectF frame(g.trim.left() - sheet.bleed, top, g.trim.width() + 2 * sheet.bleed,
+        g.trim.top() + g.trim.height() * (g.portrait ? 0.36 : 0.34) - top);
+    if (!picture.picture.isNull()) {
+        PhotoPlacement photo;
+        photo.picture = picture.picture;
+        photo.source = coverSource(picture.picture.size(), frame.size(), picture.crop);
+        photo.target = frame;
+        page.photos.push_back(photo);
+    }
+    addHangingBand(page, g);
+    const double side = g.mm(12);
+    const QRectF yearInk = ts.place(QString::number(year), g.pt(g.portrait ? 40 : 34), true, kInk,
+        TextRole::Title, g.trim.left() + side, frame.bottom() + g.mm(6), HAlign::Left, VAlign::InkTop);
+    const std::string era = options.era ? yearEraText(year) : std::string();
+    if (!era.empty())
+        ts.place(QString::fromStdString(era), g.pt(14), false, kSoftInk, TextRole::Subtitle,
+            yearInk.right() + g.mm(4), yearInk.bottom(), HAlign::Left, VAlign::InkBottom);
+    const int columns = g.portrait ? 3 : 4;
+    const int rows = 12 / columns;
+    const double gapX = g.mm(8);
+    const double gapY = g.mm(5);
+    const QRectF blocks(g.trim.left() + side, yearInk.bottom() + g.mm(6), g.trim.width() - 2 * side,
+        g.trim.bottom() - g.mm(10) - yearInk.bottom() - g.mm(6));
+    const double blockW = (blocks.width() - (columns - 1) * gapX) / columns;
+    const double blockH = (blocks.height() - (rows - 1) * gapY) / rows;
+    for (int m = 1; m <= 12; ++m) {
+        const QRectF block(blocks.left() + (m - 1) % columns * (blockW + gapX),
+            blocks.top() + (m - 1) / columns * (blockH + gapY), blockW, blockH);
+        layoutMini(ts, block, year, m, QStringLiteral("%1月").arg(m), std::min(g.pt(8.5), blockH / 13),
+            options.weekStart, true);
     }
     addCropMarks(page, g, sheet.bleed);
     return page;

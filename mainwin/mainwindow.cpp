@@ -294,7 +294,7 @@ PreviewWindow *MainWindow::formWithPicture()
         return form;
     // The picture could not be loaded again after the last preview: nothing to show or print.
     m_services.messages.show(this, MessageIcon::Information,
-        QStringLiteral("背景の画像がありません。画像を選び直して下さい。"), kTitle);
+        QStringLiteral("背景の画像がありません。画像を選び直してください。"), kTitle);
     return nullptr;
 }
 

@@ -71,9 +71,10 @@ MainWindowControls::MainWindowControls(QWidget &w, const VolumeSource &volumes)
     monthLabel->setBuddy(monthBox);
     previewButton = place(
         new QPushButton(QStringLiteral("プレビュー(&V)"), &w), twips(8520, 1440, 1215, 495), "previewButton");
-    stepOneLabel = place(new QLabel(QStringLiteral("１．カレンダーの背景にする画像を１枚選んで下さい。"), &w),
-        twips(240, 240, 5055, 255), "stepOneLabel");
-    stepTwoLabel = place(new QLabel(QStringLiteral("２．カレンダーにする年月を指定して下さい。"), &w),
+    stepOneLabel
+        = place(new QLabel(QStringLiteral("１．カレンダーの背景にする画像を１枚選んでください。"), &w),
+            twips(240, 240, 5055, 255), "stepOneLabel");
+    stepTwoLabel = place(new QLabel(QStringLiteral("２．カレンダーにする年月を指定してください。"), &w),
         twips(240, 480, 5055, 255), "stepTwoLabel");
     // The grid's frame and its scroll bar, side by side as designed.
     thumbnails = place(new ThumbnailView(kThumbnailCell, kThumbnailStep, kThumbnailMargin, &w),
@@ -95,7 +96,7 @@ MainWindowControls::MainWindowControls(QWidget &w, const VolumeSource &volumes)
         new QGroupBox(QStringLiteral("オプション"), &w), twips(7920, 2040, 2025, 1095), "optionsGroup");
     yearLayoutOption = place(new QRadioButton(QStringLiteral("１年分表示(&Y)"), &w),
         twips(8160, 2280, 1800, 375), "yearLayoutOption");
-    monthLayoutOption = place(new QRadioButton(QStringLiteral("１ヶ月分表示(&M)"), &w),
+    monthLayoutOption = place(new QRadioButton(QStringLiteral("１か月分表示(&M)"), &w),
         twips(8160, 2640, 1800, 375), "monthLayoutOption");
     yearLayoutOption->raise();
     monthLayoutOption->raise();

@@ -30,7 +30,7 @@ bool PageJob::print(PrinterFactory &printers, QString *problem)
         return false;
     if (draw(*printer))
         return true;
-    *problem = QStringLiteral("プリンターが印刷を受け付けませんでした。プリンターの状態を確かめて下さい。");
+    *problem = QStringLiteral("プリンターが印刷を受け付けませんでした。プリンターの状態を確かめてください。");
     return false;
 }
 

@@ -2,6 +2,9 @@
 
 #include "calendardocument.h"
 #include "clock.h"
+#include "eventfilelocation.h"
+#include "eventsdialog.h"
+#include "eventstore.h"
 #include "japanesefont.h"
 #include "mainwindow.h"
 #include "messagesink.h"
@@ -287,7 +290,21 @@ TwelveMonthPlan TwelveMonthWindow::plan() const
     plan.bleedMm = bleedBox->value();
     plan.hanging = hangingBox->isChecked();
     plan.crops = m_crops;
+    plan.notes = EventsDialog::noteGroups(m_services.settings);
     return plan;
+}
+
+const EventCalendar *TwelveMonthWindow::events(const TwelveMonthPlan &plan)
+{
+    if (!plan.notes.events)
+        return nullptr;
+    if (!m_events) {
+        m_events = std::make_unique<EventStore>(eventsFilePath());
+        std::string problem;
+        if (!eventsFileExists(m_events->path()) || !m_events->load(problem))
+            m_events->calendar() = EventCalendar();
+    }
+    return &m_events->calendar();
 }
 
 QSize TwelveMonthWindow::pictureSize(const QString &path)
@@ -340,7 +357,7 @@ void TwelveMonthWindow::refreshPage()
     WallNotes notes;
     const QImage picture = path.isEmpty() ? QImage() : previewPicture(path);
     PageLayout layout = layoutWallMonth(wallSheetOf(p), options, m.year, m.month,
-        {picture, m_crops[static_cast<std::size_t>(page)]}, wallNotesOf(p, m.year, m.month, notes),
+        {picture, m_crops[static_cast<std::size_t>(page)]}, wallNotesOf(p, m.year, m.month, notes, events(p)),
         wallTextMeasure(options.family));
     pagePreview->setPage(
         std::move(layout), picture.isNull() ? -1 : 0, m_crops[static_cast<std::size_t>(page)]);
@@ -430,7 +447,7 @@ void TwelveMonthWindow::assignChosenToAll()
     const QString path = m_chosenPath();
     if (path.isEmpty()) {
         m_services.messages.show(
-            this, MessageIcon::Information, QStringLiteral("メイン画面で画像を１枚選んで下さい。"), kTitle);
+            this, MessageIcon::Information, QStringLiteral("メイン画面で画像を１枚選んでください。"), kTitle);
         return;
     }
     m_assignment.assignToAll(path);
@@ -455,7 +472,7 @@ bool TwelveMonthWindow::readyToPrint()
         return true;
     m_services.messages.show(this, MessageIcon::Information,
         missing.isEmpty()
-            ? QStringLiteral("この年のカレンダーは作れません。年を指定し直して下さい。")
+            ? QStringLiteral("この年のカレンダーは作れません。年を指定し直してください。")
             : QStringLiteral("画像のない月があります: %1").arg(missing.join(QStringLiteral("、"))),
         kTitle);
     return false;
@@ -529,6 +546,7 @@ bool TwelveMonthWindow::runJob(PrinterSurface &printer)
     PicturePrefetch prefetch(m_services.decoder, paths, QSize(kPageSide, kPageSide));
     TwelveMonthCommand command(printer, p);
     command.setSources(sourceOf);
+    command.setEvents(events(p));
     return command.run([&prefetch](int source) { return prefetch.take(source); });
 }
 
@@ -634,7 +652,7 @@ void TwelveMonthWindow::print()
     }
     if (!runJob(*printer))
         m_services.messages.show(this, MessageIcon::Warning,
-            QStringLiteral("印刷できませんでした。画像が読み込めるか、プリンターの状態を確かめて下さい。"),
+            QStringLiteral("印刷できませんでした。画像が読み込めるか、プリンターの状態を確かめてください。"),
             kTitle);
 }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -23,6 +24,8 @@ namespace solnea {
 
 struct MainWindowServices;
 struct TwelveMonthPlan;
+class EventCalendar;
+class EventStore;
 class WallPagePreview;
 
 // The twelve-month calendar: a picture for each month, given by clicking pictures in the main
@@ -104,6 +107,8 @@ private:
     void decodeLater(QHash<QString, QImage> &into, const QString &path, std::function<QImage()> decode,
         void (TwelveMonthWindow::*then)());
     QSize pictureSize(const QString &path);
+    // The user's events when the notes show them, read once; null without a file.
+    const EventCalendar *events(const TwelveMonthPlan &plan);
     // False after telling the user which months still need a picture.
     bool readyToPrint();
     bool runJob(class PrinterSurface &printer);
@@ -123,6 +128,7 @@ private:
     QHash<QString, QSize> m_pictureSizes;
     QHash<QString, QImage> m_icons; // by path; a null image: being decoded or unreadable
     QString m_documentPath;
+    std::unique_ptr<EventStore> m_events;
     bool m_busy = false;
 };
 

@@ -1,6 +1,7 @@
 #include "twelvemonthcommand.h"
 
 #include "calendar.h"
+#include "eventnotes.h"
 #include "japanesefont.h"
 #include "koyomi.h"
 #include "pagelayout.h"
@@ -10,6 +11,7 @@
 #include "printersurface.h"
 #include "printpicture.h"
 #include "programstate.h"
+#include "wallpage.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -51,23 +53,38 @@ double monthPicturePpi(const TwelveMonthPlan &plan, int i, QSize picture)
     return ppi;
 }
 
-const WallNotes *wallNotesOf(
-    const TwelveMonthPlan &plan, std::int32_t year, std::int32_t month, WallNotes &room)
+const WallNotes *wallNotesOf(const TwelveMonthPlan &plan, std::int32_t year, std::int32_t month,
+    WallNotes &room, const EventCalendar *events)
 {
-    if (!plan.look.koyomi)
+    const NoteGroups groups {plan.notes.zassetsu, plan.notes.gyoji, plan.notes.events && events};
+    if (!plan.look.koyomi && !groups.any())
         return nullptr;
     room = WallNotes {};
     KoyomiMonth days;
-    if (koyomiOfMonth(year, month, days) == KoyomiStatus::OutOfRange)
-        return &room;
-    for (std::int32_t d = 1; d <= days.dayCount; ++d) {
-        const KoyomiDay &day = days.days[static_cast<std::size_t>(d)];
-        WallDayNote &note = room[static_cast<std::size_t>(d)];
-        note.rokuyo = fromUtf8(rokuyoName(day.rokuyo));
-        if (day.term)
-            note.term = fromUtf8(solarTermName(*day.term));
-        if (day.lunar.day == 1)
-            note.lunar = QStringLiteral("旧") + QString::fromStdString(lunarDateText(day.lunar));
+    const bool hasKoyomi = koyomiOfMonth(year, month, days) != KoyomiStatus::OutOfRange;
+    if (plan.look.koyomi && hasKoyomi) {
+        for (std::int32_t d = 1; d <= days.dayCount; ++d) {
+            const KoyomiDay &day = days.days[static_cast<std::size_t>(d)];
+            WallDayNote &note = room[static_cast<std::size_t>(d)];
+            note.rokuyo = fromUtf8(rokuyoName(day.rokuyo));
+            if (day.term)
+                note.term = fromUtf8(solarTermName(*day.term));
+            if (day.lunar.day == 1)
+                note.lunar = QStringLiteral("旧") + QString::fromStdString(lunarDateText(day.lunar));
+        }
+    }
+    if (groups.any()) {
+        MonthNotes notes = notesOfMonth(year, month, groups, nullptr, hasKoyomi ? &days : nullptr);
+        if (groups.events)
+            addEventNotes(*events, std::span(&notes, 1));
+        for (std::int32_t d = 1; d <= notes.dayCount; ++d) {
+            const DayNotes &day = notes.days[static_cast<std::size_t>(d)];
+            // The user's own first: they matter most and get the nearest place.
+            for (const std::vector<std::string> *names : {&day.events, &day.zassetsu, &day.gyoji}) {
+                for (const std::string &name : *names)
+                    room[static_cast<std::size_t>(d)].extras << QString::fromStdString(name);
+            }
+        }
     }
     return &room;
 }
@@ -163,7 +180,7 @@ bool TwelveMonthCommand::runWall(const PictureSource &pictureOf)
             WallNotes room;
             layout = layoutWallMonth(sheet, options, m.year, m.month,
                 {picture, m_plan.crops[static_cast<std::size_t>(ref.month)]},
-                wallNotesOf(m_plan, m.year, m.month, room), measure);
+                wallNotesOf(m_plan, m.year, m.month, room, m_events), measure);
             if (source >= 0 && lastUse[static_cast<std::size_t>(source)] == ref.month)
                 ready.erase(source);
         } else if (ref.kind == WallPageRef::Cover) {
@@ -180,32 +197,27 @@ bool TwelveMonthCommand::runWall(const PictureSource &pictureOf)
             if (!first)
                 m_printer.newPage();
             first = false;
-            // In 1/96 inch from the printable area's top-left; the layout spans the whole sheet.
-            QPainter &painter = m_printer.painter();
-            const QSizeF area
-                = m_printer.device().pageLayout().paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
-            const double dotsPerUnit = m_printer.device().logicalDpiX() / 96.0;
-            const QSizeF whole = sheetMm / 25.4 * 96;
-            const QSizeF sheetSize = (area.width() > area.height()) == (whole.width() > whole.height())
-                ? whole
-                : whole.transposed();
-            const QPointF origin(
-                (area.width() - sheetSize.width()) / 2, (area.height() - sheetSize.height()) / 2);
-            painter.save();
-            painter.scale(dotsPerUnit, dotsPerUnit);
-            renderPage(painter, layout, QRectF(origin, sheetSize));
-            painter.restore();
+            paintOnSheet(m_printer, layout);
         } catch (const PrinterFailure &) {
             complete = false;
             break;
         }
     }
+    return finish(complete);
+}
+
+bool TwelveMonthCommand::finish(bool complete)
+{
+    if (!complete) {
+        m_printer.cancel(); // part of a calendar is no calendar: none of it goes to the printer
+        return false;
+    }
     try {
         m_printer.endDocument();
+        return true;
     } catch (const PrinterFailure &) {
         return false;
     }
-    return complete;
 }
 
 bool TwelveMonthCommand::run(const PictureSource &pictureOf)
@@ -249,12 +261,7 @@ bool TwelveMonthCommand::run(const PictureSource &pictureOf)
         const PlannedMonth m = plannedMonth(m_plan, i);
         page(picture, CalendarKind::Month, m.year, m.month);
     }
-    try {
-        m_printer.endDocument();
-    } catch (const PrinterFailure &) {
-        return false;
-    }
-    return complete;
+    return finish(complete);
 }
 
 } // namespace solnea
