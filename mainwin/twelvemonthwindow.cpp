@@ -1,5 +1,6 @@
 #include "twelvemonthwindow.h"
 
+#include "awaited.h"
 #include "calendardocument.h"
 #include "clock.h"
 #include "eventfilelocation.h"
@@ -22,19 +23,12 @@
 #include "walllayout.h"
 #include "wallpagepreview.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QDoubleSpinBox>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHideEvent>
 #include <QImageReader>
-#include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -42,7 +36,6 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace solnea {
@@ -50,24 +43,10 @@ namespace solnea {
 namespace {
 
 const QString kTitle = QStringLiteral("ソルネア");
-const QSize kThumbnail(72, 54);
 // An A4 page's short side at print detail: what each picture is decoded to cover.
 constexpr int kPageSide = 1984;
 // The wall page's preview: pictures decoded to cover this, enough for a window's page.
 const QSize kPreviewPicture(900, 600);
-constexpr std::array<const char *, 6> kPapers = {"A4", "A3", "B4", "B5", "Letter", "Tabloid"};
-
-// The result of work run on the pool, waited for with the window's events running.
-template<typename T> T awaited(QFuture<T> future)
-{
-    QFutureWatcher<T> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(future);
-    if (!future.isFinished())
-        loop.exec();
-    return future.result();
-}
 
 } // namespace
 
@@ -81,101 +60,15 @@ TwelveMonthWindow::TwelveMonthWindow(const MainWindowServices &services, std::fu
 {
     setWindowTitle(QStringLiteral("12か月のカレンダー"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    auto *column = new QVBoxLayout(this);
-
-    auto *settings = new QHBoxLayout;
-    yearBox = new QSpinBox(this);
-    yearBox->setRange(1, 5879608);
-    yearBox->setValue(services.clock.today().year());
-    startMonthBox = new QSpinBox(this);
-    startMonthBox->setRange(1, 12);
-    auto *yearLabel = new QLabel(QStringLiteral("年(&N)："), this);
-    yearLabel->setBuddy(yearBox);
-    auto *startLabel = new QLabel(QStringLiteral("開始月(&G)："), this);
-    startLabel->setBuddy(startMonthBox);
-    settings->addWidget(yearLabel);
-    settings->addWidget(yearBox);
-    settings->addWidget(startLabel);
-    settings->addWidget(startMonthBox);
-    coverBox = new QCheckBox(QStringLiteral("表紙（1年分）を付ける(&K)"), this);
-    settings->addWidget(coverBox);
-    settings->addStretch();
-    column->addLayout(settings);
-
-    auto *sheet = new QHBoxLayout;
-    styleBox = new QComboBox(this);
-    styleBox->addItem(QStringLiteral("壁掛け"), int(CalendarStyle::Wall));
-    styleBox->addItem(QStringLiteral("見やすい表示"), int(CalendarStyle::Legible));
-    styleBox->addItem(QStringLiteral("クラシック"), int(CalendarStyle::Classic));
-    paperBox = new QComboBox(this);
-    for (const char *paper : kPapers)
-        paperBox->addItem(QString::fromLatin1(paper));
-    orientationBox = new QComboBox(this);
-    orientationBox->addItems({QStringLiteral("縦"), QStringLiteral("横")});
-    weekStartBox = new QComboBox(this);
-    weekStartBox->addItems({QStringLiteral("日曜始まり"), QStringLiteral("月曜始まり")});
-    bleedBox = new QDoubleSpinBox(this);
-    bleedBox->setRange(0, 10);
-    bleedBox->setDecimals(1);
-    bleedBox->setSuffix(QStringLiteral(" mm"));
-    bleedBox->setToolTip(QStringLiteral("印刷所に出すときの塗り足し（ふつう 3 mm）。トンボも付きます"));
-    hangingBox = new QCheckBox(QStringLiteral("上に綴じ代"), this);
-    sheet->addWidget(new QLabel(QStringLiteral("見た目："), this));
-    sheet->addWidget(styleBox);
-    sheet->addWidget(new QLabel(QStringLiteral("用紙："), this));
-    sheet->addWidget(paperBox);
-    sheet->addWidget(orientationBox);
-    sheet->addWidget(weekStartBox);
-    sheet->addWidget(new QLabel(QStringLiteral("塗り足し："), this));
-    sheet->addWidget(bleedBox);
-    sheet->addWidget(hangingBox);
-    sheet->addStretch();
-    column->addLayout(sheet);
-    column->addWidget(new QLabel(QStringLiteral("メイン画面で画像をクリックすると、選択中の月から順に割り当て"
-                                                "ます。月をクリックすると、その月を選択します。"),
-        this));
-
-    auto *grid = new QGridLayout;
+    createControls(*this, services.clock.today().year());
     for (int i = 0; i < 12; ++i) {
-        QToolButton *b = new QToolButton(this);
-        b->setCheckable(true);
-        b->setAutoExclusive(true);
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setIconSize(kThumbnail);
-        b->setMinimumSize(kThumbnail + QSize(16, 28));
-        grid->addWidget(b, i / 6, i % 6);
-        monthButtons[static_cast<std::size_t>(i)] = b;
-        connect(b, &QToolButton::clicked, this, [this, i] {
+        connect(monthButtons[std::size_t(i)], &QToolButton::clicked, this, [this, i] {
             m_assignment.moveCursor(i);
             refresh();
         });
     }
-    auto *body = new QHBoxLayout;
-    auto *months = new QVBoxLayout;
-    months->addLayout(grid);
-    months->addStretch();
-    body->addLayout(months);
-    pagePreview = new WallPagePreview(this);
-    pagePreview->setToolTip(QStringLiteral("写真をドラッグすると、枠の中の位置を動かせます"));
-    body->addWidget(pagePreview, 1);
-    column->addLayout(body, 1);
 
-    auto *commands = new QHBoxLayout;
-    undoButton = new QPushButton(QStringLiteral("元に戻す(&U)"), this);
-    allButton = new QPushButton(QStringLiteral("全部の月にこの画像(&A)"), this);
-    allButton->setToolTip(QStringLiteral("メイン画面で選んでいる画像を12か月すべてに使います"));
-    previewButton = new QPushButton(QStringLiteral("プレビュー(&V)"), this);
-    printButton = new QPushButton(QStringLiteral("12ページ印刷(&P)"), this);
-    pdfButton = new QPushButton(QStringLiteral("PDFに保存(&D)…"), this);
-    openButton = new QPushButton(QStringLiteral("開く(&O)…"), this);
-    saveButton = new QPushButton(QStringLiteral("保存(&S)…"), this);
-    for (QPushButton *b :
-        {undoButton, allButton, previewButton, openButton, saveButton, printButton, pdfButton})
-        commands->addWidget(b);
-    column->addLayout(commands);
-
-    connect(yearBox, &QSpinBox::valueChanged, this, &TwelveMonthWindow::refresh);
-    connect(startMonthBox, &QSpinBox::valueChanged, this, &TwelveMonthWindow::refresh);
+    connectChanges(*this, [this] { refresh(); });
     connect(undoButton, &QPushButton::clicked, this, &TwelveMonthWindow::undo);
     connect(allButton, &QPushButton::clicked, this, &TwelveMonthWindow::assignChosenToAll);
     connect(previewButton, &QPushButton::clicked, this, &TwelveMonthWindow::previewCursorMonth);
@@ -183,34 +76,10 @@ TwelveMonthWindow::TwelveMonthWindow(const MainWindowServices &services, std::fu
     connect(pdfButton, &QPushButton::clicked, this, &TwelveMonthWindow::saveAllAsPdf);
     connect(openButton, &QPushButton::clicked, this, &TwelveMonthWindow::openDocument);
     connect(saveButton, &QPushButton::clicked, this, &TwelveMonthWindow::saveDocument);
-    connect(coverBox, &QCheckBox::toggled, this, &TwelveMonthWindow::refresh);
-    connect(hangingBox, &QCheckBox::toggled, this, &TwelveMonthWindow::refresh);
-    for (QComboBox *box : {styleBox, paperBox, orientationBox, weekStartBox})
-        connect(box, &QComboBox::currentIndexChanged, this, &TwelveMonthWindow::refresh);
-    connect(bleedBox, &QDoubleSpinBox::valueChanged, this, &TwelveMonthWindow::refresh);
     connect(pagePreview, &WallPagePreview::cropMoved, this, [this](QPointF crop) {
         m_crops[static_cast<std::size_t>(m_assignment.cursor())] = crop;
         refreshPage();
     });
-    // Named for tests and accessibility tools.
-    const std::pair<QWidget *, const char *> names[] = {{yearBox, "yearBox"},
-        {startMonthBox, "startMonthBox"}, {coverBox, "coverBox"}, {styleBox, "styleBox"},
-        {paperBox, "paperBox"}, {orientationBox, "orientationBox"}, {weekStartBox, "weekStartBox"},
-        {bleedBox, "bleedBox"}, {hangingBox, "hangingBox"}, {undoButton, "undoButton"},
-        {allButton, "allButton"}, {previewButton, "previewButton"}, {printButton, "printButton"},
-        {pdfButton, "pdfButton"}, {openButton, "openButton"}, {saveButton, "saveButton"}};
-    for (const auto &[widget, name] : names)
-        widget->setObjectName(QLatin1String(name));
-    for (int i = 0; i < 12; ++i)
-        monthButtons[std::size_t(i)]->setObjectName(QStringLiteral("monthButton%1").arg(i));
-    yearBox->setAccessibleName(QStringLiteral("年"));
-    startMonthBox->setAccessibleName(QStringLiteral("開始月"));
-    styleBox->setAccessibleName(QStringLiteral("見た目"));
-    paperBox->setAccessibleName(QStringLiteral("用紙"));
-    orientationBox->setAccessibleName(QStringLiteral("向き"));
-    weekStartBox->setAccessibleName(QStringLiteral("週の始まり"));
-    bleedBox->setAccessibleName(QStringLiteral("塗り足し"));
-    pagePreview->setAccessibleName(QStringLiteral("印刷されるページ"));
     m_crops.fill(QPointF(0.5, 0.5));
     // The calendar worked on last comes back as it was left.
     const QString last = services.settings ? services.settings->lastCalendar() : QString();
@@ -226,30 +95,12 @@ TwelveMonthWindow::~TwelveMonthWindow()
         watcher->waitForFinished();
 }
 
-int TwelveMonthWindow::startMonth() const
-{
-    return startMonthBox->value();
-}
-
 void TwelveMonthWindow::placeBeside(const QWidget &main)
 {
     adjustSize();
     const QRect mine = main.frameGeometry();
     move(
         placeBeside(mine, frameGeometry().size(), main.screen() ? main.screen()->availableGeometry() : mine));
-}
-
-QPoint TwelveMonthWindow::placeBeside(const QRect &main, const QSize &size, const QRect &free)
-{
-    constexpr int kGap = 8;
-    QPoint at(main.right() + 1 + kGap, main.top()); // right of it
-    if (at.x() + size.width() > free.right() + 1)
-        at.setX(main.left() - kGap - size.width()); // else left of it
-    if (at.x() < free.left()) // else below it
-        at = QPoint(qBound(free.left(), main.left(), qMax(free.left(), free.right() + 1 - size.width())),
-            main.bottom() + 1 + kGap);
-    at.setY(qBound(free.top(), at.y(), qMax(free.top(), free.bottom() + 1 - size.height())));
-    return at;
 }
 
 void TwelveMonthWindow::decodeLater(QHash<QString, QImage> &into, const QString &path,
@@ -279,16 +130,8 @@ QImage TwelveMonthWindow::iconPicture(const QString &path)
 TwelveMonthPlan TwelveMonthWindow::plan() const
 {
     TwelveMonthPlan plan;
-    plan.year = yearBox->value();
-    plan.startMonth = startMonthBox->value();
-    plan.cover = coverBox->isChecked();
     plan.look = m_look();
-    plan.look.style = CalendarStyle(styleBox->currentData().toInt());
-    plan.paperMm = paperSizeByName(paperBox->currentText().toStdString()).value_or(QSizeF(210, 297));
-    plan.landscape = orientationBox->currentIndex() == 1;
-    plan.weekStart = weekStartBox->currentIndex() == 1 ? WeekStart::Monday : WeekStart::Sunday;
-    plan.bleedMm = bleedBox->value();
-    plan.hanging = hangingBox->isChecked();
+    readPlan(plan);
     plan.crops = m_crops;
     plan.notes = EventsDialog::noteGroups(m_services.settings);
     return plan;
@@ -386,23 +229,7 @@ void TwelveMonthWindow::refresh()
             b->setIcon(QIcon());
         } else if (b->property("picture").toString() != path || b->property("coarse").toBool() != coarse
             || b->icon().isNull()) {
-            QPixmap icon = QPixmap::fromImage(iconPicture(path));
-            if (coarse && !icon.isNull()) {
-                // The mark: a warning badge in the thumbnail's corner.
-                QPainter painter(&icon);
-                painter.setRenderHint(QPainter::Antialiasing);
-                const double r = std::min(icon.width(), icon.height()) * 0.22;
-                const QRectF badge(icon.width() - 2 * r - 2, 2, 2 * r, 2 * r);
-                painter.setPen(QPen(Qt::white, 1.5));
-                painter.setBrush(QColor(0xd0, 0x8a, 0x00));
-                painter.drawEllipse(badge);
-                QFont font = painter.font();
-                font.setPixelSize(int(r * 1.5));
-                font.setBold(true);
-                painter.setFont(font);
-                painter.drawText(badge, Qt::AlignCenter, QStringLiteral("!"));
-            }
-            b->setIcon(QIcon(icon));
+            b->setIcon(monthIcon(iconPicture(path), coarse));
         }
         b->setAccessibleName(
             path.isEmpty() ? b->text() : QStringLiteral("%1 %2").arg(b->text(), QFileInfo(path).fileName()));
@@ -598,19 +425,7 @@ bool TwelveMonthWindow::openDocumentAt(const QString &path, bool quiet)
         return false;
     }
     const TwelveMonthPlan &p = doc->plan;
-    const QSignalBlocker blockers[]
-        = {QSignalBlocker(yearBox), QSignalBlocker(startMonthBox), QSignalBlocker(coverBox),
-            QSignalBlocker(styleBox), QSignalBlocker(paperBox), QSignalBlocker(orientationBox),
-            QSignalBlocker(weekStartBox), QSignalBlocker(bleedBox), QSignalBlocker(hangingBox)};
-    yearBox->setValue(p.year);
-    startMonthBox->setValue(p.startMonth);
-    coverBox->setChecked(p.cover);
-    styleBox->setCurrentIndex(std::max(0, styleBox->findData(int(p.look.style))));
-    paperBox->setCurrentIndex(std::max(0, paperBox->findText(paperName(p.paperMm))));
-    orientationBox->setCurrentIndex(p.landscape ? 1 : 0);
-    weekStartBox->setCurrentIndex(p.weekStart == WeekStart::Monday ? 1 : 0);
-    bleedBox->setValue(p.bleedMm);
-    hangingBox->setChecked(p.hanging);
+    showPlan(p);
     m_crops = p.crops;
     // A picture moved or deleted since is named; its month waits for a new one.
     std::array<QString, 12> pictures = doc->pictures;

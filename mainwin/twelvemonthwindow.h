@@ -2,6 +2,7 @@
 
 #include "calendarstyle.h"
 #include "twelvemonthassignment.h"
+#include "twelvemonthcontrols.h"
 
 #include <QHash>
 #include <QImage>
@@ -30,7 +31,7 @@ class WallPagePreview;
 
 // The twelve-month calendar: a picture for each month, given by clicking pictures in the main
 // window's grid, then a preview of any month, one print job of all twelve pages or one PDF.
-class TwelveMonthWindow : public QWidget
+class TwelveMonthWindow : public QWidget, public TwelveMonthControls
 {
     Q_OBJECT
 
@@ -43,13 +44,11 @@ public:
 
     const TwelveMonthAssignment &assignment() const { return m_assignment; }
     TwelveMonthPlan plan() const;
-    int startMonth() const;
     // Shown and not minimised: only then do the grid's clicks give pictures to months.
     bool isOpen() const { return isVisible() && !isMinimized(); }
     // Where the screen has room beside main (else below it), so it never covers the grid.
     void placeBeside(const QWidget &main);
-    // The top left corner of a frame of size beside the main window's frame, inside free.
-    static QPoint placeBeside(const QRect &main, const QSize &size, const QRect &free);
+    using TwelveMonthControls::placeBeside;
     // A print, a PDF or a preview is under way; those commands are off meanwhile.
     bool busy() const { return m_busy; }
 
@@ -66,26 +65,6 @@ public:
     bool openDocumentAt(const QString &path, bool quiet);
     // Where month i's photo sits in its frame on the wall page.
     QPointF cropOf(int i) const { return m_crops[static_cast<std::size_t>(i)]; }
-
-    QSpinBox *yearBox = nullptr;
-    QSpinBox *startMonthBox = nullptr;
-    QCheckBox *coverBox = nullptr; // a year page first, over the first month's picture
-    std::array<QToolButton *, 12> monthButtons {};
-    QPushButton *undoButton = nullptr;
-    QPushButton *allButton = nullptr;
-    QPushButton *previewButton = nullptr;
-    QPushButton *printButton = nullptr;
-    QPushButton *pdfButton = nullptr;
-    // The wall calendar's sheet and look; the page of the month the cursor is on, as it prints.
-    QComboBox *styleBox = nullptr;
-    QComboBox *paperBox = nullptr;
-    QComboBox *orientationBox = nullptr;
-    QComboBox *weekStartBox = nullptr;
-    QDoubleSpinBox *bleedBox = nullptr;
-    QCheckBox *hangingBox = nullptr;
-    QPushButton *openButton = nullptr;
-    QPushButton *saveButton = nullptr;
-    WallPagePreview *pagePreview = nullptr;
 
 signals:
     // The pictures, the cursor or the months changed.
