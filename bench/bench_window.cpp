@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window over a huge folder: from making the window to its first paint, at 20,000 and
 // 50,000 photos, beside the same window over an empty folder in the same run; then how long the
 // folder takes to be listed and sorted (off the window's thread) and the event loop's longest

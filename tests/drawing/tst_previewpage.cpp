@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview's page as a value, and the picture render and the wallpaper command draw of it
 // without any window.
 #include "calendarlayout.h"
