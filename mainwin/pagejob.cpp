@@ -5,6 +5,7 @@
 #include "pdfsaving.h"
 #include "printcommand.h"
 #include "printersurface.h"
+#include "qtprinter.h"
 
 #include <memory>
 
@@ -31,7 +32,11 @@ bool PageJob::print(PrinterFactory &printers, QString *problem)
         return false;
     if (draw(*printer))
         return true;
-    *problem = QStringLiteral("プリンターが印刷を受け付けませんでした。プリンターの状態を確かめてください。");
+    // Said as CUPS told it: held in the queue, not answering and refused are not the same.
+    const auto *sent = dynamic_cast<const QtPrinterSurface *>(printer.get());
+    *problem = sent && sent->jobOutcome()
+        ? sent->jobOutcome()->words()
+        : QStringLiteral("プリンターが印刷を受け付けませんでした。プリンターの状態を確かめてください。");
     return false;
 }
 
