@@ -43,8 +43,8 @@ const std::vector<Command> &commands()
             "祝日と休日を「月日 名前」で1行ずつ続け、そのあとに予定（--notes で選んだ覚え）を続けます。\n"
             "予定のある日には印を付けます（端末では下線、ほかでは日の後の *）。端末では今日を反転します。\n"
             "色は端末に出すときだけ付けます（NO_COLOR があれば付けません）。",
-            {kRules, kEra, {"--notes 種類,…", "下に並べる覚え（既定 events）: zassetsu、gyoji、events、none"}, kYear,
-                kMonth, kHelp}},
+            {kRules, kEra, {"--notes 種類,…", "下に並べる覚え（既定 events）: zassetsu、gyoji、events、none"},
+                kYear, kMonth, kHelp}},
         {"holidays", CommandPart::Text, "[--rules law|classic] [--display-names] 年",
             "その年の祝日と休日（日付<TAB>名前）",
             "1行に1つ「YYYY-MM-DD<TAB>名前」で日付の順に表示します。振替休日と国民の休日は法律の"
@@ -94,6 +94,8 @@ const std::vector<Command> &commands()
                 {"--year 年", "カレンダーの年"}, {"--month 月", "1か月の配置の月（1から12）"},
                 {"--start-month 月", "twelve の最初の月（既定 1）"}, kStyle, kEra, kKoyomi,
                 {"--cover", "twelve の前に、最初の画像に12か月を重ねた表紙を付ける"},
+                {"--notes 種類,…",
+                    "wall の各日に添える覚え: zassetsu（雑節）、gyoji（行事）、events（予定）"},
                 {"--paper A4|A3|B4|B5|Letter", "twelve の用紙（PDF の既定 A4）"},
                 {"--pdf 出力.pdf", "プリンターを使わず PDF に書く"},
                 {"画像...", "重ねる写真（twelve では全部の月に1つか、各月に1つずつ12）"}, kHelp}},

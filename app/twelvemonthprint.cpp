@@ -2,6 +2,8 @@
 
 #include "arguments.h"
 #include "calendardocument.h"
+#include "eventfilelocation.h"
+#include "eventstore.h"
 #include "exitstatus.h"
 #include "filename.h"
 #include "layoutarguments.h"
@@ -184,6 +186,15 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
         }
     }
     const bool wall = a.plan.look.style == CalendarStyle::Wall;
+    // --notes events: the user's own dates on the wall pages, said when their file is unusable.
+    if (wall && a.plan.look.notes.events && eventsFileExists(eventsFilePath())) {
+        a.plan.eventsPath = eventsFilePath();
+        EventStore store(a.plan.eventsPath);
+        if (std::string problem; !store.load(problem)) {
+            err << "solnea: 注意: " << problem << "（予定は載せていません）\n";
+            a.plan.eventsPath.clear();
+        }
+    }
 
     // Every picture is checked before the first page, so a bad one costs no half-made calendar;
     // only a document may lack one (its month gets an empty frame, and the file is named).

@@ -1,5 +1,6 @@
 #include "lookmemory.h"
 
+#include "eventsdialog.h"
 #include "settings.h"
 
 namespace solnea {
@@ -17,6 +18,7 @@ CalendarLook LookMemory::look() const
     look.style = style.value_or(CalendarStyle::Classic);
     look.era = m_settings->era();
     look.koyomi = m_settings->koyomi();
+    look.notes = EventsDialog::noteGroups(m_settings);
     return look;
 }
 

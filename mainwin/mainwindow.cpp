@@ -217,6 +217,7 @@ void MainWindow::createControls()
         EventsDialog dialog(
             QString::fromStdString(eventsFilePath()), m_services.settings, m_services.messages, this);
         dialog.exec();
+        lookPanel->setLook(m_lookMemory.look()); // the groups chosen there
     });
     connect(thumbnailPanel, &ThumbnailPanel::thumbnailClicked, this,
         [this](int index) { chooseThumbnail(index, ClickOrigin::User); });

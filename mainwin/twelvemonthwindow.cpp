@@ -1,6 +1,7 @@
 #include "twelvemonthwindow.h"
 
 #include "clock.h"
+#include "eventfilelocation.h"
 #include "mainwindow.h"
 #include "messagesink.h"
 #include "pdfsaving.h"
@@ -113,6 +114,7 @@ TwelveMonthPlan TwelveMonthWindow::plan() const
     plan.startMonth = startMonthBox->value();
     plan.cover = coverBox->isChecked();
     plan.look = m_look();
+    plan.eventsPath = eventsFilePath();
     return plan;
 }
 

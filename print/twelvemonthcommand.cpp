@@ -1,6 +1,9 @@
 #include "twelvemonthcommand.h"
 
 #include "calendar.h"
+#include "daynotes.h"
+#include "eventnotes.h"
+#include "eventstore.h"
 #include "japanesefont.h"
 #include "koyomi.h"
 #include "pagelayout.h"
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace solnea {
 
@@ -49,14 +53,27 @@ double monthPicturePpi(const TwelveMonthPlan &plan, int i, QSize picture)
     return ppi;
 }
 
-const WallNotes *wallNotesOf(
-    const TwelveMonthPlan &plan, std::int32_t year, std::int32_t month, WallNotes &room)
+const WallNotes *wallNotesOf(const TwelveMonthPlan &plan, std::int32_t year, std::int32_t month,
+    WallNotes &room, const EventCalendar *events)
 {
-    if (!plan.look.koyomi)
+    if (!plan.look.koyomi && !plan.look.notes.any())
         return nullptr;
     room = WallNotes {};
+    if (plan.look.notes.any()) {
+        MonthNotes notes = notesOfMonth(year, month, plan.look.notes);
+        if (plan.look.notes.events && events)
+            addEventNotes(*events, std::span(&notes, 1));
+        for (std::int32_t d = 1; d <= notes.dayCount; ++d) {
+            const DayExtras &n = notes.days[static_cast<std::size_t>(d)];
+            QStringList &extras = room[static_cast<std::size_t>(d)].extras;
+            for (const auto *group : {&n.zassetsu, &n.gyoji, &n.events}) {
+                for (const std::string &name : *group)
+                    extras << QString::fromStdString(name);
+            }
+        }
+    }
     KoyomiMonth days;
-    if (koyomiOfMonth(year, month, days) == KoyomiStatus::OutOfRange)
+    if (!plan.look.koyomi || koyomiOfMonth(year, month, days) == KoyomiStatus::OutOfRange)
         return &room;
     for (std::int32_t d = 1; d <= days.dayCount; ++d) {
         const KoyomiDay &day = days.days[static_cast<std::size_t>(d)];
@@ -105,6 +122,15 @@ bool TwelveMonthCommand::runWall(const PictureSource &pictureOf)
     options.era = m_plan.look.era;
     options.weekStart = m_plan.weekStart;
     const TextMeasure measure = wallTextMeasure(options.family);
+    // The user's events read once for all pages; a file that cannot be read leaves them out (the
+    // commands say so before they print).
+    std::optional<EventStore> events;
+    if (m_plan.look.notes.events && !m_plan.eventsPath.empty()) {
+        std::string error;
+        events.emplace(m_plan.eventsPath);
+        if (!events->load(error))
+            events.reset();
+    }
 
     // Each source made ready once, at no more than print detail for the largest place it takes,
     // and kept only until its last page: the same image on every page is one object in the PDF.
@@ -161,7 +187,7 @@ bool TwelveMonthCommand::runWall(const PictureSource &pictureOf)
             WallNotes room;
             layout = layoutWallMonth(sheet, options, m.year, m.month,
                 {picture, m_plan.crops[static_cast<std::size_t>(ref.month)]},
-                wallNotesOf(m_plan, m.year, m.month, room), measure);
+                wallNotesOf(m_plan, m.year, m.month, room, events ? &events->calendar() : nullptr), measure);
             if (source >= 0 && lastUse[static_cast<std::size_t>(source)] == ref.month)
                 ready.erase(source);
         } else if (ref.kind == WallPageRef::Cover) {

@@ -15,6 +15,8 @@
 
 namespace solnea {
 
+class EventCalendar;
+
 class PrinterSurface;
 
 // Where the wall calendar's twelve-month overview goes.
@@ -34,6 +36,7 @@ struct TwelveMonthPlan {
     WeekStart weekStart = WeekStart::Sunday;
     OverviewPlace overview = OverviewPlace::Last;
     std::array<QPointF, 12> crops = filledCrops(); // where each month's frame sits in its picture
+    std::string eventsPath; // the user's events file for look.notes.events; empty: none
 
     static constexpr std::array<QPointF, 12> filledCrops()
     {
@@ -68,9 +71,10 @@ double monthPicturePpi(const TwelveMonthPlan &plan, int i, QSize picture);
 inline constexpr double kLowPrintPpi = 150;
 inline constexpr double kMaxPrintPpi = 300;
 
-// The day notes of a month in the wall look: 六曜, 節気 and 旧暦 with --koyomi; null without.
-const WallNotes *wallNotesOf(
-    const TwelveMonthPlan &plan, std::int32_t year, std::int32_t month, WallNotes &room);
+// The day notes of a month in the wall look: 六曜, 節気 and 旧暦 with --koyomi, and the 雑節,
+// 行事 and events look.notes asks for (events from the calendar given); null with neither.
+const WallNotes *wallNotesOf(const TwelveMonthPlan &plan, std::int32_t year, std::int32_t month,
+    WallNotes &room, const EventCalendar *events = nullptr);
 
 // The pages of the wall look in print order: the cover, the overview first or last, the months.
 struct WallPageRef {
