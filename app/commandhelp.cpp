@@ -60,11 +60,12 @@ const std::vector<Command> &commands()
             "\n"
             "表示します。同じ日に複数あれば「・」でつなぎます。--notes で選ばなかった種類は空欄です。",
             {kRules, kNotes, kYear, kMonth, kHelp}},
-        {"events", CommandPart::Text,
-            "import ファイル.ics | add 日付 名前 [--yearly|--monthly|--weekly] [--end 日付] | list [年 [月]] "
-            "| "
-            "remove UID",
+        {"events", CommandPart::Text, "import|add|list|remove …",
             "自分の予定（誕生日、記念日、旅行など）を iCalendar のファイルで扱う",
+            "  solnea events import ファイル.ics\n"
+            "  solnea events add 日付 名前 [--yearly|--monthly|--weekly] [--end 日付]\n"
+            "  solnea events list [年 [月]]\n"
+            "  solnea events remove UID\n"
             "予定は $XDG_DATA_HOME/solnea/events.ics（なければ "
             "~/.local/share/solnea/events.ics）に入ります。\n"
             "ほかのカレンダーのプログラムでも開ける標準の形式で、いつも丸ごと置き換えて書きます。\n"
