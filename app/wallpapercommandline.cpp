@@ -7,9 +7,7 @@
 #include "layoutarguments.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
-#include "previewcommand.h"
-#include "previewwindow.h"
-#include "previewwindowslot.h"
+#include "previewpage.h"
 #include "processrunner.h"
 #include "programfolder.h"
 #include "programstate.h"
@@ -120,17 +118,12 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
     if (picture.isNull())
         return fail("画像を読み込めません: " + text(picturePath), ExitFailure);
 
-    PreviewWindowSlot preview;
-    preview.window().pictureHolder().setPicture(picture, ownSize);
-    const FixedScreen screen(ScreenMetrics::ofPixels(screenSize.width(), screenSize.height()));
     ProgramState state;
-    MonthTable table;
-    PreviewCommand preparing(preview, screen, state, table);
-    preparing.setLook(a.look);
-    preparing.prepare(a.kind, a.year, a.month);
-    PreviewWindow &window = preview.window();
+    const QImage shown = drawPreviewPicture(
+        a.kind, a.year, a.month, a.look, ScreenMetrics::ofPixels(screenSize.width(), screenSize.height()),
+        ownSize, [&picture] { return picture; }, &state.orientation);
     // The same rectangle that 壁紙に設定 takes from the shown preview.
-    const QImage capture = window.captureInnerArea();
+    const QImage capture = shown.copy(0, 0, shown.width(), qMax(1, shown.height() - 5));
 
     // Stored with the values of the wallpaper itself, in the same single write.
     settingsFile.setWallpaperPicture(picturePath);

@@ -808,7 +808,8 @@ void MainWindow::onSavePdfClicked()
     const std::int32_t saveMonth = m_month;
     const QString suggested = year ? QStringLiteral("カレンダー%1年.pdf").arg(saveYear)
                                    : QStringLiteral("カレンダー%1年%2月.pdf").arg(saveYear).arg(saveMonth);
-    const QString path = m_services.saveDialog->askPdfPath(this, suggested);
+    // Opened in the folder shown, where the picture is.
+    const QString path = m_services.saveDialog->askPdfPath(this, suggested, folderList->path());
     if (path.isEmpty())
         return;
     QString problem;

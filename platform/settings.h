@@ -59,6 +59,9 @@ public:
     QString notes() const;
     void setNotes(const QString &groups);
 
+    QString lastCalendar() const; // the .solnea-calendar saved or opened last
+    void setLastCalendar(const QString &path);
+
     QString wallpaperPicture() const;
     void setWallpaperPicture(const QString &path);
     std::optional<Layout> wallpaperLayout() const;

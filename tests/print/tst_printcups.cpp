@@ -29,7 +29,7 @@ using namespace solnea;
 namespace {
 
 const QString kQueue = QStringLiteral("solnea-pdf");
-const QString kOutput = QStringLiteral("/var/spool/cups-pdf/solnea");
+const QString kOutput = QStringLiteral(SOLNEA_CUPS_OUTPUT); // where the test printer writes
 
 // Four coloured quarters, so the corners of the sheet show where the picture went. All have much
 // red in them, so no blend at their edges looks like the cyan title or the red circles.
@@ -111,10 +111,11 @@ private slots:
             QSKIP("pdftoppm (poppler-utils) is missing");
 
         // A queue of this run's own on the test printer's CUPS: runs side by side write into the
-        // same folder, and only the job numbers of this queue tell which PDF is this run's.
+        // same folder, and only the job numbers of this queue tell which PDF is this run's. Its
+        // device names the test printer's, so cups-pdf writes where that one does.
         const QString queue = QStringLiteral("solnea-pages-%1").arg(QCoreApplication::applicationPid());
         if (QProcess::execute("lpadmin",
-                {"-p", queue, "-E", "-v", "cups-pdf:/", "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
+                {"-p", queue, "-E", "-v", "cups-pdf:/" + kQueue, "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
             != 0)
             QSKIP("no queue can be added to the test printer's CUPS (run as root)");
         const auto removeQueue = qScopeGuard([&queue] { QProcess::execute("lpadmin", {"-x", queue}); });

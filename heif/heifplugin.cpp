@@ -1,0 +1,24 @@
+#include "heifplugin.h"
+
+#include "heifhandler.h"
+
+namespace solnea {
+
+QImageIOPlugin::Capabilities HeifPlugin::capabilities(QIODevice *device, const QByteArray &format) const
+{
+    if (format == "heic" || format == "heif" || format == "avif")
+        return CanRead;
+    if (!format.isEmpty() || !device || !device->isOpen())
+        return {};
+    return HeifHandler::canRead(device) ? CanRead : Capabilities();
+}
+
+QImageIOHandler *HeifPlugin::create(QIODevice *device, const QByteArray &format) const
+{
+    auto *handler = new HeifHandler;
+    handler->setDevice(device);
+    handler->setFormat(format);
+    return handler;
+}
+
+} // namespace solnea
