@@ -70,9 +70,14 @@ std::string dateText(const LocalDate &d)
     return text;
 }
 
-bool loadStore(EventStore &store, std::ostream &err)
+// A change locks first: the file read is the file written back.
+bool loadStore(EventStore &store, std::ostream &err, bool forChange = true)
 {
     std::string error;
+    if (forChange && !store.lock(error)) {
+        err << "solnea: " << error << '\n';
+        return false;
+    }
     if (store.load(error))
         return true;
     err << "solnea: " << error << '\n'
@@ -177,7 +182,7 @@ int listCommand(const std::vector<std::string> &args, std::ostream &out, std::os
         if (!month || *month < 1 || *month > 12)
             return usage(err, "月は1から12で指定してください: " + args[1]);
     }
-    if (!loadStore(store, err))
+    if (!loadStore(store, err, false))
         return kFailure;
     std::ostringstream text;
     if (!year) {
