@@ -716,6 +716,17 @@ void EventCalendar::forEachDay(
     }
 }
 
+std::string oneLine(std::string_view summary)
+{
+    std::string line;
+    for (const char c : summary)
+        line += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+    const auto first = line.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return "（無題）";
+    return line.substr(first, line.find_last_not_of(' ') - first + 1);
+}
+
 std::string_view repeatName(Repeat repeat)
 {
     switch (repeat) {

@@ -21,8 +21,9 @@ void addEventNotes(const EventCalendar &calendar, std::span<MonthNotes> months)
             if (m.year != d.date.year || m.month != d.date.month || d.date.day > m.dayCount)
                 continue;
             auto &names = m.days[static_cast<std::size_t>(d.date.day)].events;
-            if (std::find(names.begin(), names.end(), d.summary) == names.end())
-                names.emplace_back(d.summary);
+            std::string name = oneLine(d.summary);
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(std::move(name));
         }
     });
 }

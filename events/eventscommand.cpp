@@ -190,7 +190,7 @@ int listCommand(const std::vector<std::string> &args, std::ostream &out, std::os
             text << e.startText;
             if (e.allDay && e.end != e.start)
                 text << "〜" << dateText(e.end);
-            text << '\t' << e.ruleText << '\t' << e.summary << '\t' << e.uid << '\n';
+            text << '\t' << e.ruleText << '\t' << oneLine(e.summary) << '\t' << e.uid << '\n';
         }
     } else {
         struct Line {
@@ -207,7 +207,7 @@ int listCommand(const std::vector<std::string> &args, std::ostream &out, std::os
             return a.date != b.date ? a.date < b.date : a.order < b.order;
         });
         for (const Line &l : lines)
-            text << dateText(l.date) << '\t' << l.summary << '\t' << l.uid << '\n';
+            text << dateText(l.date) << '\t' << oneLine(l.summary) << '\t' << l.uid << '\n';
     }
     out << text.str();
     return kSuccess;

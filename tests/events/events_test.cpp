@@ -439,3 +439,27 @@ INSTANTIATE_TEST_SUITE_P(Rules, SteppedRule,
         RuleCase {"20200101", "FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO"}));
 
 } // namespace
+
+namespace {
+
+// A summary with a tab, a line break or nothing at all keeps days one line of eleven columns.
+TEST_F(EventsHome, SummariesStayOnOneLineOfTheTable)
+{
+    const std::string file = folder() + "/odd.ics";
+    writeAll(file,
+        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//t//t//EN\n"
+        "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260601\nSUMMARY:一行目\\n二行目\tタブ\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nUID:b\nDTSTART;VALUE=DATE:20260602\nEND:VEVENT\nEND:VCALENDAR\n");
+    ASSERT_EQ(run({"events", "import", file}).code, 0);
+    const Run days = run({"days", "2026", "6"});
+    ASSERT_EQ(days.code, 0);
+    std::istringstream lines(days.out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 10) << line;
+    EXPECT_EQ(count, 31);
+    EXPECT_EQ(eventsColumn("2026").at("2026-06-01"), "一行目 二行目 タブ");
+    EXPECT_EQ(eventsColumn("2026").at("2026-06-02"), "（無題）");
+}
+
+} // namespace
