@@ -9,6 +9,7 @@
 #include "pngencoder.h"
 #include "previewpage.h"
 #include "screenmetrics.h"
+#include "wallpage.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -89,7 +90,10 @@ int runRenderCommand(const std::vector<std::string> &args, std::ostream &out, st
     }
 
     Orientation orientation = Orientation::None;
-    const QImage shown = drawPreviewPicture(
+    // The wall look lays its page straight onto the image.
+    const QImage shown = a.look.style == CalendarStyle::Wall
+        ? renderWallPage(a.kind, a.screen, a.look, a.year, a.month, picture)
+        : drawPreviewPicture(
         a.kind, a.year, a.month, a.look, ScreenMetrics::ofPixels(a.screen.width(), a.screen.height()),
         reading.valid() ? shownSize : ownSize,
         [&picture, &reading] {

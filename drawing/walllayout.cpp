@@ -676,4 +676,46 @@ PageLayout layoutWallOverview(const WallSheet &sheet, const WallOptions &options
     return page;
 }
 
+PageLayout layoutWallYear(const WallSheet &sheet, const WallOptions &options, std::int32_t year,
+    const WallPicture &picture, const TextMeasure &measure)
+{
+    const SheetGeometry g = geometryOf(sheet);
+    PageLayout page = emptyPage(g);
+    Typesetter ts(page, measure, options.family);
+    const double top = g.hang > 0 ? g.trim.top() + g.hang : g.trim.top() - sheet.bleed;
+    const QRectF frame(g.trim.left() - sheet.bleed, top, g.trim.width() + 2 * sheet.bleed,
+        g.trim.top() + g.trim.height() * (g.portrait ? 0.36 : 0.34) - top);
+    if (!picture.picture.isNull()) {
+        PhotoPlacement photo;
+        photo.picture = picture.picture;
+        photo.source = coverSource(picture.picture.size(), frame.size(), picture.crop);
+        photo.target = frame;
+        page.photos.push_back(photo);
+    }
+    addHangingBand(page, g);
+    const double side = g.mm(12);
+    const QRectF yearInk = ts.place(QString::number(year), g.pt(g.portrait ? 40 : 34), true, kInk,
+        TextRole::Title, g.trim.left() + side, frame.bottom() + g.mm(6), HAlign::Left, VAlign::InkTop);
+    const std::string era = options.era ? yearEraText(year) : std::string();
+    if (!era.empty())
+        ts.place(QString::fromStdString(era), g.pt(14), false, kSoftInk, TextRole::Subtitle,
+            yearInk.right() + g.mm(4), yearInk.bottom(), HAlign::Left, VAlign::InkBottom);
+    const int columns = g.portrait ? 3 : 4;
+    const int rows = 12 / columns;
+    const double gapX = g.mm(8);
+    const double gapY = g.mm(5);
+    const QRectF blocks(g.trim.left() + side, yearInk.bottom() + g.mm(6), g.trim.width() - 2 * side,
+        g.trim.bottom() - g.mm(10) - yearInk.bottom() - g.mm(6));
+    const double blockW = (blocks.width() - (columns - 1) * gapX) / columns;
+    const double blockH = (blocks.height() - (rows - 1) * gapY) / rows;
+    for (int m = 1; m <= 12; ++m) {
+        const QRectF block(blocks.left() + (m - 1) % columns * (blockW + gapX),
+            blocks.top() + (m - 1) / columns * (blockH + gapY), blockW, blockH);
+        layoutMini(ts, block, year, m, QStringLiteral("%1月").arg(m), std::min(g.pt(8.5), blockH / 13),
+            options.weekStart, true);
+    }
+    addCropMarks(page, g, sheet.bleed);
+    return page;
+}
+
 } // namespace solnea

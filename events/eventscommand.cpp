@@ -138,7 +138,11 @@ int addCommand(const std::vector<std::string> &args, std::ostream &out, std::ost
             end = parseDate(value);
             if (!end)
                 return usage(err, "--end の後に最後の日を YYYY-MM-DD で指定してください: " + value);
-        } else if (a.size() > 1 && a[0] == '-' && a != "--") {
+        } else if (a == "--") {
+            // The rest are the date and the name, a name that starts with a dash too.
+            positional.insert(positional.end(), args.begin() + std::ptrdiff_t(i) + 1, args.end());
+            break;
+        } else if (a.size() > 1 && a[0] == '-') {
             return usage(err, "不明なオプションです: " + a);
         } else {
             positional.push_back(a);
@@ -234,7 +238,10 @@ int runEventsCommand(
     if (args.empty())
         return usage(err, "import、add、list、remove のどれかを指定してください");
     const std::string &sub = args.front();
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    // -- ends the options: add reads it itself, the others take words only.
+    if (const auto end = std::find(rest.begin(), rest.end(), "--"); sub != "add" && end != rest.end())
+        rest.erase(end);
     EventStore store(path);
     if (sub == "import")
         return importCommand(rest, out, err, store);

@@ -77,13 +77,19 @@ bool HeifHandler::canRead(QIODevice *device)
         == heif_filetype_yes_supported;
 }
 
+QByteArray HeifHandler::formatOf(QIODevice *device)
+{
+    // The major brand of the file type box: AV1 pictures are AVIF, the rest HEIC/HEIF.
+    const QByteArray brand = device ? device->peek(12).mid(8, 4) : QByteArray();
+    return brand == "avif" || brand == "avis" ? QByteArray("avif") : QByteArray("heic");
+}
+
 bool HeifHandler::canRead() const
 {
-    if (m_state == State::Ready)
-        return true;
-    if (m_state == State::Failed || !canRead(device()))
+    if (m_state == State::Failed || (m_state == State::Unread && !canRead(device())))
         return false;
-    setFormat(format().isEmpty() ? QByteArray("heif") : format());
+    if (format().isEmpty())
+        setFormat(formatOf(device()));
     return true;
 }
 

@@ -21,6 +21,8 @@ public:
 
     // Whether the bytes start with a HEIF file type box of a brand libheif decodes.
     static bool canRead(QIODevice *device);
+    // "avif" or "heic", by the file's brand.
+    static QByteArray formatOf(QIODevice *device);
 
     bool canRead() const override;
     bool read(QImage *image) override;

@@ -17,7 +17,8 @@ QImageIOHandler *HeifPlugin::create(QIODevice *device, const QByteArray &format)
 {
     auto *handler = new HeifHandler;
     handler->setDevice(device);
-    handler->setFormat(format);
+    // Found by content, the reader names the format by what the handler says.
+    handler->setFormat(format.isEmpty() ? HeifHandler::formatOf(device) : format);
     return handler;
 }
 

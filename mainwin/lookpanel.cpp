@@ -19,7 +19,7 @@ LookPanel::LookPanel(QWidget *parent)
     eraBox = new QCheckBox(QStringLiteral("和暦"), this);
     eraBox->setToolTip(QStringLiteral("見出しに和暦の年を添えます（2026年（令和8年）5月）"));
     koyomiBox = new QCheckBox(QStringLiteral("六曜・節気"), this);
-    koyomiBox->setToolTip(QStringLiteral("１ヶ月分表示の各日に六曜と二十四節気を添えます"));
+    koyomiBox->setToolTip(QStringLiteral("１か月分表示の各日に六曜と二十四節気を添えます"));
     savePdfButton = new QPushButton(QStringLiteral("PDFに保存…"), this);
     savePdfButton->setEnabled(false);
     twelveMonthButton = new QPushButton(QStringLiteral("12か月…"), this);

@@ -321,7 +321,7 @@ void TwelveMonthWindow::assignChosenToAll()
     const QString path = m_chosenPath();
     if (path.isEmpty()) {
         m_services.messages.show(
-            this, MessageIcon::Information, QStringLiteral("メイン画面で画像を１枚選んで下さい。"), kTitle);
+            this, MessageIcon::Information, QStringLiteral("メイン画面で画像を１枚選んでください。"), kTitle);
         return;
     }
     m_assignment.assignToAll(path);
@@ -346,7 +346,7 @@ bool TwelveMonthWindow::readyToPrint()
         return true;
     m_services.messages.show(this, MessageIcon::Information,
         missing.isEmpty()
-            ? QStringLiteral("この年のカレンダーは作れません。年を指定し直して下さい。")
+            ? QStringLiteral("この年のカレンダーは作れません。年を指定し直してください。")
             : QStringLiteral("画像のない月があります: %1").arg(missing.join(QStringLiteral("、"))),
         kTitle);
     return false;
@@ -492,7 +492,7 @@ void TwelveMonthWindow::printAll()
     }
     if (!runJob(*printer))
         m_services.messages.show(this, MessageIcon::Warning,
-            QStringLiteral("印刷できませんでした。画像が読み込めるか、プリンターの状態を確かめて下さい。"),
+            QStringLiteral("印刷できませんでした。画像が読み込めるか、プリンターの状態を確かめてください。"),
             kTitle);
 }
 

@@ -281,7 +281,7 @@ QString JobOutcome::words() const
         return QStringLiteral("印刷しました");
     case State::Waiting:
         return QStringLiteral("印刷ジョブ %1 を送りましたが、プリンターが印刷せずに待っています%2。"
-                              "プリンターの状態を確かめて下さい。")
+                              "プリンターの状態を確かめてください。")
             .arg(jobId)
             .arg(why);
     case State::Failed:
@@ -289,7 +289,7 @@ QString JobOutcome::words() const
     case State::Refused:
         return QStringLiteral("プリンターが印刷を受け付けませんでした%1。").arg(why);
     case State::NotAnswering:
-        return QStringLiteral("印刷サーバーが応答しません。しばらくしてからもう一度印刷して下さい。");
+        return QStringLiteral("印刷サーバーが応答しません。しばらくしてからもう一度印刷してください。");
     case State::NoServer:
         return QStringLiteral("印刷サーバーにつながりません%1。").arg(why);
     }

@@ -121,7 +121,7 @@ std::unique_ptr<PrinterSurface> SystemPrinters::open(QString *problem)
         silent.state = JobOutcome::State::NotAnswering;
         *problem = notAnswering
             ? silent.words()
-            : QStringLiteral("プリンターが設定されていません。既定のプリンターを設定してから印刷して下さい。");
+            : QStringLiteral("プリンターが設定されていません。既定のプリンターを設定してから印刷してください。");
         return nullptr;
     }
     return std::make_unique<QtPrinterSurface>(*queue, m_limits.job);

@@ -8,6 +8,7 @@
 #include "printedpage.h"
 #include "printersurface.h"
 #include "programstate.h"
+#include "wallpage.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -61,6 +62,12 @@ bool PrintCommand::run(CalendarKind kind, std::int32_t year, std::int32_t month)
 
 void PrintCommand::drawPage(CalendarKind kind, std::int32_t year, std::int32_t month)
 {
+    if (m_look.style == CalendarStyle::Wall) {
+        try {
+            printWallPage(m_printer, m_holder.picture(), m_look, kind, year, month);
+        } catch (const PrinterFailure &) { }
+        return;
+    }
     const bool portrait = kind == CalendarKind::Month && m_holder.height() > m_holder.width();
     m_state.orientation = portrait ? Orientation::Portrait : Orientation::Landscape;
     try {

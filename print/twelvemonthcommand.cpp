@@ -13,6 +13,7 @@
 #include "printersurface.h"
 #include "printpicture.h"
 #include "programstate.h"
+#include "wallpage.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -206,21 +207,7 @@ bool TwelveMonthCommand::runWall(const PictureSource &pictureOf)
             if (!first)
                 m_printer.newPage();
             first = false;
-            // In 1/96 inch from the printable area's top-left; the layout spans the whole sheet.
-            QPainter &painter = m_printer.painter();
-            const QSizeF area
-                = m_printer.device().pageLayout().paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
-            const double dotsPerUnit = m_printer.device().logicalDpiX() / 96.0;
-            const QSizeF whole = sheetMm / 25.4 * 96;
-            const QSizeF sheetSize = (area.width() > area.height()) == (whole.width() > whole.height())
-                ? whole
-                : whole.transposed();
-            const QPointF origin(
-                (area.width() - sheetSize.width()) / 2, (area.height() - sheetSize.height()) / 2);
-            painter.save();
-            painter.scale(dotsPerUnit, dotsPerUnit);
-            renderPage(painter, layout, QRectF(origin, sheetSize));
-            painter.restore();
+            paintOnSheet(m_printer, layout);
         } catch (const PrinterFailure &) {
             complete = false;
             break;

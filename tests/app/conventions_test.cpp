@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
@@ -43,11 +44,12 @@ QProcessEnvironment cleanEnvironment(const QTemporaryDir &home, const std::map<Q
     return env;
 }
 
-ProgramResult runSolnea(const QStringList &args, const QProcessEnvironment &env)
+ProgramResult runSolnea(const QStringList &args, const QProcessEnvironment &env,
+    const QString &program = QStringLiteral(SOLNEA_EXECUTABLE))
 {
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(SOLNEA_EXECUTABLE), args);
+    p.start(program, args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : 128,
         QString::fromUtf8(p.readAllStandardError())};
@@ -86,6 +88,13 @@ TEST(Conventions, EveryCommandAlike)
         {{"table", "--", "2026", "5"}, 0},
         {{"days", "2026", "5", "1"}, 2},
         {{"days", "--rules", "classic", "--", "2026", "5"}, 0},
+        {{"events"}, 2},
+        {{"events", "--bogus"}, 2},
+        {{"events", "list", "2026", "5", "extra"}, 2},
+        {{"events", "list", "--", "2026"}, 0},
+        {{"events", "add", "2026-05-01", "name", "extra"}, 2},
+        {{"events", "add", "--", "2026-05-01", "-a-name-"}, 0},
+        {{"events", "remove", "a", "b"}, 2},
         {QStringList {"render"} + month + QStringList {kPicture, png, "extra"}, 2},
         {QStringList {"render"} + month + QStringList {"--bogus", kPicture, png}, 2},
         {QStringList {"render"} + month + QStringList {"--", kPicture, png}, 0},
@@ -283,13 +292,19 @@ TEST(Wayland, NoFalseSuccessForTheWallpaper)
         fake.close();
         fake.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+    // A copy of the program, so that the capture it may write beside itself stays in this test's folder.
+    for (const QString &file :
+        {QStringLiteral(SOLNEA_EXECUTABLE), QStringLiteral(SOLNEA_SAMPLE_FOLDER "/solnea-qt.so")})
+        ASSERT_TRUE(QFile::copy(file, bin + u'/' + QFileInfo(file).fileName()));
+    QFile::setPermissions(
+        bin + "/solnea", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     auto extra = weston.session();
     extra["DISPLAY"] = ":97"; // XWayland's, as a Wayland session has it
     extra["PATH"] = bin + ":/usr/bin:/bin";
     extra["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + home.filePath("no-bus");
     const ProgramResult r
         = runSolnea({"wallpaper", "--layout", "month", "--year", "2026", "--month", "5", kPicture},
-            cleanEnvironment(home, extra));
+            cleanEnvironment(home, extra), bin + "/solnea");
     EXPECT_EQ(r.code, 1) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(marker)) << "an X11 root-window tool ran under Wayland";
 }

@@ -83,6 +83,15 @@ QString pdfOfJob(int id)
     return found.isEmpty() ? QString() : found.first().filePath();
 }
 
+// cups-pdf writes the file in place: whole once it ends with its end-of-file mark.
+bool isWholePdf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16 || !file.seek(file.size() - 16))
+        return false;
+    return file.read(16).trimmed().endsWith("%%EOF");
+}
+
 } // namespace
 
 class TstPrintCups : public QObject
@@ -140,14 +149,8 @@ private slots:
         const QList<int> jobs = jobsOf(queue);
         QCOMPARE(jobs.size(), 1);
         QString pdf;
-        QElapsedTimer waited;
-        waited.start();
-        while (pdf.isEmpty() && waited.elapsed() < 60000) {
-            pdf = pdfOfJob(jobs.first());
-            QTest::qWait(200);
-        }
-        QVERIFY2(!pdf.isEmpty(), "no PDF from cups-pdf within a minute");
-        QTest::qWait(500); // cups-pdf may still be writing
+        QTRY_VERIFY2_WITH_TIMEOUT(!(pdf = pdfOfJob(jobs.first())).isEmpty(), "no PDF from cups-pdf within a minute", 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(isWholePdf(pdf), "cups-pdf did not finish the PDF", 10000);
 
         QProcess info;
         info.start("pdfinfo", {pdf});
@@ -213,9 +216,10 @@ private slots:
 
     void noPrinterTellsTheUser()
     {
-        if (!qEnvironmentVariableIsSet("SOLNEA_EXPECT_NO_PRINTER")
-            && !QPrinterInfo::defaultPrinter().isNull())
-            QSKIP("a default printer is set up; this case runs with CUPS_SERVER pointing nowhere");
+        // Its own ctest entry runs it with CUPS_SERVER pointing nowhere; without the printer, the
+        // main entry then skips every case and is reported as skipped.
+        if (!qEnvironmentVariableIsSet("SOLNEA_EXPECT_NO_PRINTER"))
+            QSKIP("runs as tst_printcups_noprinter, with CUPS_SERVER pointing nowhere");
         QTemporaryDir dir;
         writeQuarters(dir.filePath("a.jpg"), 90, 60);
         SystemPrinters printers;

@@ -62,8 +62,9 @@ CommandResult runPrint(const QStringList &arguments, const QProcessEnvironment &
     p.start(QStringLiteral(SOLNEA_EXECUTABLE), QStringList {"print"} + arguments);
     if (!p.waitForStarted())
         return {};
-    while (p.state() != QProcess::NotRunning)
-        QTest::qWait(50);
+    // Events go on meanwhile: the silent server of this process takes the connections.
+    if (!QTest::qWaitFor([&p] { return p.state() == QProcess::NotRunning; }, 120000))
+        return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
         QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
