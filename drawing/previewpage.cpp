@@ -98,7 +98,7 @@ std::optional<PageLayout> layoutPreviewPage(const PreviewPageInput &in, MonthTab
 {
     if (in.look.style == CalendarStyle::Classic)
         return classicPage(in, table);
-    const auto layout = layoutLegibleCalendar(in.kind, QSizeF(in.area), in.year, in.month, in.look);
+    const auto layout = layoutLegibleCalendar(in.kind, QSizeF(in.area), in.year, in.month, in.look, in.notes);
     if (!layout)
         return std::nullopt;
     if (buildMonthTable(in.year, in.kind == CalendarKind::Year ? 12 : in.month, table) != TableStatus::Ok)

@@ -26,6 +26,7 @@ struct PreviewPageInput {
     ScreenMetrics screen; // the year layout spreads over the screen
     QImage picture;
     double devicePixelRatio = 1; // the legible look covers the area at the screen's own pixels
+    const MonthNotes *notes = nullptr; // the month's 雑節, 行事 and events when the caller has them
 };
 
 // The classic look: the picture stretched over the area, the labels of the calendar font where

@@ -1,6 +1,8 @@
 #include "eventnotes.h"
 
 #include "eventcalendar.h"
+#include "eventfilelocation.h"
+#include "eventstore.h"
 
 #include <algorithm>
 
@@ -26,6 +28,19 @@ void addEventNotes(const EventCalendar &calendar, std::span<MonthNotes> months)
                 names.push_back(std::move(name));
         }
     });
+}
+
+MonthNotes notesOfMonthWithEvents(
+    std::int32_t year, std::int32_t month, NoteGroups groups, const std::string &eventsPath)
+{
+    MonthNotes notes = notesOfMonth(year, month, groups);
+    if (!groups.events || !eventsFileExists(eventsPath))
+        return notes;
+    EventStore store(eventsPath);
+    std::string error;
+    if (store.load(error))
+        addEventNotes(store.calendar(), std::span(&notes, 1));
+    return notes;
 }
 
 } // namespace solnea

@@ -1,6 +1,7 @@
 // 雑節, 行事 and events in the legible month's cells: on their day, shortened with an ellipsis when
 // the name is longer than the cell, and nothing when no group is asked for.
 #include "legiblecalendar.h"
+#include "previewpage.h"
 
 #include <QtTest>
 
@@ -77,6 +78,32 @@ private slots:
         QVERIFY2(shown->text.endsWith(QStringLiteral("…")), qPrintable(shown->text));
         QVERIFY(shown->text.startsWith(QStringLiteral("とても長い")));
         QVERIFY(inCellOf(*layout, *shown, 10));
+    }
+
+    // The preview's page (window, render, wallpaper) carries the caller's events too.
+    void thePreviewPageCarriesTheEvents()
+    {
+        MonthNotes notes = notesOfMonth(2026, 12, {false, true, false});
+        notes.days[20].events = {"忘年会"};
+        PreviewPageInput input;
+        input.kind = CalendarKind::Month;
+        input.year = 2026;
+        input.month = 12;
+        input.look = {CalendarStyle::Legible, false, false, NoteGroups::all()};
+        input.area = QSize(800, 560);
+        input.picture = QImage(80, 56, QImage::Format_RGB32);
+        input.picture.fill(Qt::darkGreen);
+        input.notes = &notes;
+        MonthTable table;
+        const auto page = layoutPreviewPage(input, table);
+        QVERIFY(page);
+        QStringList events;
+        for (const TextRun &t : page->texts) {
+            if (t.role == TextRole::Event)
+                events << t.text;
+        }
+        QVERIFY2(events.contains(QStringLiteral("忘年会")), qPrintable(events.join(u',')));
+        QVERIFY(events.contains(QStringLiteral("大晦日")));
     }
 
     void noGroupsNoNotes()
