@@ -32,6 +32,8 @@ constexpr std::pair<std::string_view, std::string_view> kStyle
 constexpr std::pair<std::string_view, std::string_view> kKoyomi
     = {"--koyomi", "1か月の配置の各日に六曜を添える"};
 constexpr std::pair<std::string_view, std::string_view> kHelp = {"-h, --help", "この説明"};
+constexpr std::pair<std::string_view, std::string_view> kCellNotes = {"--notes 種類,…",
+    "1か月の各日に添える覚え（classic 以外）: zassetsu（雑節）、gyoji（行事）、events（予定）"};
 constexpr std::pair<std::string_view, std::string_view> kNotes
     = {"--notes 種類,…", "日に添える覚え: zassetsu（雑節）、gyoji（行事）、events（予定）、none"};
 
@@ -84,8 +86,8 @@ const std::vector<Command> &commands()
             "書き込みは一時ファイルを経由するので、失敗しても元のファイルは残ります。",
             {kLayout, {"--year 年", "カレンダーの年"}, {"--month 月", "1か月の配置の月（1から12）"},
                 {"--screen 幅x高さ", "想定する画面の大きさ（既定 1024x768）"}, kStyle, kEra, kKoyomi,
-                {"画像", "重ねる写真"}, {"出力", "書き出すファイル（.png、.jpg、.jpeg、.webp、または -）"},
-                kHelp}},
+                kCellNotes, {"画像", "重ねる写真"},
+                {"出力", "書き出すファイル（.png、.jpg、.jpeg、.webp、または -）"}, kHelp}},
         {"print", CommandPart::Drawing,
             "--layout month|year|twelve --year 年 [--month 月] [オプション] 画像... [--pdf 出力.pdf]",
             "既定のプリンター（または PDF）に印刷",
@@ -94,9 +96,7 @@ const std::vector<Command> &commands()
             {{"--layout month|year|twelve", "1か月、12か月の配置の1ページ、または12ページのカレンダー"},
                 {"--year 年", "カレンダーの年"}, {"--month 月", "1か月の配置の月（1から12）"},
                 {"--start-month 月", "twelve の最初の月（既定 1）"}, kStyle, kEra, kKoyomi,
-                {"--cover", "twelve の前に、最初の画像に12か月を重ねた表紙を付ける"},
-                {"--notes 種類,…",
-                    "wall の各日に添える覚え: zassetsu（雑節）、gyoji（行事）、events（予定）"},
+                {"--cover", "twelve の前に、最初の画像に12か月を重ねた表紙を付ける"}, kCellNotes,
                 {"--paper A4|A3|B4|B5|Letter", "twelve の用紙（PDF の既定 A4）"},
                 {"--pdf 出力.pdf", "プリンターを使わず PDF に書く"},
                 {"画像...", "重ねる写真（twelve では全部の月に1つか、各月に1つずつ12）"}, kHelp}},
@@ -106,7 +106,7 @@ const std::vector<Command> &commands()
             "プレビューの絵をデスクトップの壁紙にする",
             "「壁紙に設定」と同じく、画面の大きさで描いた絵を temp.bmp に書いて壁紙にします。",
             {kLayout, {"--year 年", "カレンダーの年（既定は今年）"}, {"--month 月", "月（既定は今月）"},
-                kStyle, kEra, kKoyomi, {"--screen 幅x高さ", "画面がないときに描く大きさ"},
+                kStyle, kEra, kKoyomi, kCellNotes, {"--screen 幅x高さ", "画面がないときに描く大きさ"},
                 {"画像", "重ねる写真（省くと前に使った画像）"}, kHelp}},
     };
     return list;

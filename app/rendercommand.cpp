@@ -1,10 +1,12 @@
 #include "rendercommand.h"
 
+#include "atomicfile.h"
 #include "calendarstyle.h"
+#include "eventfilelocation.h"
+#include "eventnotes.h"
 #include "exitstatus.h"
 #include "filename.h"
 #include "layoutarguments.h"
-#include "atomicfile.h"
 #include "picturedecoder.h"
 #include "pngencoder.h"
 #include "previewpage.h"
@@ -90,18 +92,23 @@ int runRenderCommand(const std::vector<std::string> &args, std::ostream &out, st
     }
 
     Orientation orientation = Orientation::None;
+    // --notes with events: the user's dates read once for the month drawn.
+    MonthNotes notes;
+    const bool withEvents = a.kind == CalendarKind::Month && a.look.notes.events;
+    if (withEvents)
+        notes = notesOfMonthWithEvents(a.year, a.month, a.look.notes, eventsFilePath());
     // The wall look lays its page straight onto the image.
     const QImage shown = a.look.style == CalendarStyle::Wall
         ? renderWallPage(a.kind, a.screen, a.look, a.year, a.month, picture)
         : drawPreviewPicture(
-        a.kind, a.year, a.month, a.look, ScreenMetrics::ofPixels(a.screen.width(), a.screen.height()),
-        reading.valid() ? shownSize : ownSize,
-        [&picture, &reading] {
-            if (reading.valid())
-                picture = reading.get();
-            return picture;
-        },
-        &orientation);
+            a.kind, a.year, a.month, a.look, ScreenMetrics::ofPixels(a.screen.width(), a.screen.height()),
+            reading.valid() ? shownSize : ownSize,
+            [&picture, &reading] {
+                if (reading.valid())
+                    picture = reading.get();
+                return picture;
+            },
+            &orientation, withEvents ? &notes : nullptr);
     if (picture.isNull())
         return fail(unreadable, ExitFailure);
 

@@ -2,6 +2,8 @@
 
 #include "clock.h"
 #include "desktopwallpaper.h"
+#include "eventfilelocation.h"
+#include "eventnotes.h"
 #include "exitstatus.h"
 #include "filename.h"
 #include "layoutarguments.h"
@@ -30,7 +32,6 @@
 namespace solnea {
 
 namespace {
-
 
 std::string text(const QString &s)
 {
@@ -127,7 +128,8 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
 
     // Stored with the values of the wallpaper itself, in the same single write.
     settingsFile.setWallpaperPicture(picturePath);
-    settingsFile.setWallpaperLayout(a.kind == CalendarKind::Month ? Settings::Layout::Month : Settings::Layout::Year);
+    settingsFile.setWallpaperLayout(
+        a.kind == CalendarKind::Month ? Settings::Layout::Month : Settings::Layout::Year);
 
     const ExecutableFolder folder;
     const WallpaperFileLocation location(folder, WallpaperFileLocation::defaultDataFolder());

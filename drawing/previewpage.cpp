@@ -108,7 +108,7 @@ std::optional<PageLayout> layoutPreviewPage(const PreviewPageInput &in, MonthTab
 
 QImage drawPreviewPicture(CalendarKind kind, std::int32_t year, std::int32_t month, const CalendarLook &look,
     const ScreenMetrics &screen, QSize pictureSize, const std::function<QImage()> &picture,
-    Orientation *orientation)
+    Orientation *orientation, const MonthNotes *notes)
 {
     if (!monthFits(year, kind == CalendarKind::Year ? 12 : month))
         return {};
@@ -118,6 +118,7 @@ QImage drawPreviewPicture(CalendarKind kind, std::int32_t year, std::int32_t mon
     input.month = month;
     input.look = look;
     input.screen = screen;
+    input.notes = notes;
     const QRect frame
         = previewFrame(kind, screen, pictureSize, {}, kPreviewMenuBarHeight, &input.orientation);
     input.area = previewInnerSize(frame, {}, kPreviewMenuBarHeight);

@@ -1,5 +1,7 @@
 #include "wallpage.h"
 
+#include "eventfilelocation.h"
+#include "eventstore.h"
 #include "japanesefont.h"
 #include "pagerenderer.h"
 #include "printersurface.h"
@@ -30,8 +32,12 @@ PageLayout layoutWallPage(CalendarKind kind, QSizeF size, const CalendarLook &lo
     TwelveMonthPlan plan;
     plan.look = look;
     WallNotes notes;
-    return layoutWallMonth(
-        sheet, options, year, month, {picture}, wallNotesOf(plan, year, month, notes), measure);
+    // The user's events, read for the month drawn; a file that cannot be read gives none.
+    EventStore events(eventsFilePath());
+    std::string problem;
+    const bool withEvents = look.notes.events && eventsFileExists(events.path()) && events.load(problem);
+    return layoutWallMonth(sheet, options, year, month, {picture},
+        wallNotesOf(plan, year, month, notes, withEvents ? &events.calendar() : nullptr), measure);
 }
 
 QImage renderWallPage(CalendarKind kind, QSize size, const CalendarLook &look, std::int32_t year,
