@@ -42,7 +42,8 @@ DetailMap DetailMap::of(const QImage &picture, int cells)
         : QImage();
     std::vector<int> columns(std::size_t(sw) * kPointsPerSample);
     for (int x = 0; x < sw * kPointsPerSample; ++x)
-        columns[std::size_t(x)] = std::min(picture.width() - 1, int((x + 0.5) * picture.width() / (sw * kPointsPerSample)));
+        columns[std::size_t(x)]
+            = std::min(picture.width() - 1, int((x + 0.5) * picture.width() / (sw * kPointsPerSample)));
     for (int y = 0; y < sh; ++y) {
         float *row = luma.data() + std::size_t(y) * std::size_t(sw);
         for (int j = 0; j < kPointsPerSample; ++j) {

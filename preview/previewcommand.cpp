@@ -12,8 +12,6 @@
 
 #include <QImage>
 
-#include <utility>
-
 namespace solnea {
 
 bool calendarFits(CalendarKind kind, std::int32_t year, std::int32_t month)
@@ -50,7 +48,7 @@ bool PreviewCommand::prepare(CalendarKind kind, std::int32_t year, std::int32_t 
     input.area = QSize(form.innerWidth(), form.innerHeight());
     input.orientation = orientation;
     input.screen = screen;
-    input.picture = m_stillReading ? std::exchange(m_stillReading, nullptr)() : holder.picture();
+    input.picture = holder.picture();
     input.devicePixelRatio = form.devicePixelRatioF();
     // The user's events as well as 雑節 and 行事, read when the month is drawn.
     MonthNotes notes;

@@ -1,9 +1,7 @@
 #include "twelvemonthcommand.h"
 
 #include "calendar.h"
-#include "daynotes.h"
 #include "eventnotes.h"
-#include "eventstore.h"
 #include "japanesefont.h"
 #include "koyomi.h"
 #include "pagelayout.h"
@@ -22,7 +20,6 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 
 namespace solnea {
 
@@ -59,33 +56,35 @@ double monthPicturePpi(const TwelveMonthPlan &plan, int i, QSize picture)
 const WallNotes *wallNotesOf(const TwelveMonthPlan &plan, std::int32_t year, std::int32_t month,
     WallNotes &room, const EventCalendar *events)
 {
-    if (!plan.look.koyomi && !plan.look.notes.any())
+    const NoteGroups groups {plan.notes.zassetsu, plan.notes.gyoji, plan.notes.events && events};
+    if (!plan.look.koyomi && !groups.any())
         return nullptr;
     room = WallNotes {};
-    if (plan.look.notes.any()) {
-        MonthNotes notes = notesOfMonth(year, month, plan.look.notes);
-        if (plan.look.notes.events && events)
-            addEventNotes(*events, std::span(&notes, 1));
-        for (std::int32_t d = 1; d <= notes.dayCount; ++d) {
-            const DayExtras &n = notes.days[static_cast<std::size_t>(d)];
-            QStringList &extras = room[static_cast<std::size_t>(d)].extras;
-            for (const auto *group : {&n.zassetsu, &n.gyoji, &n.events}) {
-                for (const std::string &name : *group)
-                    extras << QString::fromStdString(name);
-            }
+    KoyomiMonth days;
+    const bool hasKoyomi = koyomiOfMonth(year, month, days) != KoyomiStatus::OutOfRange;
+    if (plan.look.koyomi && hasKoyomi) {
+        for (std::int32_t d = 1; d <= days.dayCount; ++d) {
+            const KoyomiDay &day = days.days[static_cast<std::size_t>(d)];
+            WallDayNote &note = room[static_cast<std::size_t>(d)];
+            note.rokuyo = fromUtf8(rokuyoName(day.rokuyo));
+            if (day.term)
+                note.term = fromUtf8(solarTermName(*day.term));
+            if (day.lunar.day == 1)
+                note.lunar = QStringLiteral("旧") + QString::fromStdString(lunarDateText(day.lunar));
         }
     }
-    KoyomiMonth days;
-    if (!plan.look.koyomi || koyomiOfMonth(year, month, days) == KoyomiStatus::OutOfRange)
-        return &room;
-    for (std::int32_t d = 1; d <= days.dayCount; ++d) {
-        const KoyomiDay &day = days.days[static_cast<std::size_t>(d)];
-        WallDayNote &note = room[static_cast<std::size_t>(d)];
-        note.rokuyo = fromUtf8(rokuyoName(day.rokuyo));
-        if (day.term)
-            note.term = fromUtf8(solarTermName(*day.term));
-        if (day.lunar.day == 1)
-            note.lunar = QStringLiteral("旧") + QString::fromStdString(lunarDateText(day.lunar));
+    if (groups.any()) {
+        MonthNotes notes = notesOfMonth(year, month, groups, nullptr, hasKoyomi ? &days : nullptr);
+        if (groups.events)
+            addEventNotes(*events, std::span(&notes, 1));
+        for (std::int32_t d = 1; d <= notes.dayCount; ++d) {
+            const DayExtras &day = notes.days[static_cast<std::size_t>(d)];
+            // The user's own first: they matter most and get the nearest place.
+            for (const std::vector<std::string> *names : {&day.events, &day.zassetsu, &day.gyoji}) {
+                for (const std::string &name : *names)
+                    room[static_cast<std::size_t>(d)].extras << QString::fromStdString(name);
+            }
+        }
     }
     return &room;
 }
@@ -125,15 +124,6 @@ bool TwelveMonthCommand::runWall(const PictureSource &pictureOf)
     options.era = m_plan.look.era;
     options.weekStart = m_plan.weekStart;
     const TextMeasure measure = wallTextMeasure(options.family);
-    // The user's events read once for all pages; a file that cannot be read leaves them out (the
-    // commands say so before they print).
-    std::optional<EventStore> events;
-    if (m_plan.look.notes.events && !m_plan.eventsPath.empty()) {
-        std::string error;
-        events.emplace(m_plan.eventsPath);
-        if (!events->load(error))
-            events.reset();
-    }
 
     // Each source made ready once, at no more than print detail for the largest place it takes,
     // and kept only until its last page: the same image on every page is one object in the PDF.
@@ -190,7 +180,7 @@ bool TwelveMonthCommand::runWall(const PictureSource &pictureOf)
             WallNotes room;
             layout = layoutWallMonth(sheet, options, m.year, m.month,
                 {picture, m_plan.crops[static_cast<std::size_t>(ref.month)]},
-                wallNotesOf(m_plan, m.year, m.month, room, events ? &events->calendar() : nullptr), measure);
+                wallNotesOf(m_plan, m.year, m.month, room, m_events), measure);
             if (source >= 0 && lastUse[static_cast<std::size_t>(source)] == ref.month)
                 ready.erase(source);
         } else if (ref.kind == WallPageRef::Cover) {
@@ -213,12 +203,21 @@ bool TwelveMonthCommand::runWall(const PictureSource &pictureOf)
             break;
         }
     }
+    return finish(complete);
+}
+
+bool TwelveMonthCommand::finish(bool complete)
+{
+    if (!complete) {
+        m_printer.cancel(); // part of a calendar is no calendar: none of it goes to the printer
+        return false;
+    }
     try {
         m_printer.endDocument();
+        return true;
     } catch (const PrinterFailure &) {
         return false;
     }
-    return complete;
 }
 
 bool TwelveMonthCommand::run(const PictureSource &pictureOf)
@@ -262,12 +261,7 @@ bool TwelveMonthCommand::run(const PictureSource &pictureOf)
         const PlannedMonth m = plannedMonth(m_plan, i);
         page(picture, CalendarKind::Month, m.year, m.month);
     }
-    try {
-        m_printer.endDocument();
-    } catch (const PrinterFailure &) {
-        return false;
-    }
-    return complete;
+    return finish(complete);
 }
 
 } // namespace solnea

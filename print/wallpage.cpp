@@ -31,13 +31,16 @@ PageLayout layoutWallPage(CalendarKind kind, QSizeF size, const CalendarLook &lo
         return layoutWallYear(sheet, options, year, {picture}, measure);
     TwelveMonthPlan plan;
     plan.look = look;
-    WallNotes notes;
-    // The user's events, read for the month drawn; a file that cannot be read gives none.
+    // --notes (or the window's choice) when it names any; else the events alone, as cal.
+    if (look.notes.any())
+        plan.notes = look.notes;
+    // The user's events in their cells, as cal shows them, when there is a file of them.
     EventStore events(eventsFilePath());
     std::string problem;
-    const bool withEvents = look.notes.events && eventsFileExists(events.path()) && events.load(problem);
+    const bool haveEvents = eventsFileExists(events.path()) && events.load(problem);
+    WallNotes notes;
     return layoutWallMonth(sheet, options, year, month, {picture},
-        wallNotesOf(plan, year, month, notes, withEvents ? &events.calendar() : nullptr), measure);
+        wallNotesOf(plan, year, month, notes, haveEvents ? &events.calendar() : nullptr), measure);
 }
 
 QImage renderWallPage(CalendarKind kind, QSize size, const CalendarLook &look, std::int32_t year,

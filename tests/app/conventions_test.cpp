@@ -168,8 +168,9 @@ TEST(PlatformChoice, OnlyAPluginThatExistsAndAnswers)
         EXPECT_EQ(choice.platforms, c.platforms) << c.name;
         EXPECT_EQ(!choice.problem.isEmpty(), c.problem) << c.name;
         EXPECT_EQ(!choice.note.isEmpty(), c.note) << c.name;
-        if (c.problem)
+        if (c.problem) {
             EXPECT_TRUE(choice.problem.startsWith("solnea: ")) << c.name;
+        }
     }
 }
 

@@ -62,6 +62,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        // Never the real home: the wall look would read the user's events from it.
+        qputenv("HOME", m_dir.path().toUtf8());
+        qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
         testing::writePictures(m_dir.path(), testing::numberedNames(12), 64, 48);
     }
 
@@ -177,6 +181,8 @@ private slots:
         });
         QVERIFY(!done);
         QCOMPARE(printer.newPages, 4);
+        QVERIFY(printer.cancelled); // nothing of it printed
+        QCOMPARE(printer.pagesEnded, 0);
     }
 
     void badWordsPrintNothing_data()

@@ -273,7 +273,8 @@ private slots:
             if (::geteuid() == 0)
                 QSKIP("root writes into a read-only folder");
             QVERIFY(QDir().mkpath(dir.filePath("config/solnea")));
-            QVERIFY(QFile::setPermissions(dir.filePath("config/solnea"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            QVERIFY(QFile::setPermissions(
+                dir.filePath("config/solnea"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         } else if (situation == "proc") {
             store = QStringLiteral("/proc/solnea/settings.ini");
         } else if (situation == "set aside") {
@@ -287,7 +288,8 @@ private slots:
         QCOMPARE(s.messages.messages.size(), 1);
         const QString text = s.messages.messages[0].text;
         QVERIFY2(text.contains("壁紙は設定しましたが、設定を保存できませんでした"), qPrintable(text));
-        QFile::setPermissions(dir.filePath("config/solnea"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(dir.filePath("config/solnea"),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void noDesktopTellsWhereThePictureIs()
