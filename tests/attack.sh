@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program attacked as a hostile user, a broken desktop and a full machine would: FIFOs and
 # links where files belong, missing and relative base folders, a home that cannot be written,
 # closed pipes, signals and kill -9 in the middle of a write, print servers that pause, refuse or

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A real printer for the print tests, on a CUPS server of their own: cupsd started by hand with
 # its configuration, spool, logs and socket in one folder (build/cups-test unless given), and a
 # cups-pdf queue "solnea-pdf" as its default printer writing every job as a PDF into out/ there.

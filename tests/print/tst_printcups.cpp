@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 印刷 pressed in the window, the job through the real CUPS to a cups-pdf queue, the page looked at.
 #include "mainwindow.h"
 #include "mainwindowharness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print servers that refuse or never answer: the outcome the user is told, from the window and
 // from the command line, and that nothing waits without end.
 #include "mainwindow.h"
