@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real solnea executable with an exported calendar imported: the events part loaded by the
 // light executable, days and cal, and the wall calendar PDF with each event in its day's cell.
 #include <QProcess>
