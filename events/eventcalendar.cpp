@@ -6,6 +6,7 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -18,8 +19,10 @@ namespace solnea {
 
 namespace {
 
-// Expansion never runs away on a rule of minutes over centuries.
+// Expansion never runs away on a rule of seconds over centuries: steps of one series, and the time
+// libical's iterator may take for a whole calendar (one of its steps can search long).
 constexpr int kMaxStepsPerEvent = 200000;
+constexpr auto kMaxIteratorTime = std::chrono::milliseconds(300);
 
 icalcomponent *newCalendar()
 {
@@ -633,6 +636,8 @@ void EventCalendar::forEachDay(
             moved[uidOf(e)].add(resolvedTime(r, m_calendar));
     }
     ZoneCache zones(first.year, last.year);
+    const auto iteratorDeadline = std::chrono::steady_clock::now() + kMaxIteratorTime;
+    bool iteratorTimeLeft = true;
     LocalClock clock;
     const auto emit = [&](const Span &span, const char *summary, const char *uid) {
         LocalDate d = span.first < first ? first : span.first;
@@ -698,7 +703,9 @@ void EventCalendar::forEachDay(
             // A rule without COUNT may start anywhere; with one it has to be counted from the first.
             if (r.count == 0 && icaltime_compare(from, start) > 0)
                 icalrecur_iterator_set_start(it, from);
-            for (int steps = 0; steps < kMaxStepsPerEvent; ++steps) {
+            for (int steps = 0; steps < kMaxStepsPerEvent && iteratorTimeLeft; ++steps) {
+                if (steps % 16 == 15)
+                    iteratorTimeLeft = std::chrono::steady_clock::now() < iteratorDeadline;
                 const icaltimetype s = icalrecur_iterator_next(it);
                 if (icaltime_is_null_time(s) || icaltime_compare(s, windowEnd) > 0)
                     break;
