@@ -595,7 +595,11 @@ void stepPlain(const icalrecurrencetype &r, const icaltimetype &start, const ica
     const icaltimetype &windowEnd, Visit visit)
 {
     std::int64_t n = 0;
-    if (r.count == 0
+    // With COUNT the steps before the window count too; they can be skipped when every step is a
+    // real date (days and weeks always, months and years up to the 28th), as then n steps are n.
+    const bool everyStepReal
+        = r.freq == ICAL_DAILY_RECURRENCE || r.freq == ICAL_WEEKLY_RECURRENCE || start.day <= 28;
+    if ((r.count == 0 || everyStepReal)
         && LocalDate {from.year, from.month, from.day} > LocalDate {start.year, start.month, start.day}) {
         const std::int64_t interval = r.interval > 0 ? r.interval : 1;
         std::int64_t units = 0;
@@ -609,7 +613,7 @@ void stepPlain(const icalrecurrencetype &r, const icaltimetype &start, const ica
         n = std::max<std::int64_t>(0, units / interval - 1);
     }
     const LocalDate end {windowEnd.year, windowEnd.month, windowEnd.day};
-    int counted = 0;
+    std::int64_t counted = r.count > 0 ? n : 0;
     for (int steps = 0; steps < kMaxStepsPerEvent; ++steps, ++n) {
         icaltimetype t;
         const bool real = stepOf(r, start, n, t);

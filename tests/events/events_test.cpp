@@ -437,6 +437,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, SteppedRule,
         RuleCase {"20200105T203000", "FREQ=WEEKLY;UNTIL=20240105T203000"},
         RuleCase {"20200105T203000", "FREQ=WEEKLY;UNTIL=20240105T202959"},
         RuleCase {"19990101", "FREQ=YEARLY;INTERVAL=4;COUNT=9"},
+        RuleCase {"20150301", "FREQ=DAILY;INTERVAL=2;COUNT=1500"},
+        RuleCase {"20100315", "FREQ=MONTHLY;COUNT=150"},
         // Not plain: libical iterates these itself.
         RuleCase {"20200101", "FREQ=MONTHLY;BYDAY=2SU"},
         RuleCase {"20200101", "FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO"}));
