@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "eventstore.h"
 
-#include "atomicwrite.h"
+#include "atomicwriter.h"
 #include "icsreader.h"
+#include "parentfolders.h"
 #include "systemreason.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +67,39 @@ EventStore::EventStore(std::string path)
     : m_path(std::move(path))
 { }
 
+EventStore::~EventStore()
+{
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
+bool EventStore::lock(std::string &error)
+{
+    if (m_lock >= 0)
+        return true;
+    if (m_path.empty()) {
+        error = "予定のファイルの場所が分かりません（HOME も XDG_DATA_HOME もありません）";
+        return false;
+    }
+    if (!makeParentFolders(m_path, error))
+        return false;
+    const std::string name = m_path + ".lock";
+    m_lock = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_lock < 0) {
+        error = name + " を開けません（" + japaneseReason(errno) + "）";
+        return false;
+    }
+    while (::flock(m_lock, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            error = name + " を確保できません（" + japaneseReason(errno) + "）";
+            ::close(m_lock);
+            m_lock = -1;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool EventStore::load(std::string &error)
 {
     if (m_path.empty()) {
@@ -90,7 +125,15 @@ bool EventStore::load(std::string &error)
 
 bool EventStore::save(std::string &error)
 {
-    return makeParentFolders(m_path, error) && writeFileAtomically(m_path, m_calendar.text(), error);
+    if (!makeParentFolders(m_path, error))
+        return false;
+    // The user's own dates: readable by the user alone, like the settings.
+    AtomicWriter writer(m_path, FileAccess::Private);
+    if (!writer.write(m_calendar.text())) {
+        error = m_path + " を書き込めません（" + writer.reason() + "）";
+        return false;
+    }
+    return true;
 }
 
 } // namespace solnea

@@ -203,7 +203,7 @@ if [[ -S $cups ]] && CUPS_SERVER=$cups lpstat -r 2>/dev/null | grep -q "is runni
         name="print to a queue: $held"; sandbox "print-$held"
         export CUPS_SERVER=$cups
         queue=solnea-attack-$held-$$
-        device=cups-pdf:/solnea-pdf
+        device=$(CUPS_SERVER=$cups lpstat -v solnea-pdf | sed 's/.* //')
         [[ $held == missing-device ]] && device=ipp://127.0.0.1:1/ipp/print
         lpadmin -p "$queue" -E -v "$device" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null
         [[ $held == paused ]] && cupsdisable "$queue"

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The user's own dates: an exported calendar imported and shown by days and cal, the events
 // commands, broken iCalendar refused cleanly, and the events file never half-written.
-#include "atomicwrite.h"
 #include "eventstore.h"
 #include "icsreader.h"
 #include "libicaleventspart.h"
@@ -283,6 +282,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, BrokenIcs,
         BrokenCase {"line without a colon", event("DTSTART:20260101T100000Z\nSUMMARY:ok\nBADLINE\n"),
             "8行目: 項目名と「:」のない行です: BADLINE"},
         BrokenCase {"bad rule", event("DTSTART:20260101T100000Z\nRRULE:FREQ=SOMETIMES\n"), "7行目: RRULE"},
+        BrokenCase {"every minute", event("DTSTART:20260101T100000Z\nRRULE:FREQ=MINUTELY\n"),
+            "4行目: この行から始まる予定: 秒ごと・分ごと"},
         BrokenCase {"bad exdate in a list",
             event("DTSTART;VALUE=DATE:20260101\nEXDATE;VALUE=DATE:20260108,2026015\n"), "7行目: EXDATE"},
         BrokenCase {"no start", event("SUMMARY:誕生日\n"),
@@ -355,28 +356,25 @@ TEST_F(EventsHome, AnUnreadableEventsFileIsNeitherWrittenOverNorFatalToDays)
     EXPECT_NE(days.err.find("予定は載せていません"), std::string::npos) << days.err;
 }
 
-TEST_F(EventsHome, TheWriterLeavesTheOldFileUntilTheNewOneIsWhole)
+// The events file through the program's one writer: private, whole, and an unusable folder
+// refused with the reason.
+TEST_F(EventsHome, TheEventsFileIsWrittenWholeAndPrivate)
 {
-    const std::string path = folder() + "/file.ics";
-    writeAll(path, "old");
-    std::string error;
-    bool sawOld = false;
-    ASSERT_TRUE(writeFileAtomically(path, "new contents", error, [&] { sawOld = readAll(path) == "old"; }));
-    EXPECT_TRUE(sawOld);
-    EXPECT_EQ(readAll(path), "new contents");
-    // A folder that is not there or cannot be written: the reason is said, the old file stays.
-    EXPECT_FALSE(writeFileAtomically(folder() + "/missing/file.ics", "x", error));
-    EXPECT_NE(error.find("書き込めません"), std::string::npos) << error;
-    if (::geteuid() != 0) {
-        ASSERT_EQ(::chmod(folder().c_str(), 0500), 0);
-        EXPECT_FALSE(writeFileAtomically(path, "newer", error));
-        EXPECT_NE(error.find("書き込めません"), std::string::npos) << error;
-        ASSERT_EQ(::chmod(folder().c_str(), 0700), 0);
-        EXPECT_EQ(readAll(path), "new contents");
-    }
-    // Nothing of the temporary files is left.
-    const std::string count = "test $(ls -A '" + folder() + "' | wc -l) -eq 1";
+    ASSERT_EQ(run({"events", "add", "2026-05-01", "x"}).code, 0);
+    struct stat info {
+    };
+    ASSERT_EQ(::stat(eventsPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // The file and its lock, no temporary file left.
+    const std::string count = "test $(ls -A '" + folder() + "/data/solnea' | wc -l) -eq 2";
     EXPECT_EQ(std::system(count.c_str()), 0);
+
+    // A file where the folder should be.
+    writeAll(folder() + "/blocked", "");
+    EventStore store(folder() + "/blocked/solnea/events.ics");
+    std::string error;
+    EXPECT_FALSE(store.save(error));
+    EXPECT_NE(error.find("作れません"), std::string::npos) << error;
 }
 
 } // namespace
@@ -435,8 +433,34 @@ INSTANTIATE_TEST_SUITE_P(Rules, SteppedRule,
         RuleCase {"20200105T203000", "FREQ=WEEKLY;UNTIL=20240105T203000"},
         RuleCase {"20200105T203000", "FREQ=WEEKLY;UNTIL=20240105T202959"},
         RuleCase {"19990101", "FREQ=YEARLY;INTERVAL=4;COUNT=9"},
+        RuleCase {"20150301", "FREQ=DAILY;INTERVAL=2;COUNT=1500"},
+        RuleCase {"20100315", "FREQ=MONTHLY;COUNT=150"},
         // Not plain: libical iterates these itself.
         RuleCase {"20200101", "FREQ=MONTHLY;BYDAY=2SU"},
         RuleCase {"20200101", "FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO"}));
+
+} // namespace
+
+namespace {
+
+// A summary with a tab, a line break or nothing at all keeps days one line of eleven columns.
+TEST_F(EventsHome, SummariesStayOnOneLineOfTheTable)
+{
+    const std::string file = folder() + "/odd.ics";
+    writeAll(file,
+        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//t//t//EN\n"
+        "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260601\nSUMMARY:一行目\\n二行目\tタブ\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nUID:b\nDTSTART;VALUE=DATE:20260602\nEND:VEVENT\nEND:VCALENDAR\n");
+    ASSERT_EQ(run({"events", "import", file}).code, 0);
+    const Run days = run({"days", "2026", "6"});
+    ASSERT_EQ(days.code, 0);
+    std::istringstream lines(days.out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 10) << line;
+    EXPECT_EQ(count, 31);
+    EXPECT_EQ(eventsColumn("2026").at("2026-06-01"), "一行目 二行目 タブ");
+    EXPECT_EQ(eventsColumn("2026").at("2026-06-02"), "（無題）");
+}
 
 } // namespace

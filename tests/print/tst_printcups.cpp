@@ -84,6 +84,16 @@ QString pdfOfJob(int id)
     return found.isEmpty() ? QString() : found.first().filePath();
 }
 
+// The device a queue prints to ("cups-pdf:/solnea-…"), as lpstat tells it.
+QString deviceOf(const QString &queue)
+{
+    QProcess lpstat;
+    lpstat.start("lpstat", {"-v", queue});
+    lpstat.waitForFinished();
+    const QString line = QString::fromUtf8(lpstat.readAllStandardOutput()).trimmed();
+    return line.mid(line.lastIndexOf(u' ') + 1);
+}
+
 // cups-pdf writes the file in place: whole once it ends with its end-of-file mark.
 bool isWholePdf(const QString &path)
 {
@@ -125,8 +135,7 @@ private slots:
         // device names the test printer's, so cups-pdf writes where that one does.
         const QString queue = QStringLiteral("solnea-pages-%1").arg(QCoreApplication::applicationPid());
         if (QProcess::execute("lpadmin",
-                {"-p", queue, "-E", "-v", "cups-pdf:/" + kQueue, "-P",
-                    "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
+                {"-p", queue, "-E", "-v", deviceOf(kQueue), "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
             != 0)
             QSKIP("no queue can be added to the test printer's CUPS (run as root)");
         const auto removeQueue = qScopeGuard([&queue] { QProcess::execute("lpadmin", {"-x", queue}); });
@@ -140,7 +149,9 @@ private slots:
         testing::MainWindowHarness w(dir.path(), {.printers = &printers});
         w.form.chooseThumbnail(picture, MainWindow::ClickOrigin::User);
         w.settle();
-        (year ? w.form.yearLayoutOption : w.form.monthLayoutOption)->click();
+        (year ? testing::control<QRadioButton>(w.form, "yearLayoutOption")
+              : testing::control<QRadioButton>(w.form, "monthLayoutOption"))
+            ->click();
 
         w.form.onPrintClicked();
         QVERIFY2(w.messages.messages.isEmpty(),

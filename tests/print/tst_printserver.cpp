@@ -153,6 +153,18 @@ private slots:
             qPrintable(r.err));
         QVERIFY2(!r.err.contains(kRefused), qPrintable(r.err));
         QVERIFY2(r.err.contains(reason), qPrintable(r.err));
+
+        // The same words in the window.
+        qputenv("PRINTER", queue.toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("PRINTER"); });
+        SystemPrinters printers;
+        testing::MainWindowHarness w(m_dir.path(), {.printers = &printers});
+        w.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        w.settle();
+        w.form.onPrintClicked();
+        QCOMPARE(w.messages.messages.size(), 1);
+        const QString said = w.messages.messages[0].text;
+        QVERIFY2(said.contains(QStringLiteral("送りましたが")) && !said.contains(kRefused), qPrintable(said));
     }
 
     // A server that never answers: 印刷 in the window says so (not that no printer is set up),
@@ -172,7 +184,7 @@ private slots:
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, [&] {
             ++ticks;
-            buttonOffMeanwhile |= !w.form.printButton->isEnabled();
+            buttonOffMeanwhile |= !testing::control<QPushButton>(w.form, "printButton")->isEnabled();
         });
         ticker.start(50);
         // A second press while the first waits is no second job and no second message.
@@ -181,7 +193,8 @@ private slots:
         QVERIFY(server.connections() > 0); // it did ask the silent server
         QVERIFY2(ticks > 2, "the window's events stood still while the server was asked");
         QVERIFY(buttonOffMeanwhile);
-        QVERIFY(w.form.printButton->isEnabled()); // ready for the next press
+        QVERIFY(
+            testing::control<QPushButton>(w.form, "printButton")->isEnabled()); // ready for the next press
         QCOMPARE(w.messages.messages.size(), 1);
         QVERIFY2(
             w.messages.messages[0].text.contains(kNotAnswering), qPrintable(w.messages.messages[0].text));
