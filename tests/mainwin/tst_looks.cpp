@@ -251,9 +251,10 @@ private slots:
             w.allButton->click();
             w.pdfButton->click();
         } else {
-            h.form.monthLayoutOption->click();
-            h.form.lookPanel->setLook({CalendarStyle::Legible, false, true});
-            h.form.lookPanel->savePdfButton->click();
+            testing::control<QRadioButton>(h.form, "monthLayoutOption")->click();
+            LookPanel *looks = testing::control<LookPanel>(h.form, "lookPanel");
+            looks->setLook({CalendarStyle::Legible, false, true});
+            looks->savePdfButton->click();
         }
         QVERIFY(h.messages.messages.isEmpty());
         const QString text = pdfText(pdf);
