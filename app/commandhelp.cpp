@@ -77,12 +77,19 @@ const std::vector<Command> &commands()
                 {"--pdf 出力.pdf", "プリンターを使わず PDF に書く"},
                 {"画像...", "重ねる写真（twelve では全部の月に1つか、各月に1つずつ12）"}, kHelp}},
         {"wallpaper", CommandPart::Drawing,
-            "--layout month|year [--year 年] [--month 月] [--style classic|legible] [--era] [--koyomi] "
-            "[--screen 幅x高さ] [画像]",
-            "プレビューの絵をデスクトップの壁紙にする",
-            "「壁紙に設定」と同じく、画面の大きさで描いた絵を temp.bmp に書いて壁紙にします。",
-            {kLayout, {"--year 年", "カレンダーの年（既定は今年）"}, {"--month 月", "月（既定は今月）"},
-                kStyle, kEra, kKoyomi, {"--screen 幅x高さ", "画面がないときに描く大きさ"},
+            "--layout month|year [--year 年] [--month 月] [--era] [--koyomi] [--today 日付|none] "
+            "[--position 位置] [--week-start sunday|monday] [--screen 幅x高さ] [画像]",
+            "カレンダーを重ねた写真をデスクトップの壁紙にする",
+            "「壁紙に設定」と同じく、画面の画素数ちょうどで描いた絵を temp.bmp に書いて壁紙にします。\n"
+            "モニターごとに壁紙を持てるデスクトップ（Xfce、KDE "
+            "Plasma）では、各モニターにその大きさの絵を描きます。",
+            {kLayout, {"--year 年", "カレンダーの年（既定は今年）"}, {"--month 月", "月（既定は今月）"}, kEra,
+                kKoyomi, {"--today YYYY-MM-DD|none", "印を付ける今日（既定は今日、none で付けない）"},
+                {"--position 位置",
+                    "カレンダーの位置: auto（写真の静かな所）、top-left、top-right、bottom-left、"
+                    "bottom-right、bottom"},
+                {"--week-start sunday|monday", "週の始まり（既定は日曜）"},
+                {"--screen 幅x高さ", "画面がないときに描く大きさ"},
                 {"画像", "重ねる写真（省くと前に使った画像）"}, kHelp}},
     };
     return list;

@@ -1,15 +1,19 @@
 #include "wallpapercommandline.h"
 
+#include "atomicfile.h"
 #include "clock.h"
+#include "desktopicons.h"
 #include "desktopwallpaper.h"
+#include "detailmap.h"
 #include "exitstatus.h"
 #include "filename.h"
+#include "largeimage.h"
 #include "layoutarguments.h"
 #include "messagesink.h"
+#include "panelposition.h"
+#include "permonitordesktop.h"
 #include "picturedecoder.h"
 #include "previewcommand.h"
-#include "previewwindow.h"
-#include "previewwindowslot.h"
 #include "processrunner.h"
 #include "programfolder.h"
 #include "programstate.h"
@@ -18,15 +22,22 @@
 #include "settingsregistrystore.h"
 #include "wallpapercommand.h"
 #include "wallpaperfilelocation.h"
+#include "wallpaperpicture.h"
 #include "wallpapersettings.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDBusConnection>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <unistd.h>
 
@@ -73,6 +84,83 @@ std::unique_ptr<QApplication> makeApplication(bool onDisplay)
 
 } // namespace
 
+namespace {
+
+// The words only the wallpaper takes, taken out before the shared reader sees the rest.
+struct ScreenWords {
+    std::optional<QDate> today;
+    bool todayGiven = false;
+    std::optional<PanelPosition> position;
+    std::optional<bool> mondayFirst;
+    std::string error;
+};
+
+ScreenWords takeScreenWords(std::vector<std::string> &args)
+{
+    ScreenWords w;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &word = args[i];
+        if (word != "--today" && word != "--position" && word != "--week-start") {
+            rest.push_back(word);
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            w.error = word + " の後に値を指定してください";
+            return w;
+        }
+        const std::string &value = args[++i];
+        if (word == "--today") {
+            w.todayGiven = true;
+            if (value == "none")
+                continue;
+            const QDate date = QDate::fromString(QString::fromStdString(value), Qt::ISODate);
+            if (!date.isValid() || value.size() != 10) {
+                w.error = "--today は YYYY-MM-DD か none です: " + value;
+                return w;
+            }
+            w.today = date;
+        } else if (word == "--position") {
+            w.position = panelPositionFromName(value);
+            if (!w.position) {
+                w.error = "--position は auto、top-left、top-right、bottom-left、bottom-right、bottom "
+                          "のどれかです: "
+                    + value;
+                return w;
+            }
+        } else {
+            if (value != "monday" && value != "sunday") {
+                w.error = "--week-start は monday か sunday です: " + value;
+                return w;
+            }
+            w.mondayFirst = value == "monday";
+        }
+    }
+    args = rest;
+    return w;
+}
+
+// Each monitor's picture beside temp.bmp, by the monitor's name.
+QString monitorFile(const QString &primaryFile, const QString &monitor)
+{
+    QString name = monitor;
+    for (QChar &c : name)
+        if (!c.isLetterOrNumber() && c != u'-' && c != u'_')
+            c = u'_';
+    return QFileInfo(primaryFile).absolutePath() + QStringLiteral("/temp-") + name + QStringLiteral(".bmp");
+}
+
+// The bounding box of the monitors, in device pixels.
+QRect spanOf(const std::vector<ScreenArea> &areas)
+{
+    QRect span;
+    for (const ScreenArea &a : areas)
+        span |= a.geometry;
+    return span;
+}
+
+} // namespace
+
 int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out, std::ostream &err)
 {
     const auto fail = [&err](const std::string &message, int status) {
@@ -86,6 +174,9 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
         args.insert(args.end(), {"--year", std::to_string(today.year())});
     if (!has(args, "--month"))
         args.insert(args.end(), {"--month", std::to_string(today.month())});
+    ScreenWords screen = takeScreenWords(args);
+    if (!screen.error.empty())
+        return fail(screen.error, ExitBadUsage);
     // Without a picture named, the one used last.
     const LayoutArguments a = parseLayoutArguments(args, LayoutOption::Screen, 1, true);
     const std::size_t pictures = a.files.size();
@@ -110,51 +201,120 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
         ownApp = makeApplication(true);
     if (!QCoreApplication::instance())
         offscreen = std::make_unique<OffscreenApplication>();
-    QSize screenSize = a.screen;
-    if (!screenGiven && QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        if (const QScreen *primary = QGuiApplication::primaryScreen())
-            screenSize = primary->geometry().size() * primary->devicePixelRatio();
-    }
+    // Each monitor at its own device pixels; --screen (or no display) one screen of that size.
+    std::vector<ScreenArea> areas {ScreenArea::ofPixels(a.screen)};
+    if (!screenGiven && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        areas = PrimaryScreen().areas();
 
+    QProcessRunner runner;
+    DesktopSettingsWallpaper desktop(
+        runner, QProcessEnvironment::systemEnvironment(), QDBusConnection::sessionBus());
+    const MonitorPictures monitors = areas.size() > 1 ? desktop.monitorPictures() : MonitorPictures::One;
+    // A span across monitors of different scales would not line up: the primary's alone then.
+    const bool sameScale = std::all_of(areas.begin(), areas.end(),
+        [&](const ScreenArea &s) { return s.pixelRatio == areas.front().pixelRatio; });
+    const bool spanned = monitors == MonitorPictures::Spanned && sameScale;
+    if (monitors == MonitorPictures::One || (monitors == MonitorPictures::Spanned && !spanned))
+        areas.resize(1);
+
+    QSize largest;
+    for (const ScreenArea &area : areas)
+        largest = largest.expandedTo(area.geometry.size());
     const QtPictureDecoder decoder;
     QSize ownSize;
-    const QImage picture = decoder.covering(picturePath, screenSize, &ownSize);
+    const QImage picture = decoder.covering(picturePath, largest, &ownSize);
     if (picture.isNull())
         return fail("画像を読み込めません: " + text(picturePath), ExitFailure);
+    const DetailMap detail = DetailMap::of(picture);
 
-    PreviewWindowSlot preview;
-    preview.window().pictureHolder().setPicture(picture, ownSize);
-    const FixedScreen screen(ScreenMetrics::ofPixels(screenSize.width(), screenSize.height()));
-    ProgramState state;
-    MonthTable table;
-    PreviewCommand preparing(preview, screen, state, table);
-    preparing.setLook(a.look);
-    preparing.prepare(a.kind, a.year, a.month);
-    PreviewWindow &window = preview.window();
-    // The same rectangle that 壁紙に設定 takes from the shown preview.
-    const QImage capture = window.captureInnerArea();
+    WallpaperPage choice;
+    choice.twelveMonths = a.kind == CalendarKind::Year;
+    choice.year = a.year;
+    choice.month = a.month;
+    choice.era = a.look.era;
+    choice.koyomi = a.look.koyomi;
+    choice.position = screen.position.value_or(
+        panelPositionFromName(settingsFile.value(kSection, QStringLiteral("Position")).toStdString())
+            .value_or(PanelPosition::Auto));
+    choice.mondayFirst = screen.mondayFirst.value_or(
+        settingsFile.value(kSection, QStringLiteral("WeekStart")) == QLatin1String("monday"));
+    choice.today = screen.todayGiven ? screen.today : std::optional<QDate>(today);
+    const ScreenCorner icons = screenGiven
+        ? ScreenCorner::TopLeft
+        : DesktopIcons(runner, QProcessEnvironment::systemEnvironment()).corner();
+
+    std::vector<QImage> drawn;
+    for (const ScreenArea &area : areas) {
+        drawn.push_back(drawWallpaper(wallpaperPageFor(area, icons, choice), picture, detail));
+        if (drawn.back().isNull())
+            return fail("壁紙の画像を作れませんでした（メモリーが足りません）。", ExitFailure);
+    }
+    // Monitors that share one picture get it drawn across their bounding box, each in its place.
+    if (spanned) {
+        const QRect span = spanOf(areas);
+        QImage whole = allocateLargeImage(span.size(), QImage::Format_RGB32);
+        if (whole.isNull())
+            return fail("壁紙の画像を作れませんでした（メモリーが足りません）。", ExitFailure);
+        whole.fill(Qt::black);
+        QPainter painter(&whole);
+        for (std::size_t i = 0; i < areas.size(); ++i)
+            painter.drawImage(areas[i].geometry.topLeft() - span.topLeft(), drawn[i]);
+        painter.end();
+        drawn = {whole};
+    }
 
     // Stored with the values of the wallpaper itself, in the same single write.
     settingsFile.setValue(kSection, QStringLiteral("Picture"), picturePath);
     settingsFile.setValue(kSection, QStringLiteral("Layout"),
         a.kind == CalendarKind::Month ? QStringLiteral("month") : QStringLiteral("year"));
+    if (screen.position)
+        settingsFile.setValue(kSection, QStringLiteral("Position"),
+            QString::fromUtf8(panelPositionName(*screen.position).data(),
+                qsizetype(panelPositionName(*screen.position).size())));
+    if (screen.mondayFirst)
+        settingsFile.setValue(kSection, QStringLiteral("WeekStart"),
+            *screen.mondayFirst ? QStringLiteral("monday") : QStringLiteral("sunday"));
 
     const ExecutableFolder folder;
     const WallpaperFileLocation location(folder, WallpaperFileLocation::defaultDataFolder());
     SettingsRegistryStore store(settingsFile);
-    QProcessRunner runner;
-    DesktopSettingsWallpaper desktop(
-        runner, QProcessEnvironment::systemEnvironment(), QDBusConnection::sessionBus());
-    WallpaperSettings settings(store, desktop);
+    PerMonitorDesktop perMonitor(desktop, spanned);
+    WallpaperSettings settings(store, perMonitor);
     RecordingMessageSink noWindow;
+    ProgramState state;
+    state.orientation = areas.front().geometry.height() > areas.front().geometry.width()
+        ? Orientation::Portrait
+        : Orientation::Landscape;
     WallpaperCommand command(location, settings, noWindow, state);
-    const WallpaperCommand::Result result = command.setWallpaper(capture, state.orientation);
+    // The other monitors' drawn go beside temp.bmp before the desktop is told of them all.
+    const QStringList places = location.candidates();
+    for (std::size_t i = 1; i < drawn.size(); ++i) {
+        MonitorPicture other {areas[i].name, areas[i].geometry, areas[i].pixelRatio, QString()};
+        for (const QString &place : places) {
+            QDir().mkpath(QFileInfo(place).absolutePath());
+            QByteArray bmp;
+            QBuffer buffer(&bmp);
+            buffer.open(QIODevice::WriteOnly);
+            if (QImageWriter(&buffer, "BMP").write(drawn[i])
+                && AtomicFile(monitorFile(place, other.monitor)).write(bmp)) {
+                other.path = monitorFile(place, other.monitor);
+                break;
+            }
+        }
+        if (!other.path.isEmpty())
+            perMonitor.others.push_back(other);
+    }
+    perMonitor.primary
+        = MonitorPicture {areas.front().name, areas.front().geometry, areas.front().pixelRatio, QString()};
+    const WallpaperCommand::Result result = command.setWallpaper(drawn.front(), state.orientation);
     if (!result.ok) {
         for (const QString &line : result.message.split(u'\n'))
             err << "solnea: " << text(line) << '\n';
         return ExitFailure;
     }
-    out << text(result.file) << ": " << capture.width() << "x" << capture.height() << '\n';
+    out << text(result.file) << ": " << drawn.front().width() << "x" << drawn.front().height() << '\n';
+    for (const MonitorPicture &other : perMonitor.others)
+        out << text(other.path) << ": " << other.geometry.width() << "x" << other.geometry.height() << '\n';
     return ExitSuccess;
 }
 

@@ -37,12 +37,19 @@ DetailMap DetailMap::of(const QImage &picture, int cells)
     const int sw = gw * kSamplesPerCell;
     const int sh = gh * kSamplesPerCell;
     std::vector<float> luma(std::size_t(sw) * std::size_t(sh));
+    std::vector<float> linear(luma.size());
+    std::array<float, 256> toLinear {};
+    for (int v = 0; v < 256; ++v) {
+        const double c = v / 255.0;
+        toLinear[std::size_t(v)] = float(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
     const QImage rgb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
         ? picture
         : QImage();
     std::vector<int> columns(std::size_t(sw) * kPointsPerSample);
     for (int x = 0; x < sw * kPointsPerSample; ++x)
-        columns[std::size_t(x)] = std::min(picture.width() - 1, int((x + 0.5) * picture.width() / (sw * kPointsPerSample)));
+        columns[std::size_t(x)]
+            = std::min(picture.width() - 1, int((x + 0.5) * picture.width() / (sw * kPointsPerSample)));
     for (int y = 0; y < sh; ++y) {
         float *row = luma.data() + std::size_t(y) * std::size_t(sw);
         for (int j = 0; j < kPointsPerSample; ++j) {
@@ -51,12 +58,18 @@ DetailMap DetailMap::of(const QImage &picture, int cells)
             const QRgb *line = rgb.isNull() ? nullptr : reinterpret_cast<const QRgb *>(rgb.constScanLine(py));
             for (int x = 0; x < sw; ++x) {
                 float sum = 0;
+                float light = 0;
                 for (int i = 0; i < kPointsPerSample; ++i) {
                     const int px = columns[std::size_t(x * kPointsPerSample + i)];
                     const QRgb c = line ? line[px] : picture.pixel(px, py);
                     sum += 0.2126f * qRed(c) + 0.7152f * qGreen(c) + 0.0722f * qBlue(c);
+                    light += 0.2126f * toLinear[std::size_t(qRed(c))]
+                        + 0.7152f * toLinear[std::size_t(qGreen(c))]
+                        + 0.0722f * toLinear[std::size_t(qBlue(c))];
                 }
                 row[x] += sum / (kPointsPerSample * kPointsPerSample);
+                linear[std::size_t(y) * std::size_t(sw) + std::size_t(x)]
+                    += light / (kPointsPerSample * kPointsPerSample);
             }
         }
     }
@@ -68,6 +81,13 @@ DetailMap DetailMap::of(const QImage &picture, int cells)
         y = std::clamp(y, 0, sh - 1);
         return luma[std::size_t(y) * std::size_t(sw) + std::size_t(x)];
     };
+    map.m_luminance.assign(map.m_cells.size(), 0.0);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x)
+            map.m_luminance[std::size_t(y / kSamplesPerCell) * std::size_t(gw)
+                + std::size_t(x / kSamplesPerCell)]
+                += linear[std::size_t(y) * std::size_t(sw) + std::size_t(x)]
+                / (kSamplesPerCell * kSamplesPerCell);
     double total = 0;
     for (int y = 0; y < sh; ++y) {
         for (int x = 0; x < sw; ++x) {
@@ -93,8 +113,20 @@ DetailMap DetailMap::of(const QImage &picture, int cells)
 
 double DetailMap::share(const QRectF &part) const
 {
+    return isNull() ? 0 : sumOver(m_cells, part);
+}
+
+double DetailMap::luminance(const QRectF &part) const
+{
     if (isNull())
-        return 0;
+        return 1;
+    double area = 0;
+    const double sum = sumOver(m_luminance, part, &area);
+    return area > 0 ? sum / area : 1;
+}
+
+double DetailMap::sumOver(const std::vector<double> &values, const QRectF &part, double *area) const
+{
     const QRectF r = part.intersected(QRectF(0, 0, 1, 1));
     if (r.isEmpty())
         return 0;
@@ -105,16 +137,22 @@ double DetailMap::share(const QRectF &part) const
     const int y0 = std::clamp(int(std::floor(r.top() * gh)), 0, gh - 1);
     const int y1 = std::clamp(int(std::ceil(r.bottom() * gh)), 1, gh);
     double sum = 0;
+    double covered = 0;
     for (int y = y0; y < y1; ++y) {
         const double top = std::max(r.top() * gh, double(y));
         const double bottom = std::min(r.bottom() * gh, double(y + 1));
         for (int x = x0; x < x1; ++x) {
             const double left = std::max(r.left() * gw, double(x));
             const double right = std::min(r.right() * gw, double(x + 1));
-            if (right > left && bottom > top)
-                sum += cell(x, y) * (right - left) * (bottom - top);
+            if (right > left && bottom > top) {
+                const double part = (right - left) * (bottom - top);
+                sum += values[std::size_t(y * gw + x)] * part;
+                covered += part;
+            }
         }
     }
+    if (area)
+        *area = covered;
     return sum;
 }
 

@@ -51,7 +51,8 @@ WallpaperCommand::Result WallpaperCommand::setWallpaper(const QImage &capture, O
         QBuffer buffer(&bmp);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, "BMP");
-        if (!writer.write(capture.convertToFormat(QImage::Format_RGB888)))
+        // The BMP writer turns 32-bit rows into 24-bit ones itself, a row at a time: no copy first.
+        if (!writer.write(capture))
             return {
                 false, QString(), QStringLiteral("壁紙の画像を作れませんでした（メモリーが足りません）。")};
     }

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "xvfbserver.h"
+
 namespace {
 
 struct Run {
@@ -43,7 +45,7 @@ private slots:
         QVERIFY(first.out.startsWith(bmp + ": "));
         const QImage written(bmp);
         QVERIFY(!written.isNull());
-        QVERIFY(written.width() <= 640 && written.height() < 480);
+        QCOMPARE(written.size(), QSize(640, 480));
         QCOMPARE(gsettings("picture-uri"), "'" + QUrl::fromLocalFile(bmp).toString(QUrl::FullyEncoded) + "'");
         const QString settings = QString::fromUtf8(readAll(m_dir.filePath("config/solnea/settings.ini")));
         QVERIFY(settings.contains("Picture=" SOLNEA_SAMPLES_DIR "/sample-landscape.jpg\n"));
@@ -72,6 +74,14 @@ private slots:
         QTest::newRow("two pictures") << QStringList {"--layout", "year", "a.jpg", "b.jpg"} << 2 << "1つ";
         QTest::newRow("not a picture")
             << QStringList {"--layout", "year", SOLNEA_EXECUTABLE} << 1 << "画像を読み込めません";
+        QTest::newRow("today not a date")
+            << QStringList {"--layout", "month", "--today", "2026-13-01"} << 2 << "--today";
+        QTest::newRow("today without a value")
+            << QStringList {"--layout", "month", "--today"} << 2 << "--today";
+        QTest::newRow("unknown position")
+            << QStringList {"--layout", "month", "--position", "middle"} << 2 << "--position";
+        QTest::newRow("unknown week start")
+            << QStringList {"--layout", "month", "--week-start", "friday"} << 2 << "--week-start";
     }
 
     void mistakes()
@@ -85,10 +95,72 @@ private slots:
         QCOMPARE(r.err.count(u'\n'), 1);
     }
 
+    // On a display the picture has the screen's own size, whatever window a preview would take.
+    void screenSizeFromTheDisplay_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1080x1920") << QSize(1080, 1920);
+    }
+
+    void screenSizeFromTheDisplay()
+    {
+        QFETCH(QSize, screen);
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+            QSKIP("Xvfb is not installed");
+        solnea::testing::XvfbServer server;
+        QVERIFY(server.start(screen));
+        const QString bmp = m_program + "/temp.bmp";
+        QFile::remove(bmp);
+        const Run r = run({"--layout", "month", "--year", "2026", "--month", "5",
+                              SOLNEA_SAMPLES_DIR "/sample-portrait.jpg"},
+            server.display());
+        QCOMPARE(r.status, 0);
+        QCOMPARE(QImage(bmp).size(), screen);
+    }
+
+    // Today's mark follows --today and goes with none: the only difference between the pictures
+    // is round the day.
+    void todayMarkFollowsTheWord()
+    {
+        const auto draw = [this](const QString &today) {
+            const Run r = run({"--layout", "month", "--year", "2026", "--month", "5", "--screen", "800x600",
+                "--today", today, SOLNEA_SAMPLES_DIR "/sample-landscape.jpg"});
+            return r.status == 0 ? QImage(m_program + "/temp.bmp") : QImage();
+        };
+        const QImage none = draw("none");
+        const QImage sixth = draw("2026-05-06");
+        const QImage twentieth = draw("2026-05-22");
+        const QImage otherMonth = draw("2026-06-06");
+        QVERIFY(!none.isNull() && !sixth.isNull() && !twentieth.isNull());
+        QCOMPARE(otherMonth, none);
+        const QRect a = changed(none, sixth);
+        const QRect b = changed(none, twentieth);
+        QVERIFY(!a.isEmpty() && !b.isEmpty());
+        // One small place each: a day's cell, the 22nd two rows below the 6th and in another column.
+        QVERIFY2(a.width() < 60 && a.height() < 60,
+            qPrintable(QStringLiteral("%1x%2").arg(a.width()).arg(a.height())));
+        QVERIFY(b.center().y() > a.center().y() + a.height());
+        QVERIFY(qAbs(b.center().x() - a.center().x()) > a.width() / 2);
+    }
+
 private:
-    Run run(const QStringList &arguments)
+    static QRect changed(const QImage &a, const QImage &b)
+    {
+        QRect r;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    r |= QRect(x, y, 1, 1);
+        return r;
+    }
+
+    Run run(const QStringList &arguments, const QString &display = QString())
     {
         QProcessEnvironment env;
+        if (!display.isEmpty())
+            env.insert("DISPLAY", display);
         env.insert("PATH", qEnvironmentVariable("PATH"));
         env.insert("HOME", m_dir.filePath("home"));
         env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));

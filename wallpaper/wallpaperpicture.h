@@ -1,0 +1,25 @@
+#pragma once
+
+#include "panelposition.h"
+#include "wallpaperlayout.h"
+
+#include <QImage>
+
+namespace solnea {
+
+class DetailMap;
+struct ScreenArea;
+enum class ScreenCorner;
+
+// Where the icons of a desktop that fills from corner sit on a screen of size: a block of that
+// corner, as wide as a few columns of icons and half the height.
+QRectF iconArea(ScreenCorner corner, QSize size);
+
+// The page of one monitor: its size and free area from area, the rest from choice.
+WallpaperPage wallpaperPageFor(const ScreenArea &area, ScreenCorner icons, WallpaperPage choice);
+
+// One monitor's wallpaper at its device pixels, RGB32; null when the engine cannot build the
+// calendar or there is no memory for the picture.
+QImage drawWallpaper(const WallpaperPage &page, const QImage &photo, const DetailMap &detail);
+
+} // namespace solnea
