@@ -1,6 +1,7 @@
 #include "wallpapercommandline.h"
 
 #include "atomicfile.h"
+#include "bmpinplace.h"
 #include "clock.h"
 #include "desktopicons.h"
 #include "desktopwallpaper.h"
@@ -306,13 +307,15 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
     }
     perMonitor.primary
         = MonitorPicture {areas.front().name, areas.front().geometry, areas.front().pixelRatio, QString()};
-    const WallpaperCommand::Result result = command.setWallpaper(drawn.front(), state.orientation);
+    const QSize written = drawn.front().size();
+    const BmpInPlace bmp(std::move(drawn.front()));
+    const WallpaperCommand::Result result = command.setWallpaperFile(bmp.bytes(), state.orientation);
     if (!result.ok) {
         for (const QString &line : result.message.split(u'\n'))
             err << "solnea: " << text(line) << '\n';
         return ExitFailure;
     }
-    out << text(result.file) << ": " << drawn.front().width() << "x" << drawn.front().height() << '\n';
+    out << text(result.file) << ": " << written.width() << "x" << written.height() << '\n';
     for (const MonitorPicture &other : perMonitor.others)
         out << text(other.path) << ": " << other.geometry.width() << "x" << other.geometry.height() << '\n';
     return ExitSuccess;

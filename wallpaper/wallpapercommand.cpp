@@ -56,6 +56,11 @@ WallpaperCommand::Result WallpaperCommand::setWallpaper(const QImage &capture, O
             return {
                 false, QString(), QStringLiteral("壁紙の画像を作れませんでした（メモリーが足りません）。")};
     }
+    return setWallpaperFile(bmp, orientation);
+}
+
+WallpaperCommand::Result WallpaperCommand::setWallpaperFile(const QByteArray &bmp, Orientation orientation)
+{
 
     // Whole or not at all: the desktop never reads half a picture, and a failed write leaves the
     // old file as it was.

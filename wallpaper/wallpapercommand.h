@@ -32,6 +32,8 @@ public:
     // The steps after the capture, for the window and the command line alike: temp.bmp written
     // atomically, then the stored values, then the desktop.
     Result setWallpaper(const QImage &capture, Orientation orientation);
+    // The same from the BMP file's bytes, made by the caller.
+    Result setWallpaperFile(const QByteArray &bmp, Orientation orientation);
 
     static QString styleFor(Orientation orientation)
     {
