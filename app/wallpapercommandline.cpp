@@ -23,6 +23,7 @@
 #include "settingsregistrystore.h"
 #include "wallpapercommand.h"
 #include "wallpaperfilelocation.h"
+#include "wallpaperphoto.h"
 #include "wallpaperpicture.h"
 #include "wallpapersettings.h"
 
@@ -218,15 +219,8 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
     if (monitors == MonitorPictures::One || (monitors == MonitorPictures::Spanned && !spanned))
         areas.resize(1);
 
-    QSize largest;
-    for (const ScreenArea &area : areas)
-        largest = largest.expandedTo(area.geometry.size());
     const QtPictureDecoder decoder;
-    QSize ownSize;
-    const QImage picture = decoder.covering(picturePath, largest, &ownSize);
-    if (picture.isNull())
-        return fail("画像を読み込めません: " + text(picturePath), ExitFailure);
-    const DetailMap detail = DetailMap::of(picture);
+    const WallpaperPhoto photos(decoder, WallpaperPhoto::defaultCacheFolder());
 
     WallpaperPage choice;
     choice.twelveMonths = a.kind == CalendarKind::Year;
@@ -246,7 +240,11 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
 
     std::vector<QImage> drawn;
     for (const ScreenArea &area : areas) {
-        drawn.push_back(drawWallpaper(wallpaperPageFor(area, icons, choice), picture, detail));
+        QImage photo = photos.forScreen(picturePath, area.geometry.size());
+        if (photo.isNull())
+            return fail("画像を読み込めません: " + text(picturePath), ExitFailure);
+        const DetailMap detail = DetailMap::of(photo);
+        drawn.push_back(drawWallpaper(wallpaperPageFor(area, icons, choice), std::move(photo), detail));
         if (drawn.back().isNull())
             return fail("壁紙の画像を作れませんでした（メモリーが足りません）。", ExitFailure);
     }

@@ -1,6 +1,7 @@
 // The daily wallpaper redraw through the real program, as the timer runs it: solnea wallpaper at
-// 3840 x 2160 from the picture used last (time and the peak memory of the process), and the
-// detail map alone.
+// 3840 x 2160 from the picture used last (time and the peak memory of the process; the first run
+// of a picture, which cuts and scales it for the screen once, is not counted), and the detail map
+// alone.
 #include "detailmap.h"
 #include "testpictures.h"
 
@@ -83,7 +84,8 @@ int main(int argc, char **argv)
         int width;
         int height;
     };
-    for (const Photo &p : {Photo {"24 MP", 6000, 4000}, Photo {"12 MP", 4000, 3000}, Photo {"4K", 3840, 2160}}) {
+    for (const Photo &p :
+        {Photo {"24 MP", 6000, 4000}, Photo {"12 MP", 4000, 3000}, Photo {"4K", 3840, 2160}}) {
         const QString path = dir.filePath(QStringLiteral("photo-%1.jpg").arg(p.width));
         solnea::picturegen::photoLike(p.width, p.height, 7, 20).save(path, "JPEG", 90);
         // The first run names the picture; the timer's runs take the one stored.
@@ -91,15 +93,28 @@ int main(int argc, char **argv)
         for (const char *layout : {"month", "year"}) {
             std::vector<Run> runs;
             for (int i = 0; i < 5; ++i)
-                runs.push_back(runProgram(solnea, {"wallpaper", "--layout", layout, "--screen", "3840x2160"}));
+                runs.push_back(
+                    runProgram(solnea, {"wallpaper", "--layout", layout, "--screen", "3840x2160"}));
             const Run r = median(runs);
-            std::printf("wallpaper --layout %s at 3840x2160 from a %s photo: median %.0f ms, peak memory %.0f MB%s "
-                        "(goal < 300 ms, < 80 MB)\n",
+            std::printf(
+                "wallpaper --layout %s at 3840x2160 from a %s photo: median %.0f ms, peak memory %.0f MB%s "
+                "(goal < 300 ms, < 80 MB)\n",
                 layout, p.name, r.ms, r.peakKb / 1024.0, r.ok ? "" : " -- FAILED");
         }
+        // The same without the desktop's own tools (GNOME's takes up to seven gsettings runs):
+        // LXQt without pcmanfm-qt is told nothing, and says so.
+        qputenv("XDG_CURRENT_DESKTOP", "LXQt");
+        std::vector<Run> runs;
+        for (int i = 0; i < 5; ++i)
+            runs.push_back(runProgram(solnea, {"wallpaper", "--layout", "month", "--screen", "3840x2160"}));
+        const Run r = median(runs);
+        std::printf("  drawing and writing temp.bmp alone: median %.0f ms, peak memory %.0f MB\n", r.ms,
+            r.peakKb / 1024.0);
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
     }
 
-    const QImage photo = solnea::picturegen::photoLike(3840, 2160, 7, 20).convertToFormat(QImage::Format_RGB32);
+    const QImage photo
+        = solnea::picturegen::photoLike(3840, 2160, 7, 20).convertToFormat(QImage::Format_RGB32);
     std::vector<double> times;
     for (int i = 0; i < 9; ++i) {
         QElapsedTimer timer;

@@ -9,11 +9,6 @@
 #include "screenmetrics.h"
 
 #include <QPainter>
-#include <QThread>
-
-#include <algorithm>
-#include <thread>
-#include <vector>
 
 namespace solnea {
 
@@ -47,46 +42,36 @@ WallpaperPage wallpaperPageFor(const ScreenArea &area, ScreenCorner icons, Wallp
     return choice;
 }
 
-QImage drawWallpaper(const WallpaperPage &page, const QImage &photo, const DetailMap &detail)
+QImage drawWallpaper(const WallpaperPage &page, QImage photo, const DetailMap &detail)
 {
-    const std::optional<WallpaperLayout> laid
-        = layoutWallpaper(page, photo, detail, textRunMeasure(page.family));
+    std::optional<WallpaperLayout> laid = layoutWallpaper(page, photo, detail, textRunMeasure(page.family));
     if (!laid)
         return QImage();
-    QImage image = allocateLargeImage(page.screen, QImage::Format_RGB32);
-    if (image.isNull())
-        return image;
-    image.fill(Qt::black);
-
-    // Scaling the photo to a large screen is the costliest step: bands of rows are drawn side by
-    // side on plain threads, each through the same transform, so the joins do not show.
+    PageLayout calendar = std::move(laid->page);
+    laid.reset();
     PageLayout photoOnly;
-    photoOnly.size = laid->page.size;
+    photoOnly.size = calendar.size;
     photoOnly.paper = QColor();
-    photoOnly.photos = laid->page.photos;
-    const int bands = std::clamp(image.height() / 128, 1, std::max(1, QThread::idealThreadCount()));
-    uchar *const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    const auto drawBand = [&](int i) {
-        const int top = image.height() * i / bands;
-        const int bottom = image.height() * (i + 1) / bands;
-        QImage band(bits + top * stride, image.width(), bottom - top, stride, QImage::Format_RGB32);
-        QPainter painter(&band);
-        painter.translate(0, -top);
-        renderPage(painter, photoOnly, QRectF(image.rect()));
-    };
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < bands; ++i)
-        helpers.emplace_back(drawBand, i);
-    drawBand(0);
-    for (std::thread &t : helpers)
-        t.join();
-
-    PageLayout calendar = laid->page;
-    calendar.photos.clear();
+    photoOnly.photos.swap(calendar.photos);
     calendar.paper = QColor();
+    // A photo made for this screen (WallpaperPhoto) becomes the wallpaper itself: no second
+    // screenful of memory. Any other is scaled over black first.
+    QImage image;
+    if (photo.size() == page.screen && photo.format() == QImage::Format_RGB32) {
+        photoOnly.photos.clear(); // the last other holder of its pixels
+        image = std::move(photo);
+    } else {
+        photo = QImage();
+        image = allocateLargeImage(page.screen, QImage::Format_RGB32);
+        if (image.isNull())
+            return image;
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        renderPage(painter, photoOnly, QRectF(image.rect()));
+    }
     QPainter painter(&image);
     renderPage(painter, calendar, QRectF(image.rect()));
+    painter.end();
     return image;
 }
 

@@ -19,7 +19,8 @@ QRectF iconArea(ScreenCorner corner, QSize size);
 WallpaperPage wallpaperPageFor(const ScreenArea &area, ScreenCorner icons, WallpaperPage choice);
 
 // One monitor's wallpaper at its device pixels, RGB32; null when the engine cannot build the
-// calendar or there is no memory for the picture.
-QImage drawWallpaper(const WallpaperPage &page, const QImage &photo, const DetailMap &detail);
+// calendar or there is no memory for the picture. A photo of the screen's size (see
+// WallpaperPhoto) is drawn on in place: pass it moved.
+QImage drawWallpaper(const WallpaperPage &page, QImage photo, const DetailMap &detail);
 
 } // namespace solnea
