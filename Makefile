@@ -1,37 +1,56 @@
 # Front end of the CMake build. `make run` starts the program, `make test` runs every test.
+# The program alone (no tests, no benchmarks, no test packages) builds into $(RUN_BUILD), so a
+# first `make run` or `make install` is quick; everything builds into $(BUILD).
 BUILD ?= build
+RUN_BUILD ?= build-run
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test install package sanitize-test bench format clean
+.PHONY: all deps test-deps build program run test install uninstall package sanitize-test bench format clean
 
 all: build
 
+# The packages to build and run the program; the test and benchmark frameworks and tools on top.
 deps:
 	@tools/install-deps.sh
 
-$(BUILD)/build.ninja: | deps
+test-deps: deps
+	@tools/install-deps.sh tools/test-packages.txt
+
+$(BUILD)/build.ninja: | test-deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
-build: deps $(BUILD)/build.ninja
+build: test-deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+$(RUN_BUILD)/build.ninja: | deps
+	cmake -S . -B $(RUN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DSOLNEA_BENCH=OFF \
+		$(CMAKE_FLAGS)
+
+program: deps $(RUN_BUILD)/build.ninja
+	cmake --build $(RUN_BUILD) -j $(JOBS)
+
 # Without any display the window cannot open: draw this month's calendar to a PNG instead.
-run: build
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/app/solnea; else \
-		out=$(BUILD)/calendar-$$(date +%Y-%m).png; \
-		$(BUILD)/app/solnea render --layout month --year $$(date +%Y) --month $$(date +%-m) \
-			$(BUILD)/app/sample-landscape.jpg $$out >/dev/null && \
+run: program
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(RUN_BUILD)/app/solnea; else \
+		out=$(RUN_BUILD)/calendar-$$(date +%Y-%m).png; \
+		$(RUN_BUILD)/app/solnea render --layout month --year $$(date +%Y) --month $$(date +%-m) \
+			$(RUN_BUILD)/app/sample-landscape.jpg $$out >/dev/null && \
 		echo "画面（DISPLAY）がないためウィンドウを開けません。今月のカレンダーを $$out に描きました。"; fi
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# Into PREFIX (/usr/local unless given), e.g. `make install PREFIX=$$HOME/.local`; DESTDIR stages it.
-install: build
-	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+# Into PREFIX (/usr/local unless given, which needs root: `make program && sudo make install`),
+# e.g. `make install PREFIX=$$HOME/.local`; DESTDIR stages it. `make uninstall` removes what the
+# last install put, as listed in $(RUN_BUILD)/install_manifest.txt.
+install: program
+	DESTDIR=$(DESTDIR) cmake --install $(RUN_BUILD) --prefix $(PREFIX)
+
+uninstall:
+	cmake -DMANIFEST=$(CURDIR)/$(RUN_BUILD)/install_manifest.txt -P cmake/uninstall.cmake
 
 # A Debian package in $(BUILD)/, installed with `apt-get install ./$(BUILD)/solnea_*.deb`.
 package: build
@@ -39,7 +58,7 @@ package: build
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer. Without
 # intercept_tls_get_addr=0 the leak check can crash on the thread storage of unloaded Qt plugins.
-sanitize-test: deps
+sanitize-test: test-deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOLNEA_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -61,4 +80,4 @@ format:
 	find engine platform mainwin preview print wallpaper app tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(RUN_BUILD) $(ASAN_BUILD)

@@ -44,6 +44,11 @@ CalendarArguments parseCalendarArguments(
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
         std::string ruleName;
+        if (a == "--") {
+            // Whatever follows is positional, a negative year too.
+            positional.insert(positional.end(), args.begin() + std::ptrdiff_t(i) + 1, args.end());
+            break;
+        }
         if (a == "--rules") {
             if (i + 1 >= args.size()) {
                 result.error = "--rules の後に law か classic を指定してください";

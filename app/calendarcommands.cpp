@@ -6,6 +6,7 @@
 #include "era.h"
 #include "holidaylist.h"
 #include "koyomi.h"
+#include "zassetsu.h"
 
 #include <algorithm>
 #include <array>
@@ -21,6 +22,8 @@ namespace {
 constexpr const char *kRed = "\x1b[31m";
 constexpr const char *kBlue = "\x1b[34m";
 constexpr const char *kReset = "\x1b[0m";
+constexpr const char *kToday = "\x1b[7m"; // reverse video, as cal(1) marks today
+constexpr const char *kMarked = "\x1b[4m"; // underlined: a day with an event
 constexpr std::array<const char *, 7> kWeekdayNames = {"日", "月", "火", "水", "木", "金", "土"};
 constexpr int kCalendarWidth = 20; // seven columns of two cells and six separators
 
@@ -57,6 +60,49 @@ struct Month {
     std::vector<NamedHoliday> holidays;
 };
 
+// --notes GROUPS (or --notes=GROUPS) taken out of the words; the rest stays for the reader.
+struct NotesOption {
+    NoteGroups groups;
+    std::string error;
+};
+
+NotesOption takeNotesOption(std::vector<std::string> &args, NoteGroups defaults)
+{
+    NotesOption o {defaults, {}};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string value;
+        if (args[i] == "--notes") {
+            if (i + 1 >= args.size()) {
+                o.error = "--notes の後に zassetsu、gyoji、events をコンマで区切って指定してください";
+                return o;
+            }
+            value = args[i + 1];
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        } else if (args[i].rfind("--notes=", 0) == 0) {
+            value = args[i].substr(8);
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            continue;
+        }
+        const auto groups = parseNoteGroups(value);
+        if (!groups) {
+            o.error = "--notes に使えるのは zassetsu、gyoji、events（コンマ区切り）か none です: " + value;
+            return o;
+        }
+        o.groups = *groups;
+        --i;
+    }
+    return o;
+}
+
+void noteZassetsuRange(std::ostream &err, KoyomiStatus status)
+{
+    if (status == KoyomiStatus::Estimate)
+        err << "solnea: 注意: 1900年より前と2100年より後の雑節は推定です\n";
+    else if (status == KoyomiStatus::OutOfRange)
+        err << "solnea: 注意: 雑節は" << kFirstKoyomiYear << "年から" << kLastKoyomiYear << "年までしか計算できないため載せていません\n";
+}
+
 // YEAR alone means all twelve months; YEAR MONTH only that one.
 // YEAR [MONTH] of cal and days, read once: every month of the year without MONTH.
 struct CalendarRequest {
@@ -67,14 +113,23 @@ struct CalendarRequest {
     std::string error;
 };
 
-CalendarRequest readCalendarRequest(const std::vector<std::string> &args)
+// yearRequired false: no numbers at all mean the month of today (cal).
+CalendarRequest readCalendarRequest(
+    const std::vector<std::string> &args, bool yearRequired = true, std::int32_t todayYear = 0, std::int32_t todayMonth = 0)
 {
     CalendarRequest r;
-    const CalendarArguments a = parseCalendarArguments(args, {"年", "月"}, 1);
+    const CalendarArguments a = parseCalendarArguments(args, {"年", "月"}, yearRequired ? 1 : 0);
     r.error = a.error;
     if (!r.error.empty())
         return r;
     r.rules = a.rules;
+    if (a.numbers.empty()) {
+        if (todayYear == 0 || todayMonth < 1 || todayMonth > 12)
+            r.error = "今日の日付が分からないため、年を指定してください";
+        r.year = todayYear;
+        r.first = r.last = todayMonth;
+        return r;
+    }
     r.year = a.numbers[0];
     if (a.numbers.size() == 2) {
         if (a.numbers[1] < 1 || a.numbers[1] > 12)
@@ -102,8 +157,14 @@ const char *colourOfKind(std::int32_t kind)
     return nullptr;
 }
 
-void printMonth(
-    std::ostream &out, std::int32_t year, std::int32_t month, const Month &built, bool colour, bool era)
+struct MonthMarks {
+    std::int32_t today = 0; // the day to highlight, 0 for none
+    const MonthNotes *notes = nullptr;
+    NoteGroups listed; // the groups listed under the month
+};
+
+void printMonth(std::ostream &out, std::int32_t year, std::int32_t month, const Month &built, bool colour, bool era,
+    const MonthMarks &marks)
 {
     const std::string title
         = era ? monthTitleWithEras(year, month) : std::to_string(year) + "年" + std::to_string(month) + "月";
@@ -116,17 +177,28 @@ void printMonth(
     out << '\n';
 
     const MonthTable &t = built.table;
+    const auto hasEvent = [&](std::int32_t d) {
+        return marks.notes && d <= marks.notes->dayCount && !marks.notes->days[static_cast<std::size_t>(d)].events.empty();
+    };
     for (std::int32_t d = 1; d <= t.dayCount; ++d) {
         const std::int32_t column = t.dayColumn[d];
+        // Without colour a day with an event takes the * in the gap after it.
+        const bool starBefore = !colour && d > 1 && hasEvent(d - 1);
         if (d == 1)
             out << std::string(static_cast<std::size_t>(3 * (column - 1)), ' ');
         else if (column == 1)
-            out << '\n';
+            out << (starBefore ? "*" : "") << '\n';
         else
-            out << ' ';
+            out << (starBefore ? '*' : ' ');
         const char *col = colour ? colourOfKind(t.dayKind[d]) : nullptr;
-        out << (col ? col : "") << std::setw(2) << d << (col ? kReset : "");
+        const bool today = colour && d == marks.today;
+        const bool marked = colour && hasEvent(d);
+        const bool styled = col || today || marked;
+        out << (col ? col : "") << (today ? kToday : "") << (marked ? kMarked : "") << std::setw(2) << d
+            << (styled ? kReset : "");
     }
+    if (!colour && hasEvent(t.dayCount))
+        out << '*';
     out << '\n';
 
     for (const NamedHoliday &h : built.holidays) {
@@ -135,18 +207,53 @@ void printMonth(
             out << ' ' << h.name;
         out << '\n';
     }
+    if (!marks.notes)
+        return;
+    for (std::int32_t d = 1; d <= marks.notes->dayCount; ++d) {
+        const DayNotes &n = marks.notes->days[static_cast<std::size_t>(d)];
+        std::vector<std::string> names;
+        for (const auto &[on, group] : {std::pair {marks.listed.zassetsu, &n.zassetsu},
+                 std::pair {marks.listed.gyoji, &n.gyoji}, std::pair {marks.listed.events, &n.events}}) {
+            if (on)
+                names.insert(names.end(), group->begin(), group->end());
+        }
+        if (!names.empty())
+            out << month << "月" << d << "日 " << joinNotes(names) << '\n';
+    }
+}
+
+// The notes of the months first..last of a year: 雑節 and 行事 from the engine, events through the
+// context; the year's 雑節 once.
+std::vector<MonthNotes> notesOfMonths(std::int32_t year, std::int32_t first, std::int32_t last, NoteGroups groups,
+    const CalendarContext &context, std::ostream &err, const KoyomiYear *koyomi)
+{
+    std::vector<MonthNotes> notes;
+    ZassetsuYear zassetsu;
+    const KoyomiStatus status = groups.zassetsu ? zassetsuOfYear(year, zassetsu) : KoyomiStatus::OutOfRange;
+    for (std::int32_t m = first; m <= last; ++m) {
+        notes.push_back(notesOfMonth(year, m, groups, groups.zassetsu && status != KoyomiStatus::OutOfRange ? &zassetsu : nullptr,
+            koyomi ? &koyomi->months[static_cast<std::size_t>(m - 1)] : nullptr));
+        if (groups.zassetsu)
+            notes.back().zassetsuStatus = status;
+    }
+    if (groups.events && context.addEvents)
+        context.addEvents(notes, err);
+    return notes;
 }
 
 } // namespace
 
-int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, bool colour)
+int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const CalendarContext &context)
 {
     // --era: the era year in every title.
     std::vector<std::string> rest;
     std::copy_if(args.begin(), args.end(), std::back_inserter(rest),
         [](const std::string &w) { return w != "--era"; });
     const bool era = rest.size() != args.size();
-    const CalendarRequest a = readCalendarRequest(rest);
+    const NotesOption notes = takeNotesOption(rest, NoteGroups {false, false, true});
+    if (!notes.error.empty())
+        return fail(err, notes.error);
+    const CalendarRequest a = readCalendarRequest(rest, false, context.todayYear, context.todayMonth);
     if (!a.error.empty())
         return fail(err, a.error);
     const std::int32_t year = a.year;
@@ -160,11 +267,23 @@ int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::
             return fail(err, overflowMessage());
     }
     noteEstimate(err, year, a.rules);
+    std::vector<MonthNotes> monthNotes;
+    if (notes.groups.any()) {
+        monthNotes = notesOfMonths(year, first, last, notes.groups, context, err, nullptr);
+        if (notes.groups.zassetsu)
+            noteZassetsuRange(err, monthNotes.front().zassetsuStatus);
+    }
     std::ostringstream text;
     for (std::int32_t m = first; m <= last; ++m) {
         if (m != first)
             text << '\n';
-        printMonth(text, year, m, months[static_cast<std::size_t>(m - first)], colour, era);
+        MonthMarks marks;
+        if (year == context.todayYear && m == context.todayMonth)
+            marks.today = context.todayDay;
+        if (!monthNotes.empty())
+            marks.notes = &monthNotes[static_cast<std::size_t>(m - first)];
+        marks.listed = notes.groups;
+        printMonth(text, year, m, months[static_cast<std::size_t>(m - first)], context.colour, era, marks);
     }
     out << text.str();
     return 0;
@@ -226,7 +345,7 @@ void writeDate(std::ostream &out, std::int32_t year, std::int32_t month, std::in
 }
 
 void writeDayRows(std::ostream &out, std::int32_t year, std::int32_t month, const MonthTable &table,
-    const HolidayMarks &marks, const KoyomiMonth *koyomi)
+    const HolidayMarks &marks, const KoyomiMonth *koyomi, const MonthNotes &notes)
 {
     for (std::int32_t d = 1; d <= table.dayCount; ++d) {
         writeDate(out, year, month, d);
@@ -243,15 +362,20 @@ void writeDayRows(std::ostream &out, std::int32_t year, std::int32_t month, cons
         } else {
             out << "\t\t";
         }
-        out << '\n';
+        const DayNotes &n = notes.days[static_cast<std::size_t>(d)];
+        out << '\t' << joinNotes(n.zassetsu) << '\t' << joinNotes(n.gyoji) << '\t' << joinNotes(n.events) << '\n';
     }
 }
 
 } // namespace
 
-int runDaysCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+int runDaysCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const CalendarContext &context)
 {
-    const CalendarRequest a = readCalendarRequest(args);
+    std::vector<std::string> words = args;
+    const NotesOption notes = takeNotesOption(words, NoteGroups::all());
+    if (!notes.error.empty())
+        return fail(err, notes.error);
+    const CalendarRequest a = readCalendarRequest(words);
     if (!a.error.empty())
         return fail(err, a.error);
     const std::int32_t year = a.year;
@@ -261,21 +385,28 @@ int runDaysCommand(const std::vector<std::string> &args, std::ostream &out, std:
     // The year's new moons and terms are computed once, whichever months are printed.
     KoyomiYear koyomi;
     const KoyomiStatus status = koyomiOfYear(year, koyomi);
-    std::ostringstream text;
-    text << "date\tweekday\tkind\tholiday\tera\tlunar\trokuyo\tterm\n";
+    std::vector<MonthTable> tables(static_cast<std::size_t>(last - first + 1));
+    std::vector<HolidayMarks> holidayMarks(tables.size());
     for (std::int32_t m = first; m <= last; ++m) {
-        MonthTable table;
-        HolidayMarks marks;
-        if (buildMonthTable(year, m, table, a.rules, &marks) != TableStatus::Ok)
+        const auto i = static_cast<std::size_t>(m - first);
+        if (buildMonthTable(year, m, tables[i], a.rules, &holidayMarks[i]) != TableStatus::Ok)
             return fail(err, overflowMessage());
-        writeDayRows(text, year, m, table, marks,
-            status == KoyomiStatus::OutOfRange ? nullptr : &koyomi.months[static_cast<std::size_t>(m - 1)]);
+    }
+    const std::vector<MonthNotes> monthNotes = notesOfMonths(
+        year, first, last, notes.groups, context, err, status == KoyomiStatus::OutOfRange ? nullptr : &koyomi);
+    std::ostringstream text;
+    text << "date\tweekday\tkind\tholiday\tera\tlunar\trokuyo\tterm\tzassetsu\tgyoji\tevents\n";
+    for (std::int32_t m = first; m <= last; ++m) {
+        const auto i = static_cast<std::size_t>(m - first);
+        writeDayRows(text, year, m, tables[i], holidayMarks[i],
+            status == KoyomiStatus::OutOfRange ? nullptr : &koyomi.months[static_cast<std::size_t>(m - 1)], monthNotes[i]);
     }
     noteEstimate(err, year, a.rules);
+    const std::string zassetsu = notes.groups.zassetsu ? "・雑節" : "";
     if (status == KoyomiStatus::Estimate)
-        err << "solnea: 注意: 1900年より前と2100年より後の旧暦・六曜・二十四節気は推定です\n";
+        err << "solnea: 注意: 1900年より前と2100年より後の旧暦・六曜・二十四節気" << zassetsu << "は推定です\n";
     if (status == KoyomiStatus::OutOfRange)
-        err << "solnea: 注意: 旧暦・六曜・二十四節気は" << kFirstKoyomiYear << "年から" << kLastKoyomiYear
+        err << "solnea: 注意: 旧暦・六曜・二十四節気" << zassetsu << "は" << kFirstKoyomiYear << "年から" << kLastKoyomiYear
             << "年までしか計算できないため空欄です\n";
     out << text.str();
     return 0;

@@ -1,19 +1,38 @@
 #pragma once
 
+#include "daynotes.h"
+
+#include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace solnea {
 
+// What cal and days take from outside the words: the terminal, today, and the user's events.
+struct CalendarContext {
+    bool colour = false;
+    std::int32_t todayYear = 0; // cal without a year shows this month; 0 for unknown
+    std::int32_t todayMonth = 0;
+    std::int32_t todayDay = 0;
+    // Puts the user's events into the months' notes; empty when there are none to read.
+    std::function<void(std::span<MonthNotes> months, std::ostream &err)> addEvents;
+};
+
 // The calendar commands that need no display: cal, holidays, table and days. args are the words after
 // the command name. Returns the exit code: 0, or 2 after a one-line message on err.
-int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, bool colour);
+// cal [--notes GROUPS] [YEAR [MONTH]]: without a year this month, today highlighted in colour;
+// days with events marked (underlined in colour, else a * after the day), the month's notes
+// listed under it after the holidays (events unless --notes says otherwise).
+int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const CalendarContext &context);
 int runHolidaysCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
 int runTableCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
 
 // days: a header line, then one tab-separated line per day of the month (or year): date,
-// weekday, kind, holiday, era, lunar, rokuyo, term.
-int runDaysCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+// weekday, kind, holiday, era, lunar, rokuyo, term, zassetsu, gyoji, events (--notes chooses
+// which of the last three are filled; all by default).
+int runDaysCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const CalendarContext &context);
 
 } // namespace solnea

@@ -32,15 +32,19 @@ constexpr std::pair<std::string_view, std::string_view> kStyle
 constexpr std::pair<std::string_view, std::string_view> kKoyomi
     = {"--koyomi", "1か月の配置の各日に六曜を添える"};
 constexpr std::pair<std::string_view, std::string_view> kHelp = {"-h, --help", "この説明"};
+constexpr std::pair<std::string_view, std::string_view> kNotes
+    = {"--notes 種類,…", "日に添える覚え: zassetsu（雑節）、gyoji（行事）、events（予定）、none"};
 
 const std::vector<Command> &commands()
 {
     static const std::vector<Command> list = {
-        {"cal", CommandPart::Text, "[--rules law|classic] [--era] 年 [月]",
-            "その月（月がなければ12か月）のカレンダー",
-            "祝日と休日を「月日 名前」で1行ずつ続けます。色は端末に出すときだけ付けます（NO_COLOR "
-            "があれば付けません）。",
-            {kRules, kEra, kYear, kMonth, kHelp}},
+        {"cal", CommandPart::Text, "[--rules law|classic] [--era] [--notes 種類,…] [年 [月]]",
+            "その月（月がなければ12か月、年もなければ今月）のカレンダー",
+            "祝日と休日を「月日 名前」で1行ずつ続け、そのあとに予定（--notes で選んだ覚え）を続けます。\n"
+            "予定のある日には印を付けます（端末では下線、ほかでは日の後の *）。端末では今日を反転します。\n"
+            "色は端末に出すときだけ付けます（NO_COLOR があれば付けません）。",
+            {kRules, kEra, {"--notes 種類,…", "下に並べる覚え（既定 events）: zassetsu、gyoji、events、none"}, kYear,
+                kMonth, kHelp}},
         {"holidays", CommandPart::Text, "[--rules law|classic] [--display-names] 年",
             "その年の祝日と休日（日付<TAB>名前）",
             "1行に1つ「YYYY-MM-DD<TAB>名前」で日付の順に表示します。振替休日と国民の休日は法律の"
@@ -50,10 +54,24 @@ const std::vector<Command> &commands()
         {"table", CommandPart::Text, "[--rules law|classic] 年 月", "月表: 日数、続いて各日の「日 列 種別」",
             "列は 1（日曜日）から 7（土曜日）、種別は 0 平日、1 土曜日、2 日曜日、3 祝日です。",
             {kRules, kYear, {"月", "月の番号（12を超える番号も数えます）"}, kHelp}},
-        {"days", CommandPart::Text, "[--rules law|classic] 年 [月]",
-            "1日1行の暦（和暦・旧暦・六曜・二十四節気）",
-            "見出し行に続けて、日付、曜日、種別、祝日、和暦、旧暦、六曜、節気をタブ区切りで表示します。",
-            {kRules, kYear, kMonth, kHelp}},
+        {"days", CommandPart::Text, "[--rules law|classic] [--notes 種類,…] 年 [月]",
+            "1日1行の暦（和暦・旧暦・六曜・二十四節気・雑節・行事・予定）",
+            "見出し行に続けて、日付、曜日、種別、祝日、和暦、旧暦、六曜、節気、雑節、行事、予定をタブ区切りで\n"
+            "表示します。同じ日に複数あれば「・」でつなぎます。--notes で選ばなかった種類は空欄です。",
+            {kRules, kNotes, kYear, kMonth, kHelp}},
+        {"events", CommandPart::Text,
+            "import ファイル.ics | add 日付 名前 [--yearly|--monthly|--weekly] [--end 日付] | list [年 [月]] | "
+            "remove UID",
+            "自分の予定（誕生日、記念日、旅行など）を iCalendar のファイルで扱う",
+            "予定は $XDG_DATA_HOME/solnea/events.ics（なければ ~/.local/share/solnea/events.ics）に入ります。\n"
+            "ほかのカレンダーのプログラムでも開ける標準の形式で、いつも丸ごと置き換えて書きます。\n"
+            "時刻のある予定は、このコンピューターのタイムゾーン（TZ）での日付に載ります。",
+            {{"import ファイル.ics", "ほかのプログラムが書き出した予定を合わせる（同じ UID は置き換え）"},
+                {"add 日付 名前", "日付（YYYY-MM-DD）に終日の予定を足し、その UID を表示する"},
+                {"--yearly, --monthly, --weekly", "毎年、毎月、毎週くり返す"},
+                {"--end 日付", "何日も続く予定の最後の日"},
+                {"list [年 [月]]", "予定の一覧。年があれば、その年（月）の日ごとに「日付<TAB>名前<TAB>UID」"},
+                {"remove UID", "その予定を消す"}, kHelp}},
         {"render", CommandPart::Drawing,
             "--layout month|year --year 年 [--month 月] [--screen 幅x高さ] [--style classic|legible] [--era] "
             "[--koyomi] 画像 出力",
@@ -127,7 +145,8 @@ std::string programHelpText()
     table.addRow("solnea [コマンド] --help", "使い方（コマンドがあれば、その説明）");
     table.addRow("solnea --version", "版を表示します");
     table.addRow("", "");
-    table.addRow(std::string(kRules.first), std::string(kRules.second));
+    // Not a global option: only the calendar commands take it.
+    table.addRow(std::string(kRules.first), "cal・holidays・table・days の" + std::string(kRules.second));
     return "使い方: solnea [コマンド] [引数]\n"
            "写真に日本のカレンダーを重ねるプログラムです。引数がなければウィンドウを開きます。\n\n"
         + table.text()

@@ -44,6 +44,11 @@ DrawingWords readDrawingWords(const std::vector<std::string> &args, bool takesPd
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &word = args[i];
+        if (word == "--") {
+            // The rest are file names, one that starts with a dash too.
+            w.files.insert(w.files.end(), args.begin() + std::ptrdiff_t(i) + 1, args.end());
+            break;
+        }
         if (word == "--era" || word == "--koyomi") {
             (word == "--era" ? w.look.era : w.look.koyomi) = true;
             continue;
@@ -74,7 +79,7 @@ DrawingWords readDrawingWords(const std::vector<std::string> &args, bool takesPd
         } else if (word == "--style") {
             const auto style = calendarStyleFromName(value);
             if (!style)
-                return failWith("--style は classic か legible です: " + value);
+                return failWith("--style は classic、legible か wall です: " + value);
             w.look.style = *style;
         } else {
             // An empty name would mean the default printer: a PDF was asked for, so it is an error.

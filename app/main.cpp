@@ -1,5 +1,8 @@
 // The solnea executable links only the calendar engine, so cal, holidays, table and days start as
-// fast as any small tool. Everything that draws loads the Qt part first.
+// fast as any small tool. Everything that draws loads the Qt part first; the user's events load
+// the libical part, only when there are any.
+#include "eventfilelocation.h"
+#include "eventspartloader.h"
 #include "qtpartloader.h"
 #include "textcommands.h"
 
@@ -10,8 +13,12 @@
 int main(int argc, char **argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const bool colour = solnea::wantsColour(isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"));
-    if (const auto status = solnea::runTextCommand(args, std::cout, std::cerr, colour))
+    solnea::TextEnvironment environment;
+    environment.colour = solnea::wantsColour(isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"));
+    solnea::setToday(environment);
+    environment.eventsPath = solnea::eventsFilePath();
+    environment.events = solnea::eventsPartLoader();
+    if (const auto status = solnea::runTextCommand(args, std::cout, std::cerr, environment))
         return *status;
     return solnea::runQtPart(argc, argv, std::cerr);
 }

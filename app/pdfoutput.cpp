@@ -1,14 +1,16 @@
 #include "pdfoutput.h"
 
+#include "filename.h"
+
 #include <QFile>
 
 namespace solnea {
 
 namespace {
 
-bool isWholePdf(const std::string &path)
+bool isWholePdf(const QString &path)
 {
-    QFile file(QString::fromStdString(path));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() < 16 || !file.seek(file.size() - 16))
         return false;
     return file.read(16).trimmed().endsWith("%%EOF");
@@ -18,17 +20,20 @@ bool isWholePdf(const std::string &path)
 
 PdfOutput::PdfOutput(const std::string &path)
     : m_path(path)
-    , m_file(path)
+    , m_file(decodeFileName(QByteArray::fromStdString(path)))
 { }
 
 bool PdfOutput::open(std::string *problem)
 {
-    return m_file.open(problem);
+    if (m_file.open())
+        return true;
+    *problem = m_file.problem().toStdString();
+    return false;
 }
 
 QString PdfOutput::writerPath() const
 {
-    return QString::fromStdString(m_file.descriptorPath());
+    return m_file.descriptorPath();
 }
 
 bool PdfOutput::commit(std::string *problem)
@@ -37,7 +42,10 @@ bool PdfOutput::commit(std::string *problem)
         *problem = "PDF を書き込めません（ディスクがいっぱいか、書き込めない場所です）: " + m_path;
         return false;
     }
-    return m_file.commit(problem);
+    if (m_file.commit())
+        return true;
+    *problem = m_file.problem().toStdString();
+    return false;
 }
 
 } // namespace solnea

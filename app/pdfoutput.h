@@ -1,6 +1,6 @@
 #pragma once
 
-#include "outputfile.h"
+#include "atomicfile.h"
 
 #include <QString>
 
@@ -22,7 +22,7 @@ public:
 
 private:
     std::string m_path;
-    OutputFile m_file;
+    AtomicFile m_file;
 };
 
 } // namespace solnea

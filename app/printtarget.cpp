@@ -30,6 +30,11 @@ std::unique_ptr<PrinterSurface> PrintTarget::open(std::string *problem)
     return surface;
 }
 
+QString PrintTarget::pdfPath() const
+{
+    return m_file ? m_file->writerPath() : QString();
+}
+
 bool PrintTarget::finish(std::string *problem)
 {
     return !m_file || m_file->commit(problem);

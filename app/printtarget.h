@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 #include <string>
 
@@ -20,6 +22,8 @@ public:
     // The surface to draw on; null with *problem set when there is none.
     std::unique_ptr<PrinterSurface> open(std::string *problem);
     bool isPdf() const { return !m_pdf.empty(); }
+    // The file the PDF is being written into until finish (empty for a printer).
+    QString pdfPath() const;
     // After the pages: the PDF becomes whole under its name (nothing to do for a printer).
     bool finish(std::string *problem);
     // What the command says when the pages did not go through, and when they did.

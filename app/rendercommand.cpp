@@ -4,7 +4,7 @@
 #include "exitstatus.h"
 #include "filename.h"
 #include "layoutarguments.h"
-#include "outputfile.h"
+#include "atomicfile.h"
 #include "picturedecoder.h"
 #include "pngencoder.h"
 #include "previewcommand.h"
@@ -125,12 +125,9 @@ int runRenderCommand(const std::vector<std::string> &args, std::ostream &out, st
         out.write(bytes.constData(), bytes.size());
         return ExitSuccess; // the caller checks that standard output took it
     }
-    OutputFile file(outputName);
-    std::string problem;
-    if (!file.open(&problem)
-        || !file.write(bytes.constData(), static_cast<std::size_t>(bytes.size()), &problem)
-        || !file.commit(&problem))
-        return fail(problem, ExitFailure);
+    AtomicFile file(decodeFileName(QByteArray::fromStdString(outputName)));
+    if (!file.write(bytes))
+        return fail(file.problem().toStdString(), ExitFailure);
     out << outputName << ": " << shown.width() << "x" << shown.height() << '\n';
     return ExitSuccess;
 }

@@ -2,17 +2,16 @@
 
 #include "calendarcommands.h"
 #include "commandhelp.h"
+#include "eventfilelocation.h"
 #include "exitstatus.h"
 #include "systemreason.h"
+#include "version.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <ostream>
 #include <sys/stat.h>
-
-#ifndef SOLNEA_VERSION
-#define SOLNEA_VERSION "0"
-#endif
 
 namespace solnea {
 
@@ -61,22 +60,74 @@ bool wantsColour(bool terminal, const char *noColor)
     return terminal && (noColor == nullptr || noColor[0] == '\0');
 }
 
+void setToday(TextEnvironment &environment)
+{
+    const std::time_t now = std::time(nullptr);
+    struct tm local {
+    };
+    if (localtime_r(&now, &local)) {
+        environment.todayYear = local.tm_year + 1900;
+        environment.todayMonth = local.tm_mon + 1;
+        environment.todayDay = local.tm_mday;
+    }
+}
+
 std::optional<int> runTextCommand(
     const std::vector<std::string> &args, std::ostream &out, std::ostream &err, bool colour)
+{
+    TextEnvironment environment;
+    environment.colour = colour;
+    setToday(environment);
+    return runTextCommand(args, out, err, environment);
+}
+
+namespace {
+
+CalendarContext calendarContext(const TextEnvironment &environment)
+{
+    CalendarContext context;
+    context.colour = environment.colour;
+    context.todayYear = environment.todayYear;
+    context.todayMonth = environment.todayMonth;
+    context.todayDay = environment.todayDay;
+    // Only an existing events file costs loading libical.
+    if (environment.events && eventsFileExists(environment.eventsPath)) {
+        context.addEvents = [&environment](std::span<MonthNotes> months, std::ostream &err) {
+            if (EventsPart *part = environment.events(err))
+                part->addNotes(environment.eventsPath, months, err);
+        };
+    }
+    return context;
+}
+
+} // namespace
+
+std::optional<int> runTextCommand(
+    const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const TextEnvironment &environment)
 {
     if (args.empty())
         return std::nullopt;
     const std::string &command = args.front();
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (isHelpWord(command) || command == "help") {
-        if (!rest.empty()) {
-            if (const auto text = commandHelpText(rest.front()))
-                return writeText(out, err, *text);
+        if (rest.size() > 1) {
+            err << "solnea: 引数が多すぎます: " << rest[1] << "（solnea --help で使い方を表示）\n";
+            return ExitBadUsage;
         }
-        return writeText(out, err, programHelpText());
+        if (rest.empty())
+            return writeText(out, err, programHelpText());
+        if (const auto text = commandHelpText(rest.front()))
+            return writeText(out, err, *text);
+        err << "solnea: 不明なコマンドです: " << rest.front() << "（solnea --help で使い方を表示）\n";
+        return ExitBadUsage;
     }
-    if (command == "--version")
+    if (command == "--version") {
+        if (!rest.empty()) {
+            err << "solnea: --version の後に引数は要りません: " << rest.front() << '\n';
+            return ExitBadUsage;
+        }
         return writeText(out, err, "solnea " SOLNEA_VERSION "\n");
+    }
 
     const auto part = commandPart(command);
     if (part && std::any_of(rest.begin(), rest.end(), isHelpWord))
@@ -84,13 +135,22 @@ std::optional<int> runTextCommand(
     if (part == CommandPart::Drawing)
         return std::nullopt;
     if (command == "cal")
-        return finishOutput(out, err, runCalCommand(rest, out, err, colour));
+        return finishOutput(out, err, runCalCommand(rest, out, err, calendarContext(environment)));
     if (command == "holidays")
         return finishOutput(out, err, runHolidaysCommand(rest, out, err));
     if (command == "table")
         return finishOutput(out, err, runTableCommand(rest, out, err));
     if (command == "days")
-        return finishOutput(out, err, runDaysCommand(rest, out, err));
+        return finishOutput(out, err, runDaysCommand(rest, out, err, calendarContext(environment)));
+    if (command == "events") {
+        EventsPart *part = environment.events ? environment.events(err) : nullptr;
+        if (!part) {
+            if (!environment.events)
+                err << "solnea: 予定を扱う部分がありません\n";
+            return ExitFailure;
+        }
+        return finishOutput(out, err, part->runCommand(rest, out, err));
+    }
     // Qt's own options and a picture go to the window program.
     if (command.front() == '-' || namesPicture(command))
         return std::nullopt;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "eventspart.h"
+
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -12,6 +15,23 @@ namespace solnea {
 // or the window program; otherwise the exit status.
 std::optional<int> runTextCommand(
     const std::vector<std::string> &args, std::ostream &out, std::ostream &err, bool colour);
+
+// What the text commands take from the running program: the terminal, today, and where the
+// user's events are. The plain overload above has no events and today from the clock.
+struct TextEnvironment {
+    bool colour = false;
+    std::int32_t todayYear = 0;
+    std::int32_t todayMonth = 0;
+    std::int32_t todayDay = 0;
+    std::string eventsPath; // the events file; cal and days read it only when it exists
+    EventsPartLoader events; // empty: no events part at all
+};
+
+std::optional<int> runTextCommand(
+    const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const TextEnvironment &environment);
+
+// Today's local date from the clock into environment.
+void setToday(TextEnvironment &environment);
 
 // Flushes out and turns a success into a failure, with a message, when out could not be written.
 int finishOutput(std::ostream &out, std::ostream &err, int status);

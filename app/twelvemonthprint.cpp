@@ -1,10 +1,12 @@
 #include "twelvemonthprint.h"
 
 #include "arguments.h"
+#include "calendardocument.h"
 #include "exitstatus.h"
 #include "filename.h"
 #include "layoutarguments.h"
 #include "nativefiles.h"
+#include "pdfboxes.h"
 #include "picturedecoder.h"
 #include "pictureprefetch.h"
 #include "printersurface.h"
@@ -15,7 +17,9 @@
 #include <QImageReader>
 #include <QPageSize>
 
-#include <map>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
 #include <ostream>
 
@@ -23,23 +27,22 @@ namespace solnea {
 
 namespace {
 
-// The JIS B sizes: what B4 and B5 mean to a Japanese user.
-std::optional<QPageSize::PageSizeId> paperFromName(const std::string &name)
-{
-    static const std::map<std::string, QPageSize::PageSizeId> papers
-        = {{"A4", QPageSize::A4}, {"A3", QPageSize::A3}, {"B4", QPageSize::JisB4}, {"B5", QPageSize::JisB5},
-            {"Letter", QPageSize::Letter}};
-    const auto found = papers.find(name);
-    return found == papers.end() ? std::nullopt : std::optional(found->second);
-}
-
 struct TwelveArguments {
     TwelveMonthPlan plan;
     std::string pdf;
-    std::optional<QPageSize::PageSizeId> paper;
+    bool paperGiven = false;
+    std::string calendar; // --calendar FILE: everything else from the document
     std::vector<std::string> files;
     std::string error;
 };
+
+bool hasWord(const std::vector<std::string> &args, std::string_view word)
+{
+    return std::any_of(args.begin(), args.end(), [word](const std::string &a) {
+        return a == word
+            || (a.size() > word.size() && a.compare(0, word.size(), word) == 0 && a[word.size()] == '=');
+    });
+}
 
 TwelveArguments parse(const std::vector<std::string> &args)
 {
@@ -49,7 +52,9 @@ TwelveArguments parse(const std::vector<std::string> &args)
         return a;
     };
     const DrawingWords w = readDrawingWords(args, true,
-        {{"--layout", true}, {"--start-month", true}, {"--paper", true}, {"--cover", false}},
+        {{"--layout", true}, {"--start-month", true}, {"--paper", true}, {"--cover", false},
+            {"--orientation", true}, {"--week-start", true}, {"--bleed", true}, {"--hanging", false},
+            {"--overview", true}, {"--calendar", true}},
         [&a](const std::string &word, const std::string &value) {
             if (word == "--layout") {
                 if (value != "twelve")
@@ -60,9 +65,35 @@ TwelveArguments parse(const std::vector<std::string> &args)
                     return "--start-month は1から12で指定してください: " + value;
                 a.plan.startMonth = *month;
             } else if (word == "--paper") {
-                a.paper = paperFromName(value);
-                if (!a.paper)
-                    return "--paper は A4、A3、B4、B5 か Letter です: " + value;
+                const auto paper = paperSizeByName(value);
+                if (!paper)
+                    return "--paper は A4、A3、B4、B5、Letter か Tabloid です: " + value;
+                a.plan.paperMm = *paper;
+                a.paperGiven = true;
+            } else if (word == "--orientation") {
+                if (value != "portrait" && value != "landscape")
+                    return "--orientation は portrait か landscape です: " + value;
+                a.plan.landscape = value == "landscape";
+            } else if (word == "--week-start") {
+                if (value != "sunday" && value != "monday")
+                    return "--week-start は sunday か monday です: " + value;
+                a.plan.weekStart = value == "monday" ? WeekStart::Monday : WeekStart::Sunday;
+            } else if (word == "--bleed") {
+                bool ok = false;
+                const double mm = QString::fromStdString(value).toDouble(&ok);
+                if (!ok || mm < 0 || mm > 20)
+                    return "--bleed は0から20（mm）で指定してください: " + value;
+                a.plan.bleedMm = mm;
+            } else if (word == "--overview") {
+                if (value != "first" && value != "last" && value != "none")
+                    return "--overview は first、last か none です: " + value;
+                a.plan.overview = value == "first" ? OverviewPlace::First
+                    : value == "none"              ? OverviewPlace::None
+                                                   : OverviewPlace::Last;
+            } else if (word == "--calendar") {
+                a.calendar = value;
+            } else if (word == "--hanging") {
+                a.plan.hanging = true;
             } else {
                 a.plan.cover = true;
             }
@@ -71,8 +102,16 @@ TwelveArguments parse(const std::vector<std::string> &args)
     if (!w.error.empty())
         return failWith(w.error);
     a.plan.look = w.look;
+    // The twelve-month calendar is a wall calendar unless the words ask for another look.
+    if (!hasWord(args, "--style"))
+        a.plan.look.style = CalendarStyle::Wall;
     a.pdf = w.pdf;
     a.files = w.files;
+    if (!a.calendar.empty()) {
+        if (!a.files.empty())
+            return failWith("--calendar には画像ファイルを指定できません（カレンダーのファイルが決めます）");
+        return a;
+    }
     if (!w.year)
         return failWith("--layout twelve には --year を指定してください");
     a.plan.year = *w.year;
@@ -84,12 +123,29 @@ TwelveArguments parse(const std::vector<std::string> &args)
     return a;
 }
 
+// The size a picture file says it has, without decoding it; invalid when it cannot be read.
+QSize pictureFileSize(const QString &path)
+{
+    const std::unique_ptr<QFile> device = openForReading(path);
+    if (!device)
+        return QSize();
+    QImageReader reader(device.get());
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return QSize();
+    const QSize size = reader.size();
+    // A picture turned by its EXIF orientation prints turned.
+    return reader.transformation() & QImageIOHandler::TransformationRotate90 ? size.transposed() : size;
+}
+
 } // namespace
 
 bool asksForTwelveMonths(const std::vector<std::string> &args)
 {
-    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == "--layout" && args[i + 1] == "twelve")
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if ((args[i] == "--layout" && i + 1 < args.size() && args[i + 1] == "twelve")
+            || args[i] == "--layout=twelve" || args[i] == "--calendar"
+            || args[i].rfind("--calendar=", 0) == 0)
             return true;
     }
     return false;
@@ -101,20 +157,83 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
         err << "solnea: " << message << '\n';
         return status;
     };
-    const TwelveArguments a = parse(args);
+    TwelveArguments a = parse(args);
     if (!a.error.empty())
         return fail(a.error, ExitBadUsage);
     const OffscreenApplication app;
 
-    // Every picture is checked before the first page, so a bad one costs no half-made calendar.
-    QStringList paths;
-    for (const std::string &file : a.files) {
-        const QString path = decodeFileName(QByteArray::fromStdString(file)); // the exact bytes
-        const std::unique_ptr<QFile> device = openForReading(path);
-        QImageReader reader(device.get());
-        if (!device || !reader.canRead() || !reader.size().isValid())
-            return fail("画像を読み込めません: " + file);
-        paths << path;
+    // The pictures by month: from the words, or from the calendar document.
+    std::array<QString, 12> byMonth;
+    std::array<std::string, 12> shownName;
+    if (!a.calendar.empty()) {
+        QString problem;
+        const auto doc
+            = CalendarDocument::read(decodeFileName(QByteArray::fromStdString(a.calendar)), &problem);
+        if (!doc)
+            return fail(problem.toStdString());
+        a.plan = doc->plan;
+        a.paperGiven = true;
+        byMonth = doc->pictures;
+        for (std::size_t i = 0; i < 12; ++i)
+            shownName[i] = QFile::encodeName(byMonth[i]).toStdString();
+    } else {
+        for (std::size_t i = 0; i < 12; ++i) {
+            const std::string &file = a.files[a.files.size() == 1 ? 0 : i];
+            byMonth[i] = decodeFileName(QByteArray::fromStdString(file)); // the exact bytes
+            shownName[i] = file;
+        }
+    }
+    const bool wall = a.plan.look.style == CalendarStyle::Wall;
+
+    // Every picture is checked before the first page, so a bad one costs no half-made calendar;
+    // only a document may lack one (its month gets an empty frame, and the file is named).
+    QStringList paths; // each distinct picture once, in the order of its first month
+    std::array<int, 12> sourceOf {};
+    std::vector<QSize> sizes;
+    for (std::size_t i = 0; i < 12; ++i) {
+        if (byMonth[i].isEmpty()) {
+            sourceOf[i] = -1;
+            continue;
+        }
+        const qsizetype known = paths.indexOf(byMonth[i]);
+        if (known >= 0) {
+            sourceOf[i] = static_cast<int>(known);
+            continue;
+        }
+        const QSize size = pictureFileSize(byMonth[i]);
+        if (!size.isValid()) {
+            if (a.calendar.empty() || !wall)
+                return fail("画像を読み込めません: " + shownName[i]);
+            err << "solnea: 注意: 画像が見つからないか読み込めません（" << i + 1
+                << "番目の月は写真なしで印刷します）: " << shownName[i] << '\n';
+            sourceOf[i] = -1;
+            continue;
+        }
+        sourceOf[i] = static_cast<int>(paths.size());
+        paths << byMonth[i];
+        sizes.push_back(size);
+    }
+    if (!wall && paths.size() != 12 && paths.size() != 1) {
+        // The classic and legible looks take one picture for all, or one for each month.
+        paths.clear();
+        for (const QString &p : byMonth)
+            paths << p;
+        for (std::size_t i = 0; i < 12; ++i)
+            sourceOf[i] = static_cast<int>(i);
+    }
+    if (wall) {
+        std::vector<bool> warned(paths.size(), false);
+        for (int i = 0; i < 12; ++i) {
+            const int source = sourceOf[static_cast<std::size_t>(i)];
+            if (source < 0 || warned[static_cast<std::size_t>(source)])
+                continue;
+            const double ppi = monthPicturePpi(a.plan, i, sizes[static_cast<std::size_t>(source)]);
+            if (ppi < kLowPrintPpi) {
+                warned[static_cast<std::size_t>(source)] = true;
+                err << "solnea: 注意: 画像の解像度が印刷には足りません（約" << std::lround(ppi)
+                    << " ppi、150 ppi 以上を勧めます）: " << shownName[static_cast<std::size_t>(i)] << '\n';
+            }
+        }
     }
 
     PrintTarget target(a.pdf);
@@ -122,31 +241,51 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
     const std::unique_ptr<PrinterSurface> printer = target.open(&problem);
     if (!printer)
         return fail(problem);
-    const auto paper = a.paper ? a.paper : !target.isPdf() ? std::nullopt : std::optional(QPageSize::A4);
-    if (paper) {
+    const bool paperGiven = a.paperGiven || target.isPdf();
+    if (!wall && paperGiven) {
         try {
-            printer->setPaper(QPageSize(*paper));
+            printer->setPaper(
+                QPageSize(a.plan.paperMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
         } catch (const PrinterFailure &) {
             return fail("プリンターがこの用紙を使えません");
         }
     }
 
-    // Each picture decoded just large enough for the page's short side at print detail.
-    const QSizeF sheet = QPageSize(paper.value_or(QPageSize::A4)).size(QPageSize::Inch);
+    // Each picture decoded just large enough for its place at print detail: the wall's photo frame
+    // at the most detail worth printing, the other looks the page's short side.
+    const QSizeF sheet = a.plan.paperMm / 25.4;
     const int side = qRound(std::min(sheet.width(), sheet.height()) * 240);
+    const QRectF frame = wallPhotoFrame(wallSheetOf(a.plan));
+    const double framePixels = kMaxPrintPpi / 25.4 / kWallUnitsPerMm;
+    const QSize minimum = wall
+        ? QSize(qRound(frame.width() * framePixels), qRound(frame.height() * framePixels))
+        : QSize(side, side);
     const QtPictureDecoder decoder;
-    PicturePrefetch prefetch(decoder, paths, QSize(side, side));
+    PicturePrefetch prefetch(decoder, paths, minimum);
     QImage shared;
     const bool one = paths.size() == 1;
-    const auto pictureOf = [&](int month) {
-        if (!one)
-            return prefetch.take(month);
+    const auto pictureOf = [&](int index) {
+        if (wall || !one)
+            return prefetch.take(index);
         if (shared.isNull())
             shared = prefetch.take(0);
         return shared;
     };
-    if (!TwelveMonthCommand(*printer, a.plan).run(pictureOf))
+    TwelveMonthCommand command(*printer, a.plan);
+    command.setSources(sourceOf);
+    if (!command.run(pictureOf))
         return fail(target.refusal());
+    if (wall && target.isPdf() && a.plan.bleedMm > 0) {
+        // Points from the sheet's bottom left: the trim inside the marks' margin, the bleed around it.
+        const double slug = (a.plan.bleedMm + 7) * 72 / 25.4;
+        const double bleed = a.plan.bleedMm * 72 / 25.4;
+        const QSizeF trim = wallSheetOf(a.plan).trim / kWallUnitsPerMm * 72 / 25.4;
+        const QRectF trimBox(slug, slug, trim.width(), trim.height());
+        QString boxProblem;
+        if (!setPdfPageBoxes(
+                target.pdfPath(), trimBox, trimBox.adjusted(-bleed, -bleed, bleed, bleed), &boxProblem))
+            return fail(boxProblem.toStdString());
+    }
     if (!target.finish(&problem))
         return fail(problem);
     out << target.done() << '\n';

@@ -19,8 +19,7 @@
 #include "programfolder.h"
 #include "programstate.h"
 #include "screenmetrics.h"
-#include "settingsfile.h"
-#include "settingsregistrystore.h"
+#include "settings.h"
 #include "wallpapercommand.h"
 #include "wallpaperfilelocation.h"
 #include "wallpaperphoto.h"
@@ -46,8 +45,6 @@
 namespace solnea {
 
 namespace {
-
-const QString kSection = QStringLiteral("Wallpaper");
 
 std::string text(const QString &s)
 {
@@ -173,9 +170,9 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
     std::vector<std::string> args = given;
     const QDate today = SystemClock().today();
     if (!has(args, "--year"))
-        args.insert(args.end(), {"--year", std::to_string(today.year())});
+        args.insert(args.begin(), {"--year", std::to_string(today.year())});
     if (!has(args, "--month"))
-        args.insert(args.end(), {"--month", std::to_string(today.month())});
+        args.insert(args.begin(), {"--month", std::to_string(today.month())});
     ScreenWords screen = takeScreenWords(args);
     if (!screen.error.empty())
         return fail(screen.error, ExitBadUsage);
@@ -185,12 +182,12 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
     if (!a.error.empty())
         return fail(a.error, ExitBadUsage);
 
-    SettingsFile settingsFile(SettingsFile::defaultPath());
+    Settings settingsFile(Settings::defaultPath());
     if (const QString problem = settingsFile.startProblem(); !problem.isEmpty())
         err << "solnea: " << text(problem) << '\n';
     const QString picturePath = pictures == 1
         ? absolute(decodeFileName(QByteArray::fromStdString(a.files[0])))
-        : settingsFile.value(kSection, QStringLiteral("Picture"));
+        : settingsFile.wallpaperPicture();
     if (picturePath.isEmpty())
         return fail("壁紙にする画像を指定してください（設定にも前に使った画像がありません）", ExitBadUsage);
 
@@ -229,10 +226,8 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
     choice.era = a.look.era;
     choice.koyomi = a.look.koyomi;
     choice.position = screen.position.value_or(
-        panelPositionFromName(settingsFile.value(kSection, QStringLiteral("Position")).toStdString())
-            .value_or(PanelPosition::Auto));
-    choice.mondayFirst = screen.mondayFirst.value_or(
-        settingsFile.value(kSection, QStringLiteral("WeekStart")) == QLatin1String("monday"));
+        panelPositionFromName(settingsFile.panelPosition().toStdString()).value_or(PanelPosition::Auto));
+    choice.mondayFirst = screen.mondayFirst.value_or(settingsFile.weekStart() == QLatin1String("monday"));
     choice.today = screen.todayGiven ? screen.today : std::optional<QDate>(today);
     const ScreenCorner icons = screenGiven
         ? ScreenCorner::TopLeft
@@ -263,23 +258,21 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
     }
 
     // Stored with the values of the wallpaper itself, in the same single write.
-    settingsFile.setValue(kSection, QStringLiteral("Picture"), picturePath);
-    settingsFile.setValue(kSection, QStringLiteral("Layout"),
-        a.kind == CalendarKind::Month ? QStringLiteral("month") : QStringLiteral("year"));
-    if (screen.position)
-        settingsFile.setValue(kSection, QStringLiteral("Position"),
-            QString::fromUtf8(panelPositionName(*screen.position).data(),
-                qsizetype(panelPositionName(*screen.position).size())));
+    settingsFile.setWallpaperPicture(picturePath);
+    settingsFile.setWallpaperLayout(
+        a.kind == CalendarKind::Month ? Settings::Layout::Month : Settings::Layout::Year);
+    if (screen.position) {
+        const std::string_view name = panelPositionName(*screen.position);
+        settingsFile.setPanelPosition(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    }
     if (screen.mondayFirst)
-        settingsFile.setValue(kSection, QStringLiteral("WeekStart"),
-            *screen.mondayFirst ? QStringLiteral("monday") : QStringLiteral("sunday"));
+        settingsFile.setWeekStart(*screen.mondayFirst ? QStringLiteral("monday") : QStringLiteral("sunday"));
 
     const ExecutableFolder folder;
     const WallpaperFileLocation location(folder, WallpaperFileLocation::defaultDataFolder());
-    SettingsRegistryStore store(settingsFile);
     PerMonitorDesktop perMonitor(desktop, spanned);
-    WallpaperSettings settings(store, perMonitor);
-    RecordingMessageSink noWindow;
+    WallpaperSettings settings(settingsFile, perMonitor);
+    SilentMessageSink noWindow;
     ProgramState state;
     state.orientation = areas.front().geometry.height() > areas.front().geometry.width()
         ? Orientation::Portrait

@@ -3,28 +3,48 @@
 #include "commandhelp.h"
 #include "exitstatus.h"
 #include "textcommands.h"
+#include "version.h"
 
 #include <QCommandLineParser>
 
-#include <cstring>
 #include <optional>
 #include <ostream>
 
 namespace solnea {
 
-bool windowPlatformAvailable(int argc, char **argv)
+QStringList withoutQtOptions(int argc, char **argv)
 {
-    for (const char *variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        if (!qEnvironmentVariableIsEmpty(variable))
-            return true;
+    // QGuiApplication's and QApplication's options; Qt takes them with one dash or two.
+    static const QStringList withValue = {"platform", "platformpluginpath", "platformtheme", "plugin",
+        "qwindowgeometry", "geometry", "qwindowtitle", "title", "qwindowicon", "icon", "session", "display",
+        "name", "style", "stylesheet", "qwindowscreen", "qmljsdebugger"};
+    static const QStringList flags = {"reverse", "testability", "nograb", "dograb", "sync", "widgetcount"};
+    QStringList words;
+    for (int i = 0; i < argc; ++i) {
+        const QString word = QString::fromLocal8Bit(argv[i]);
+        if (i == 0 || !word.startsWith(u'-') || word == u"-" || word == u"--") {
+            words << word;
+            if (word == u"--") {
+                for (++i; i < argc; ++i)
+                    words << QString::fromLocal8Bit(argv[i]);
+            }
+            continue;
+        }
+        QString name = word.mid(word.startsWith(u"--") ? 2 : 1);
+        const qsizetype equals = name.indexOf(u'=');
+        const bool joined = equals >= 0;
+        if (joined)
+            name.truncate(equals);
+        if (withValue.contains(name)) {
+            if (!joined)
+                ++i; // the value follows
+            continue;
+        }
+        if (flags.contains(name) && !joined)
+            continue;
+        words << word;
     }
-    for (int i = 1; i < argc; ++i) {
-        const char *word = argv[i];
-        if (std::strcmp(word, "-platform") == 0 || std::strcmp(word, "--platform") == 0
-            || std::strncmp(word, "-platform=", 10) == 0 || std::strncmp(word, "--platform=", 11) == 0)
-            return true;
-    }
-    return false;
+    return words;
 }
 
 std::optional<int> checkWindowArguments(const QStringList &arguments, std::ostream &out, std::ostream &err)

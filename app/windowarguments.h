@@ -7,13 +7,13 @@
 
 namespace solnea {
 
-// Before QApplication: whether a window can open at all, on a display or on a platform that was
-// asked for. Without one Qt would abort; the caller says so and ends instead.
-bool windowPlatformAvailable(int argc, char **argv);
+// The words of the command line without Qt's own options (-style fusion, -platform xcb, -reverse…),
+// as QApplication will take them out: read before a display is needed, so that bad usage is told
+// the same with or without one.
+QStringList withoutQtOptions(int argc, char **argv);
 
-// After QApplication has taken Qt's own options out: at most one picture, or --help or --version
-// (written to out). nullopt when the window may open; otherwise the exit status, 2 after a
-// one-line message on err.
+// The words without Qt's options: at most one picture, or --help or --version (written to out). nullopt when
+// the window may open; otherwise the exit status, 2 after a one-line message on err.
 std::optional<int> checkWindowArguments(const QStringList &arguments, std::ostream &out, std::ostream &err);
 
 } // namespace solnea

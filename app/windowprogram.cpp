@@ -8,6 +8,7 @@
 #include "memoryrelease.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
+#include "platformchoice.h"
 #include "previewwindow.h"
 #include "previewwindowslot.h"
 #include "privateruntimefolder.h"
@@ -17,8 +18,7 @@
 #include "qtprinter.h"
 #include "savedialog.h"
 #include "screenmetrics.h"
-#include "settingsfile.h"
-#include "settingsregistrystore.h"
+#include "settings.h"
 #include "volumes.h"
 #include "wallpapercommand.h"
 #include "wallpaperfilelocation.h"
@@ -81,16 +81,22 @@ QString absoluteArgumentPath(const char *argument)
 
 int runWindowProgram(int argc, char **argv)
 {
-    if (!windowPlatformAvailable(argc, argv)) {
-        std::cerr
-            << "solnea: 画面（DISPLAY も WAYLAND_DISPLAY もありません）がないため、ウィンドウを開けません"
-               "（画面なしで描くには solnea render）\n";
+    // Usage first, so that a wrong word is exit 2 whether a display exists or not.
+    if (const auto status = checkWindowArguments(withoutQtOptions(argc, argv), std::cout, std::cerr))
+        return *status;
+    // Qt aborts with its own fatal message when no platform plugin it tries can be loaded: look
+    // before, fall back to XWayland without Qt's Wayland plugin, or say what is missing.
+    const PlatformChoice platform = choosePlatform(systemPlatformFacts(argc, argv));
+    if (!platform.problem.isEmpty()) {
+        std::cerr << platform.problem.toStdString() << '\n';
         return 1;
     }
+    if (!platform.note.isEmpty())
+        std::cerr << platform.note.toStdString() << '\n';
+    if (!platform.platforms.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform.platforms);
     const PrivateRuntimeFolder runtimeFolder;
     QApplication app(argc, argv);
-    if (const auto status = checkWindowArguments(QCoreApplication::arguments(), std::cout, std::cerr))
-        return *status;
     // Docks and task switchers match the window to its installed desktop entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.solnea.Solnea"));
     // A damaged picture in a folder is skipped in the grid; it needs no report on the terminal.
@@ -108,12 +114,11 @@ int runWindowProgram(int argc, char **argv)
     ProgramState state;
     PreviewWindowSlot preview;
 
-    SettingsFile settingsFile(SettingsFile::defaultPath());
-    SettingsRegistryStore store(settingsFile);
+    Settings settingsFile(Settings::defaultPath());
     QProcessRunner runner;
     DesktopSettingsWallpaper desktop(
         runner, QProcessEnvironment::systemEnvironment(), QDBusConnection::sessionBus());
-    WallpaperSettings settings(store, desktop);
+    WallpaperSettings settings(settingsFile, desktop);
     const WallpaperFileLocation wallpaperFile(folder, WallpaperFileLocation::defaultDataFolder());
     WallpaperCommand wallpaper(wallpaperFile, settings, messages, state);
     preview.setOnCreate([&wallpaper](PreviewWindow &form) {

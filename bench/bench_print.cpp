@@ -1,6 +1,7 @@
 // From the press of 印刷 to the job handed to CUPS, with a 24-megapixel picture, both layouts;
 // and the size of the same page written as a PDF.
 #include "mainwindowharness.h"
+#include "recordingmessagesink.h"
 #include "testpictures.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // folder of tens of thousands of pictures, a settings file of 300 MB.
 #include "picturefiles.h"
 #include "picturenames.h"
-#include "settingsfile.h"
+#include "settings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -56,16 +56,16 @@ void hugeSettingsFile(benchmark::State &state)
     file.resize(300ll << 20); // sparse
     file.close();
     for (auto _ : state)
-        benchmark::DoNotOptimize(solnea::SettingsFile(file.fileName()).start());
+        benchmark::DoNotOptimize(solnea::Settings(file.fileName()).start());
 }
 
 void saveSettings(benchmark::State &state)
 {
     QTemporaryDir dir;
-    solnea::SettingsFile settings(dir.filePath("settings.ini"));
+    solnea::Settings settings(dir.filePath("settings.ini"));
     int n = 0;
     for (auto _ : state) {
-        settings.setValue("Window", "Folder", QString::number(++n));
+        settings.setFolder(QString::number(++n));
         benchmark::DoNotOptimize(settings.save());
     }
 }

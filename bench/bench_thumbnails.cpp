@@ -4,19 +4,25 @@
 // $XDG_CACHE_HOME, so a first run is cold and a second warm.
 // Usage: bench_thumbnails grid FOLDER          (bench/thumbnails.sh runs it beside vipsthumbnail)
 //        bench_thumbnails choose FOLDER        the first picture chosen until it is ready
+//        bench_thumbnails bombs FOLDER         writes 30 BMPs of 118 bytes that claim 15000 x 15000
+//        bench_thumbnails retag CACHE          rewrites the entries under CACHE/thumbnails as another
+//                                              thumbnailer writes them (MTime with a fraction)
 #include "freedesktopthumbnailcache.h"
 #include "mainwindowharness.h"
 #include "memoryrelease.h"
 #include "thumbnailpanel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -77,12 +83,15 @@ int grid(const QString &folder, const QElapsedTimer &sinceStart)
 
     double firstScreenful = -1;
     while (h.form.thumbnailsLoading()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        // Blocks until the next event (the probe comes every 5 ms); with a time limit it would spin.
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (firstScreenful < 0 && firstScreenfulReady(h.form))
             firstScreenful = sinceStart.nsecsElapsed() / 1e6;
     }
     h.form.thumbnailPanel->repaint();
     const double last = sinceStart.nsecsElapsed() / 1e6;
+    cache.waitForWrites();
+    const double lastEntry = sinceStart.nsecsElapsed() / 1e6;
     if (firstScreenful < 0)
         firstScreenful = last;
     probe.stop();
@@ -92,6 +101,7 @@ int grid(const QString &folder, const QElapsedTimer &sinceStart)
     std::printf("window shown ms %.1f\n", shown);
     std::printf("first screenful ms %.1f\n", firstScreenful);
     std::printf("last thumbnail painted ms %.1f\n", last);
+    std::printf("last cache entry ms %.1f\n", lastEntry);
     std::printf("rebuild ms %.1f\n", last - shown);
     std::printf("longest event-loop stall ms %.1f\n", worstStall);
     std::printf("peak memory MiB %.1f\n", peak);
@@ -118,18 +128,64 @@ int choose(const QString &folder)
     return h.messages.messages.isEmpty() ? 0 : 1;
 }
 
+int bombs(const QString &folder)
+{
+    QDir().mkpath(folder);
+    for (int i = 0; i < 30; ++i) {
+        QByteArray bmp(118, '\0');
+        bmp[0] = 'B';
+        bmp[1] = 'M';
+        qToLittleEndian<quint32>(118, bmp.data() + 2);
+        qToLittleEndian<quint32>(54, bmp.data() + 10);
+        qToLittleEndian<quint32>(40, bmp.data() + 14);
+        qToLittleEndian<qint32>(15000, bmp.data() + 18);
+        qToLittleEndian<qint32>(-15000, bmp.data() + 22); // rows top down
+        qToLittleEndian<quint16>(1, bmp.data() + 26);
+        qToLittleEndian<quint16>(24, bmp.data() + 28);
+        bmp.replace(54, 64, QByteArray(64, '\x80')); // 64 bytes of rows where 675 MB are claimed
+        QFile file(QDir(folder).filePath(QStringLiteral("bomb%1.bmp").arg(i)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bmp) != bmp.size())
+            return 1;
+    }
+    return 0;
+}
+
+int retag(const QString &cacheHome)
+{
+    int count = 0;
+    for (const char *size : {"normal", "large"}) {
+        const QDir dir(cacheHome + QStringLiteral("/thumbnails/") + QLatin1String(size));
+        for (const QString &name : dir.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+            QImage entry(dir.filePath(name));
+            if (entry.isNull())
+                continue;
+            entry.setText(
+                QStringLiteral("Thumb::MTime"), entry.text(QStringLiteral("Thumb::MTime")) + ".103737");
+            entry.setText(QStringLiteral("Software"), QStringLiteral("Tumbler"));
+            count += entry.save(dir.filePath(name), "PNG") ? 1 : 0;
+        }
+    }
+    std::printf("retagged %d\n", count);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
-    if (argc < 3 || (std::strcmp(argv[1], "grid") != 0 && std::strcmp(argv[1], "choose") != 0)) {
-        std::fprintf(stderr, "usage: %s grid|choose FOLDER\n", argv[0]);
+    const std::string mode = argc >= 3 ? argv[1] : "";
+    if (mode != "grid" && mode != "choose" && mode != "bombs" && mode != "retag") {
+        std::fprintf(stderr, "usage: %s grid|choose|bombs|retag FOLDER\n", argv[0]);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString folder = QString::fromLocal8Bit(argv[2]);
-    return std::strcmp(argv[1], "grid") == 0 ? grid(folder, sinceStart) : choose(folder);
+    if (mode == "bombs")
+        return bombs(folder);
+    if (mode == "retag")
+        return retag(folder);
+    return mode == "grid" ? grid(folder, sinceStart) : choose(folder);
 }

@@ -6,6 +6,7 @@
 #include "testpictures.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -64,8 +65,14 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QString solnea = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/solnea");
     QTemporaryDir dir;
+    // A copy in a folder of its own: temp.bmp goes beside the program, never into the build.
+    const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/");
+    QDir().mkpath(dir.filePath("bin"));
+    for (const char *file : {"solnea", "solnea-qt.so"})
+        QFile::copy(built + file, dir.filePath(QStringLiteral("bin/") + file));
+    const QString solnea = dir.filePath("bin/solnea");
+    QFile::setPermissions(solnea, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // The user's own folders, GNOME's settings in a keyfile: nothing of the real session is touched.
     qputenv("HOME", QFile::encodeName(dir.filePath("home")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));

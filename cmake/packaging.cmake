@@ -5,16 +5,22 @@ set(CPACK_PACKAGE_NAME solnea)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Japanese calendars laid over photos")
-set(CPACK_PACKAGE_DESCRIPTION "Solnea makes picture calendars: pick a photo through a thumbnail \
-browser, pick a year and a month, preview the Japanese calendar laid over the photo, print it or \
-make it the wallpaper. The calendars are also on the command line (solnea cal, holidays, table).")
+# Lines within 80 columns, as Debian's control files want them.
+set(CPACK_PACKAGE_DESCRIPTION "Solnea makes picture calendars: pick a photo through a thumbnail browser,
+pick a year and a month, preview the Japanese calendar laid over the photo,
+print it or make it the desktop wallpaper. The calendars and the old
+calendar (rokuyo, solar terms) are also on the command line.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Solnea developers <solnea@users.noreply.github.com>")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads its platform plugins (xcb for the window, offscreen for the commands) and the image
-# plugins at run time, and the calendars need a Japanese font: no linked library names them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk, fonts-ipafont-gothic | fonts-japanese-gothic")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/solnea/solnea")
+# Qt loads at run time what no linked library names: its platform plugins (xcb and Wayland for the
+# window, offscreen for the commands), the image plugins (WebP, TIFF), its own translations for
+# the dialogs; and the calendars need a Japanese font.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, qt6-wayland, qt6-image-formats-plugins, qt6-translations-l10n, fonts-noto-cjk | fonts-ipafont-gothic")
+# No maintainer scripts: the private libraries need no ldconfig (cmake/installdirs.cmake).
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 include(CPack)

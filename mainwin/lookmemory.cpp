@@ -1,22 +1,10 @@
 #include "lookmemory.h"
 
-#include "settingsfile.h"
+#include "settings.h"
 
 namespace solnea {
 
-namespace {
-const QString kSection = QStringLiteral("Calendar");
-const QString kStyle = QStringLiteral("Style");
-const QString kEra = QStringLiteral("Era");
-const QString kKoyomi = QStringLiteral("Koyomi");
-
-QString yesNo(bool value)
-{
-    return value ? QStringLiteral("yes") : QStringLiteral("no");
-}
-} // namespace
-
-LookMemory::LookMemory(SettingsFile *settings)
+LookMemory::LookMemory(Settings *settings)
     : m_settings(settings)
 { }
 
@@ -25,22 +13,23 @@ CalendarLook LookMemory::look() const
     CalendarLook look;
     if (!m_settings)
         return look;
-    const auto style = calendarStyleFromName(m_settings->value(kSection, kStyle).toStdString());
+    const auto style = calendarStyleFromName(m_settings->lookStyle().toStdString());
     look.style = style.value_or(CalendarStyle::Classic);
-    look.era = m_settings->value(kSection, kEra) == QLatin1String("yes");
-    look.koyomi = m_settings->value(kSection, kKoyomi) == QLatin1String("yes");
+    look.era = m_settings->era();
+    look.koyomi = m_settings->koyomi();
     return look;
 }
 
 QString LookMemory::remember(const CalendarLook &look)
 {
-    if (!m_settings || !m_settings->writable())
-        return QString(); // a file set aside at start was told about then
-    m_settings->setValue(kSection, kStyle,
+    if (!m_settings)
+        return QString();
+    m_settings->setLookStyle(
         look.style == CalendarStyle::Legible ? QStringLiteral("legible") : QStringLiteral("classic"));
-    m_settings->setValue(kSection, kEra, yesNo(look.era));
-    m_settings->setValue(kSection, kKoyomi, yesNo(look.koyomi));
-    return m_settings->saveTellingOnce();
+    m_settings->setEra(look.era);
+    m_settings->setKoyomi(look.koyomi);
+    // Kept in memory only when the file was set aside or there is no home: told about at start.
+    return m_settings->writable() ? m_settings->saveTellingOnce() : QString();
 }
 
 } // namespace solnea

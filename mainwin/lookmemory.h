@@ -6,20 +6,20 @@
 
 namespace solnea {
 
-class SettingsFile;
+class Settings;
 
 // The calendar look chosen in the main window, kept in the program's settings file between runs.
 class LookMemory
 {
 public:
-    explicit LookMemory(SettingsFile *settings);
+    explicit LookMemory(Settings *settings);
 
     CalendarLook look() const; // the classic look where nothing (or nothing usable) is kept
     // Stores at once; a failure is told once (the returned Japanese text) until a store works again.
     QString remember(const CalendarLook &look);
 
 private:
-    SettingsFile *m_settings;
+    Settings *m_settings;
 };
 
 } // namespace solnea

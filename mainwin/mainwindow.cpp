@@ -30,6 +30,7 @@
 #include "thumbnailmaker.h"
 #include "thumbnailpanel.h"
 #include "twelvemonthwindow.h"
+#include "version.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -90,7 +91,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     , m_memory(services.settings)
     , m_lookMemory(services.settings)
 {
-    setWindowTitle(QStringLiteral("ソルネア (Ver1.43)"));
+    setWindowTitle(QStringLiteral("ソルネア (Ver" SOLNEA_VERSION ")"));
     QFont font(interfaceFontFamily());
     font.setPointSize(9);
     setFont(font);

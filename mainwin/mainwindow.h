@@ -43,7 +43,7 @@ class MemoryRelease;
 class ThumbnailCache;
 class ThumbnailLoader;
 class ThumbnailMaker;
-class SettingsFile;
+class Settings;
 class ThumbnailPanel;
 class VolumeSource;
 struct ProgramState;
@@ -60,7 +60,7 @@ struct MainWindowServices {
     ProgramState &state;
     ThumbnailCache &thumbnailCache;
     MemoryRelease &memory;
-    SettingsFile *settings = nullptr; // keeps the folder and layout between runs; none: nothing kept
+    Settings *settings = nullptr; // keeps the folder and layout between runs; none: nothing kept
     SaveDialog *saveDialog = nullptr; // where PDFに保存 asks for the file; none: no PDFs
 };
 

@@ -50,7 +50,7 @@ struct ThumbnailLoader::Job {
     {
         int file = 0;
         while (claim(&file)) {
-            QImage picture = maker.make(files[file], cell);
+            QImage picture = maker.make(files[file], cell, &cancelled);
             const QMutexLocker lock(&mutex);
             if (cancelled)
                 return;
@@ -84,7 +84,7 @@ ThumbnailLoader::ThumbnailLoader(const ThumbnailMaker &maker, QObject *parent)
 ThumbnailLoader::~ThumbnailLoader()
 {
     cancel();
-    m_pool.waitForDone(); // each thread only finishes the file it has in hand
+    m_pool.waitForDone(); // the cancelled decodes stop at their next read
 }
 
 void ThumbnailLoader::start(const QStringList &files, const QSize &cell)

@@ -16,7 +16,7 @@ class ThumbnailMaker;
 
 // Makes the thumbnails of a list of files on a pool of one thread per core, the preferred files
 // first. The results are collected on the owner's thread; a new start or cancel() drops the
-// running list at once, its threads ending after the file each has in hand.
+// running list at once: decodes in hand stop at their next read.
 class ThumbnailLoader : public QObject
 {
     Q_OBJECT

@@ -15,11 +15,11 @@ namespace {
 QImage fittedInto(const QImage &picture, const QSize &cell)
 {
     const QSize target = picture.size().scaled(cell, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    QImage fitted = picture.size() == target
-        ? picture
-        : picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return fitted.convertToFormat(
-        fitted.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    // Converted first: smooth scaling of indexed or one-bit pixels gives noise.
+    const QImage pixels = picture.convertToFormat(
+        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    return pixels.size() == target ? pixels
+                                   : pixels.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // A picture that would only be enlarged to fill the cell is too small to use.
@@ -36,7 +36,7 @@ ThumbnailMaker::ThumbnailMaker(const PictureDecoder &decoder, ThumbnailCache &ca
     , m_cache(cache)
 { }
 
-QImage ThumbnailMaker::make(const QString &path, const QSize &cell) const
+QImage ThumbnailMaker::make(const QString &path, const QSize &cell, const std::atomic<bool> *cancelled) const
 {
     // By the name's exact bytes, which Qt's own file calls would miss for names that are not UTF-8.
     struct stat file {
@@ -56,15 +56,20 @@ QImage ThumbnailMaker::make(const QString &path, const QSize &cell) const
         break;
     }
 
-    const int stored = side <= ThumbnailCache::normalSide ? ThumbnailCache::normalSide : side;
-    picture = m_decoder.embeddedThumbnail(path);
+    // Made at one of the shared cache's sizes, so that other programs can use the entry as well.
+    const int stored = side <= ThumbnailCache::normalSide ? ThumbnailCache::normalSide
+                                                          : qMax(side, int(ThumbnailCache::largeSide));
+    PictureFacts facts;
+    picture = m_decoder.embeddedThumbnail(path, &facts);
     if (picture.isNull() || !coversCell(picture, cell))
-        picture = m_decoder.thumbnail(path, QSize(stored, stored));
+        picture = m_decoder.thumbnail(path, QSize(stored, stored), &facts, cancelled);
+    if (cancelled && cancelled->load())
+        return {};
     if (picture.isNull()) {
         m_cache.storeUnreadable(path, modified);
         return {};
     }
-    m_cache.store(path, modified, picture);
+    m_cache.store(path, modified, picture, facts);
     return fittedInto(picture, cell);
 }
 

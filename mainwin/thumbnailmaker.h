@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include <atomic>
+
 class QSize;
 
 namespace solnea {
@@ -18,8 +20,9 @@ class ThumbnailMaker
 public:
     ThumbnailMaker(const PictureDecoder &decoder, ThumbnailCache &cache);
 
-    // Null when the file cannot be read as a picture. cell is in device pixels.
-    QImage make(const QString &path, const QSize &cell) const;
+    // Null when the file cannot be read as a picture, or when cancelled turned true meanwhile
+    // (nothing is then stored). cell is in device pixels.
+    QImage make(const QString &path, const QSize &cell, const std::atomic<bool> *cancelled = nullptr) const;
 
 private:
     const PictureDecoder &m_decoder;

@@ -1,50 +1,41 @@
 #include "windowmemory.h"
 
-#include "settingsfile.h"
+#include "settings.h"
 
 namespace solnea {
 
-namespace {
-const QString kSection = QStringLiteral("Window");
-const QString kFolder = QStringLiteral("Folder");
-const QString kLayout = QStringLiteral("Layout");
-} // namespace
-
-WindowMemory::WindowMemory(SettingsFile *settings)
+WindowMemory::WindowMemory(Settings *settings)
     : m_settings(settings)
 { }
 
 QString WindowMemory::folder() const
 {
-    return m_settings ? m_settings->value(kSection, kFolder) : QString();
+    return m_settings ? m_settings->folder() : QString();
 }
 
 std::optional<WindowMemory::Layout> WindowMemory::layout() const
 {
-    const QString text = m_settings ? m_settings->value(kSection, kLayout) : QString();
-    if (text == QLatin1String("year"))
-        return Layout::Year;
-    if (text == QLatin1String("month"))
-        return Layout::Month;
-    return std::nullopt;
+    const auto kept = m_settings ? m_settings->layout() : std::nullopt;
+    if (!kept)
+        return std::nullopt;
+    return *kept == Settings::Layout::Year ? Layout::Year : Layout::Month;
 }
 
 QString WindowMemory::rememberFolder(const QString &folder)
 {
-    return store(kFolder, folder);
+    if (!m_settings)
+        return QString();
+    m_settings->setFolder(folder);
+    // Kept in memory only when the file was set aside or there is no home: told about at start.
+    return m_settings->writable() ? m_settings->saveTellingOnce() : QString();
 }
 
 QString WindowMemory::rememberLayout(Layout layout)
 {
-    return store(kLayout, layout == Layout::Year ? QStringLiteral("year") : QStringLiteral("month"));
-}
-
-QString WindowMemory::store(const QString &name, const QString &value)
-{
-    if (!m_settings || !m_settings->writable())
-        return QString(); // a file set aside at start was told about then
-    m_settings->setValue(kSection, name, value);
-    return m_settings->saveTellingOnce();
+    if (!m_settings)
+        return QString();
+    m_settings->setLayout(layout == Layout::Year ? Settings::Layout::Year : Settings::Layout::Month);
+    return m_settings->writable() ? m_settings->saveTellingOnce() : QString();
 }
 
 } // namespace solnea

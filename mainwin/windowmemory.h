@@ -6,7 +6,7 @@
 
 namespace solnea {
 
-class SettingsFile;
+class Settings;
 
 // What the main window keeps between runs: the folder shown and the layout option, in the
 // program's settings file. Without a file nothing is kept.
@@ -15,7 +15,7 @@ class WindowMemory
 public:
     enum class Layout { Year, Month };
 
-    explicit WindowMemory(SettingsFile *settings);
+    explicit WindowMemory(Settings *settings);
 
     QString folder() const;
     std::optional<Layout> layout() const;
@@ -26,9 +26,7 @@ public:
     QString rememberLayout(Layout layout);
 
 private:
-    QString store(const QString &name, const QString &value);
-
-    SettingsFile *m_settings;
+    Settings *m_settings;
 };
 
 } // namespace solnea

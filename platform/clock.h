@@ -18,16 +18,4 @@ public:
     QDate today() const override { return QDate::currentDate(); }
 };
 
-class FixedClock final : public Clock
-{
-public:
-    explicit FixedClock(QDate date)
-        : m_date(date)
-    { }
-    QDate today() const override { return m_date; }
-
-private:
-    QDate m_date;
-};
-
 } // namespace solnea

@@ -83,6 +83,13 @@ DesktopSettingsWallpaper::Desktop DesktopSettingsWallpaper::detect(const QProces
         return *d;
     if (const auto d = match(env.value(QStringLiteral("DESKTOP_SESSION"))))
         return *d;
+    if (const QString current = env.value(QStringLiteral("XDG_CURRENT_DESKTOP")).toLower();
+        current.split(u':').contains(u"sway") || !env.value(QStringLiteral("SWAYSOCK")).isEmpty())
+        return Desktop::Sway;
+    // On a Wayland session DISPLAY is XWayland's: a picture on its root window is never seen.
+    if (!env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
+        || env.value(QStringLiteral("XDG_SESSION_TYPE")) == u"wayland")
+        return Desktop::Unknown;
     return env.value(QStringLiteral("DISPLAY")).isEmpty() ? Desktop::Unknown : Desktop::OtherX11;
 }
 
@@ -101,6 +108,8 @@ DesktopWallpaper::Outcome DesktopSettingsWallpaper::apply(const QString &path, W
         return {plasma(path, fit), QStringLiteral("KDE Plasma")};
     case Desktop::Lxqt:
         return {lxqt(path, fit), QStringLiteral("LXQt")};
+    case Desktop::Sway:
+        return {sway(path, fit), QStringLiteral("sway（swaymsg）")};
     case Desktop::OtherX11:
         if (fit == WallpaperFit::Spanned && m_runner.has(QStringLiteral("feh")))
             return {x11Spanned(path), QStringLiteral("X11")};
@@ -314,12 +323,25 @@ bool DesktopSettingsWallpaper::lxqt(const QString &path, WallpaperFit fit)
         .ok();
 }
 
+bool DesktopSettingsWallpaper::sway(const QString &path, WallpaperFit fit)
+{
+    // Every output; sway keeps it until its next start, when its own configuration applies again.
+    return m_runner
+        .run(QStringLiteral("swaymsg"),
+            {QStringLiteral("output"), QStringLiteral("*"), QStringLiteral("bg"), path,
+                fit == WallpaperFit::Centred ? QStringLiteral("center") : QStringLiteral("stretch")})
+        .ok();
+}
+
 bool DesktopSettingsWallpaper::x11(const QString &path, WallpaperFit fit)
 {
     if (m_runner.has(QStringLiteral("feh")))
         return m_runner
             .run(QStringLiteral("feh"),
-                {fit == WallpaperFit::Centred ? QStringLiteral("--bg-center") : QStringLiteral("--bg-scale"),
+                // --no-fehbg: the next start reads settings.ini, not a ~/.fehbg of feh's own
+                {QStringLiteral("--no-fehbg"),
+                    fit == WallpaperFit::Centred ? QStringLiteral("--bg-center")
+                                                 : QStringLiteral("--bg-scale"),
                     path}) // an absolute path: never taken for an option
             .ok();
     return m_runner

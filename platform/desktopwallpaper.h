@@ -51,9 +51,10 @@ public:
 
 // Through the desktop's own settings: GNOME (and Unity, Budgie, Pantheon), Cinnamon and MATE with
 // gsettings; XFCE with xfconf-query; KDE Plasma with its D-Bus scripting call; LXQt with
-// pcmanfm-qt; any other X11 session with feh or hsetroot. The desktop is told by
-// XDG_CURRENT_DESKTOP, then DESKTOP_SESSION. A sandboxed program, an unknown desktop and an X11
-// session without feh or hsetroot go through the desktop portal on the session bus.
+// pcmanfm-qt; sway with swaymsg; any other X11 session with feh or hsetroot. The desktop is told by
+// XDG_CURRENT_DESKTOP, then DESKTOP_SESSION. A sandboxed program, an unknown desktop, any other
+// Wayland session (never feh or hsetroot on XWayland's unseen root window) and an X11 session
+// without feh or hsetroot go through the desktop portal on the session bus.
 class DesktopSettingsWallpaper final : public DesktopWallpaper
 {
 public:
@@ -67,7 +68,7 @@ public:
     MonitorPictures monitorPictures() const override;
     Outcome applyEach(const std::vector<MonitorPicture> &pictures, WallpaperFit fit) override;
 
-    enum class Desktop { Gnome, Cinnamon, Mate, Xfce, Plasma, Lxqt, OtherX11, Unknown, Sandboxed };
+    enum class Desktop { Gnome, Cinnamon, Mate, Xfce, Plasma, Lxqt, Sway, OtherX11, Unknown, Sandboxed };
     static Desktop detect(const QProcessEnvironment &environment);
 
 private:
@@ -84,6 +85,7 @@ private:
     bool plasmaEach(const std::vector<MonitorPicture> &pictures, WallpaperFit fit);
     bool x11Spanned(const QString &path);
     bool lxqt(const QString &path, WallpaperFit fit);
+    bool sway(const QString &path, WallpaperFit fit);
     bool x11(const QString &path, WallpaperFit fit);
     bool portal(const QString &path, WallpaperFit fit);
 

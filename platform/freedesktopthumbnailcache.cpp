@@ -1,53 +1,333 @@
 #include "freedesktopthumbnailcache.h"
 
 #include "filename.h"
+#include "safefile.h"
+#include "version.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
-#include <QSaveFile>
-#include <QStandardPaths>
+#include <QRandomGenerator>
+#include <QtEndian>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <png.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
 
 namespace solnea {
 
 namespace {
 
-constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kOwnerOnlyFolder
-    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+const QByteArray kUriKey = QByteArrayLiteral("Thumb::URI");
+const QByteArray kModifiedKey = QByteArrayLiteral("Thumb::MTime");
+const QByteArray kSoftware = QByteArrayLiteral("solnea");
 
-const QString kUriKey = QStringLiteral("Thumb::URI");
-const QString kModifiedKey = QStringLiteral("Thumb::MTime");
+// An entry of 256 x 256 pixels is under 300 KB even stored without compression.
+constexpr qint64 kEntryMaxBytes = 1 << 20;
 
-// Creates folder and any missing parents, each new one for the owner only; existing folders keep
-// their mode.
-bool makeFolder(const QString &folder)
+// A folder of the cache, opened and checked on its own descriptor.
+class Folder
 {
-    const QDir dir(folder);
-    if (dir.exists())
+public:
+    Folder() = default;
+    explicit Folder(int fd)
+        : m_fd(fd)
+    { }
+    Folder(Folder &&other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1))
+    { }
+    Folder &operator=(Folder &&other) noexcept
+    {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    ~Folder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int fd() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+enum class FolderState { Usable, Missing, Unsafe };
+
+// name inside parent (a descriptor or AT_FDCWD), never through a symbolic link, and only when it
+// is the user's own and nobody else may write in it. create makes a missing one for the owner only.
+Folder openFolder(int parent, const QByteArray &name, bool create, FolderState *state)
+{
+    int fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && create) {
+        if (::mkdirat(parent, name.constData(), 0700) != 0 && errno != EEXIST) {
+            *state = FolderState::Missing;
+            return {};
+        }
+        fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        *state = errno == ENOENT ? FolderState::Missing
+                                 : FolderState::Unsafe; // ELOOP, ENOTDIR: a link or a file
+        return {};
+    }
+    Folder folder(fd);
+    struct stat info {
+    };
+    if (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH))) {
+        *state = FolderState::Unsafe;
+        return {};
+    }
+    *state = FolderState::Usable;
+    return folder;
+}
+
+// Creates the folders above the cache that are missing, each for the owner only; existing ones
+// keep their mode.
+bool makeParents(const QString &folder)
+{
+    if (QFileInfo::exists(folder))
         return true;
-    const QString parent = QFileInfo(QDir::cleanPath(folder)).path();
-    if (parent != folder && !makeFolder(parent))
+    const QString parent = QFileInfo(folder).path();
+    if (parent != folder && !makeParents(parent))
         return false;
-    return QDir().mkdir(folder, kOwnerOnlyFolder) || dir.exists();
+    return ::mkdir(encodeFileName(folder).constData(), 0700) == 0 || errno == EEXIST;
+}
+
+// The head of a PNG up to its pixels: the size and the text chunks, however they are stored.
+struct PngHead {
+    bool valid = false;
+    QSize size;
+    QHash<QByteArray, QByteArray> text;
+};
+
+QByteArray inflated(const QByteArray &deflated)
+{
+    QByteArray out;
+    z_stream stream {};
+    if (inflateInit(&stream) != Z_OK)
+        return {};
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(deflated.constData()));
+    stream.avail_in = uInt(deflated.size());
+    char buffer[4096];
+    int result = Z_OK;
+    while (result == Z_OK && out.size() < 65536) {
+        stream.next_out = reinterpret_cast<Bytef *>(buffer);
+        stream.avail_out = sizeof buffer;
+        result = inflate(&stream, Z_NO_FLUSH);
+        out.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
+    }
+    inflateEnd(&stream);
+    return result == Z_STREAM_END ? out : QByteArray();
+}
+
+PngHead readPngHead(QIODevice *device)
+{
+    PngHead head;
+    if (device->read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
+        return head;
+    for (int chunks = 0; chunks < 64; ++chunks) {
+        const QByteArray chunkHead = device->read(8);
+        if (chunkHead.size() < 8)
+            return head;
+        const quint32 length = qFromBigEndian<quint32>(chunkHead.constData());
+        const QByteArray type = chunkHead.mid(4);
+        if (type == "IDAT" || type == "IEND") {
+            head.valid = head.size.isValid();
+            return head;
+        }
+        if (length > 65536)
+            return head;
+        const QByteArray data = device->read(length);
+        if (data.size() != qsizetype(length) || !device->seek(device->pos() + 4)) // and the CRC
+            return head;
+        if (type == "IHDR" && length >= 8) {
+            const quint32 w = qFromBigEndian<quint32>(data.constData());
+            const quint32 h = qFromBigEndian<quint32>(data.constData() + 4);
+            if (w == 0 || h == 0 || w > 65535 || h > 65535)
+                return head;
+            head.size = QSize(int(w), int(h));
+            continue;
+        }
+        const qsizetype zero = data.indexOf('\0');
+        if (zero <= 0)
+            continue;
+        const QByteArray key = data.left(zero);
+        if (type == "tEXt") {
+            head.text.insert(key, data.mid(zero + 1));
+        } else if (type == "zTXt" && data.size() > zero + 2) {
+            head.text.insert(key, inflated(data.mid(zero + 2)));
+        } else if (type == "iTXt" && data.size() > zero + 3) {
+            // Compression flag and method, then a language and a translated key, each ended by zero.
+            const bool compressed = data[zero + 1] != 0;
+            const qsizetype language = data.indexOf('\0', zero + 3);
+            const qsizetype translated = language < 0 ? -1 : data.indexOf('\0', language + 1);
+            if (translated < 0)
+                continue;
+            const QByteArray value = data.mid(translated + 1);
+            head.text.insert(key, compressed ? inflated(value) : value);
+        }
+    }
+    return head;
+}
+
+// Thumb::MTime counts whole seconds; some thumbnailers add a fraction, which only says the same.
+bool sameSecond(const QByteArray &value, qint64 modified)
+{
+    const qsizetype dot = value.indexOf('.');
+    bool ok = false;
+    const qint64 seconds = (dot < 0 ? value : value.left(dot)).toLongLong(&ok);
+    return ok && seconds == modified;
+}
+
+struct Entry {
+    SafeFile file;
+    PngHead head;
+};
+
+// The entry at name in folder, with its head read, when it is a current entry for uri at
+// modified that fits within side.
+std::optional<Entry> currentEntry(
+    const Folder &folder, const QByteArray &name, const QByteArray &uri, qint64 modified, int side)
+{
+    Entry entry {SafeFile::openAt(folder.fd(), name, {kEntryMaxBytes, SafeFile::Links::Refuse}), {}};
+    if (!entry.file.isOpen())
+        return std::nullopt;
+    entry.head = readPngHead(entry.file.device());
+    const PngHead &head = entry.head;
+    if (!head.valid || head.text.value(kUriKey) != uri || !sameSecond(head.text.value(kModifiedKey), modified)
+        || qMax(head.size.width(), head.size.height()) > side)
+        return std::nullopt;
+    return entry;
+}
+
+// The PNG of an entry, written quickly: no filtering (photos' thumbnails gain little from it),
+// zlib at kCompressionLevel, the texts uncompressed as other thumbnailers write them.
+QByteArray encodePng(const QImage &source, const QList<std::pair<QByteArray, QByteArray>> &texts)
+{
+    const bool alpha = source.hasAlphaChannel();
+    const QImage image = source.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    QByteArray out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return {};
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            static_cast<QByteArray *>(png_get_io_ptr(p))
+                ->append(reinterpret_cast<const char *>(data), qsizetype(length));
+        },
+        nullptr);
+    png_set_compression_level(png, FreedesktopThumbnailCache::kCompressionLevel);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8,
+        alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+        PNG_FILTER_TYPE_BASE);
+    std::vector<png_text> chunks(static_cast<std::size_t>(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        png_text &t = chunks[static_cast<std::size_t>(i)];
+        t.compression = PNG_TEXT_COMPRESSION_NONE;
+        t.key = const_cast<char *>(texts[i].first.constData());
+        t.text = const_cast<char *>(texts[i].second.constData());
+        t.text_length = static_cast<png_size_t>(texts[i].second.size());
+    }
+    png_set_text(png, info, chunks.data(), int(chunks.size()));
+    png_write_info(png, info);
+    for (int y = 0; y < image.height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(image.constScanLine(y)));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// bytes under name in folder: a new file of our own beside it, renamed over the name. A link
+// planted at the name is replaced itself; its target is never opened.
+bool writeInto(const Folder &folder, const QByteArray &name, const QByteArray &bytes)
+{
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        fd = ::openat(
+            folder.fd(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    const bool closed = ::close(fd) == 0;
+    if (written != bytes.size() || !closed
+        || ::renameat(folder.fd(), temporary.constData(), folder.fd(), name.constData()) != 0) {
+        ::unlinkat(folder.fd(), temporary.constData(), 0);
+        return false;
+    }
+    return true;
+}
+
+QByteArray entryName(const QByteArray &uri)
+{
+    return QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex() + ".png";
 }
 
 } // namespace
 
 FreedesktopThumbnailCache::FreedesktopThumbnailCache(const QString &root)
-    : m_root(QDir::cleanPath(root))
-{ }
+    : m_root(root.isEmpty() ? QString() : QDir::cleanPath(root))
+{
+    m_writers.setMaxThreadCount(kWriterThreads);
+}
+
+FreedesktopThumbnailCache::~FreedesktopThumbnailCache()
+{
+    waitForWrites();
+}
+
+void FreedesktopThumbnailCache::waitForWrites()
+{
+    m_writers.waitForDone();
+}
 
 QString FreedesktopThumbnailCache::defaultRoot()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-        + QStringLiteral("/thumbnails");
+    // The base directory rules: a relative XDG_CACHE_HOME is ignored, and so is a relative HOME.
+    const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.startsWith(u'/'))
+        return cache + QStringLiteral("/thumbnails");
+    QString home = qEnvironmentVariable("HOME");
+    if (!home.startsWith(u'/')) {
+        const passwd *user = ::getpwuid(::getuid());
+        home = user && user->pw_dir && user->pw_dir[0] == '/' ? decodeFileName(user->pw_dir) : QString();
+    }
+    return home.isEmpty() ? QString() : home + QStringLiteral("/.cache/thumbnails");
 }
 
 QString FreedesktopThumbnailCache::failFolder()
 {
-    return QStringLiteral("fail/solnea-1.43");
+    return QStringLiteral("fail/solnea-" SOLNEA_VERSION);
 }
 
 QByteArray FreedesktopThumbnailCache::uriOf(const QString &path)
@@ -61,76 +341,140 @@ QByteArray FreedesktopThumbnailCache::uriOf(const QString &path)
 
 QString FreedesktopThumbnailCache::entryPath(const QString &folder, const QString &path) const
 {
-    const QByteArray md5 = QCryptographicHash::hash(uriOf(path), QCryptographicHash::Md5).toHex();
-    return m_root + u'/' + folder + u'/' + QString::fromLatin1(md5) + QStringLiteral(".png");
+    return m_root + u'/' + folder + u'/' + QString::fromLatin1(entryName(uriOf(path)));
 }
+
+void FreedesktopThumbnailCache::warnUnsafe(const QString &folder) const
+{
+    if (!m_warned.exchange(true))
+        qWarning("%s",
+            qPrintable(QStringLiteral("サムネイルのフォルダー %1 はシンボリックリンクか、他のユーザーのもの"
+                                      "か、他の人も書き込めるため、使いません。")
+                           .arg(folder)));
+}
+
+namespace {
+
+// The folder below root, each step checked; state tells why there is none.
+Folder openCacheFolder(const QString &root, const QString &folder, bool create, FolderState *state)
+{
+    *state = FolderState::Missing;
+    if (root.isEmpty() || (create && !makeParents(QFileInfo(root).path())))
+        return {};
+    Folder current = openFolder(AT_FDCWD, encodeFileName(root), create, state);
+    for (const QString &step : folder.split(u'/')) {
+        if (!current.isOpen())
+            return {};
+        current = openFolder(current.fd(), encodeFileName(step), create, state);
+    }
+    return current;
+}
+
+} // namespace
 
 ThumbnailCache::Lookup FreedesktopThumbnailCache::find(
     const QString &path, qint64 modified, int minimumSide, QImage *thumbnail) const
 {
-    const QString uri = QString::fromLatin1(uriOf(path));
-    // The reader's text() splits keys at the colon, so the keys are read from the decoded image.
-    const auto current = [&](const QImage &image) {
-        return !image.isNull() && image.text(kUriKey) == uri
-            && image.text(kModifiedKey) == QString::number(modified);
-    };
-    for (const auto &[folder, side] :
+    const QByteArray uri = uriOf(path);
+    const QByteArray name = entryName(uri);
+    FolderState state = FolderState::Missing;
+    for (const auto &[folderName, side] :
         {std::pair {QStringLiteral("normal"), normalSide}, std::pair {QStringLiteral("large"), largeSide}}) {
         if (side < minimumSide)
             continue;
-        QImage image = QImageReader(entryPath(folder, path), "png").read();
-        if (!current(image))
-            continue;
-        // A file manager may keep a small picture at its own size; it only counts when large enough.
-        if (qMax(image.width(), image.height()) >= qMin(minimumSide, side)) {
-            *thumbnail = std::move(image);
-            return Lookup::Found;
+        const Folder folder = openCacheFolder(m_root, folderName, false, &state);
+        if (state == FolderState::Unsafe) {
+            warnUnsafe(m_root + u'/' + folderName);
+            return Lookup::Missing;
         }
+        std::optional<Entry> entry
+            = folder.isOpen() ? currentEntry(folder, name, uri, modified, side) : std::nullopt;
+        // A file manager may keep a small picture at its own size; it only counts when large enough.
+        if (!entry || qMax(entry->head.size.width(), entry->head.size.height()) < qMin(minimumSide, side))
+            continue;
+        QIODevice *device = entry->file.device();
+        if (!device->seek(0))
+            continue;
+        QImageReader reader(device, "png");
+        QImage image = reader.read();
+        if (image.isNull())
+            continue;
+        *thumbnail = std::move(image);
+        return Lookup::Found;
     }
-    if (current(QImageReader(entryPath(failFolder(), path), "png").read()))
+    const Folder fail = openCacheFolder(m_root, failFolder(), false, &state);
+    if (fail.isOpen() && currentEntry(fail, name, uri, modified, largeSide))
         return Lookup::Unreadable;
     return Lookup::Missing;
 }
 
-bool FreedesktopThumbnailCache::writeEntry(
-    const QString &folder, const QString &path, qint64 modified, const QImage &image) const
+bool FreedesktopThumbnailCache::writeEntry(const QString &folderName, const QString &path, qint64 modified,
+    const QImage &image, const PictureFacts &facts) const
 {
     // Thumbnails of the cache's own files would only feed on themselves.
-    if (QFileInfo(path).absoluteFilePath().startsWith(m_root + u'/'))
+    if (m_root.isEmpty() || QFileInfo(path).absoluteFilePath().startsWith(m_root + u'/'))
         return false;
-    const QString target = entryPath(folder, path);
-    if (!makeFolder(QFileInfo(target).path()))
-        return false;
-    QImage tagged = image;
-    tagged.setText(kUriKey, QString::fromLatin1(uriOf(path)));
-    tagged.setText(kModifiedKey, QString::number(modified));
-    tagged.setText(QStringLiteral("Software"), QStringLiteral("solnea"));
-    // Written beside the entry and renamed over it, so readers never see half a PNG.
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(kOwnerOnlyFile);
-    QImageWriter writer(&file, "png");
-    if (!writer.write(tagged)) {
-        file.cancelWriting();
+    FolderState state = FolderState::Missing;
+    const Folder folder = openCacheFolder(m_root, folderName, true, &state);
+    if (!folder.isOpen()) {
+        if (state == FolderState::Unsafe)
+            warnUnsafe(m_root + u'/' + folderName);
         return false;
     }
-    return file.commit();
+    const QByteArray uri = uriOf(path);
+    const QByteArray name = entryName(uri);
+    // Another thumbnailer's valid entry is theirs to keep; rewriting it would only start a race.
+    const int side = folderName == QStringLiteral("normal") ? normalSide : largeSide;
+    if (currentEntry(folder, name, uri, modified, side))
+        return true;
+    QList<std::pair<QByteArray, QByteArray>> texts {
+        {kUriKey, uri}, {kModifiedKey, QByteArray::number(modified)}, {"Software", kSoftware}};
+    if (facts.bytes >= 0)
+        texts.append({"Thumb::Size", QByteArray::number(facts.bytes)});
+    if (facts.size.isValid()) {
+        texts.append({"Thumb::Image::Width", QByteArray::number(facts.size.width())});
+        texts.append({"Thumb::Image::Height", QByteArray::number(facts.size.height())});
+    }
+    if (!facts.mimeType.isEmpty())
+        texts.append({"Thumb::Mimetype", facts.mimeType});
+    const QByteArray png = encodePng(image, texts);
+    return !png.isEmpty() && writeInto(folder, name, png);
 }
 
-void FreedesktopThumbnailCache::store(const QString &path, qint64 modified, const QImage &thumbnail)
+void FreedesktopThumbnailCache::store(
+    const QString &path, qint64 modified, const QImage &thumbnail, const PictureFacts &facts)
 {
-    QImage normal = thumbnail;
-    if (qMax(normal.width(), normal.height()) > normalSide)
-        normal = normal.scaled(normalSide, normalSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    writeEntry(QStringLiteral("normal"), path, modified, normal);
+    const auto fitted = [&thumbnail](int side) {
+        return qMax(thumbnail.width(), thumbnail.height()) > side
+            ? thumbnail.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : thumbnail;
+    };
+    // A large entry smaller than the large size would only be right for a picture that small.
+    const int longer = qMax(thumbnail.width(), thumbnail.height());
+    const bool largeToo = longer > normalSide
+        && (longer >= largeSide
+            || (facts.size.isValid() && qMax(facts.size.width(), facts.size.height()) <= longer));
+    const QImage normal = fitted(normalSide);
+    const QImage large = largeToo ? fitted(largeSide) : QImage();
+    // At most kPendingWrites wait, so that entries never pile up in memory faster than they are written.
+    m_pending.acquire();
+    m_writers.start([this, path, modified, normal, large, facts] {
+        writeEntry(QStringLiteral("normal"), path, modified, normal, facts);
+        if (!large.isNull())
+            writeEntry(QStringLiteral("large"), path, modified, large, facts);
+        m_pending.release();
+    });
 }
 
 void FreedesktopThumbnailCache::storeUnreadable(const QString &path, qint64 modified)
 {
-    QImage mark(1, 1, QImage::Format_ARGB32);
-    mark.fill(Qt::transparent);
-    writeEntry(failFolder(), path, modified, mark);
+    m_pending.acquire();
+    m_writers.start([this, path, modified] {
+        QImage mark(1, 1, QImage::Format_ARGB32);
+        mark.fill(Qt::transparent);
+        writeEntry(failFolder(), path, modified, mark, {});
+        m_pending.release();
+    });
 }
 
 } // namespace solnea

@@ -2,31 +2,58 @@
 
 #include "thumbnailcache.h"
 
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <atomic>
+
 namespace solnea {
 
 // The thumbnail folders shared with file managers: normal/ (128 px) and large/ (256 px) PNGs
 // named by the MD5 of the file's URI, carrying Thumb::URI and Thumb::MTime, and fail/ entries for
 // files that cannot be read.
+//
+// The folders are shared with every program of the user, so they are trusted only as the
+// thumbnail standard says: a folder that is a symbolic link, belongs to someone else or that
+// others may write to is not used at all, and entries are written through a new file of our own
+// in the folder itself, renamed over the name, never through a link planted there.
 class FreedesktopThumbnailCache final : public ThumbnailCache
 {
 public:
     // root is the thumbnails folder itself; defaultRoot() gives $XDG_CACHE_HOME/thumbnails.
     explicit FreedesktopThumbnailCache(const QString &root = defaultRoot());
+    ~FreedesktopThumbnailCache() override;
 
     Lookup find(const QString &path, qint64 modified, int minimumSide, QImage *thumbnail) const override;
-    void store(const QString &path, qint64 modified, const QImage &thumbnail) override;
+    // Entries are encoded and written on a thread of the cache's own, so that the callers'
+    // decoding goes on meanwhile; waitForWrites() returns once all are on disk.
+    void store(
+        const QString &path, qint64 modified, const QImage &thumbnail, const PictureFacts &facts) override;
     void storeUnreadable(const QString &path, qint64 modified) override;
+    void waitForWrites();
 
+    // Null when no base folder is known: XDG_CACHE_HOME counts only when absolute, else HOME's .cache.
     static QString defaultRoot();
     static QByteArray uriOf(const QString &path);
     // The entry's path for a file in one of the size folders ("normal", "large" or the fail folder).
     QString entryPath(const QString &folder, const QString &path) const;
     static QString failFolder();
 
+    // zlib's level for the entries: the standard sets none, and level 1 makes entries some 10 %
+    // larger than the default's in a quarter of the time.
+    static constexpr int kCompressionLevel = 1;
+
 private:
-    bool writeEntry(const QString &folder, const QString &path, qint64 modified, const QImage &image) const;
+    bool writeEntry(const QString &folder, const QString &path, qint64 modified, const QImage &image,
+        const PictureFacts &facts) const;
+    void warnUnsafe(const QString &folder) const;
 
     QString m_root;
+    static constexpr int kWriterThreads = 2;
+    static constexpr int kPendingWrites = 64;
+    QThreadPool m_writers;
+    QSemaphore m_pending {kPendingWrites};
+    mutable std::atomic<bool> m_warned = false;
 };
 
 } // namespace solnea

@@ -17,12 +17,4 @@ public:
     void releaseFreedMemory() override;
 };
 
-// Counts the calls instead.
-class CountingMemoryRelease final : public MemoryRelease
-{
-public:
-    void releaseFreedMemory() override { ++calls; }
-    int calls = 0;
-};
-
 } // namespace solnea

@@ -23,20 +23,11 @@ public:
     void show(QWidget *parent, MessageIcon icon, const QString &text, const QString &title) override;
 };
 
-// Keeps the messages instead of showing them.
-class RecordingMessageSink final : public MessageSink
+// For commands without a window: they say what went wrong through their own result.
+class SilentMessageSink final : public MessageSink
 {
 public:
-    struct Message {
-        MessageIcon icon;
-        QString text;
-        QString title;
-    };
-    void show(QWidget *, MessageIcon icon, const QString &text, const QString &title) override
-    {
-        messages.append({icon, text, title});
-    }
-    QList<Message> messages;
+    void show(QWidget *, MessageIcon, const QString &, const QString &) override { }
 };
 
 } // namespace solnea

@@ -2,7 +2,7 @@
 
 #include "filename.h"
 #include "largeimage.h"
-#include "nativefiles.h"
+#include "safefile.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -11,6 +11,9 @@
 #include <QThread>
 #include <QTransform>
 #include <QWaitCondition>
+#include <QtEndian>
+
+#include <climits>
 
 #include <libexif/exif-data.h>
 
@@ -65,17 +68,45 @@ namespace {
 // Qt's own cap on one image allocation (128 MB by default) would refuse large phone photos; the
 // pixel limit checked before decoding guards against absurd sizes instead.
 constexpr int kAllocationLimitMb = 2048;
+// No format stores a side longer than this that any program here could show.
+constexpr int kMaxSide = 100'000;
+// Where a camera's EXIF segment, with its small picture, is looked for.
+constexpr qint64 kExifSearchBytes = 128 << 10;
 
-// Names that are not valid UTF-8 are opened by their bytes; Qt would look for another name.
-std::unique_ptr<QFile> open(QImageReader &reader, const QString &path)
+// The file read through a cancelled flag: once it turns true every read fails, and the format's
+// decoder stops at its next read instead of finishing a picture nobody waits for.
+class CancellableDevice final : public QIODevice
 {
-    if (!hasRawBytes(path)) {
-        reader.setFileName(path);
-        return nullptr;
+public:
+    CancellableDevice(QIODevice *file, const std::atomic<bool> *cancelled)
+        : m_file(file)
+        , m_cancelled(cancelled)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
-    std::unique_ptr<QFile> file = openForReading(path);
-    reader.setDevice(file.get());
-    return file;
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_file->size(); }
+    bool seek(qint64 pos) override { return QIODevice::seek(pos) && m_file->seek(pos); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_cancelled->load(std::memory_order_relaxed))
+            return -1;
+        return m_file->read(data, maxSize);
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice *m_file;
+    const std::atomic<bool> *m_cancelled;
+};
+
+QByteArray mimeTypeOf(const QByteArray &format)
+{
+    if (format == "jpg")
+        return QByteArrayLiteral("image/jpeg");
+    return format.isEmpty() ? QByteArray() : QByteArrayLiteral("image/") + format;
 }
 
 // What a JPEG's frame header says about the decoder's memory.
@@ -83,14 +114,38 @@ struct JpegFrame {
     bool found = false;
     bool progressive = false;
     qint64 coefficientBytes = 0; // the whole-picture coefficient buffer a progressive decode keeps
+    QSize size;
 };
 
-JpegFrame readJpegFrame(const QString &path)
+// A BMP's size as its header states it; a negative height only means rows stored top down.
+struct BmpHead {
+    QSize size;
+    bool truncated = false; // uncompressed rows that the file is too short to hold
+};
+
+BmpHead readBmpHead(QIODevice *file)
+{
+    BmpHead bmp;
+    const QByteArray head = file->peek(34);
+    if (head.size() < 34 || qFromLittleEndian<quint32>(head.constData() + 14) < 40)
+        return bmp;
+    const qint64 width = qFromLittleEndian<qint32>(head.constData() + 18);
+    const qint64 height = qAbs(qint64(qFromLittleEndian<qint32>(head.constData() + 22)));
+    bmp.size = QSize(
+        int(qBound<qint64>(-1, width, qint64(INT_MAX))), int(qBound<qint64>(-1, height, qint64(INT_MAX))));
+    const qint64 offset = qFromLittleEndian<quint32>(head.constData() + 10);
+    const int bits = qFromLittleEndian<quint16>(head.constData() + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(head.constData() + 30);
+    // Rows stored as they are (BI_RGB, BI_BITFIELDS) have a known length; Qt's reader would fill
+    // what is missing, so 118 bytes could claim hundreds of megabytes.
+    if ((compression == 0 || compression == 3) && width > 0)
+        bmp.truncated = file->size() < offset + (width * bits + 31) / 32 * 4 * height;
+    return bmp;
+}
+
+JpegFrame readJpegFrame(QIODevice *file)
 {
     JpegFrame frame;
-    const std::unique_ptr<QFile> file = openForReading(path);
-    if (!file)
-        return frame;
     // Only the markers' own heads are read: what stands before the frame (EXIF data, colour
     // profiles, tables) is stepped over, however long it is.
     const auto byte
@@ -134,6 +189,7 @@ JpegFrame readJpegFrame(const QString &path)
                 bytes += w * h * 64 * 2;
             }
             frame.found = true;
+            frame.size = QSize(width, height);
             frame.progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
             frame.coefficientBytes = bytes;
             return frame;
@@ -147,12 +203,9 @@ JpegFrame readJpegFrame(const QString &path)
 
 // Qt's GIF decoder paints every frame onto a picture of the logical screen's size, whatever size
 // the frames themselves declare.
-QSize gifScreen(const QString &path)
+QSize gifScreen(QIODevice *file)
 {
-    const std::unique_ptr<QFile> file = openForReading(path);
-    if (!file)
-        return {};
-    const QByteArray head = file->read(10);
+    const QByteArray head = file->peek(10);
     if (head.size() < 10)
         return {};
     const auto word = [&](int at) {
@@ -160,6 +213,31 @@ QSize gifScreen(const QString &path)
     };
     return QSize(word(6), word(8));
 }
+
+// What the file's own header says, read before any decoder sees it.
+struct Header {
+    JpegFrame frame; // JPEG
+    QSize gifScreen; // GIF
+    BmpHead bmp; // BMP
+};
+
+Header readHeader(QIODevice *file)
+{
+    Header header;
+    const QByteArray magic = file->peek(4);
+    if (magic.startsWith("\xFF\xD8"))
+        header.frame = readJpegFrame(file);
+    else if (magic.startsWith("GIF8"))
+        header.gifScreen = gifScreen(file);
+    else if (magic.startsWith("BM"))
+        header.bmp = readBmpHead(file);
+    file->seek(0);
+    return header;
+}
+
+// A size only the decode itself finds is counted as a large picture, and the decode may allocate
+// no more than that.
+constexpr qint64 kUnknownSizeBytes = 64ll << 20;
 
 qint64 pixelBytes(const QSize &size)
 {
@@ -179,10 +257,10 @@ int halvingsCovering(const QSize &own, const QSize &minimum)
 
 // The bytes the decoder holds to decode a picture of the given format and declared size at
 // scaledTo (its own size when invalid).
-qint64 decodeMemory(const QString &path, const QByteArray &format, const QSize &own, const QSize &scaledTo)
+qint64 decodeMemory(const Header &header, const QByteArray &format, const QSize &own, const QSize &scaledTo)
 {
     if (!own.isValid())
-        return 64ll << 20; // a size only the decode itself finds: count it as a large picture
+        return kUnknownSizeBytes;
     const bool scaled = scaledTo.isValid() && scaledTo != own;
     const qint64 result = scaled ? pixelBytes(scaledTo) : 0;
     if (format == "jpeg") {
@@ -190,11 +268,11 @@ qint64 decodeMemory(const QString &path, const QByteArray &format, const QSize &
         const int denominator = scaled ? halvingsCovering(own, scaledTo) : 1;
         const QSize decoded(
             (own.width() + denominator - 1) / denominator, (own.height() + denominator - 1) / denominator);
-        const JpegFrame frame = readJpegFrame(path);
+        const JpegFrame &frame = header.frame;
         return pixelBytes(decoded) + result + (frame.progressive ? frame.coefficientBytes : 0);
     }
     // GIF and BMP cannot decode scaled: the whole picture is held, then scaled.
-    const QSize held = format == "gif" ? own.expandedTo(gifScreen(path)) : own;
+    const QSize held = format == "gif" ? own.expandedTo(header.gifScreen) : own;
     return pixelBytes(held) + result;
 }
 
@@ -241,35 +319,71 @@ QtPictureDecoder::~QtPictureDecoder() = default;
 
 QSize QtPictureDecoder::shownJpegSize(const QString &path)
 {
-    QImageReader reader;
-    const std::unique_ptr<QFile> raw = open(reader, path);
+    SafeFile file = SafeFile::open(path, {kMaxFileBytes, SafeFile::Links::Follow});
+    if (!file.isOpen())
+        return {};
+    QImageReader reader(file.device());
     const QSize size = reader.size();
     if (reader.format() != "jpeg" || !size.isValid())
         return {};
     return reader.transformation() & QImageIOHandler::TransformationRotate90 ? size.transposed() : size;
 }
 
-QImage QtPictureDecoder::decode(const QString &path,
-    const std::function<QSize(const QImageReader &)> &scaleFor, qint64 cap, QSize *declared) const
+QString QtPictureDecoder::unreadableReason(const QString &path)
 {
-    QImageReader reader;
-    const std::unique_ptr<QFile> raw = open(reader, path);
-    reader.setAllocationLimit(kAllocationLimitMb);
+    const SafeFile file = SafeFile::open(path, {kMaxFileBytes, SafeFile::Links::Follow});
+    if (!file.isOpen())
+        return file.reason();
+    return QStringLiteral("画像として読めないか、大きすぎます");
+}
+
+QImage QtPictureDecoder::decode(const QString &path,
+    const std::function<QSize(const QImageReader &)> &scaleFor, qint64 cap, QSize *declared,
+    PictureFacts *facts, const std::atomic<bool> *cancelled) const
+{
+    SafeFile file = SafeFile::open(path, {kMaxFileBytes, SafeFile::Links::Follow});
+    if (!file.isOpen())
+        return {};
+    const Header header = readHeader(file.device());
+    std::unique_ptr<CancellableDevice> watched;
+    if (cancelled)
+        watched = std::make_unique<CancellableDevice>(file.device(), cancelled);
+    // Only the device: given a name, Qt's reader would try other suffixes and other files.
+    QImageReader reader(watched ? static_cast<QIODevice *>(watched.get()) : file.device());
     reader.setAutoTransform(true);
-    const QSize own = reader.size();
+    QSize own = reader.size();
+    const QByteArray format = reader.format();
+    // Qt leaves the size of a BMP stored top down unknown; its header states it all the same.
+    if (format == "bmp" && header.bmp.truncated)
+        return {};
+    if (!own.isValid() && format == "bmp" && header.bmp.size.isValid())
+        own = header.bmp.size;
     if (declared)
         *declared = own;
-    if (own.isValid() && static_cast<qint64>(own.width()) * own.height() > m_maxPixels)
+    if (own.isValid()
+        && (own.width() > kMaxSide || own.height() > kMaxSide
+            || static_cast<qint64>(own.width()) * own.height() > m_maxPixels))
         return {};
-    const QByteArray format = reader.format();
     if (format.isEmpty() || !reader.canRead())
         return {};
+    if (facts) {
+        facts->bytes = file.size();
+        facts->mimeType = mimeTypeOf(format);
+        if (own.isValid())
+            facts->size
+                = reader.transformation() & QImageIOHandler::TransformationRotate90 ? own.transposed() : own;
+    }
     const QSize scaledTo = scaleFor(reader);
-    const qint64 cost = decodeMemory(path, format, own, scaledTo);
+    const qint64 cost = decodeMemory(header, format, own, scaledTo);
     if (cap > 0 && cost > cap)
         return {};
+    // Where the size is known the budget has counted it; where not, the decode may take no more
+    // than the budget holds for it, so a tiny file cannot claim a huge picture.
+    reader.setAllocationLimit(own.isValid() ? kAllocationLimitMb : int(kUnknownSizeBytes >> 20));
     const bool whole = !scaledTo.isValid() || format != "jpeg";
-    if (scaledTo.isValid())
+    // Only JPEG decodes smaller; other readers would scale what they decoded, indexed or one-bit
+    // pixels included, which the callers do better after the conversion below.
+    if (scaledTo.isValid() && format == "jpeg")
         reader.setScaledSize(scaledTo);
     const qint64 held = m_budget->acquire(cost, whole);
     QImage image;
@@ -277,13 +391,21 @@ QImage QtPictureDecoder::decode(const QString &path,
     // lands on huge pages. Only JPEG: other readers may take what an image holds as a frame before.
     if (format == "jpeg")
         image = allocateLargeImage(scaledTo.isValid() ? scaledTo : own, reader.imageFormat());
-    if (!reader.read(&image))
+    if (!reader.read(&image) || (cancelled && cancelled->load()))
         image = QImage();
     m_budget->release(held, whole);
+    // Smooth scaling works on 32-bit pixels; indexed and one-bit pictures would be scaled as noise.
+    if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB
+        || image.format() == QImage::Format_Indexed8)
+        image = image.convertToFormat(
+            image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (facts && !facts->size.isValid() && !image.isNull() && !scaledTo.isValid())
+        facts->size = image.size();
     return image;
 }
 
-QImage QtPictureDecoder::thumbnail(const QString &path, const QSize &size) const
+QImage QtPictureDecoder::thumbnail(
+    const QString &path, const QSize &size, PictureFacts *facts, const std::atomic<bool> *cancelled) const
 {
     // The stored picture is fitted; after its EXIF turn it is fitted into the box once more.
     QImage image = decode(
@@ -292,7 +414,7 @@ QImage QtPictureDecoder::thumbnail(const QString &path, const QSize &size) const
             const QSize own = reader.size();
             return own.isValid() ? fitted(own, size) : QSize();
         },
-        m_thumbnailCap);
+        m_thumbnailCap, nullptr, facts, cancelled);
     if (image.isNull())
         return {};
     const QSize inBox = fitted(image.size(), size);
@@ -329,15 +451,23 @@ QImage QtPictureDecoder::covering(const QString &path, const QSize &minimum, QSi
     return image;
 }
 
-QImage QtPictureDecoder::embeddedThumbnail(const QString &path) const
+QImage QtPictureDecoder::embeddedThumbnail(const QString &path, PictureFacts *facts) const
 {
-    QImageReader reader;
-    const std::unique_ptr<QFile> raw = open(reader, path);
+    SafeFile file = SafeFile::open(path, {kMaxFileBytes, SafeFile::Links::Follow});
+    if (!file.isOpen())
+        return {};
+    // The EXIF segment is at most 64 KiB and comes before the picture's own data.
+    const QByteArray head = file.device()->read(kExifSearchBytes);
+    if (!head.startsWith("\xFF\xD8") || !file.device()->seek(0))
+        return {};
+    QImageReader reader(file.device());
     if (reader.format() != "jpeg")
         return {};
     const QSize own = reader.size();
     const std::unique_ptr<ExifData, void (*)(ExifData *)> exif(
-        exif_data_new_from_file(encodeFileName(path).constData()), exif_data_unref);
+        exif_data_new_from_data(
+            reinterpret_cast<const unsigned char *>(head.constData()), unsigned(head.size())),
+        exif_data_unref);
     if (!exif || !exif->data || exif->size == 0)
         return {};
     QImage small = QImage::fromData(exif->data, static_cast<int>(exif->size), "JPEG");
@@ -351,6 +481,11 @@ QImage QtPictureDecoder::embeddedThumbnail(const QString &path) const
     int orientation = 1;
     if (ExifEntry *entry = exif_content_get_entry(exif->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION))
         orientation = exif_get_short(entry->data, exif_data_get_byte_order(exif.get()));
+    if (facts) {
+        facts->bytes = file.size();
+        facts->mimeType = QByteArrayLiteral("image/jpeg");
+        facts->size = orientation >= 5 && orientation <= 8 ? own.transposed() : own;
+    }
     return turned(small, orientation);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "picturefacts.h"
+
 #include <QImage>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -11,15 +14,19 @@ class QSize;
 
 namespace solnea {
 
-// Decodes JPEG, BMP and GIF files. Every call may run on any thread at once; a null image means
-// the file could not be decoded (missing, damaged, not a picture, or beyond the size limits).
+// Decodes JPEG, BMP and GIF files (and what other image plugins read). Every call may run on any
+// thread at once; a null image means the file could not be decoded (missing, not a regular file,
+// damaged, not a picture, or beyond the size limits). Exactly the named file is read: nothing is
+// guessed from its suffix or tried under other names.
 class PictureDecoder
 {
 public:
     virtual ~PictureDecoder() = default;
     // The picture scaled to fit inside size with its proportions kept, decoded at the smallest size
     // the format allows. Refuses pictures whose decoding would hold more than the thumbnail cap.
-    virtual QImage thumbnail(const QString &path, const QSize &size) const = 0;
+    // facts receives what the file is; once cancelled turns true, a running decode gives up.
+    virtual QImage thumbnail(const QString &path, const QSize &size, PictureFacts *facts = nullptr,
+        const std::atomic<bool> *cancelled = nullptr) const = 0;
     // The whole picture at its own size.
     virtual QImage full(const QString &path) const = 0;
     // The picture decoded at the smallest size the format allows that still covers minimum in both
@@ -27,7 +34,7 @@ public:
     virtual QImage covering(const QString &path, const QSize &minimum, QSize *ownSize) const = 0;
     // The small picture a camera keeps in a JPEG's EXIF data, turned as the EXIF orientation says,
     // when its proportions are the picture's own; null when there is none.
-    virtual QImage embeddedThumbnail(const QString &path) const = 0;
+    virtual QImage embeddedThumbnail(const QString &path, PictureFacts *facts = nullptr) const = 0;
 };
 
 class QtPictureDecoder final : public PictureDecoder
@@ -40,10 +47,14 @@ public:
         qint64 thumbnailCapBytes = kDefaultThumbnailCapBytes);
     ~QtPictureDecoder() override;
 
-    QImage thumbnail(const QString &path, const QSize &size) const override;
+    QImage thumbnail(const QString &path, const QSize &size, PictureFacts *facts = nullptr,
+        const std::atomic<bool> *cancelled = nullptr) const override;
     QImage full(const QString &path) const override;
     QImage covering(const QString &path, const QSize &minimum, QSize *ownSize) const override;
-    QImage embeddedThumbnail(const QString &path) const override;
+    QImage embeddedThumbnail(const QString &path, PictureFacts *facts = nullptr) const override;
+
+    // Why the file cannot be read as a picture, in Japanese, for messages after a null image.
+    static QString unreadableReason(const QString &path);
 
     // The size a JPEG is shown at (its EXIF turn applied), from its header alone; invalid for
     // anything else, whose header may not tell the size decoding gives.
@@ -52,13 +63,17 @@ public:
     static constexpr qint64 kDefaultMaxPixels = 250'000'000;
     static constexpr qint64 kDefaultBudgetBytes = 192ll << 20;
     static constexpr qint64 kDefaultThumbnailCapBytes = 128ll << 20;
+    // No picture file is read past this size: a sparse file that starts like a JPEG would
+    // otherwise be read for many seconds.
+    static constexpr qint64 kMaxFileBytes = 1ll << 30;
 
 private:
     class Budget;
     // One reader for the whole decode: scaleFor picks the size to decode at from what it declares
     // (invalid: the picture's own); *declared receives the declared size.
     QImage decode(const QString &path, const std::function<QSize(const QImageReader &)> &scaleFor, qint64 cap,
-        QSize *declared = nullptr) const;
+        QSize *declared = nullptr, PictureFacts *facts = nullptr,
+        const std::atomic<bool> *cancelled = nullptr) const;
 
     qint64 m_maxPixels;
     qint64 m_thumbnailCap;

@@ -18,16 +18,4 @@ public:
     QString path() const override;
 };
 
-class FixedFolder final : public ProgramFolder
-{
-public:
-    explicit FixedFolder(QString path)
-        : m_path(std::move(path))
-    { }
-    QString path() const override { return m_path; }
-
-private:
-    QString m_path;
-};
-
 } // namespace solnea

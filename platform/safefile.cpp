@@ -30,6 +30,11 @@ SafeFile::~SafeFile() = default;
 
 SafeFile SafeFile::open(const QString &path, const Options &options)
 {
+    return openAt(AT_FDCWD, encodeFileName(path), options);
+}
+
+SafeFile SafeFile::openAt(int folder, const QByteArray &name, const Options &options)
+{
     SafeFile result;
     result.m_cap = options.maxBytes;
     const auto fail = [&result](Failure failure, int error = 0) {
@@ -37,14 +42,14 @@ SafeFile SafeFile::open(const QString &path, const Options &options)
         result.m_error = error;
         return std::move(result);
     };
-    if (path.isEmpty())
+    if (name.isEmpty())
         return fail(Failure::System, ENOENT);
     // O_NONBLOCK: opening a FIFO without a writer, or a device, must not wait; fstat below then
     // refuses it before a single read.
     int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     if (options.links == Links::Refuse)
         flags |= O_NOFOLLOW;
-    const int fd = ::open(encodeFileName(path).constData(), flags);
+    const int fd = ::openat(folder, name.constData(), flags);
     if (fd < 0) {
         const int error = errno;
         return fail(

@@ -31,6 +31,8 @@ public:
     // The name's exact bytes are opened (see filename.h); nothing is guessed from its suffix.
     static SafeFile open(const QString &path, const Options &options);
     static SafeFile open(const QString &path) { return open(path, Options {}); }
+    // name (bytes, no slash) inside the folder open as the descriptor folder.
+    static SafeFile openAt(int folder, const QByteArray &name, const Options &options);
 
     bool isOpen() const { return m_device != nullptr; }
     // Open for reading at its start; owned by this object (or taken with takeDevice()).

@@ -21,17 +21,4 @@ public:
     QString askPdfPath(QWidget *parent, const QString &suggestedName) override;
 };
 
-// Answers from a list, one per question (empty once it runs out), and keeps what was suggested.
-class ScriptedSaveDialog final : public SaveDialog
-{
-public:
-    QString askPdfPath(QWidget *, const QString &suggestedName) override
-    {
-        suggested.append(suggestedName);
-        return answers.isEmpty() ? QString() : answers.takeFirst();
-    }
-    QStringList answers;
-    QStringList suggested;
-};
-
 } // namespace solnea

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "picturefacts.h"
+
 #include <QImage>
 #include <QString>
 
@@ -16,8 +18,11 @@ public:
     // A stored thumbnail whose longer side is at least minimumSide, or the note that the file was
     // found unreadable; entries made for another modification time count as missing.
     virtual Lookup find(const QString &path, qint64 modified, int minimumSide, QImage *thumbnail) const = 0;
-    // Keeps a thumbnail of at most normalSide pixels on its longer side.
-    virtual void store(const QString &path, qint64 modified, const QImage &thumbnail) = 0;
+    // Keeps the thumbnail: normalSide pixels on its longer side, and largeSide as well when it is
+    // larger. facts fill the entry's optional fields. A valid entry another program keeps stays.
+    virtual void store(
+        const QString &path, qint64 modified, const QImage &thumbnail, const PictureFacts &facts)
+        = 0;
     virtual void storeUnreadable(const QString &path, qint64 modified) = 0;
 
     static constexpr int normalSide = 128;

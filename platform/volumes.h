@@ -25,18 +25,6 @@ public:
     QList<Volume> volumes() const override;
 };
 
-class FixedVolumes final : public VolumeSource
-{
-public:
-    explicit FixedVolumes(QList<Volume> volumes)
-        : m_volumes(std::move(volumes))
-    { }
-    QList<Volume> volumes() const override { return m_volumes; }
-
-private:
-    QList<Volume> m_volumes;
-};
-
 // Whether a file system type is a kernel pseudo file system rather than storage.
 bool isPseudoFileSystem(const QByteArray &type);
 

@@ -6,8 +6,9 @@
 namespace solnea {
 
 // Classic: the calendar as it has always been drawn. Legible: a photo-covering picture with the
-// calendar on panels sized to the area, readable over any photo.
-enum class CalendarStyle { Classic, Legible };
+// calendar on panels sized to the area, readable over any photo. Wall: the photo across the top,
+// the month on white paper below, as a printed wall calendar.
+enum class CalendarStyle { Classic, Legible, Wall };
 
 constexpr std::optional<CalendarStyle> calendarStyleFromName(std::string_view name)
 {
@@ -15,6 +16,8 @@ constexpr std::optional<CalendarStyle> calendarStyleFromName(std::string_view na
         return CalendarStyle::Classic;
     if (name == "legible")
         return CalendarStyle::Legible;
+    if (name == "wall")
+        return CalendarStyle::Wall;
     return std::nullopt;
 }
 

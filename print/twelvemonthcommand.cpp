@@ -1,12 +1,88 @@
 #include "twelvemonthcommand.h"
 
 #include "calendar.h"
+#include "japanesefont.h"
+#include "koyomi.h"
+#include "pagelayout.h"
+#include "pagerenderer.h"
 #include "pictureholder.h"
 #include "printcommand.h"
 #include "printersurface.h"
+#include "printpicture.h"
 #include "programstate.h"
 
+#include <QPageSize>
+#include <QPainter>
+
+#include <algorithm>
+#include <map>
+
 namespace solnea {
+
+namespace {
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+WallSheet wallSheetOf(const TwelveMonthPlan &plan)
+{
+    const double shortSide = std::min(plan.paperMm.width(), plan.paperMm.height());
+    const double longSide = std::max(plan.paperMm.width(), plan.paperMm.height());
+    WallSheet sheet;
+    sheet.trim = plan.landscape ? QSizeF(longSide, shortSide) * kWallUnitsPerMm
+                                : QSizeF(shortSide, longSide) * kWallUnitsPerMm;
+    sheet.bleed = std::max(0.0, plan.bleedMm) * kWallUnitsPerMm;
+    sheet.hanging = plan.hanging;
+    return sheet;
+}
+
+double monthPicturePpi(const TwelveMonthPlan &plan, int i, QSize picture)
+{
+    const WallSheet sheet = wallSheetOf(plan);
+    double ppi = printedPpi(picture, wallPhotoFrame(sheet));
+    if (i == 0 && plan.cover)
+        ppi = std::min(ppi, printedPpi(picture, wallCoverFrame(sheet), true));
+    return ppi;
+}
+
+const WallNotes *wallNotesOf(
+    const TwelveMonthPlan &plan, std::int32_t year, std::int32_t month, WallNotes &room)
+{
+    if (!plan.look.koyomi)
+        return nullptr;
+    room = WallNotes {};
+    KoyomiMonth days;
+    if (koyomiOfMonth(year, month, days) == KoyomiStatus::OutOfRange)
+        return &room;
+    for (std::int32_t d = 1; d <= days.dayCount; ++d) {
+        const KoyomiDay &day = days.days[static_cast<std::size_t>(d)];
+        WallDayNote &note = room[static_cast<std::size_t>(d)];
+        note.rokuyo = fromUtf8(rokuyoName(day.rokuyo));
+        if (day.term)
+            note.term = fromUtf8(solarTermName(*day.term));
+        if (day.lunar.day == 1)
+            note.lunar = QStringLiteral("旧") + QString::fromStdString(lunarDateText(day.lunar));
+    }
+    return &room;
+}
+
+std::vector<WallPageRef> wallPageOrder(const TwelveMonthPlan &plan)
+{
+    std::vector<WallPageRef> pages;
+    if (plan.cover)
+        pages.push_back({WallPageRef::Cover});
+    if (plan.overview == OverviewPlace::First)
+        pages.push_back({WallPageRef::Overview});
+    for (int i = 0; i < 12; ++i)
+        pages.push_back({WallPageRef::Month, i});
+    if (plan.overview == OverviewPlace::Last)
+        pages.push_back({WallPageRef::Overview});
+    return pages;
+}
 
 bool planFits(const TwelveMonthPlan &plan)
 {
@@ -19,10 +95,118 @@ TwelveMonthCommand::TwelveMonthCommand(PrinterSurface &printer, const TwelveMont
     , m_plan(plan)
 { }
 
+bool TwelveMonthCommand::runWall(const PictureSource &pictureOf)
+{
+    const WallSheet sheet = wallSheetOf(m_plan);
+    const QRectF frame = wallPhotoFrame(sheet);
+    const QRectF coverFrame = wallCoverFrame(sheet);
+    WallOptions options;
+    options.family = wallFontFamily();
+    options.era = m_plan.look.era;
+    options.weekStart = m_plan.weekStart;
+    const TextMeasure measure = wallTextMeasure(options.family);
+
+    // Each source made ready once, at no more than print detail for the largest place it takes,
+    // and kept only until its last page: the same image on every page is one object in the PDF.
+    std::map<int, QImage> ready;
+    std::array<int, 12> lastUse {};
+    for (int i = 0; i < 12; ++i) {
+        if (m_sourceOf[static_cast<std::size_t>(i)] >= 0)
+            lastUse[static_cast<std::size_t>(m_sourceOf[static_cast<std::size_t>(i)])] = i;
+    }
+    int asked = -1;
+    bool complete = true;
+    const auto sourceFor = [&](int month) -> QImage {
+        const int source = m_sourceOf[static_cast<std::size_t>(month)];
+        if (source < 0)
+            return QImage();
+        if (const auto found = ready.find(source); found != ready.end())
+            return found->second;
+        QImage picture;
+        while (asked < source) // sources come in order, each once
+            picture = pictureOf(++asked);
+        if (picture.isNull())
+            return picture;
+        double needed = kMaxPrintPpi / std::max(1.0, printedPpi(picture.size(), frame));
+        if (source == m_sourceOf[0] && m_plan.cover)
+            needed = std::max(
+                needed, kMaxPrintPpi / std::max(1.0, printedPpi(picture.size(), coverFrame, true)));
+        return ready[source] = pictureForPrint(picture, needed);
+    };
+
+    const QSizeF sheetMm(
+        sheet.trim.width() / kWallUnitsPerMm + 2 * (sheet.bleed > 0 ? sheet.bleed / kWallUnitsPerMm + 7 : 0),
+        sheet.trim.height() / kWallUnitsPerMm
+            + 2 * (sheet.bleed > 0 ? sheet.bleed / kWallUnitsPerMm + 7 : 0));
+    try {
+        const QSizeF upright(
+            std::min(sheetMm.width(), sheetMm.height()), std::max(sheetMm.width(), sheetMm.height()));
+        m_printer.setPaper(QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+        m_printer.setOrientation(m_plan.landscape ? PrinterSurface::Landscape : PrinterSurface::Portrait);
+    } catch (const PrinterFailure &) {
+        return false;
+    }
+
+    bool first = true;
+    for (const WallPageRef &ref : wallPageOrder(m_plan)) {
+        PageLayout layout;
+        if (ref.kind == WallPageRef::Month) {
+            const int source = m_sourceOf[static_cast<std::size_t>(ref.month)];
+            const QImage picture = sourceFor(ref.month);
+            if (picture.isNull() && source >= 0) {
+                complete = false;
+                break;
+            }
+            const PlannedMonth m = plannedMonth(m_plan, ref.month);
+            WallNotes room;
+            layout = layoutWallMonth(sheet, options, m.year, m.month,
+                {picture, m_plan.crops[static_cast<std::size_t>(ref.month)]},
+                wallNotesOf(m_plan, m.year, m.month, room), measure);
+            if (source >= 0 && lastUse[static_cast<std::size_t>(source)] == ref.month)
+                ready.erase(source);
+        } else if (ref.kind == WallPageRef::Cover) {
+            const QImage picture = sourceFor(0);
+            if (picture.isNull() && m_sourceOf[0] >= 0) {
+                complete = false;
+                break;
+            }
+            layout = layoutWallCover(sheet, options, m_plan.year, m_plan.startMonth, {picture}, measure);
+        } else {
+            layout = layoutWallOverview(sheet, options, m_plan.year, m_plan.startMonth, measure);
+        }
+        try {
+            if (!first)
+                m_printer.newPage();
+            first = false;
+            m_printer.paintPage([&layout, &sheetMm](QPainter &painter, QSizeF area, double) {
+                // The layout spans the whole sheet; the painter starts at the printable area.
+                const QSizeF whole = sheetMm / 25.4 * 96;
+                const QSizeF sheetSize = (area.width() > area.height()) == (whole.width() > whole.height())
+                    ? whole
+                    : whole.transposed();
+                const QPointF origin(
+                    (area.width() - sheetSize.width()) / 2, (area.height() - sheetSize.height()) / 2);
+                renderPage(painter, layout, QRectF(origin, sheetSize));
+            });
+        } catch (const PrinterFailure &) {
+            complete = false;
+            break;
+        }
+    }
+    try {
+        m_printer.endDocument();
+    } catch (const PrinterFailure &) {
+        return false;
+    }
+    return complete;
+}
+
 bool TwelveMonthCommand::run(const PictureSource &pictureOf)
 {
     if (!planFits(m_plan))
         return false;
+    if (m_plan.look.style == CalendarStyle::Wall)
+        return runWall(pictureOf);
     ProgramState state;
     MonthTable table;
     bool first = true;

@@ -1,22 +1,47 @@
 #pragma once
 
 #include "calendarstyle.h"
+#include "walllayout.h"
 
 #include <QImage>
+#include <QPointF>
+#include <QSize>
+#include <QSizeF>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace solnea {
 
 class PrinterSurface;
 
+// Where the wall calendar's twelve-month overview goes.
+enum class OverviewPlace : std::uint8_t { Last, First, None };
+
 // A wall calendar of twelve month pages from a start month on, with an optional year page first.
 struct TwelveMonthPlan {
     std::int32_t year = 0;
     std::int32_t startMonth = 1; // 4 for a fiscal year: April to March of the next year
-    bool cover = false; // the year layout of year over the first month's picture
+    bool cover = false; // the year layout of year over the first month's picture (the photo whole in wall)
     CalendarLook look;
+    // The wall look's sheet: one size and orientation for every page.
+    QSizeF paperMm {210, 297}; // portrait
+    bool landscape = false;
+    double bleedMm = 0;
+    bool hanging = false;
+    WeekStart weekStart = WeekStart::Sunday;
+    OverviewPlace overview = OverviewPlace::Last;
+    std::array<QPointF, 12> crops = filledCrops(); // where each month's frame sits in its picture
+
+    static constexpr std::array<QPointF, 12> filledCrops()
+    {
+        std::array<QPointF, 12> crops {};
+        for (QPointF &c : crops)
+            c = QPointF(0.5, 0.5);
+        return crops;
+    }
 };
 
 struct PlannedMonth {
@@ -34,9 +59,30 @@ constexpr PlannedMonth plannedMonth(const TwelveMonthPlan &plan, int i)
 // Whether the engine can build every page of the plan.
 bool planFits(const TwelveMonthPlan &plan);
 
+// The wall sheet of the plan, in layout units.
+WallSheet wallSheetOf(const TwelveMonthPlan &plan);
+
+// The resolution month i's picture of size prints at (the cover's first picture shown whole
+// counts too): below 150 ppi a print shows its pixels.
+double monthPicturePpi(const TwelveMonthPlan &plan, int i, QSize picture);
+inline constexpr double kLowPrintPpi = 150;
+inline constexpr double kMaxPrintPpi = 300;
+
+// The day notes of a month in the wall look: 六曜, 節気 and 旧暦 with --koyomi; null without.
+const WallNotes *wallNotesOf(
+    const TwelveMonthPlan &plan, std::int32_t year, std::int32_t month, WallNotes &room);
+
+// The pages of the wall look in print order: the cover, the overview first or last, the months.
+struct WallPageRef {
+    enum Kind : std::uint8_t { Cover, Overview, Month } kind;
+    int month = 0; // 0..11 for Month
+};
+std::vector<WallPageRef> wallPageOrder(const TwelveMonthPlan &plan);
+
 // Prints the plan as one document. pictureOf(i) gives month i's picture (0..11), asked for in
 // order, each once; a null picture stops the job. Each page turns to its picture as a one-page
-// month does; the year page lies landscape.
+// month does; the year page lies landscape. The wall look lays every page on one sheet size and
+// asks for each distinct picture once (see setSources), drawing the one image on all its pages.
 class TwelveMonthCommand
 {
 public:
@@ -44,12 +90,19 @@ public:
 
     TwelveMonthCommand(PrinterSurface &printer, const TwelveMonthPlan &plan);
 
+    // Wall look: month i shows source sourceOf[i] (-1: none, an empty frame); pictureOf is then
+    // asked for each source index once, in order. By default each month has its own.
+    void setSources(const std::array<int, 12> &sourceOf) { m_sourceOf = sourceOf; }
+
     // False, after what was drawn, when a picture is missing or the printer did not take the job.
     bool run(const PictureSource &pictureOf);
 
 private:
+    bool runWall(const PictureSource &pictureOf);
+
     PrinterSurface &m_printer;
     TwelveMonthPlan m_plan;
+    std::array<int, 12> m_sourceOf {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 };
 
 } // namespace solnea

@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
-# Checks a built Debian package: its files, its declared dependencies, and that the program runs
-# from the unpacked files.
+# Checks a built Debian package: lintian, its files, its declared dependencies, and that the program
+# runs from the unpacked files.
 set -euo pipefail
 deb=$1
 fail() { echo "check-package: $*" >&2; exit 1; }
 id=io.github.solnea.Solnea
 
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for path in ./usr/bin/solnea ./usr/lib/solnea/solnea-qt.so ./usr/share/applications/$id.desktop \
+for path in ./usr/bin/solnea ./usr/lib/x86_64-linux-gnu/solnea/solnea-qt.so ./usr/share/applications/$id.desktop \
     ./usr/share/metainfo/$id.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/$id.svg \
     ./usr/share/icons/hicolor/16x16/apps/$id.png ./usr/share/icons/hicolor/256x256/apps/$id.png \
-    ./usr/share/man/man1/solnea.1 ./usr/lib/systemd/user/solnea-wallpaper.timer \
-    ./usr/lib/systemd/user/solnea-wallpaper.service; do
+    ./usr/share/man/man1/solnea.1.gz ./usr/share/man/ja/man1/solnea.1.gz \
+    ./usr/share/doc/solnea/copyright ./usr/share/doc/solnea/changelog.gz \
+    ./usr/lib/systemd/user/solnea-wallpaper.timer ./usr/lib/systemd/user/solnea-wallpaper.service; do
     grep -qxF "$path" <<<"$files" || fail "the package lacks $path"
 done
 if grep -q -e '/home/' -e '/work/' -e 'build' <<<"$files"; then fail "the package holds build paths"; fi
+
+# Debian's own checker: not one error or warning (the informational tags are listed, not failed).
+lintian --version >/dev/null || fail "lintian is not installed (tools/test-packages.txt)"
+report=$(lintian --fail-on error,warning --display-level '>=info' "$deb" 2>&1) ||
+    { echo "$report" >&2; fail "lintian reports errors or warnings"; }
+grep -v 'root privileges' <<<"$report" || true
+if dpkg-deb -I "$deb" | grep -qwE 'preinst|postinst|prerm|postrm'; then fail "the package has maintainer scripts"; fi
 
 # dpkg-shlibdeps found the Qt libraries the Qt part links; the plugins Qt loads are named by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -25,7 +33,7 @@ trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 linked=$(find "$root/usr/bin" "$root/usr/lib" -type f \( -name solnea -o -name '*.so*' \) -exec objdump -p {} + |
     awk '$1 == "NEEDED" {print $2}' | sort -u)
-wanted=(qt6-qpa-plugins fonts-ipafont-gothic)
+wanted=(qt6-qpa-plugins qt6-wayland qt6-image-formats-plugins qt6-translations-l10n fonts-noto-cjk fonts-ipafont-gothic)
 for lib in $linked; do
     path=$(ldconfig -p | awk -v l="$lib" '$1 == l && !seen {print $NF; seen = 1}')
     [ -n "$path" ] || continue
@@ -40,6 +48,10 @@ for package in "${wanted[@]}"; do
     grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = solnea ] || fail "the package is not called solnea"
+# The changelog's newest entry is the package's version.
+version=$(dpkg-deb -f "$deb" Version)
+top=$(gzip -dc "$root/usr/share/doc/solnea/changelog.gz" | head -n 1)
+[[ $top == "solnea ($version) "* ]] || fail "the changelog starts with '$top', not version $version"
 apt-get install --simulate --no-install-recommends "$(realpath "$deb")" >/dev/null || fail "its dependencies cannot be installed"
 
 "$root/usr/bin/solnea" --version | grep -qx 'solnea [0-9.]*' || fail "--version"

@@ -65,7 +65,7 @@ WallpaperCommand::Result WallpaperCommand::setWallpaperFile(const QByteArray &bm
     // Whole or not at all: the desktop never reads half a picture, and a failed write leaves the
     // old file as it was.
     Result result;
-    QString reason;
+    QString reason = QStringLiteral("置ける場所がありません（ホームフォルダーがありません）。");
     for (const QString &candidate : m_location.candidates()) {
         QDir().mkpath(QFileInfo(candidate).absolutePath());
         AtomicFile file(candidate);
@@ -85,21 +85,25 @@ WallpaperCommand::Result WallpaperCommand::setWallpaperFile(const QByteArray &bm
     }
 
     const WallpaperSettings::Result stored = m_settings.setWallpaper(result.file, styleFor(orientation));
-    if (!stored.problem.isEmpty()) {
-        result.message
-            = QStringLiteral("壁紙の設定を保存できないため、壁紙を設定しませんでした。\n") + stored.problem;
-        return result;
-    }
     const DesktopWallpaper::Outcome &outcome = stored.desktop;
+    QStringList said;
     if (!outcome.applied) {
-        result.message
-            = (outcome.desktop.isEmpty()
-                      ? QStringLiteral("このデスクトップには壁紙を自動では設定できません。")
-                      : QStringLiteral("%1 に壁紙を設定できませんでした（設定用のプログラムがないか、"
-                                       "失敗しました）。")
-                            .arg(outcome.desktop))
+        said.append((outcome.desktop.isEmpty()
+                            ? QStringLiteral("このデスクトップには壁紙を自動では設定できません。")
+                            : QStringLiteral("%1 に壁紙を設定できませんでした（設定用のプログラムがないか、"
+                                             "失敗しました）。")
+                                  .arg(outcome.desktop))
             + QStringLiteral("\n画像は %1 にあります。デスクトップの設定から壁紙に選んで下さい。")
-                  .arg(QDir::toNativeSeparators(result.file));
+                  .arg(QDir::toNativeSeparators(result.file)));
+    }
+    // Unsaved values mean the next run and the monthly timer still use the old picture.
+    if (!stored.problem.isEmpty()) {
+        said.append((outcome.applied ? QStringLiteral("壁紙は設定しましたが、設定を保存できませんでした。")
+                                     : QStringLiteral("設定も保存できませんでした。"))
+            + QStringLiteral("次の起動と月ごとの壁紙の更新は前の設定のままです。\n") + stored.problem);
+    }
+    if (!said.isEmpty()) {
+        result.message = said.join(u'\n');
         return result;
     }
     result.ok = true;

@@ -1,33 +1,59 @@
 #include "wallpaperfilelocation.h"
 
+#include "basefolders.h"
 #include "filename.h"
 #include "nativefiles.h"
 #include "programfolder.h"
 
 #include <QDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace solnea {
 
-WallpaperFileLocation::WallpaperFileLocation(const ProgramFolder &programFolder, QString dataFolder)
+WallpaperFileLocation::WallpaperFileLocation(
+    const ProgramFolder &programFolder, QString dataFolder, QStringList systemPrefixes)
     : m_programFolder(programFolder)
     , m_dataFolder(std::move(dataFolder))
+    , m_systemPrefixes(std::move(systemPrefixes))
 { }
 
 QString WallpaperFileLocation::defaultDataFolder()
 {
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::homePath() + QStringLiteral("/.local/share");
-    return base + QStringLiteral("/solnea");
+    const QString base = BaseFolders::dataHome();
+    return base.isEmpty() ? QString() : base + QStringLiteral("/solnea");
+}
+
+QStringList WallpaperFileLocation::defaultSystemPrefixes()
+{
+    return {QStringLiteral("/usr"), QStringLiteral("/opt"), QStringLiteral(SOLNEA_INSTALL_PREFIX)};
+}
+
+bool WallpaperFileLocation::programFolderIsOurs(const QString &folder) const
+{
+    if (folder.isEmpty() || hasRawBytes(folder) || !canWriteFolder(folder))
+        return false;
+    // A write check alone is true for root everywhere.
+    const QString clean = QDir::cleanPath(folder);
+    for (const QString &prefix : m_systemPrefixes) {
+        const QString p = QDir::cleanPath(prefix);
+        if (p == QLatin1String("/") || clean == p || clean.startsWith(p + u'/'))
+            return false;
+    }
+    struct stat info {};
+    return ::stat(encodeFileName(folder).constData(), &info) == 0 && info.st_uid == ::geteuid()
+        && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 QStringList WallpaperFileLocation::candidates() const
 {
     QStringList paths;
     const QString folder = m_programFolder.path();
-    if (!hasRawBytes(folder) && canWriteFolder(folder))
+    if (programFolderIsOurs(folder))
         paths.append(folder + QStringLiteral("/temp.bmp"));
-    paths.append(m_dataFolder + QStringLiteral("/temp.bmp"));
+    if (!m_dataFolder.isEmpty())
+        paths.append(m_dataFolder + QStringLiteral("/temp.bmp"));
     return paths;
 }
 

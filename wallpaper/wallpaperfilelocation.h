@@ -7,24 +7,30 @@ namespace solnea {
 
 class ProgramFolder;
 
-// Where temp.bmp goes: the program's folder when the user may write there (a copy run from its
-// own folder), otherwise the program's folder under the user's data home. The desktops keep the
-// wallpaper's name as text, so a program folder whose name is not valid UTF-8 counts as
-// unwritable too.
+// Where temp.bmp goes: the program's own folder only for a copy the user runs from a folder of
+// their own (a build folder), never a system program folder (/usr, /opt, the install prefix),
+// one of another owner, or one that others may write to; otherwise the program's folder under
+// the user's data home. The desktops keep the wallpaper's name as text, so a program folder
+// whose name is not valid UTF-8 is passed over too.
 class WallpaperFileLocation
 {
 public:
-    WallpaperFileLocation(const ProgramFolder &programFolder, QString dataFolder);
+    WallpaperFileLocation(const ProgramFolder &programFolder, QString dataFolder,
+        QStringList systemPrefixes = defaultSystemPrefixes());
 
-    // $XDG_DATA_HOME/solnea, else ~/.local/share/solnea.
+    // $XDG_DATA_HOME/solnea, else ~/.local/share/solnea; empty without a home.
     static QString defaultDataFolder();
+    static QStringList defaultSystemPrefixes();
 
-    // Where to try, best first: the program's folder when it looks writable, then the data folder.
+    // Where to try, best first; empty when there is nowhere.
     QStringList candidates() const;
 
 private:
+    bool programFolderIsOurs(const QString &folder) const;
+
     const ProgramFolder &m_programFolder;
     QString m_dataFolder;
+    QStringList m_systemPrefixes;
 };
 
 } // namespace solnea

@@ -125,8 +125,9 @@ TEST(TableCommand, CountThenDayColumnKind)
 TEST(CommandLine, BadArgumentsGiveOneLineAndCode2)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"cal"},
+        {"days"}, // cal alone is this month
         {"cal", "abc"},
+        {"cal", "--notes", "holidays", "2026"},
         {"cal", "2026", "13"},
         {"cal", "2026", "0"},
         {"cal", "2026", "1x"},

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, LookWords,
                    "--koyomi", "@wide.png", "@month.png"},
             0, "month.png"},
         Words {{"render", "--layout", "year", "--year", "2026", "--style", "plain", "@wide.png", "@x.png"}, 2,
-            "--style は classic か legible です: plain"},
+            "--style は classic、legible か wall です: plain"},
         Words {{"print", "--layout", "month", "--year", "2026", "--month", "5", "--style", "legible",
                    "@wide.png", "--pdf", "@month.pdf"},
             0, "month.pdf"}));

@@ -2,6 +2,7 @@
 // folders it touches.
 #include "commandline.h"
 #include "quietqtmessages.h"
+#include "version.h"
 #include "windowarguments.h"
 
 #include <gtest/gtest.h>
@@ -382,4 +383,45 @@ TEST(WindowArguments, OnePictureOrHelpAndNoUnknownOption)
         EXPECT_EQ(out.str().rfind(text, 0), 0u) << out.str();
         EXPECT_EQ(err.str().empty(), code != 2) << err.str();
     }
+}
+
+// A run cut short leaves no runtime folder behind: a closed pipe ends it by its signal, and the
+// folder of a run killed outright is removed by the next one, while a running one's stays.
+TEST(Program, CutRunsLeaveNoRuntimeFolder)
+{
+    const fs::path tmp = freshFolder("solnea-cut-tmp");
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const fs::path killedRun = tmp / ("solnea-" + std::to_string(ended) + "-AbCdEf");
+    const fs::path runningRun = tmp / ("solnea-" + std::to_string(::getpid()) + "-GhIjKl");
+    fs::create_directories(killedRun);
+    writeFile(killedRun / "socket", "x");
+    fs::create_directories(runningRun);
+
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        ::unsetenv("XDG_RUNTIME_DIR");
+        ::signal(SIGPIPE, SIG_DFL);
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::close(pipeFds[0]);
+        std::vector<std::string> words = {SOLNEA_EXECUTABLE, "render", "--layout", "month", "--year", "2026",
+            "--month", "5", kSamples + "/sample-landscape.jpg", "-"};
+        auto argv = argvOf(words);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    char first[10];
+    EXPECT_EQ(::read(pipeFds[0], first, sizeof first), ssize_t(sizeof first)); // like head -c 10
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+    EXPECT_EQ(namesIn(tmp), std::set<std::string> {runningRun.filename().string()});
 }

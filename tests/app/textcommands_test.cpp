@@ -3,6 +3,7 @@
 #include "displaywidth.h"
 #include "helptable.h"
 #include "textcommands.h"
+#include "version.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,11 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 desktop=$prefix/share/applications/$id.desktop
 desktop-file-validate "$desktop"
-appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
+# Strict: every warning fails; offline, so the screenshot's and the URLs' reachability is not checked.
+appstreamcli validate --strict --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 grep -qx 'Exec=solnea %f' "$desktop" || fail "the desktop entry does not start solnea"
 grep -qx "Icon=$id" "$desktop" || fail "the desktop entry names another icon"
-for key in 'Name' 'Name\[ja\]' 'Comment' 'Comment\[ja\]' 'Categories=.*Graphics;.*Office;' 'MimeType=.*image/jpeg;.*image/png;'; do
+for key in 'Name' 'Name\[ja\]' 'Comment' 'Comment\[ja\]' 'Categories=Graphics;Photography;$' 'StartupWMClass=solnea$' 'MimeType=.*image/jpeg;.*image/png;'; do
     grep -q "^$key" "$desktop" || fail "the desktop entry lacks $key"
 done
 
@@ -25,13 +26,26 @@ for size in 16 22 24 32 48 64 128 256; do
     file "$png" | grep -q "PNG image data, $size x $size," || fail "no ${size}x${size} icon"
 done
 
-# The man page covers the window program and every command (roff escapes taken out).
-man=$(sed 's/\\//g' "$prefix/share/man/man1/solnea.1")
+# The manuals, in English and in Japanese, are compressed, cover the window program and every
+# command, pass the linters and fit 80 columns.
+for page in man1/solnea.1.gz ja/man1/solnea.1.gz; do
+    test -s "$prefix/share/man/$page" || fail "no $page"
+    gzip -dc "$prefix/share/man/$page" | grep -q '@PROJECT_VERSION@' && fail "$page has no version"
+    if command -v mandoc >/dev/null; then
+        lint=$(gzip -dc "$prefix/share/man/$page" | mandoc -Tlint -W warning 2>&1) || { echo "$lint"; fail "mandoc: $page"; }
+    fi
+    warnings=$(gzip -dc "$prefix/share/man/$page" | LC_ALL=C.UTF-8 groff -ww -z -man -k -Tutf8 2>&1) || true
+    [ -z "$warnings" ] || { echo "$warnings"; fail "groff warns on $page"; }
+    width=$(LC_ALL=C.UTF-8 MANWIDTH=80 MAN_KEEP_FORMATTING= man -l "$prefix/share/man/$page" 2>/dev/null | col -b | wc -L)
+    [ "$width" -le 80 ] || fail "$page is $width columns wide"
+done
+man=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$prefix/share/man/man1/solnea.1.gz" 2>/dev/null | col -b)
 for word in 'solnea cal' 'solnea holidays' 'solnea table' 'solnea days' 'solnea render' 'solnea print' \
     'solnea wallpaper' '--help' '--version' '-style' 'solnea-wallpaper.timer' 'NO_COLOR'; do
     grep -qF -- "$word" <<<"$man" || fail "the man page does not mention $word"
 done
-grep -q '@PROJECT_VERSION@' "$prefix/share/man/man1/solnea.1" && fail "the man page has no version"
+test -s "$prefix/share/doc/solnea/copyright" || fail "no copyright file"
+gzip -t "$prefix/share/doc/solnea/changelog.gz" || fail "no compressed changelog"
 
 # The daily wallpaper's user units, installed but not enabled, run the installed program.
 units=$prefix/lib/systemd/user
@@ -55,4 +69,18 @@ out=$prefix/calendar.png
 env -u DISPLAY -u WAYLAND_DISPLAY "$solnea" render --layout month --year 2026 --month 5 --screen 640x480 \
     "$build/app/sample-landscape.jpg" "$out" >/dev/null || fail "render from the installed program"
 file "$out" | grep -q 'PNG image data, 640 x' || fail "render wrote no PNG"
+# For one user: the units where systemd looks for a user's own ($XDG_DATA_HOME/systemd/user), and
+# uninstalling removes every file the install put and the program's own folders.
+home=$prefix/home
+mkdir -p "$home"
+HOME=$home cmake --install "$build" --prefix "$home/.local" >/dev/null
+test -s "$home/.local/share/systemd/user/solnea-wallpaper.timer" || fail "no user unit in ~/.local/share/systemd/user"
+test -e "$home/.local/lib/systemd" && fail "user units under ~/.local/lib, where systemd does not look"
+grep -qx "ExecStart=$home/.local/bin/solnea wallpaper --layout month" \
+    "$home/.local/share/systemd/user/solnea-wallpaper.service" || fail "the user's service names another program"
+cp "$build/install_manifest.txt" "$prefix/manifest.txt"
+cmake -DMANIFEST="$prefix/manifest.txt" -P "$(dirname "$0")/../../cmake/uninstall.cmake" >/dev/null
+left=$(find "$home/.local" -type f)
+[ -z "$left" ] || fail "uninstall left $left"
+find "$home/.local" -path '*solnea*' | grep -q . && fail "uninstall left the program's folders"
 echo "check-install: all good"

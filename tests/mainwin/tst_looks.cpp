@@ -3,7 +3,7 @@
 #include "mainwindowharness.h"
 #include "picturefolder.h"
 #include "previewwindow.h"
-#include "settingsfile.h"
+#include "settings.h"
 #include "twelvemonthassignment.h"
 #include "twelvemonthwindow.h"
 
@@ -94,13 +94,13 @@ private slots:
     {
         const QString file = m_dir.filePath("settings.ini");
         {
-            SettingsFile settings(file);
+            Settings settings(file);
             MainWindowHarness h(m_dir.path(), {.settings = &settings});
             QCOMPARE(h.form.lookPanel->look().style, CalendarStyle::Classic);
             h.form.lookPanel->legibleBox->click();
             h.form.lookPanel->eraBox->click();
         }
-        SettingsFile settings(file);
+        Settings settings(file);
         MainWindowHarness h(m_dir.path(), {.settings = &settings});
         const CalendarLook look = h.form.lookPanel->look();
         QCOMPARE(look.style, CalendarStyle::Legible);

@@ -16,6 +16,7 @@
 #include "screenmetrics.h"
 #include "testpictures.h"
 #include "thumbnailpanel.h"
+#include "version.h"
 #include "volumes.h"
 
 #include <QApplication>
@@ -66,7 +67,7 @@ private slots:
         QTemporaryDir dir;
         Harness h(dir.path());
         MainWindow &f = h.form;
-        QCOMPARE(f.windowTitle(), QStringLiteral("ソルネア (Ver1.43)"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("ソルネア (Ver" SOLNEA_VERSION ")"));
         QCOMPARE(f.size(), QSize(668, 424));
         QCOMPARE(f.yearBox->currentText(), QStringLiteral("2011"));
         QCOMPARE(f.yearBox->count(), 21);

@@ -4,6 +4,7 @@
 #include "mainwindowharness.h"
 #include "previewwindow.h"
 #include "previewwindowslot.h"
+#include "version.h"
 #include "xvfbserver.h"
 
 #include <QApplication>
@@ -102,7 +103,7 @@ QString waitForWindow(const QString &title, bool prefix = false)
     return window;
 }
 
-const QString kMainTitle = QStringLiteral("ソルネア (Ver1.43)");
+const QString kMainTitle = QStringLiteral("ソルネア (Ver" SOLNEA_VERSION ")");
 
 } // namespace
 

@@ -4,7 +4,7 @@
 #include "mainwindowharness.h"
 #include "picturefolder.h"
 #include "previewwindow.h"
-#include "settingsfile.h"
+#include "settings.h"
 #include "startfolder.h"
 #include "thumbnailpanel.h"
 
@@ -67,7 +67,7 @@ private slots:
         testing::writePictures(pictures + "/trip", {"c.jpg"});
         const QString settingsPath = m_home.filePath(".config/solnea/settings.ini");
         {
-            SettingsFile settings(settingsPath);
+            Settings settings(settingsPath);
             testing::HarnessOptions options;
             options.settings = &settings;
             MainWindowHarness h("/usr/bin", options); // not the user's to write
@@ -80,7 +80,7 @@ private slots:
             h.form.monthLayoutOption->click();
             QVERIFY(h.messages.messages.isEmpty());
         }
-        SettingsFile settings(settingsPath);
+        Settings settings(settingsPath);
         testing::HarnessOptions options;
         options.settings = &settings;
         MainWindowHarness h("/usr/bin", options);
@@ -106,7 +106,7 @@ private slots:
         const QString picture = folderName + decodeFileName("/\xFF\xFE.png");
         QVERIFY(AtomicFile(picture).write(png));
 
-        SettingsFile settings(dir.filePath("settings.ini"));
+        Settings settings(dir.filePath("settings.ini"));
         testing::HarnessOptions options;
         options.settings = &settings;
         MainWindowHarness h(folderName, options);
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(h.form.chosenPath(), picture);
         QCOMPARE(h.preview.window().pictureHolder().picture().size(), QSize(30, 20));
         QVERIFY(h.messages.messages.isEmpty());
-        QCOMPARE(SettingsFile(settings.path()).value("Window", "Folder"), QString()); // never left it
+        QCOMPARE(Settings(settings.path()).folder(), QString()); // never left it
     }
 
     // "solnea PICTURE": its folder listed and the picture chosen.

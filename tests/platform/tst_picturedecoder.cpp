@@ -10,7 +10,31 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace solnea;
+
+namespace {
+
+// A 118-byte BMP of 24-bit pixels that claims width x height.
+bool writeTinyBmp(const QString &path, int width, int height)
+{
+    QByteArray bmp(118, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    qToLittleEndian<quint32>(118, bmp.data() + 2);
+    qToLittleEndian<quint32>(54, bmp.data() + 10);
+    qToLittleEndian<quint32>(40, bmp.data() + 14);
+    qToLittleEndian<qint32>(width, bmp.data() + 18);
+    qToLittleEndian<qint32>(height, bmp.data() + 22);
+    qToLittleEndian<quint16>(1, bmp.data() + 26);
+    qToLittleEndian<quint16>(24, bmp.data() + 28);
+    bmp.replace(54, 64, QByteArray(64, '\x80')); // 64 bytes of rows where 675 MB are claimed
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bmp) == bmp.size();
+}
+
+} // namespace
 
 class TstPictureDecoder : public QObject
 {
@@ -270,6 +294,141 @@ private slots:
         const QString path = m_dir.filePath("plain.jpg");
         QVERIFY(picturegen::photoLike(640, 480, 2).save(path));
         QVERIFY(QtPictureDecoder().embeddedThumbnail(path).isNull());
+    }
+
+    // Every way in reads exactly the file named: Qt's reader, given a name, would try the name
+    // with each picture suffix added, and '' as './.png'.
+    void readsExactlyTheNamedFile_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("name without its suffix") << "sample-landscape";
+        QTest::newRow("empty name") << "";
+    }
+
+    void readsExactlyTheNamedFile()
+    {
+        QFETCH(QString, asked);
+        QTemporaryDir dir;
+        QVERIFY(picturegen::photoLike(64, 48, 1).save(dir.filePath("sample-landscape.jpg")));
+        QVERIFY(picturegen::photoLike(64, 48, 1).save(dir.filePath(".png"), "PNG"));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QtPictureDecoder decoder;
+        QSize own;
+        const bool anyRead = !decoder.full(asked).isNull()
+            || !decoder.thumbnail(asked, QSize(50, 50)).isNull()
+            || !decoder.covering(asked, QSize(10, 10), &own).isNull()
+            || QtPictureDecoder::shownJpegSize(asked).isValid();
+        QDir::setCurrent(before);
+        QVERIFY(!anyRead);
+        QVERIFY(QtPictureDecoder::unreadableReason(dir.filePath(asked)).contains("ありません"));
+    }
+
+    // What is not a regular file, or is past the size cap, is refused before any read: a FIFO
+    // would otherwise wait for a writer for ever, a sparse file be read for many seconds.
+    void refusesWhatIsNoRegularPictureFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("FIFO") << "fifo"
+                              << "名前付きパイプ";
+        QTest::newRow("folder") << "folder"
+                                << "フォルダー";
+        QTest::newRow("device") << "device"
+                                << "デバイス";
+        QTest::newRow("sparse 2 GiB starting as a JPEG") << "sparse"
+                                                         << "大きすぎます";
+    }
+
+    void refusesWhatIsNoRegularPictureFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString path = dir.filePath("picture.jpg");
+        if (kind == "fifo") {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == "device") {
+            path = "/dev/zero";
+        } else {
+            QVERIFY(picturegen::photoLike(64, 48, 1).save(path));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.resize(2ll << 30));
+        }
+        const QtPictureDecoder decoder;
+        QSize own;
+        QVERIFY(decoder.full(path).isNull());
+        QVERIFY(decoder.thumbnail(path, QSize(50, 50)).isNull());
+        QVERIFY(decoder.covering(path, QSize(10, 10), &own).isNull());
+        QVERIFY(decoder.embeddedThumbnail(path).isNull());
+        QVERIFY(!QtPictureDecoder::shownJpegSize(path).isValid());
+        QVERIFY2(QtPictureDecoder::unreadableReason(path).contains(reason),
+            qPrintable(QtPictureDecoder::unreadableReason(path)));
+    }
+
+    // Files of some hundred bytes that claim pictures of hundreds of megabytes: refused, or
+    // decoded under no more memory than was counted for them.
+    void tinyBombsAreRefused_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("top down 15000 x -15000") << 15000 << -15000;
+        QTest::newRow("bottom up 15000 x 15000") << 15000 << 15000;
+        QTest::newRow("negative width") << -15000 << 15000;
+        QTest::newRow("absurd 2000000 x 1") << 2000000 << 1;
+    }
+
+    void tinyBombsAreRefused()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bomb.bmp");
+        QVERIFY(writeTinyBmp(path, width, height));
+        QCOMPARE(QFileInfo(path).size(), 118);
+        const QtPictureDecoder decoder;
+        QSize own;
+        QVERIFY(decoder.thumbnail(path, QSize(128, 128)).isNull());
+        QVERIFY(decoder.full(path).isNull());
+        QVERIFY(decoder.covering(path, QSize(100, 100), &own).isNull());
+    }
+
+    // A two-colour picture of fine lines is grey when made small, not black and white noise.
+    void oneBitPicturesScaleSmoothly()
+    {
+        QImage lines(400, 300, QImage::Format_Mono);
+        lines.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        for (int y = 0; y < lines.height(); ++y)
+            for (int x = 0; x < lines.width(); ++x)
+                lines.setPixel(x, y, x % 2);
+        const QString path = m_dir.filePath("lines.bmp");
+        QVERIFY(lines.save(path, "BMP"));
+        QCOMPARE(QImageReader(path).imageFormat(), QImage::Format_Mono);
+        const QImage thumb = QtPictureDecoder().thumbnail(path, QSize(100, 100));
+        QCOMPARE(thumb.size(), QSize(100, 75));
+        for (int y = 5; y < 70; y += 13) {
+            for (int x = 5; x < 95; x += 11) {
+                const int grey = qGray(thumb.pixel(x, y));
+                QVERIFY2(
+                    grey > 80 && grey < 180, qPrintable(QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(grey)));
+            }
+        }
+    }
+
+    void cancelledThumbnailGivesUp()
+    {
+        const QString path = m_dir.filePath("cancel.jpg");
+        QVERIFY(picturegen::photoLike(2000, 1500, 3).save(path));
+        const std::atomic<bool> cancelled = true;
+        const QtPictureDecoder decoder;
+        QVERIFY(decoder.thumbnail(path, QSize(100, 100), nullptr, &cancelled).isNull());
+        PictureFacts facts;
+        QCOMPARE(decoder.thumbnail(path, QSize(100, 100), &facts).size(), QSize(100, 75));
+        QCOMPARE(facts.size, QSize(2000, 1500));
+        QCOMPARE(facts.mimeType, QByteArray("image/jpeg"));
+        QCOMPARE(facts.bytes, QFileInfo(path).size());
     }
 
 private:

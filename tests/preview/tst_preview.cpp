@@ -13,6 +13,7 @@
 #include "programfolder.h"
 #include "programstate.h"
 #include "qtprinter.h"
+#include "recordingmessagesink.h"
 #include "screenmetrics.h"
 #include "volumes.h"
 

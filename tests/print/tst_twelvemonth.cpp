@@ -81,14 +81,14 @@ private slots:
             fiscalEra << QStringLiteral("%1年（令和%2年）%3月").arg(y).arg(y - 2018).arg(m);
             october << QStringLiteral("%1年%2月").arg(2026 + (9 + i) / 12).arg((9 + i) % 12 + 1);
         }
-        QTest::newRow("classic, twelve pictures") << QStringList() << 12 << calendarYear;
+        QTest::newRow("classic, twelve pictures") << QStringList {"--style", "classic"} << 12 << calendarYear;
         QTest::newRow("legible fiscal year, one picture")
             << QStringList {"--style", "legible", "--start-month", "4"} << 1 << fiscal;
         QTest::newRow("legible with era and cover")
             << QStringList {"--style", "legible", "--start-month", "4", "--era", "--cover", "--paper", "A3"}
             << 12 << fiscalEra;
         QTest::newRow("classic from October")
-            << QStringList {"--start-month", "10", "--paper", "B5"} << 1 << october;
+            << QStringList {"--style", "classic", "--start-month", "10", "--paper", "B5"} << 1 << october;
     }
 
     void pagesNameTheirMonthsInOrder()
@@ -193,7 +193,7 @@ private slots:
         QTest::newRow("unknown paper")
             << QStringList {"--year", "2026", "--paper", "A5", pic} << "A4、A3、B4、B5" << 2;
         QTest::newRow("unknown style")
-            << QStringList {"--year", "2026", "--style", "bold", pic} << "classic か legible" << 2;
+            << QStringList {"--year", "2026", "--style", "bold", pic} << "classic、legible か wall" << 2;
         QTest::newRow("unreadable picture")
             << QStringList {"--year", "2026", "missing.jpg"} << "画像を読み込めません" << 1;
         QTest::newRow("past the engine")

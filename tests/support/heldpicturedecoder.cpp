@@ -22,10 +22,11 @@ void HeldPictureDecoder::waitForRelease() const
         m_released.wait(&m_mutex);
 }
 
-QImage HeldPictureDecoder::thumbnail(const QString &path, const QSize &size) const
+QImage HeldPictureDecoder::thumbnail(
+    const QString &path, const QSize &size, PictureFacts *facts, const std::atomic<bool> *cancelled) const
 {
     waitForRelease();
-    return m_decoder.thumbnail(path, size);
+    return m_decoder.thumbnail(path, size, facts, cancelled);
 }
 
 QImage HeldPictureDecoder::full(const QString &path) const
@@ -40,10 +41,10 @@ QImage HeldPictureDecoder::covering(const QString &path, const QSize &minimum, Q
     return m_decoder.covering(path, minimum, ownSize);
 }
 
-QImage HeldPictureDecoder::embeddedThumbnail(const QString &path) const
+QImage HeldPictureDecoder::embeddedThumbnail(const QString &path, PictureFacts *facts) const
 {
     waitForRelease();
-    return m_decoder.embeddedThumbnail(path);
+    return m_decoder.embeddedThumbnail(path, facts);
 }
 
 } // namespace solnea::testing

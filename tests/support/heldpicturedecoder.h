@@ -16,10 +16,11 @@ public:
 
     void release();
 
-    QImage thumbnail(const QString &path, const QSize &size) const override;
+    QImage thumbnail(const QString &path, const QSize &size, PictureFacts *facts = nullptr,
+        const std::atomic<bool> *cancelled = nullptr) const override;
     QImage full(const QString &path) const override;
     QImage covering(const QString &path, const QSize &minimum, QSize *ownSize) const override;
-    QImage embeddedThumbnail(const QString &path) const override;
+    QImage embeddedThumbnail(const QString &path, PictureFacts *facts = nullptr) const override;
 
 private:
     void waitForRelease() const;

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "clock.h"
+#include "countingmemoryrelease.h"
+#include "fixedclock.h"
+#include "fixedfolder.h"
+#include "fixedvolumes.h"
 #include "mainwindow.h"
 #include "memoryrelease.h"
 #include "memorythumbnailcache.h"
@@ -10,8 +14,10 @@
 #include "programfolder.h"
 #include "programstate.h"
 #include "qtprinter.h"
+#include "recordingmessagesink.h"
 #include "savedialog.h"
 #include "screenmetrics.h"
+#include "scriptedsavedialog.h"
 #include "volumes.h"
 
 #include <QDate>
@@ -24,7 +30,7 @@ struct HarnessOptions {
     QSize screen = QSize(1024, 768);
     bool primaryScreen = false; // the real screen instead of a fixed one
     PrinterFactory *printers = nullptr; // the system's printers when null
-    SettingsFile *settings = nullptr; // nothing remembered, start in the program folder, when null
+    Settings *settings = nullptr; // nothing remembered, start in the program folder, when null
     bool settle = true; // wait for the start's thumbnails
     ThumbnailCache *thumbnailCache = nullptr; // one in memory when null
     MemoryRelease *memory = nullptr; // one that only counts when null

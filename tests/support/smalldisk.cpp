@@ -13,7 +13,7 @@ SmallDisk::SmallDisk(qint64 bytes)
 {
     if (!m_dir.isValid() || ::geteuid() != 0)
         return;
-    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0777";
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
     m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                     options.constData())
         == 0;

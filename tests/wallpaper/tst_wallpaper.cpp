@@ -1,4 +1,5 @@
 #include "desktopwallpaper.h"
+#include "fixedfolder.h"
 #include "messagesink.h"
 #include "previewcommand.h"
 #include "previewwindow.h"
@@ -6,10 +7,10 @@
 #include "processrunner.h"
 #include "programfolder.h"
 #include "programstate.h"
-#include "registrystore.h"
+#include "recordingmessagesink.h"
+#include "recordingprocessrunner.h"
 #include "screenmetrics.h"
-#include "settingsfile.h"
-#include "settingsregistrystore.h"
+#include "settings.h"
 #include "smalldisk.h"
 #include "wallpapercommand.h"
 #include "wallpaperfilelocation.h"
@@ -21,14 +22,13 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace solnea;
 using solnea::testing::fileBytes;
 using solnea::testing::SmallDisk;
-
-const QString kDesktopKey = QStringLiteral("HKEY_CURRENT_USER\\Control Panel\\Desktop");
 
 namespace {
 
@@ -55,8 +55,7 @@ struct Scene {
         : folder(programFolder)
         , location(folder, dataFolder.isEmpty() ? programFolder + QStringLiteral("/data") : dataFolder)
         , settingsFile(storePath)
-        , store(settingsFile)
-        , settings(store, desktop)
+        , settings(settingsFile, desktop)
         , command(location, settings, messages, state)
         , screen(ScreenMetrics::ofPixels(1024, 768))
     {
@@ -71,15 +70,11 @@ struct Scene {
     PreviewWindow &form() { return preview.window(); }
     QString bmp() const { return folder.path() + QStringLiteral("/temp.bmp"); }
     // As the next run of the program reads them.
-    QMap<QString, QString> values() const
-    {
-        return SettingsFile(settingsFile.path()).all().value(kDesktopKey);
-    }
+    Settings::DesktopValues values() const { return Settings(settingsFile.path()).desktop(); }
 
     FixedFolder folder;
     WallpaperFileLocation location;
-    SettingsFile settingsFile;
-    SettingsRegistryStore store;
+    Settings settingsFile;
     RecordingDesktop desktop;
     WallpaperSettings settings;
     RecordingMessageSink messages;
@@ -139,9 +134,9 @@ private slots:
             dir.filePath("registry.txt"));
         QVERIFY(s.command.setWallpaperFromPreview(s.form()));
         const auto values = s.values();
-        QCOMPARE(values.value("TileWallpaper"), style);
-        QCOMPARE(values.value("WallpaperStyle"), style);
-        QCOMPARE(values.value("Wallpaper"), s.bmp());
+        QCOMPARE(values.tile, style);
+        QCOMPARE(values.style, style);
+        QCOMPARE(values.wallpaper, s.bmp());
         QCOMPARE(s.desktop.calls.size(), 1);
         QCOMPARE(s.desktop.calls[0].path, s.bmp());
         QCOMPARE(s.desktop.calls[0].fit, style == "0" ? WallpaperFit::Centred : WallpaperFit::Stretched);
@@ -158,7 +153,7 @@ private slots:
         QVERIFY(s.command.setWallpaperFromPreview(s.form()));
         const QImage second(s.bmp());
         QVERIFY(first != second);
-        QCOMPARE(s.values().value("WallpaperStyle"), QStringLiteral("2"));
+        QCOMPARE(s.values().style, QStringLiteral("2"));
         QCOMPARE(s.desktop.calls.size(), 2);
         QCOMPARE(QDir(dir.path()).entryList({"temp.bmp*"}, QDir::Files), QStringList {"temp.bmp"});
     }
@@ -168,6 +163,9 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::newRow("missing") << "/nonexistent-solnea-folder";
         QTest::newRow("not writable") << "/proc"; // not even for root
+        QTest::newRow("a system program folder") << "/usr/bin"; // root may write there
+        QTest::newRow("others may write to it") << "world-writable";
+        QTest::newRow("another user's") << "nobody's";
     }
 
     // An installed program's folder is not the user's: temp.bmp goes to the data folder and
@@ -177,12 +175,22 @@ private slots:
         QFETCH(QString, folder);
         QTemporaryDir dir;
         const QString data = dir.filePath("share/solnea");
+        if (!folder.startsWith(u'/')) {
+            const QString made = dir.filePath(folder);
+            QVERIFY(QDir().mkdir(made));
+            if (folder == "world-writable") {
+                QVERIFY(::chmod(QFile::encodeName(made).constData(), 0777) == 0);
+            } else if (::geteuid() != 0 || ::chown(QFile::encodeName(made).constData(), 65534, 65534) != 0) {
+                QSKIP("giving a folder to another user needs root");
+            }
+            folder = made;
+        }
         Scene s(QSize(400, 300), CalendarKind::Year, folder, dir.filePath("settings.ini"), data);
         QVERIFY(s.command.setWallpaperFromPreview(s.form()));
         QVERIFY(s.messages.messages.isEmpty());
         const QString written = data + "/temp.bmp";
         QCOMPARE(QImage(written).size(), QSize(s.form().innerWidth(), s.form().innerHeight() - 5));
-        QCOMPARE(s.values().value("Wallpaper"), written);
+        QCOMPARE(s.values().wallpaper, written);
         QCOMPARE(s.desktop.calls.size(), 1);
         QCOMPARE(s.desktop.calls[0].path, written);
     }
@@ -211,8 +219,8 @@ private slots:
             QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), (QStringList {"filler", "temp.bmp"}));
     }
 
-    // The settings on a full disk: the old file stays whole, the desktop is not told, and the
-    // command does not report success.
+    // The settings on a full disk: the old file stays whole, the wallpaper is still set as asked,
+    // and the command says both instead of reporting success.
     void fullDiskKeepsTheOldSettings()
     {
         SmallDisk disk;
@@ -228,22 +236,50 @@ private slots:
 
         QVERIFY(!s.command.setWallpaperFromPreview(s.form()));
         QCOMPARE(fileBytes(disk.filePath("settings.ini")), old);
-        QCOMPARE(s.desktop.calls.size(), 1);
+        QCOMPARE(s.desktop.calls.size(), 2);
         QCOMPARE(s.messages.messages.size(), 1);
         QVERIFY2(s.messages.messages[0].text.contains("ディスクがいっぱいです"),
             qPrintable(s.messages.messages[0].text));
+        QVERIFY(s.messages.messages[0].text.contains("壁紙は設定しましたが、設定を保存できませんでした"));
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
             (QStringList {"filler", "settings.ini"}));
     }
 
-    void unwritableStoreStillSetsTheWallpaper()
+    void unsavedSettingsAreAnError_data()
     {
+        QTest::addColumn<QString>("situation");
+        QTest::newRow("read-only config folder") << "read-only";
+        QTest::newRow("config folder cannot be made") << "proc";
+        QTest::newRow("settings file set aside at start") << "set aside";
+        QTest::newRow("no home") << "no home";
+    }
+
+    // Settings that could not be written are no success: the wallpaper is set, and the message
+    // says so and that the settings were not kept (the monthly timer would use the old picture).
+    void unsavedSettingsAreAnError()
+    {
+        QFETCH(QString, situation);
         QTemporaryDir dir;
-        Scene s(QSize(400, 300), CalendarKind::Year, dir.path(), QStringLiteral("/proc/solnea/registry.txt"));
-        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
-        QVERIFY(s.values().isEmpty());
+        QString store = dir.filePath("config/solnea/settings.ini");
+        if (situation == "read-only") {
+            if (::geteuid() == 0)
+                QSKIP("root writes into a read-only folder");
+            QVERIFY(QDir().mkpath(dir.filePath("config/solnea")));
+            QVERIFY(QFile::setPermissions(dir.filePath("config/solnea"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        } else if (situation == "proc") {
+            store = QStringLiteral("/proc/solnea/settings.ini");
+        } else if (situation == "set aside") {
+            QVERIFY(QDir().mkpath(store)); // a folder at the file's name
+        } else {
+            store.clear();
+        }
+        Scene s(QSize(400, 300), CalendarKind::Year, dir.path(), store);
+        QVERIFY(!s.command.setWallpaperFromPreview(s.form()));
         QCOMPARE(s.desktop.calls.size(), 1);
-        QVERIFY(s.messages.messages.isEmpty());
+        QCOMPARE(s.messages.messages.size(), 1);
+        const QString text = s.messages.messages[0].text;
+        QVERIFY2(text.contains("壁紙は設定しましたが、設定を保存できませんでした"), qPrintable(text));
+        QFile::setPermissions(dir.filePath("config/solnea"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void noDesktopTellsWhereThePictureIs()
@@ -254,7 +290,7 @@ private slots:
         QVERIFY(!s.command.setWallpaperFromPreview(s.form()));
         QCOMPARE(s.messages.messages.size(), 1);
         QVERIFY(s.messages.messages[0].text.contains(s.bmp()));
-        QCOMPARE(s.values().value("TileWallpaper"), QStringLiteral("2")); // the settings were still written
+        QCOMPARE(s.values().tile, QStringLiteral("2")); // the settings were still written
     }
 
     void menuCommandsOfTheWindow()
@@ -271,29 +307,6 @@ private slots:
         QTRY_VERIFY(!form);
     }
 
-    void storeKeepsItsValuesAndText()
-    {
-        QTemporaryDir dir;
-        SettingsFile file(dir.filePath("r/settings.ini"));
-        SettingsRegistryStore store(file);
-        RegKey key = 0;
-        QCOMPARE(store.RegOpenKeyEx(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_SET_VALUE, &key),
-            ERROR_SUCCESS);
-        QCOMPARE(
-            store.RegSetValueEx(key, "Wallpaper", 0, REG_SZ, "/home/ユーザー/a\\b\nc.bmp"), ERROR_SUCCESS);
-        QCOMPARE(store.RegSetValueEx(key, "TileWallpaper", 0, REG_SZ, "0"), ERROR_SUCCESS);
-        QCOMPARE(store.RegFlushKey(key), ERROR_SUCCESS);
-        QCOMPARE(store.RegCloseKey(key), ERROR_SUCCESS);
-        QCOMPARE(store.RegSetValueEx(key, "x", 0, REG_SZ, "1"), ERROR_INVALID_HANDLE); // closed
-        const auto values = SettingsFile(file.path()).all().value(kDesktopKey);
-        QCOMPARE(values.value("Wallpaper"), QStringLiteral("/home/ユーザー/a\\b\nc.bmp"));
-        QCOMPARE(values.value("TileWallpaper"), QStringLiteral("0"));
-        const QString text = QString::fromUtf8(fileBytes(file.path()));
-        QVERIFY(text.contains("[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"));
-        QVERIFY(text.contains("TileWallpaper=0\n"));
-        QCOMPARE(store.RegOpenKeyEx(0x12345678, "x", 0, KEY_SET_VALUE, &key), ERROR_INVALID_PARAMETER);
-    }
-
     // One use of the command reads the settings once and writes them once.
     void oneWriteForTheThreeValues()
     {
@@ -303,7 +316,7 @@ private slots:
         s.settingsFile.setBeforeCommit([&commits] { ++commits; });
         QVERIFY(s.command.setWallpaperFromPreview(s.form()));
         QCOMPARE(commits, 1);
-        QCOMPARE(s.values().size(), 3);
+        QCOMPARE(s.values().wallpaper, s.bmp());
     }
 
     void storeSurvivesACrashMidWrite()
@@ -311,8 +324,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("settings.ini");
         {
-            SettingsFile file(path);
-            file.setValue(kDesktopKey, "WallpaperStyle", "2");
+            Settings file(path);
+            file.setDesktop({"2", "2", "/a.bmp"});
             QVERIFY(file.save());
         }
         const QByteArray old = fileBytes(path);
@@ -320,9 +333,9 @@ private slots:
         const pid_t child = fork();
         if (child == 0) {
             // The process dies with the new file written but not yet in place.
-            SettingsFile file(path);
+            Settings file(path);
             file.setBeforeCommit([] { raise(SIGKILL); });
-            file.setValue(kDesktopKey, "WallpaperStyle", "0");
+            file.setDesktop({"0", "0", "/a.bmp"});
             file.save();
             _exit(0);
         }
@@ -330,7 +343,7 @@ private slots:
         QCOMPARE(waitpid(child, &status, 0), child);
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         QCOMPARE(fileBytes(path), old);
-        QCOMPARE(SettingsFile(path).value(kDesktopKey, "WallpaperStyle"), QStringLiteral("2"));
+        QCOMPARE(Settings(path).desktop().style, QStringLiteral("2"));
     }
 
     void desktopDetection_data()
@@ -373,9 +386,16 @@ private slots:
         QTest::newRow("nothing") << ""
                                  << ""
                                  << "" << int(D::Unknown);
-        QTest::newRow("unknown name, X11") << "Sway"
+        QTest::newRow("unknown name, X11") << "i3"
                                            << ""
                                            << ":1" << int(D::OtherX11);
+        QTest::newRow("sway") << "sway"
+                              << ""
+                              << ":1" << int(D::Sway);
+        // DISPLAY is XWayland's there: never the X11 root-window tools.
+        QTest::newRow("other Wayland session, XWayland") << "Hyprland"
+                                                         << ""
+                                                         << ":1" << int(D::Unknown);
     }
 
     void desktopDetection()
@@ -391,7 +411,35 @@ private slots:
             env.insert("DESKTOP_SESSION", session);
         if (!display.isEmpty())
             env.insert("DISPLAY", display);
+        if (current == u"sway" || current == u"Hyprland")
+            env.insert("WAYLAND_DISPLAY", "wayland-1");
         QCOMPARE(int(DesktopSettingsWallpaper::detect(env)), desktop);
+    }
+
+    // Under a Wayland compositor feh would draw on XWayland's root window, which nobody sees, and
+    // report success: without a portal the outcome is a failure and no X11 tool runs.
+    void waylandSessionWithoutPortalFails_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("WAYLAND_DISPLAY") << "WAYLAND_DISPLAY"
+                                         << "wayland-0";
+        QTest::newRow("XDG_SESSION_TYPE") << "XDG_SESSION_TYPE"
+                                          << "wayland";
+    }
+
+    void waylandSessionWithoutPortalFails()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        RecordingProcessRunner runner;
+        runner.installed = QStringList {"feh", "hsetroot"};
+        QProcessEnvironment env;
+        env.insert("DISPLAY", ":0");
+        env.insert(variable, value);
+        DesktopSettingsWallpaper wallpaper(runner, env);
+        QVERIFY(!wallpaper.apply("/tmp/temp.bmp", WallpaperFit::Stretched).applied);
+        QVERIFY(runner.calls.isEmpty());
     }
 
     void backendCommands_data()
@@ -425,7 +473,9 @@ private slots:
                               << QStringList {
                                      "pcmanfm-qt --set-wallpaper=" + path + " --wallpaper-mode=stretch"};
         QTest::newRow("X11 feh") << "" << QStringList {"feh", "hsetroot"} << QByteArray()
-                                 << QStringList {"feh --bg-scale " + path};
+                                 << QStringList {"feh --no-fehbg --bg-scale " + path};
+        QTest::newRow("sway") << "sway" << QStringList {"swaymsg"} << QByteArray()
+                              << QStringList {"swaymsg output * bg " + path + " stretch"};
         QTest::newRow("X11 hsetroot")
             << "" << QStringList {"hsetroot"} << QByteArray() << QStringList {"hsetroot -fill " + path};
     }

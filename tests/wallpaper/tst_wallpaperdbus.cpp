@@ -2,6 +2,7 @@
 // small stand-in for both.
 #include "desktopwallpaper.h"
 #include "processrunner.h"
+#include "recordingprocessrunner.h"
 
 #include <QCryptographicHash>
 #include <QDBusConnectionInterface>
@@ -80,11 +81,11 @@ private slots:
         QTest::addColumn<QString>("sandbox");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("applied");
-        QTest::newRow("unknown desktop") << "Sway"
+        QTest::newRow("unknown desktop") << "Hyprland"
                                          << "" << 0 << true;
         QTest::newRow("GNOME inside Flatpak") << "GNOME"
                                               << "org.example.Solnea" << 0 << true;
-        QTest::newRow("the user says no") << "Sway"
+        QTest::newRow("the user says no") << "Hyprland"
                                           << "" << 1 << false;
         QTest::newRow("the portal fails") << ""
                                           << "" << 2 << false;

@@ -2,15 +2,16 @@
 // device pixels: a 1280-wide preview on a 2560-pixel screen gives a 2560-pixel capture, as sharp
 // as the picture behind it.
 #include "desktopwallpaper.h"
+#include "fixedfolder.h"
 #include "messagesink.h"
 #include "previewcommand.h"
 #include "previewwindow.h"
 #include "previewwindowslot.h"
 #include "programfolder.h"
 #include "programstate.h"
+#include "recordingmessagesink.h"
 #include "screenmetrics.h"
-#include "settingsfile.h"
-#include "settingsregistrystore.h"
+#include "settings.h"
 #include "wallpapercommand.h"
 #include "wallpaperfilelocation.h"
 #include "wallpapersettings.h"
@@ -58,10 +59,9 @@ private slots:
         QTemporaryDir dir;
         FixedFolder folder(dir.path());
         WallpaperFileLocation location(folder, dir.filePath("data"));
-        SettingsFile settingsFile(dir.filePath("config/settings"));
-        SettingsRegistryStore store(settingsFile);
+        Settings settingsFile(dir.filePath("config/settings"));
         AcceptingDesktop desktop;
-        WallpaperSettings settings(store, desktop);
+        WallpaperSettings settings(settingsFile, desktop);
         RecordingMessageSink messages;
         ProgramState state;
         WallpaperCommand command(location, settings, messages, state);

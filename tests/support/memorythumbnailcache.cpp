@@ -17,7 +17,8 @@ ThumbnailCache::Lookup MemoryThumbnailCache::find(
     return Lookup::Found;
 }
 
-void MemoryThumbnailCache::store(const QString &path, qint64 modified, const QImage &thumbnail)
+void MemoryThumbnailCache::store(
+    const QString &path, qint64 modified, const QImage &thumbnail, const PictureFacts &)
 {
     const QMutexLocker lock(&m_mutex);
     m_entries.insert(path, {modified, thumbnail});

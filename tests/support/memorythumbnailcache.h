@@ -12,7 +12,8 @@ class MemoryThumbnailCache final : public ThumbnailCache
 {
 public:
     Lookup find(const QString &path, qint64 modified, int minimumSide, QImage *thumbnail) const override;
-    void store(const QString &path, qint64 modified, const QImage &thumbnail) override;
+    void store(
+        const QString &path, qint64 modified, const QImage &thumbnail, const PictureFacts &facts) override;
     void storeUnreadable(const QString &path, qint64 modified) override;
 
     int stored() const;

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "pagelayout.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace solnea {
+
+// The wall calendar: the photo across the top of the sheet, the month on white paper below it.
+// Layouts are in millimetres times kWallUnitsPerMm, so type sizes keep their detail even though
+// a font takes whole units.
+
+inline constexpr double kWallUnitsPerMm = 20;
+
+// A text's size at a pixel size: the advance, the font's ascent and descent, and the ink
+// relative to the origin on the baseline (what the eye sees, side bearings and brackets' air left out).
+struct TextMetrics {
+    double advance = 0;
+    double ascent = 0;
+    double descent = 0;
+    QRectF ink;
+};
+using TextMeasure = std::function<TextMetrics(const QString &text, double size, bool bold)>;
+
+// Measures as the page renderer draws: the family at whole units, unhinted.
+TextMeasure wallTextMeasure(const QString &family);
+
+enum class WeekStart : std::uint8_t { Sunday, Monday };
+
+// One sheet size for every page of a calendar.
+struct WallSheet {
+    QSizeF trim; // the page as cut, in layout units
+    double bleed = 0; // how far the photo reaches past the trim; > 0 also draws crop marks
+    bool hanging = false; // a band at the top for a hole or ring binding
+};
+
+// The few words a day may carry besides its number and holiday.
+struct WallDayNote {
+    QString rokuyo;
+    QString term; // 二十四節気
+    QString lunar; // 旧暦, e.g. 旧1月1日
+    QStringList extras; // 雑節, 行事, events
+};
+using WallNotes = std::array<WallDayNote, 32>; // index 1..31
+
+struct WallOptions {
+    QString family;
+    bool era = false; // 和暦 beside the year
+    WeekStart weekStart = WeekStart::Sunday;
+};
+
+// A picture in its frame: crop is where the frame sits in the part that overflows, 0..1 on each
+// axis (0.5 centred).
+struct WallPicture {
+    QImage picture;
+    QPointF crop {0.5, 0.5};
+};
+
+// The sizes one calendar uses on every page, from the sheet alone (never from the month), so six
+// week rows always have room and every page has the same type scale.
+struct WallTypeScale {
+    double month = 0; // the month number, the hero of the page
+    double year = 0; // year and era
+    double monthName = 0; // 睦月 January
+    double weekday = 0;
+    double day = 0;
+    double holiday = 0;
+    double note = 0;
+    double mini = 0;
+    double rule = 0; // the cell lines' width
+};
+WallTypeScale wallTypeScale(const WallSheet &sheet);
+
+// Where the month page's photo goes, bleed included: what a picture's print resolution is judged by.
+QRectF wallPhotoFrame(const WallSheet &sheet);
+// The frame of the cover's photo, shown whole inside it.
+QRectF wallCoverFrame(const WallSheet &sheet);
+
+// The picture's pixels per inch when it fills frame (layout units) as the month page crops it.
+double printedPpi(QSize picture, const QRectF &frame, bool whole = false);
+
+// The part of a picture of size that covers frame's proportions without distortion, placed by crop.
+QRectF coverSource(QSize picture, QSizeF frame, QPointF crop);
+
+// The sizes of a month grid's texts and lines, in the units of its area.
+struct WallGridStyle {
+    QString family;
+    double weekday = 0;
+    double day = 0;
+    double holiday = 0;
+    double note = 0;
+    double minNote = 0; // notes shrink to fit down to this, then lose letters
+    double rule = 0;
+    double headHeight = 0; // the weekday row
+    WeekStart weekStart = WeekStart::Sunday;
+};
+
+// A month grid in area: the weekday row and six week rows of cells, each day's number in its top
+// left corner, the holiday's name under it and the notes beside it. Used by the wall page and, at
+// screen pixels, by the wallpaper. False when the engine cannot build the month.
+bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year, std::int32_t month,
+    const WallGridStyle &style, const WallNotes *notes, const TextMeasure &measure);
+
+// The month page, the cover (the photo whole with the year and its era) and the year overview of
+// the twelve months from start.
+PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, std::int32_t year,
+    std::int32_t month, const WallPicture &picture, const WallNotes *notes, const TextMeasure &measure);
+PageLayout layoutWallCover(const WallSheet &sheet, const WallOptions &options, std::int32_t year,
+    std::int32_t startMonth, const WallPicture &picture, const TextMeasure &measure);
+PageLayout layoutWallOverview(const WallSheet &sheet, const WallOptions &options, std::int32_t year,
+    std::int32_t startMonth, const TextMeasure &measure);
+
+// The day number's cell column (0..6) and week row (0..5) of a month, by week start.
+int wallColumn(std::int32_t sundayColumn, WeekStart start); // sundayColumn 1 Sunday .. 7 Saturday
+
+} // namespace solnea

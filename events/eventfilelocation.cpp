@@ -1,0 +1,26 @@
+#include "eventfilelocation.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace solnea {
+
+std::string eventsFilePath()
+{
+    const char *data = std::getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/')
+        return std::string(data) + "/solnea/events.ics";
+    const char *home = std::getenv("HOME");
+    if (home && home[0] != '\0')
+        return std::string(home) + "/.local/share/solnea/events.ics";
+    return {};
+}
+
+bool eventsFileExists(const std::string &path)
+{
+    struct stat info {
+    };
+    return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+} // namespace solnea

@@ -1,0 +1,8 @@
+// The entry of solnea-events.so, which the solnea executable loads with dlopen.
+#include "eventfilelocation.h"
+#include "libicaleventspart.h"
+
+extern "C" __attribute__((visibility("default"))) solnea::EventsPart *solneaEventsPart()
+{
+    return new solnea::LibicalEventsPart(solnea::eventsFilePath());
+}

@@ -1,0 +1,96 @@
+#include "eventstore.h"
+
+#include "atomicwrite.h"
+#include "icsreader.h"
+#include "systemreason.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace solnea {
+
+bool readTextFile(const std::string &path, std::string &text, std::string &error, bool *missing)
+{
+    if (missing)
+        *missing = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (missing && errno == ENOENT) {
+            *missing = true;
+            return true;
+        }
+        error = path + " を開けません（" + japaneseReason(errno) + "）";
+        return false;
+    }
+    struct stat info {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = path + " は普通のファイルではありません";
+        return false;
+    }
+    if (static_cast<std::size_t>(info.st_size) > kMaxIcsBytes) {
+        ::close(fd);
+        error = path + " は大きすぎます（" + std::to_string(kMaxIcsBytes >> 20) + " MiB まで）";
+        return false;
+    }
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = path + " を読めません（" + japaneseReason(errno) + "）";
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > kMaxIcsBytes) {
+            ::close(fd);
+            error = path + " は大きすぎます（" + std::to_string(kMaxIcsBytes >> 20) + " MiB まで）";
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
+EventStore::EventStore(std::string path)
+    : m_path(std::move(path))
+{
+}
+
+bool EventStore::load(std::string &error)
+{
+    if (m_path.empty()) {
+        error = "予定のファイルの場所が分かりません（HOME も XDG_DATA_HOME もありません）";
+        return false;
+    }
+    std::string text;
+    bool missing = false;
+    if (!readTextFile(m_path, text, error, &missing))
+        return false;
+    if (missing) {
+        m_calendar = EventCalendar();
+        return true;
+    }
+    IcsReadResult r = readIcs(text);
+    if (!r.error.empty()) {
+        error = m_path + ": " + r.error;
+        return false;
+    }
+    m_calendar = EventCalendar(std::move(r.calendar));
+    return true;
+}
+
+bool EventStore::save(std::string &error)
+{
+    return makeParentFolders(m_path, error) && writeFileAtomically(m_path, m_calendar.text(), error);
+}
+
+} // namespace solnea

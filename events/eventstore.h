@@ -1,0 +1,32 @@
+#pragma once
+
+#include "eventcalendar.h"
+
+#include <string>
+
+namespace solnea {
+
+// Reads a whole file of at most kMaxIcsBytes; error in Japanese.
+bool readTextFile(const std::string &path, std::string &text, std::string &error, bool *missing = nullptr);
+
+// events.ics: read whole, changed in memory, written back whole and atomically. A file that
+// cannot be read is never written over: load() fails and the caller stops.
+class EventStore
+{
+public:
+    explicit EventStore(std::string path);
+
+    // A missing file is an empty calendar.
+    bool load(std::string &error);
+    bool save(std::string &error);
+
+    EventCalendar &calendar() { return m_calendar; }
+    const EventCalendar &calendar() const { return m_calendar; }
+    const std::string &path() const { return m_path; }
+
+private:
+    std::string m_path;
+    EventCalendar m_calendar;
+};
+
+} // namespace solnea

@@ -1,0 +1,33 @@
+#include "libicaleventspart.h"
+
+#include "eventnotes.h"
+#include "eventscommand.h"
+#include "eventstore.h"
+
+#include <ostream>
+
+namespace solnea {
+
+LibicalEventsPart::LibicalEventsPart(std::string eventsPath)
+    : m_eventsPath(std::move(eventsPath))
+{
+}
+
+int LibicalEventsPart::runCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    return runEventsCommand(args, out, err, m_eventsPath);
+}
+
+bool LibicalEventsPart::addNotes(const std::string &path, std::span<MonthNotes> months, std::ostream &err)
+{
+    EventStore store(path);
+    std::string error;
+    if (!store.load(error)) {
+        err << "solnea: 注意: " << error << "（予定は載せていません）\n";
+        return false;
+    }
+    addEventNotes(store.calendar(), months);
+    return true;
+}
+
+} // namespace solnea

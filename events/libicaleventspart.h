@@ -1,0 +1,20 @@
+#pragma once
+
+#include "eventspart.h"
+
+namespace solnea {
+
+// The events part over libical: what solnea-events.so hands out, and what tests use directly.
+class LibicalEventsPart : public EventsPart
+{
+public:
+    explicit LibicalEventsPart(std::string eventsPath);
+
+    int runCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) override;
+    bool addNotes(const std::string &path, std::span<MonthNotes> months, std::ostream &err) override;
+
+private:
+    std::string m_eventsPath;
+};
+
+} // namespace solnea

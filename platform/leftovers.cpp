@@ -1,0 +1,125 @@
+#include "leftovers.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace solnea::Leftovers {
+
+namespace {
+
+constexpr int kSlots = 32;
+constexpr char kMark[] = ".solnea-";
+constexpr int kRandomLength = 6;
+
+struct Slot {
+    std::atomic<int> state {0}; // 0 free, 1 being written, 2 a file, 3 a folder
+    char path[PATH_MAX] {};
+};
+
+Slot g_slots[kSlots];
+const int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT};
+
+struct sigaction g_before[sizeof kCaught / sizeof kCaught[0]];
+
+void removeAll(int signalNumber)
+{
+    for (Slot &slot : g_slots) {
+        if (slot.state.load() == 2)
+            ::unlink(slot.path);
+    }
+    for (Slot &slot : g_slots) {
+        if (slot.state.load() == 3)
+            ::rmdir(slot.path);
+    }
+    // Then whatever the signal did before (its default ending, with status and core file, or a
+    // handler of someone else's), as if it had not been caught here.
+    for (size_t i = 0; i < sizeof kCaught / sizeof kCaught[0]; ++i) {
+        if (kCaught[i] == signalNumber)
+            ::sigaction(signalNumber, &g_before[i], nullptr);
+    }
+    ::raise(signalNumber);
+}
+
+void installOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (size_t i = 0; i < sizeof kCaught / sizeof kCaught[0]; ++i) {
+            if (::sigaction(kCaught[i], nullptr, &g_before[i]) != 0 || g_before[i].sa_handler == SIG_IGN)
+                continue; // ignored on purpose (nohup): stays so
+            struct sigaction action {};
+            action.sa_handler = removeAll;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = SA_RESETHAND;
+            ::sigaction(kCaught[i], &action, nullptr);
+        }
+    });
+}
+
+} // namespace
+
+int remember(const QByteArray &path, bool folder)
+{
+    if (path.isEmpty() || path.size() >= PATH_MAX)
+        return -1;
+    installOnce();
+    for (int i = 0; i < kSlots; ++i) {
+        int expected = 0;
+        if (!g_slots[i].state.compare_exchange_strong(expected, 1))
+            continue;
+        std::memcpy(g_slots[i].path, path.constData(), size_t(path.size()) + 1);
+        g_slots[i].state.store(folder ? 3 : 2);
+        return i;
+    }
+    return -1;
+}
+
+void forget(int slot)
+{
+    if (slot >= 0 && slot < kSlots)
+        g_slots[slot].state.store(0);
+}
+
+bool isTemporaryName(const QByteArray &name)
+{
+    const qsizetype mark = name.lastIndexOf(kMark);
+    return name.startsWith('.') && mark > 1
+        && name.size() - mark - qsizetype(sizeof kMark - 1) == kRandomLength;
+}
+
+int sweep(const QByteArray &folder, std::chrono::seconds maxAge)
+{
+    const int folderFd = ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return 0;
+    DIR *dir = ::fdopendir(folderFd);
+    if (!dir) {
+        ::close(folderFd);
+        return 0;
+    }
+    const time_t before = ::time(nullptr) - time_t(maxAge.count());
+    int removed = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!isTemporaryName(name))
+            continue;
+        struct stat info {};
+        if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
+            || info.st_uid != ::geteuid() || info.st_mtime >= before)
+            continue;
+        if (::unlinkat(folderFd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+} // namespace solnea::Leftovers

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <chrono>
+
+namespace solnea {
+
+// Temporary files and folders the program is making right now, removed again when it is ended
+// by a signal (Ctrl+C, a closed pipe, an abort) before it could remove them itself. A kill -9
+// cannot be caught: those leftovers are swept by the next write into the same folder.
+// The table is the process's own, as signals are; names are kept as bytes so the handler does no
+// more than unlink(2) and rmdir(2).
+namespace Leftovers {
+
+// A slot number for forget(), or -1 when the table is full (the name is then only swept later).
+int remember(const QByteArray &path, bool folder = false);
+void forget(int slot);
+
+// Entries of folder that match our temporary pattern (".NAME.solnea-XXXXXX"), are regular files
+// of this user and older than maxAge: removed. Returns how many.
+int sweep(const QByteArray &folder, std::chrono::seconds maxAge = std::chrono::hours(1));
+
+// True for a name made by the writer's pattern.
+bool isTemporaryName(const QByteArray &name);
+
+} // namespace Leftovers
+
+} // namespace solnea

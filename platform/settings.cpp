@@ -1,0 +1,370 @@
+#include "settings.h"
+
+#include "atomicfile.h"
+#include "basefolders.h"
+#include "filename.h"
+#include "systemerror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace solnea {
+
+namespace {
+
+const QString kFolder = QStringLiteral("Window/Folder");
+const QString kLayout = QStringLiteral("Window/Layout");
+const QString kStyle = QStringLiteral("Calendar/Style");
+const QString kEra = QStringLiteral("Calendar/Era");
+const QString kKoyomi = QStringLiteral("Calendar/Koyomi");
+const QString kPicture = QStringLiteral("Wallpaper/Picture");
+const QString kWallpaperLayout = QStringLiteral("Wallpaper/Layout");
+const QString kPosition = QStringLiteral("Calendar/Position");
+const QString kWeekStart = QStringLiteral("Calendar/WeekStart");
+const QString kDesktop = QStringLiteral("Desktop/");
+const QStringList kDesktopNames {
+    QStringLiteral("TileWallpaper"), QStringLiteral("WallpaperStyle"), QStringLiteral("Wallpaper")};
+// Earlier versions kept the desktop values under the path of the desktop's own key.
+const QString kEarlierDesktop = QStringLiteral("/Control Panel/Desktop/");
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1 << 20), 'f', 1);
+}
+
+QString layoutName(Settings::Layout layout)
+{
+    return layout == Settings::Layout::Year ? QStringLiteral("year") : QStringLiteral("month");
+}
+
+std::optional<Settings::Layout> layoutOf(const QString &name)
+{
+    if (name == QLatin1String("year"))
+        return Settings::Layout::Year;
+    if (name == QLatin1String("month"))
+        return Settings::Layout::Month;
+    return std::nullopt;
+}
+
+QString yesNo(bool on)
+{
+    return on ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
+// The settings file opened as what it is, without waiting on a FIFO or a device: -1 with errno
+// when it cannot be opened, else a descriptor whose fstat is in *info. The caller checks the kind.
+// TODO(thumbs' safe open): the one open function for pictures and cache entries takes this over.
+int openWithoutWaiting(const QByteArray &path, struct stat *info)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+Settings::Settings(QString path, qint64 maxBytes)
+    : m_path(std::move(path))
+{
+    if (m_path.isEmpty())
+        m_start = Start::NoHome;
+    else
+        load(maxBytes);
+}
+
+QString Settings::defaultPath()
+{
+    const QString base = BaseFolders::configHome();
+    return base.isEmpty() ? QString() : base + QStringLiteral("/solnea/settings.ini");
+}
+
+void Settings::load(qint64 maxBytes)
+{
+    struct stat info {
+    };
+    const int fd = openWithoutWaiting(encodeFileName(m_path), &info);
+    if (fd < 0) {
+        m_start = errno == ENOENT ? Start::Fresh : Start::Unreadable;
+        return;
+    }
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    if (!S_ISREG(info.st_mode)) {
+        m_start = Start::NotAFile;
+        return;
+    }
+    m_foundBytes = info.st_size;
+    if (info.st_size > maxBytes) {
+        m_start = Start::TooLarge;
+        return;
+    }
+    // QSettings reads the very file checked above, through its descriptor, so one swapped in
+    // meanwhile cannot slip past the checks.
+    QSettings file(QStringLiteral("/proc/self/fd/%1").arg(fd), QSettings::IniFormat);
+    if (file.status() != QSettings::NoError) {
+        m_start = Start::Unreadable;
+        return;
+    }
+    m_start = Start::Loaded;
+    for (const QString &key : file.allKeys())
+        m_values.insert(key, file.value(key));
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
+        const qsizetype at = it.key().indexOf(kEarlierDesktop);
+        const QString name = at > 0 ? it.key().mid(at + kEarlierDesktop.size()) : QString();
+        if (kDesktopNames.contains(name) && !m_values.contains(kDesktop + name))
+            m_values.insert(kDesktop + name, it.value());
+    }
+}
+
+QString Settings::startProblem() const
+{
+    const QString where = QDir::toNativeSeparators(m_path);
+    switch (m_start) {
+    case Start::TooLarge:
+        return QStringLiteral("設定ファイル %1 は大きすぎる（%2 MB）ため読み込みませんでした。"
+                              "既定の設定で始めます。ファイルはそのまま残し、書き換えません。")
+            .arg(where, megabytes(m_foundBytes));
+    case Start::Unreadable:
+        return QStringLiteral("設定ファイル %1 を読み込めないため、既定の設定で始めます。"
+                              "ファイルはそのまま残し、書き換えません。")
+            .arg(where);
+    case Start::NotAFile:
+        return QStringLiteral(
+            "設定ファイル %1 が普通のファイルではない（フォルダーや名前付きパイプなど）ため、"
+            "既定の設定で始めます。そのまま残し、書き換えません。")
+            .arg(where);
+    case Start::NoHome:
+        return QStringLiteral("ホームフォルダーがないため、設定はこの実行の間だけ覚え、保存しません。");
+    case Start::Fresh:
+    case Start::Loaded:
+        break;
+    }
+    return QString();
+}
+
+QString Settings::text(const QString &key) const
+{
+    const QVariant value = m_values.value(key);
+    // An unquoted comma makes QSettings read a list; earlier versions wrote paths unquoted.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(u',');
+    return value.toString();
+}
+
+void Settings::setText(const QString &key, const QString &value)
+{
+    const auto found = m_values.constFind(key);
+    if (found != m_values.cend() && found->typeId() == QMetaType::QString && found->toString() == value)
+        return;
+    m_values.insert(key, value);
+    m_changed = true;
+}
+
+// Paths whose bytes are not UTF-8 are kept as bytes, so they come back exactly.
+QString Settings::pathValue(const QString &key) const
+{
+    const QVariant value = m_values.value(key);
+    if (value.typeId() == QMetaType::QByteArray)
+        return decodeFileName(value.toByteArray());
+    return text(key);
+}
+
+void Settings::setPath(const QString &key, const QString &path)
+{
+    if (!hasRawBytes(path)) {
+        setText(key, path);
+        return;
+    }
+    const QByteArray bytes = encodeFileName(path);
+    const auto found = m_values.constFind(key);
+    if (found != m_values.cend() && found->typeId() == QMetaType::QByteArray && found->toByteArray() == bytes)
+        return;
+    m_values.insert(key, bytes);
+    m_changed = true;
+}
+
+QString Settings::folder() const
+{
+    return pathValue(kFolder);
+}
+
+void Settings::setFolder(const QString &folder)
+{
+    setPath(kFolder, folder);
+}
+
+std::optional<Settings::Layout> Settings::layout() const
+{
+    return layoutOf(text(kLayout));
+}
+
+void Settings::setLayout(Layout layout)
+{
+    setText(kLayout, layoutName(layout));
+}
+
+QString Settings::lookStyle() const
+{
+    return text(kStyle);
+}
+
+void Settings::setLookStyle(const QString &name)
+{
+    setText(kStyle, name);
+}
+
+bool Settings::era() const
+{
+    return text(kEra) == QLatin1String("yes");
+}
+
+void Settings::setEra(bool on)
+{
+    setText(kEra, yesNo(on));
+}
+
+bool Settings::koyomi() const
+{
+    return text(kKoyomi) == QLatin1String("yes");
+}
+
+void Settings::setKoyomi(bool on)
+{
+    setText(kKoyomi, yesNo(on));
+}
+
+QString Settings::wallpaperPicture() const
+{
+    return pathValue(kPicture);
+}
+
+void Settings::setWallpaperPicture(const QString &path)
+{
+    setPath(kPicture, path);
+}
+
+std::optional<Settings::Layout> Settings::wallpaperLayout() const
+{
+    return layoutOf(text(kWallpaperLayout));
+}
+
+void Settings::setWallpaperLayout(Layout layout)
+{
+    setText(kWallpaperLayout, layoutName(layout));
+}
+
+QString Settings::panelPosition() const
+{
+    return text(kPosition);
+}
+
+void Settings::setPanelPosition(const QString &name)
+{
+    setText(kPosition, name);
+}
+
+QString Settings::weekStart() const
+{
+    return text(kWeekStart);
+}
+
+void Settings::setWeekStart(const QString &name)
+{
+    setText(kWeekStart, name);
+}
+
+Settings::DesktopValues Settings::desktop() const
+{
+    return {text(kDesktop + kDesktopNames[0]), text(kDesktop + kDesktopNames[1]),
+        pathValue(kDesktop + kDesktopNames[2])};
+}
+
+void Settings::setDesktop(const DesktopValues &values)
+{
+    setText(kDesktop + kDesktopNames[0], values.tile);
+    setText(kDesktop + kDesktopNames[1], values.style);
+    setPath(kDesktop + kDesktopNames[2], values.wallpaper);
+}
+
+QString Settings::saveTellingOnce()
+{
+    if (save()) {
+        m_toldProblem = false;
+        return QString();
+    }
+    if (m_toldProblem)
+        return QString();
+    m_toldProblem = true;
+    return m_problem;
+}
+
+bool Settings::save()
+{
+    m_problem.clear();
+    if (!writable()) {
+        m_problem = startProblem();
+        return false;
+    }
+    if (!m_changed)
+        return true;
+    const QString folder = m_path.left(m_path.lastIndexOf(u'/'));
+    errno = 0;
+    if (!folder.isEmpty() && !QDir().mkpath(folder)) {
+        m_problem = QStringLiteral("設定を保存できません（%1）: %2")
+                        .arg(japaneseSystemReason(errno ? errno : EACCES), QDir::toNativeSeparators(folder));
+        return false;
+    }
+
+    // QSettings puts the text together in a private folder of its own; the one writer then
+    // replaces the file with it, so no link at the name is followed and the file stays private.
+    QByteArray contents;
+    {
+        QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/solnea-settings-XXXXXX"));
+        if (!scratch.isValid()) {
+            m_problem = QStringLiteral("設定を保存できません（一時フォルダー %1 を作れません）")
+                            .arg(QDir::toNativeSeparators(QDir::tempPath()));
+            return false;
+        }
+        const QString scratchFile = scratch.filePath(QStringLiteral("settings.ini"));
+        {
+            QSettings out(scratchFile, QSettings::IniFormat);
+            for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
+                if (!it.key().contains(kEarlierDesktop))
+                    out.setValue(it.key(), it.value());
+            }
+            out.sync();
+            if (out.status() != QSettings::NoError) {
+                m_problem = QStringLiteral("設定を保存できません（一時フォルダー %1 に書けません）")
+                                .arg(QDir::toNativeSeparators(QDir::tempPath()));
+                return false;
+            }
+        }
+        QFile written(scratchFile);
+        if (written.open(QIODevice::ReadOnly))
+            contents = written.readAll();
+    }
+    AtomicFile file(m_path, FileAccess::Private);
+    file.setBeforeRename(m_beforeCommit);
+    if (!file.write(contents)) {
+        m_problem = QStringLiteral("設定を %1 に保存できません。理由: %2")
+                        .arg(QDir::toNativeSeparators(m_path), file.reason());
+        return false;
+    }
+    m_changed = false;
+    return true;
+}
+
+} // namespace solnea

@@ -1,0 +1,180 @@
+#include "calendardocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <cmath>
+#include <utility>
+
+namespace solnea {
+
+namespace {
+
+constexpr int kVersion = 1;
+constexpr qint64 kLargestDocument = 1 << 20; // a calendar is a few kilobytes
+
+struct NamedPaper {
+    std::string_view name;
+    QSizeF mm;
+};
+constexpr std::array<NamedPaper, 6> kPapers = {{{"A4", {210, 297}}, {"A3", {297, 420}}, {"B4", {257, 364}},
+    {"B5", {182, 257}}, {"Letter", {215.9, 279.4}}, {"Tabloid", {279.4, 431.8}}}};
+
+QString styleName(CalendarStyle style)
+{
+    switch (style) {
+    case CalendarStyle::Classic:
+        return QStringLiteral("classic");
+    case CalendarStyle::Legible:
+        return QStringLiteral("legible");
+    case CalendarStyle::Wall:
+        break;
+    }
+    return QStringLiteral("wall");
+}
+
+QString overviewName(OverviewPlace place)
+{
+    return place == OverviewPlace::First ? QStringLiteral("first")
+        : place == OverviewPlace::None   ? QStringLiteral("none")
+                                         : QStringLiteral("last");
+}
+
+} // namespace
+
+std::optional<QSizeF> paperSizeByName(std::string_view name)
+{
+    for (const NamedPaper &p : kPapers) {
+        if (p.name == name)
+            return p.mm;
+    }
+    return std::nullopt;
+}
+
+QString paperName(QSizeF paperMm)
+{
+    for (const NamedPaper &p : kPapers) {
+        if (std::abs(p.mm.width() - paperMm.width()) < 0.5
+            && std::abs(p.mm.height() - paperMm.height()) < 0.5)
+            return QString::fromUtf8(p.name.data(), static_cast<qsizetype>(p.name.size()));
+    }
+    return QString();
+}
+
+std::optional<CalendarDocument> CalendarDocument::read(const QString &path, QString *problem)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = QStringLiteral("カレンダーのファイルを開けません: %1").arg(path);
+        return std::nullopt;
+    }
+    if (file.size() > kLargestDocument) {
+        *problem = QStringLiteral("カレンダーのファイルが大きすぎます: %1").arg(path);
+        return std::nullopt;
+    }
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonObject root = json.object();
+    if (error.error != QJsonParseError::NoError
+        || root.value(QLatin1String("format")).toString() != QLatin1String("solnea-calendar")) {
+        *problem = QStringLiteral("ソルネアのカレンダーではありません: %1").arg(path);
+        return std::nullopt;
+    }
+    if (root.value(QLatin1String("version")).toInt() > kVersion) {
+        *problem = QStringLiteral("新しい版のソルネアで作られたカレンダーです: %1").arg(path);
+        return std::nullopt;
+    }
+
+    CalendarDocument doc;
+    TwelveMonthPlan &plan = doc.plan;
+    plan.year = root.value(QLatin1String("year")).toInt(0);
+    plan.startMonth = root.value(QLatin1String("startMonth")).toInt(1);
+    if (plan.year < 1 || plan.startMonth < 1 || plan.startMonth > 12 || !planFits(plan)) {
+        *problem = QStringLiteral("カレンダーの年か開始月が正しくありません: %1").arg(path);
+        return std::nullopt;
+    }
+    const auto style = calendarStyleFromName(
+        root.value(QLatin1String("style")).toString(QStringLiteral("wall")).toStdString());
+    plan.look.style = style.value_or(CalendarStyle::Wall);
+    plan.look.era = root.value(QLatin1String("era")).toBool(false);
+    plan.look.koyomi = root.value(QLatin1String("koyomi")).toBool(false);
+    plan.cover = root.value(QLatin1String("cover")).toBool(false);
+    plan.paperMm
+        = paperSizeByName(root.value(QLatin1String("paper")).toString(QStringLiteral("A4")).toStdString())
+              .value_or(QSizeF(210, 297));
+    plan.landscape = root.value(QLatin1String("orientation")).toString() == QLatin1String("landscape");
+    plan.bleedMm = std::clamp(root.value(QLatin1String("bleed")).toDouble(0), 0.0, 20.0);
+    plan.hanging = root.value(QLatin1String("hanging")).toBool(false);
+    plan.weekStart = root.value(QLatin1String("weekStart")).toString() == QLatin1String("monday")
+        ? WeekStart::Monday
+        : WeekStart::Sunday;
+    const QString overview = root.value(QLatin1String("overview")).toString();
+    plan.overview = overview == QLatin1String("first") ? OverviewPlace::First
+        : overview == QLatin1String("none")            ? OverviewPlace::None
+                                                       : OverviewPlace::Last;
+
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QJsonArray months = root.value(QLatin1String("months")).toArray();
+    for (qsizetype i = 0; i < std::min<qsizetype>(12, months.size()); ++i) {
+        const QJsonObject month = months.at(i).toObject();
+        const QString picture = month.value(QLatin1String("picture")).toString();
+        if (!picture.isEmpty())
+            doc.pictures[static_cast<std::size_t>(i)] = QDir::cleanPath(folder.absoluteFilePath(picture));
+        const QJsonArray crop = month.value(QLatin1String("crop")).toArray();
+        if (crop.size() == 2)
+            plan.crops[static_cast<std::size_t>(i)] = QPointF(std::clamp(crop.at(0).toDouble(0.5), 0.0, 1.0),
+                std::clamp(crop.at(1).toDouble(0.5), 0.0, 1.0));
+    }
+    return doc;
+}
+
+bool CalendarDocument::write(const QString &path, QString *problem) const
+{
+    const QDir folder = QFileInfo(path).absoluteDir();
+    QJsonObject root;
+    root.insert(QLatin1String("format"), QStringLiteral("solnea-calendar"));
+    root.insert(QLatin1String("version"), kVersion);
+    root.insert(QLatin1String("year"), plan.year);
+    root.insert(QLatin1String("startMonth"), plan.startMonth);
+    root.insert(QLatin1String("style"), styleName(plan.look.style));
+    root.insert(QLatin1String("era"), plan.look.era);
+    root.insert(QLatin1String("koyomi"), plan.look.koyomi);
+    root.insert(QLatin1String("cover"), plan.cover);
+    const QString paper = paperName(plan.paperMm);
+    root.insert(QLatin1String("paper"), paper.isEmpty() ? QStringLiteral("A4") : paper);
+    root.insert(QLatin1String("orientation"),
+        plan.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    root.insert(QLatin1String("bleed"), plan.bleedMm);
+    root.insert(QLatin1String("hanging"), plan.hanging);
+    root.insert(QLatin1String("weekStart"),
+        plan.weekStart == WeekStart::Monday ? QStringLiteral("monday") : QStringLiteral("sunday"));
+    root.insert(QLatin1String("overview"), overviewName(plan.overview));
+    QJsonArray months;
+    for (std::size_t i = 0; i < 12; ++i) {
+        QJsonObject month;
+        const QString &picture = pictures[i];
+        if (!picture.isEmpty()) {
+            // Inside the document's folder the path moves with it; elsewhere it stays absolute.
+            const QString relative = folder.relativeFilePath(picture);
+            month.insert(
+                QLatin1String("picture"), relative.startsWith(QLatin1String("..")) ? picture : relative);
+        }
+        month.insert(QLatin1String("crop"), QJsonArray {plan.crops[i].x(), plan.crops[i].y()});
+        months.append(month);
+    }
+    root.insert(QLatin1String("months"), months);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson()) < 0 || !file.commit()) {
+        *problem = QStringLiteral("カレンダーを保存できません: %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace solnea

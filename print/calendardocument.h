@@ -1,0 +1,34 @@
+#pragma once
+
+#include "twelvemonthcommand.h"
+
+#include <QSizeF>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace solnea {
+
+// The sheets a wall calendar prints on, by the names the command line and the document use
+// (B4 and B5 are the JIS sizes a Japanese user means), in millimetres, portrait.
+std::optional<QSizeF> paperSizeByName(std::string_view name);
+QString paperName(QSizeF paperMm); // "A4"; empty for a size with no name
+
+// A twelve-month calendar as the user made it: the plan (year, start month, look, sheet, crops)
+// and each month's picture. Saved as a small JSON file ending in .solnea-calendar, the pictures
+// stored relative to the file when they lie in its folder.
+struct CalendarDocument {
+    TwelveMonthPlan plan;
+    std::array<QString, 12> pictures; // absolute paths; empty: no picture chosen
+
+    static constexpr std::string_view kSuffix = ".solnea-calendar";
+
+    // nullopt, with *problem in Japanese, for a file that cannot be read or is no calendar.
+    static std::optional<CalendarDocument> read(const QString &path, QString *problem);
+    // Written whole or not at all; false with *problem in Japanese.
+    bool write(const QString &path, QString *problem) const;
+};
+
+} // namespace solnea

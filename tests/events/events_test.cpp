@@ -1,0 +1,368 @@
+// The user's own dates: an exported calendar imported and shown by days and cal, the events
+// commands, broken iCalendar refused cleanly, and the events file never half-written.
+#include "atomicwrite.h"
+#include "eventstore.h"
+#include "icsreader.h"
+#include "libicaleventspart.h"
+#include "textcommands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace solnea;
+
+namespace {
+
+std::string readAll(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeAll(const std::string &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A home of its own: XDG_DATA_HOME and HOME in a fresh folder, the zone fixed to Tokyo.
+class EventsHome : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/solnea-events-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+        ::setenv("HOME", m_folder.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (m_folder + "/data").c_str(), 1);
+        ::setenv("TZ", "Asia/Tokyo", 1);
+        ::tzset();
+        m_part = std::make_unique<LibicalEventsPart>(eventsPath());
+    }
+    void TearDown() override
+    {
+        const std::string command = "rm -rf '" + m_folder + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+
+    std::string eventsPath() const { return m_folder + "/data/solnea/events.ics"; }
+    std::string folder() const { return m_folder; }
+
+    struct Run {
+        std::optional<int> code;
+        std::string out, err;
+    };
+    Run run(const std::vector<std::string> &args)
+    {
+        TextEnvironment env;
+        env.todayYear = 2026;
+        env.todayMonth = 3;
+        env.todayDay = 10;
+        env.eventsPath = eventsPath();
+        env.events = [this](std::ostream &) { return m_part.get(); };
+        std::ostringstream out, err;
+        Run r;
+        r.code = runTextCommand(args, out, err, env);
+        r.out = out.str();
+        r.err = err.str();
+        return r;
+    }
+
+    // date -> the events column of days
+    std::map<std::string, std::string> eventsColumn(const std::string &year)
+    {
+        const Run r = run({"days", year});
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::map<std::string, std::string> column;
+        std::istringstream lines(r.out);
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_EQ(line, "date\tweekday\tkind\tholiday\tera\tlunar\trokuyo\tterm\tzassetsu\tgyoji\tevents");
+        while (std::getline(lines, line)) {
+            const std::string last = line.substr(line.rfind('\t') + 1);
+            if (!last.empty())
+                column[line.substr(0, 10)] = last;
+        }
+        return column;
+    }
+
+private:
+    std::string m_folder;
+    std::unique_ptr<LibicalEventsPart> m_part;
+};
+
+const std::string kFixture = SOLNEA_EVENTS_FIXTURES "/family.ics";
+
+TEST_F(EventsHome, ExportedCalendarFallsOnTheRightDays)
+{
+    const Run imported = run({"events", "import", kFixture});
+    ASSERT_EQ(imported.code, 0) << imported.err;
+    EXPECT_EQ(imported.out, "予定を取り込みました: 新しい予定 7件、更新 0件、変更なし 0件\n");
+
+    const auto days = eventsColumn("2026");
+    const std::map<std::string, std::string> expected = {
+        {"2026-03-14", "母の誕生日"}, // yearly since 1980
+        {"2026-11-02", "健太の誕生日"},
+        // three days, DTEND exclusive
+        {"2026-05-02", "京都旅行"}, {"2026-05-03", "京都旅行"}, {"2026-05-04", "京都旅行"},
+        // 10:30-11:00 EDT (summer time from 8 March) is 23:30-0:00 in Tokyo
+        {"2026-03-10", "ニューヨーク会議"},
+        // 23:00 BST, from libical's own zones (the file has no VTIMEZONE for London)
+        {"2026-07-05", "ロンドンの友人と通話"},
+        // weekly until March, without 21 January
+        {"2026-01-07", "ピアノ教室"}, {"2026-01-14", "ピアノ教室"}, {"2026-01-28", "ピアノ教室"},
+        {"2026-02-04", "ピアノ教室"}, {"2026-02-11", "ピアノ教室"}, {"2026-02-18", "ピアノ教室"},
+        {"2026-02-25", "ピアノ教室"}, {"2026-03-04", "ピアノ教室"}, {"2026-03-11", "ピアノ教室"},
+        {"2026-03-18", "ピアノ教室"}, {"2026-03-25", "ピアノ教室"}};
+    EXPECT_EQ(days, expected);
+    // 15:00 UTC on New Year's Eve is midnight in Tokyo: the next year.
+    EXPECT_EQ(eventsColumn("2027").at("2027-01-01"), "初詣の待ち合わせ");
+    EXPECT_EQ(eventsColumn("2027").count("2027-03-14"), 1u);
+}
+
+TEST_F(EventsHome, ImportingAgainChangesNothing)
+{
+    ASSERT_EQ(run({"events", "import", kFixture}).code, 0);
+    const std::string first = readAll(eventsPath());
+    const Run again = run({"events", "import", kFixture});
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.out, "予定を取り込みました: 新しい予定 0件、更新 0件、変更なし 7件\n");
+    EXPECT_EQ(readAll(eventsPath()), first);
+    // Another program can read what was written: the file reads back the same.
+    IcsReadResult back = readIcs(first);
+    ASSERT_TRUE(back.error.empty()) << back.error;
+    EXPECT_EQ(EventCalendar(std::move(back.calendar)).events().size(), 7u);
+}
+
+TEST_F(EventsHome, CalMarksTheDaysAndListsTheEvents)
+{
+    ASSERT_EQ(run({"events", "import", kFixture}).code, 0);
+    const Run r = run({"cal", "2026", "3"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+        "     2026年3月\n"
+        "日 月 火 水 木 金 土\n"
+        " 1  2  3  4* 5  6  7\n"
+        " 8  9 10*11*12 13 14*\n"
+        "15 16 17 18*19 20 21\n"
+        "22 23 24 25*26 27 28\n"
+        "29 30 31\n"
+        "3月20日 春分の日\n"
+        "3月4日 ピアノ教室\n"
+        "3月10日 ニューヨーク会議\n"
+        "3月11日 ピアノ教室\n"
+        "3月14日 母の誕生日\n"
+        "3月18日 ピアノ教室\n"
+        "3月25日 ピアノ教室\n");
+}
+
+TEST_F(EventsHome, CalWithoutYearIsThisMonthWithTodayHighlighted)
+{
+    TextEnvironment env;
+    env.colour = true;
+    env.todayYear = 2026;
+    env.todayMonth = 3;
+    env.todayDay = 10;
+    std::ostringstream out, err;
+    ASSERT_EQ(runTextCommand({"cal"}, out, err, env), 0) << err.str();
+    EXPECT_NE(out.str().find("2026年3月"), std::string::npos);
+    EXPECT_NE(out.str().find("\x1b[7m10\x1b[0m"), std::string::npos) << out.str();
+    std::ostringstream plain, err2;
+    env.colour = false;
+    ASSERT_EQ(runTextCommand({"cal"}, plain, err2, env), 0);
+    EXPECT_EQ(plain.str().find("\x1b"), std::string::npos);
+}
+
+TEST_F(EventsHome, AddListRemove)
+{
+    const Run added = run({"events", "add", "2027-03-14", "母の誕生日", "--yearly"});
+    ASSERT_EQ(added.code, 0) << added.err;
+    const std::string uid = added.out.substr(0, added.out.size() - 1);
+    ASSERT_FALSE(uid.empty());
+    const Run trip = run({"events", "add", "2027-08-10", "旅行", "--end", "2027-08-12"});
+    ASSERT_EQ(trip.code, 0) << trip.err;
+
+    EXPECT_EQ(run({"events", "list", "2030", "3"}).out, "2030-03-14\t母の誕生日\t" + uid + "\n");
+    EXPECT_EQ(run({"events", "list", "2026"}).out, ""); // the series starts in 2027
+    const Run all = run({"events", "list"});
+    EXPECT_NE(all.out.find("2027-03-14\t毎年\t母の誕生日\t" + uid), std::string::npos) << all.out;
+    EXPECT_NE(all.out.find("2027-08-10〜2027-08-12\t\t旅行\t"), std::string::npos) << all.out;
+
+    ASSERT_EQ(run({"events", "remove", uid}).code, 0);
+    EXPECT_EQ(run({"events", "list", "2030", "3"}).out, "");
+    const Run missing = run({"events", "remove", uid});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("その UID の予定はありません"), std::string::npos);
+}
+
+struct UsageCase {
+    std::vector<std::string> words;
+    std::string message;
+};
+
+class EventsUsage : public EventsHome, public ::testing::WithParamInterface<UsageCase>
+{
+};
+
+TEST_P(EventsUsage, IsRefusedWithoutTouchingTheFile)
+{
+    const Run r = run(GetParam().words);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+    struct stat info {
+    };
+    EXPECT_NE(::stat(eventsPath().c_str(), &info), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, EventsUsage,
+    ::testing::Values(UsageCase {{"events"}, "import、add、list、remove"},
+        UsageCase {{"events", "add", "2027-02-30", "x"}, "ありうる日"},
+        UsageCase {{"events", "add", "2027-3-14", "x"}, "YYYY-MM-DD"},
+        UsageCase {{"events", "add", "2027-03-14"}, "日付と名前"},
+        UsageCase {{"events", "add", "2027-03-14", "x", "--yearly", "--weekly"}, "どれか1つ"},
+        UsageCase {{"events", "add", "2027-03-14", "x", "--end", "2027-03-13"}, "前です"},
+        UsageCase {{"events", "add", "2027-03-14", "x", "--daily"}, "不明なオプション"},
+        UsageCase {{"events", "list", "2027", "13"}, "1から12"},
+        UsageCase {{"events", "frobnicate"}, "不明な events"},
+        UsageCase {{"days", "--notes", "holidays", "2026"}, "--notes"}));
+
+// --- broken iCalendar -------------------------------------------------------------------------
+
+struct BrokenCase {
+    std::string name;
+    std::string text; // lines joined with \n
+    std::string message; // a part of the message, the line number first where there is one
+};
+
+void PrintTo(const BrokenCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BrokenIcs : public ::testing::TestWithParam<BrokenCase>
+{
+};
+
+TEST_P(BrokenIcs, IsRefusedNamingTheLine)
+{
+    const IcsReadResult r = readIcs(GetParam().text);
+    EXPECT_FALSE(r.calendar);
+    EXPECT_NE(r.error.find(GetParam().message), std::string::npos) << r.error;
+}
+
+const std::string kHead = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//t//t//EN\n"; // lines 1-3
+const std::string kTail = "END:VCALENDAR\n";
+std::string event(const std::string &lines)
+{
+    return kHead + "BEGIN:VEVENT\nUID:x\n" + lines + "END:VEVENT\n" + kTail; // the lines start on line 6
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, BrokenIcs,
+    ::testing::Values(BrokenCase {"empty", "", "予定表"}, BrokenCase {"blank lines", "\n\n\r\n", "予定表"},
+        BrokenCase {"not iCalendar", "hello\nworld\n", "1行目: iCalendar の始まり"},
+        BrokenCase {"vCard", "BEGIN:VCARD\nFN:x\nEND:VCARD\n", "1行目"},
+        BrokenCase {"cut short", kHead + "BEGIN:VEVENT\nUID:x\nDTSTART:20260101T100000Z\n",
+            "途中で終わっています（4行目の BEGIN:VEVENT"},
+        BrokenCase {"crossed ends", kHead + "BEGIN:VEVENT\nUID:x\nDTSTART:20260101T100000Z\nEND:VTODO\n" + kTail,
+            "7行目: END:VTODO は 4行目の BEGIN:VEVENT"},
+        BrokenCase {"bad date", event("DTSTART;VALUE=DATE:2026013\n"), "6行目: DTSTART の値を読めません（2026013）"},
+        BrokenCase {"bad time", event("DTSTART:20260101T100000Z\nDTEND:20260101T25000\n"), "7行目: DTEND の値"},
+        BrokenCase {"line without a colon", event("DTSTART:20260101T100000Z\nSUMMARY:ok\nBADLINE\n"),
+            "8行目: 項目名と「:」のない行です: BADLINE"},
+        BrokenCase {"bad rule", event("DTSTART:20260101T100000Z\nRRULE:FREQ=SOMETIMES\n"), "7行目: RRULE"},
+        BrokenCase {"bad exdate in a list", event("DTSTART;VALUE=DATE:20260101\nEXDATE;VALUE=DATE:20260108,2026015\n"),
+            "7行目: EXDATE"},
+        BrokenCase {"no start", event("SUMMARY:誕生日\n"), "4行目: この行から始まる予定（誕生日）: 予定に開始（DTSTART）"},
+        BrokenCase {"month 13", event("DTSTART;VALUE=DATE:20261301\n"), "4行目: この行から始まる予定: DTSTART の日付か時刻がありえません"},
+        BrokenCase {"30 February", event("DTSTART;VALUE=DATE:20260230\n"), "ありえません"},
+        BrokenCase {"end before start", event("DTSTART;VALUE=DATE:20260310\nDTEND;VALUE=DATE:20260301\n"),
+            "終わり（DTEND）が始まり（DTSTART）より前"},
+        BrokenCase {"unknown zone", event("DTSTART;TZID=Mars/Olympus:20260101T100000\n"), "タイムゾーン Mars/Olympus"},
+        BrokenCase {"Shift_JIS", event("DTSTART;VALUE=DATE:20260101\nSUMMARY:\x92\x61\x90\xb6\x93\xfa\n"), "7行目: 文字が UTF-8"},
+        BrokenCase {"NUL byte", event(std::string("DTSTART;VALUE=DATE:20260101\nSUMMARY:a\0b\n", 40)), "7行目: 文字が UTF-8"},
+        BrokenCase {"continuation first", " folded\n" + kHead + kTail, "1行目: 続きの行"},
+        BrokenCase {"second event broken", kHead + "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260101\nEND:VEVENT\n"
+                                                  "BEGIN:VEVENT\nUID:b\nEND:VEVENT\n" + kTail,
+            "8行目: この行から始まる予定"}),
+    [](const ::testing::TestParamInfo<BrokenCase> &info) {
+        std::string n;
+        for (char c : info.param.name)
+            n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return n;
+    });
+
+TEST(IcsWarnings, UnknownPropertiesAreLeftOutAndSaid)
+{
+    IcsReadResult r = readIcs(event("DTSTART;VALUE=DATE:20260101\nFOO:bar\nX-OK:kept\n"));
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_NE(r.warnings[0].find("7行目: 知らない項目 FOO"), std::string::npos) << r.warnings[0];
+    const std::string text = EventCalendar(std::move(r.calendar)).text();
+    EXPECT_EQ(text.find("FOO"), std::string::npos) << text;
+    EXPECT_EQ(text.find("X-LIC-ERROR"), std::string::npos) << text;
+    EXPECT_NE(text.find("X-OK:kept"), std::string::npos) << text;
+}
+
+TEST_F(EventsHome, BrokenImportLeavesTheEventsFileAsItWas)
+{
+    ASSERT_EQ(run({"events", "import", kFixture}).code, 0);
+    const std::string before = readAll(eventsPath());
+    const std::string broken = folder() + "/broken.ics";
+    writeAll(broken, event("DTSTART;VALUE=DATE:2026013\n"));
+    const Run r = run({"events", "import", broken});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("broken.ics: 6行目: DTSTART"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("何も取り込んでいません"), std::string::npos) << r.err;
+    EXPECT_EQ(readAll(eventsPath()), before);
+    const Run missing = run({"events", "import", folder() + "/none.ics"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("none.ics を開けません"), std::string::npos) << missing.err;
+}
+
+TEST_F(EventsHome, AnUnreadableEventsFileIsNeitherWrittenOverNorFatalToDays)
+{
+    ASSERT_EQ(::system(("mkdir -p '" + folder() + "/data/solnea'").c_str()), 0);
+    const std::string damaged = "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260101\n"; // cut off
+    writeAll(eventsPath(), damaged);
+    const Run add = run({"events", "add", "2026-05-01", "x"});
+    EXPECT_EQ(add.code, 1);
+    EXPECT_NE(add.err.find("途中で終わっています"), std::string::npos) << add.err;
+    EXPECT_EQ(readAll(eventsPath()), damaged);
+    const Run days = run({"days", "2026", "1"});
+    EXPECT_EQ(days.code, 0);
+    EXPECT_NE(days.err.find("予定は載せていません"), std::string::npos) << days.err;
+}
+
+TEST_F(EventsHome, TheWriterLeavesTheOldFileUntilTheNewOneIsWhole)
+{
+    const std::string path = folder() + "/file.ics";
+    writeAll(path, "old");
+    std::string error;
+    bool sawOld = false;
+    ASSERT_TRUE(writeFileAtomically(path, "new contents", error, [&] { sawOld = readAll(path) == "old"; }));
+    EXPECT_TRUE(sawOld);
+    EXPECT_EQ(readAll(path), "new contents");
+    // A folder that is not there or cannot be written: the reason is said, the old file stays.
+    EXPECT_FALSE(writeFileAtomically(folder() + "/missing/file.ics", "x", error));
+    EXPECT_NE(error.find("書き込めません"), std::string::npos) << error;
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(folder().c_str(), 0500), 0);
+        EXPECT_FALSE(writeFileAtomically(path, "newer", error));
+        EXPECT_NE(error.find("書き込めません"), std::string::npos) << error;
+        ASSERT_EQ(::chmod(folder().c_str(), 0700), 0);
+        EXPECT_EQ(readAll(path), "new contents");
+    }
+    // Nothing of the temporary files is left.
+    const std::string count = "test $(ls -A '" + folder() + "' | wc -l) -eq 1";
+    EXPECT_EQ(std::system(count.c_str()), 0);
+}
+
+} // namespace

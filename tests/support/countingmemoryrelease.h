@@ -1,0 +1,15 @@
+#pragma once
+
+#include "memoryrelease.h"
+
+namespace solnea {
+
+// Counts the calls instead.
+class CountingMemoryRelease final : public MemoryRelease
+{
+public:
+    void releaseFreedMemory() override { ++calls; }
+    int calls = 0;
+};
+
+} // namespace solnea
