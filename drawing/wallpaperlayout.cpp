@@ -7,7 +7,11 @@
 #include "holidaylist.h"
 #include "koyomi.h"
 #include "lunisolar.h"
+#include "pagerenderer.h"
 #include "rokuyo.h"
+#include "walllayout.h"
+
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <array>
@@ -230,6 +234,27 @@ void placeGrid(PageLayout &page, Writer &writer, const QRectF &grid, const Month
     }
 }
 
+// Today's number, among the texts from first on, gets the accent's disc behind it and the ink
+// that stands on it.
+void markToday(PageLayout &layout, std::size_t first, int today, double size, const Inks &inks)
+{
+    if (!today)
+        return;
+    for (std::size_t i = first; i < layout.texts.size(); ++i) {
+        TextRun &t = layout.texts[i];
+        if (t.role != TextRole::Day || t.text != QString::number(today))
+            continue;
+        const QFontMetricsF metrics(textRunFont(t));
+        const QRectF ink = metrics.tightBoundingRect(t.text);
+        const QPointF centre = t.placement == TextPlacement::Line
+            ? t.box.topLeft() + QPointF(ink.center().x(), metrics.ascent() + ink.center().y())
+            : t.box.center();
+        layout.rings.push_back({centre, size * kDiscShare, 0, inks.today, true, true});
+        t.colour = inks.onToday;
+        return;
+    }
+}
+
 int todayIn(const std::optional<QDate> &today, std::int32_t year, std::int32_t month)
 {
     return today && today->year() == year && today->month() == month ? today->day() : 0;
@@ -333,8 +358,14 @@ std::optional<WallpaperLayout> layoutWallpaper(
 
     out.position = choosePanelPosition(page.position, panelSize, safe, ground);
     out.panel = panelAt(out.position, panelSize, safe);
-    out.darkPanel = luminanceUnder(out.panel, ground) < kDarkPhoto;
-    const Inks inks = inksFor(out.darkPanel);
+    // The month is the wall calendar's paper, light over any photo; the twelve months take the
+    // tone the photo under them asks for.
+    out.darkPanel = page.twelveMonths && luminanceUnder(out.panel, ground) < kDarkPhoto;
+    Inks inks = inksFor(out.darkPanel);
+    if (!page.twelveMonths) {
+        inks.panel = QColor(255, 255, 255, 248);
+        inks.plain = QColor(0x55, 0x55, 0x55);
+    }
     const double radius = std::min(out.panel.width(), out.panel.height()) * 0.03;
     layout.boxes.push_back({out.panel, inks.panel, QColor(), 0, radius, true});
 
@@ -356,13 +387,37 @@ std::optional<WallpaperLayout> layoutWallpaper(
             titleRow.width() - monthW - unit * 0.3, titleRow.height() * 0.86);
         writer.fit(yearText, yearSlot, std::max(floor, titleRow.height() * 0.4), false, inks.plain,
             TextRole::Subtitle, Qt::AlignRight | Qt::AlignBottom);
+        // The wall calendar's own cells, at screen pixels.
         const QRectF grid(inner.left(), titleRow.bottom(), inner.width(), inner.bottom() - titleRow.bottom());
-        GridStyle style;
-        style.mondayFirst = page.mondayFirst;
-        style.today = todayIn(page.today, page.year, page.month);
-        style.headShare = kMonthHead;
-        style.noteFloor = floor;
-        placeGrid(layout, writer, grid, *months[std::size_t(page.month)], inks, style);
+        const double rowH = grid.height() / (6 + kMonthHead);
+        WallGridStyle style;
+        style.family = page.family;
+        style.headHeight = rowH * kMonthHead;
+        style.weekday = style.headHeight * 0.6;
+        style.day = rowH * 0.4;
+        style.holiday = std::max(floor, rowH * 0.19);
+        style.note = std::max(floor, rowH * 0.17);
+        style.minNote = floor * 0.9;
+        style.rule = std::max(1.0, rowH * 0.012);
+        style.weekStart = page.mondayFirst ? WeekStart::Monday : WeekStart::Sunday;
+        const MonthData &data = *months[std::size_t(page.month)];
+        WallNotes notes {};
+        if (data.hasKoyomi) {
+            for (std::int32_t d = 1; d <= data.table.dayCount; ++d) {
+                const KoyomiDay &k = data.koyomi.days[std::size_t(d)];
+                WallDayNote &note = notes[std::size_t(d)];
+                note.rokuyo = utf8(std::string(rokuyoName(k.rokuyo)));
+                if (k.term)
+                    note.term = utf8(std::string(solarTermName(*k.term)));
+                if (k.lunar.day == 1)
+                    note.lunar = QStringLiteral("旧") + utf8(lunarDateText(k.lunar));
+            }
+        }
+        const std::size_t firstText = layout.texts.size();
+        if (!layoutWallMonthGrid(layout, grid, page.year, page.month, style,
+                data.hasKoyomi ? &notes : nullptr, wallTextMeasure(page.family)))
+            return std::nullopt;
+        markToday(layout, firstText, todayIn(page.today, page.year, page.month), style.day, inks);
         return out;
     }
 

@@ -199,11 +199,10 @@ private slots:
         QCOMPARE(int(discs.size()), markedDay ? 1 : 0);
         if (!markedDay)
             return;
-        // In the year, the 22nd of September is the ninth month's 22.
-        const int nth = twelveMonths ? 0 : 0;
+        // The disc sits on one of the texts of that number (a year has twelve of them).
         const TextRun *number = nullptr;
-        for (int i = 0; (number = dayText(layout.page, markedDay, i + nth)); ++i)
-            if (QLineF(number->box.center(), discs[0].centre).length() < 1)
+        for (int i = 0; (number = dayText(layout.page, markedDay, i)); ++i)
+            if (number->box.contains(discs[0].centre))
                 break;
         QVERIFY(number);
         QVERIFY(discs[0].radius >= number->size * 0.5);
