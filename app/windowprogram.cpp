@@ -1,6 +1,7 @@
 #include "windowprogram.h"
 
 #include "clock.h"
+#include "desktopicons.h"
 #include "desktopwallpaper.h"
 #include "filename.h"
 #include "freedesktopthumbnailcache.h"
@@ -121,6 +122,8 @@ int runWindowProgram(int argc, char **argv)
     WallpaperSettings settings(settingsFile, desktop);
     const WallpaperFileLocation wallpaperFile(folder, WallpaperFileLocation::defaultDataFolder());
     WallpaperCommand wallpaper(wallpaperFile, settings, messages, state);
+    wallpaper.drawForScreen(screen, &settingsFile,
+        [&runner] { return DesktopIcons(runner, QProcessEnvironment::systemEnvironment()).corner(); });
     preview.setOnCreate([&wallpaper](PreviewWindow &form) {
         QObject::connect(&form, &PreviewWindow::setWallpaperRequested, &form,
             [&wallpaper, &form] { wallpaper.setWallpaperFromPreview(form); });

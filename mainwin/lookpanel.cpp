@@ -1,6 +1,7 @@
 #include "lookpanel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -19,30 +20,36 @@ LookPanel::LookPanel(QWidget *parent)
     eraBox->setToolTip(QStringLiteral("見出しに和暦の年を添えます（2026年（令和8年）5月）"));
     koyomiBox = new QCheckBox(QStringLiteral("六曜・節気"), this);
     koyomiBox->setToolTip(QStringLiteral("１ヶ月分表示の各日に六曜と二十四節気を添えます"));
+    positionBox = new QComboBox(this);
+    for (const PanelPosition p : allPanelPositions())
+        positionBox->addItem(QStringLiteral("壁紙: ") + panelPositionLabel(p), int(p));
+    positionBox->setToolTip(QStringLiteral("壁紙のカレンダーの位置。自動では写真の静かな所に置きます"));
     savePdfButton = new QPushButton(QStringLiteral("PDFに保存…"), this);
     savePdfButton->setEnabled(false);
     twelveMonthButton = new QPushButton(QStringLiteral("12か月…"), this);
     twelveMonthButton->setToolTip(QStringLiteral("月ごとに画像を選んで12ページのカレンダーを作ります"));
-    for (QWidget *w :
-        std::initializer_list<QWidget *> {legibleBox, eraBox, koyomiBox, savePdfButton, twelveMonthButton})
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             legibleBox, eraBox, koyomiBox, positionBox, savePdfButton, twelveMonthButton})
         column->addWidget(w);
     column->addStretch();
     for (QCheckBox *box : {legibleBox, eraBox, koyomiBox})
         connect(box, &QCheckBox::clicked, this, [this] { emit lookChanged(look()); });
+    connect(positionBox, &QComboBox::activated, this, [this] { emit lookChanged(look()); });
 }
 
 CalendarLook LookPanel::look() const
 {
     return {legibleBox->isChecked() ? CalendarStyle::Legible : CalendarStyle::Classic, eraBox->isChecked(),
-        koyomiBox->isChecked()};
+        koyomiBox->isChecked(), PanelPosition(positionBox->currentData().toInt())};
 }
 
 void LookPanel::setLook(const CalendarLook &look)
 {
-    const QSignalBlocker a(legibleBox), b(eraBox), c(koyomiBox);
+    const QSignalBlocker a(legibleBox), b(eraBox), c(koyomiBox), d(positionBox);
     legibleBox->setChecked(look.style == CalendarStyle::Legible);
     eraBox->setChecked(look.era);
     koyomiBox->setChecked(look.koyomi);
+    positionBox->setCurrentIndex(std::max(0, positionBox->findData(int(look.position))));
 }
 
 } // namespace solnea

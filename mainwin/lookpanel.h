@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QPushButton;
 
 namespace solnea {
@@ -24,6 +25,7 @@ public:
     QCheckBox *legibleBox = nullptr;
     QCheckBox *eraBox = nullptr;
     QCheckBox *koyomiBox = nullptr;
+    QComboBox *positionBox = nullptr; // where the wallpaper's calendar sits
     QPushButton *savePdfButton = nullptr;
     QPushButton *twelveMonthButton = nullptr;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panelposition.h"
+
 #include <optional>
 #include <string_view>
 
@@ -26,6 +28,7 @@ struct CalendarLook {
     CalendarStyle style = CalendarStyle::Classic;
     bool era = false; // 和暦 in the titles
     bool koyomi = false; // 六曜, 二十四節気 (and 旧暦 in the legible style) in the month cells
+    PanelPosition position = PanelPosition::Auto; // where the wallpaper's calendar sits on the photo
 };
 
 } // namespace solnea

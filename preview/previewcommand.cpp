@@ -77,6 +77,7 @@ bool PreviewCommand::prepare(CalendarKind kind, std::int32_t year, std::int32_t 
         showYearCalendar(year);
     else
         showMonthCalendar(year, month);
+    m_state.shown = {kind == CalendarKind::Year, year, month, m_look.era, m_look.koyomi};
     return true;
 }
 

@@ -1,13 +1,20 @@
 #include "wallpapercommand.h"
 
 #include "atomicfile.h"
+#include "bmpinplace.h"
+#include "desktopicons.h"
+#include "detailmap.h"
 #include "messagesink.h"
 #include "previewwindow.h"
 #include "programstate.h"
+#include "screenmetrics.h"
+#include "settings.h"
 #include "wallpaperfilelocation.h"
+#include "wallpaperpicture.h"
 #include "wallpapersettings.h"
 
 #include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -34,8 +41,48 @@ WallpaperCommand::WallpaperCommand(const WallpaperFileLocation &location, Wallpa
     , m_state(state)
 { }
 
+void WallpaperCommand::drawForScreen(
+    const ScreenSource &screens, const Settings *settings, std::function<ScreenCorner()> icons)
+{
+    m_screens = &screens;
+    m_choices = settings;
+    m_icons = std::move(icons);
+}
+
 bool WallpaperCommand::setWallpaperFromPreview(PreviewWindow &form)
 {
+    const QImage &picture = form.pictureHolder().picture();
+    if (m_screens && m_state.shown.year != 0 && !picture.isNull()) {
+        const ShownCalendar &shown = m_state.shown;
+        WallpaperPage choice;
+        choice.twelveMonths = shown.twelveMonths;
+        choice.year = shown.year;
+        choice.month = shown.month;
+        choice.era = shown.era;
+        choice.koyomi = shown.koyomi;
+        choice.today = QDate::currentDate();
+        if (m_choices) {
+            choice.position = panelPositionFromName(m_choices->panelPosition().toStdString())
+                                  .value_or(PanelPosition::Auto);
+            choice.mondayFirst = m_choices->weekStart() == QLatin1String("monday");
+        }
+        const ScreenArea screen = m_screens->areas().front();
+        const WallpaperPage page
+            = wallpaperPageFor(screen, m_icons ? m_icons() : ScreenCorner::TopLeft, choice);
+        QImage drawn = drawWallpaper(page, picture, DetailMap::of(picture));
+        Result result;
+        if (drawn.isNull()) {
+            result.message = QStringLiteral("壁紙の画像を作れませんでした（メモリーが足りません）。");
+        } else {
+            const Orientation orientation = screen.geometry.height() > screen.geometry.width()
+                ? Orientation::Portrait
+                : Orientation::Landscape;
+            result = setWallpaperFile(BmpInPlace(std::move(drawn)).bytes(), orientation);
+        }
+        if (!result.ok)
+            m_messages.show(&form, MessageIcon::Warning, result.message, QStringLiteral("壁紙に設定"));
+        return result.ok;
+    }
     // What the window shows, from its inner area's top-left corner, less the bottom 5 rows.
     form.captureBuffer() = form.captureInnerArea().convertToFormat(QImage::Format_RGB888);
     const Result result = setWallpaper(form.captureBuffer(), m_state.orientation);

@@ -4,12 +4,17 @@
 
 #include <QString>
 
+#include <functional>
+
 class QImage;
 
 namespace solnea {
 
 class PreviewWindow;
 class MessageSink;
+class ScreenSource;
+class Settings;
+enum class ScreenCorner;
 class WallpaperFileLocation;
 class WallpaperSettings;
 struct ProgramState;
@@ -23,6 +28,11 @@ public:
 
     // True when temp.bmp was written and a desktop took it.
     bool setWallpaperFromPreview(PreviewWindow &form);
+    // From then on 壁紙に設定 draws the calendar the preview shows at the primary screen's device
+    // pixels, off the desktop's icons (asked for when needed), with the panel's place and the
+    // week's start from settings; without it, it takes what the preview shows.
+    void drawForScreen(
+        const ScreenSource &screens, const Settings *settings, std::function<ScreenCorner()> icons);
 
     struct Result {
         bool ok = false;
@@ -45,6 +55,9 @@ private:
     WallpaperSettings &m_settings;
     MessageSink &m_messages;
     const ProgramState &m_state;
+    const ScreenSource *m_screens = nullptr;
+    const Settings *m_choices = nullptr;
+    std::function<ScreenCorner()> m_icons;
 };
 
 } // namespace solnea

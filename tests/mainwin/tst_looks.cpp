@@ -99,6 +99,9 @@ private slots:
             QCOMPARE(h.form.lookPanel->look().style, CalendarStyle::Classic);
             h.form.lookPanel->legibleBox->click();
             h.form.lookPanel->eraBox->click();
+            QComboBox *position = h.form.lookPanel->positionBox;
+            position->setCurrentIndex(position->findData(int(PanelPosition::BottomLeft)));
+            emit position->activated(position->currentIndex());
         }
         Settings settings(file);
         MainWindowHarness h(m_dir.path(), {.settings = &settings});
@@ -106,6 +109,8 @@ private slots:
         QCOMPARE(look.style, CalendarStyle::Legible);
         QVERIFY(look.era);
         QVERIFY(!look.koyomi);
+        QCOMPARE(look.position, PanelPosition::BottomLeft);
+        QCOMPARE(settings.panelPosition(), QStringLiteral("bottom-left"));
         QVERIFY(h.messages.messages.isEmpty());
     }
 

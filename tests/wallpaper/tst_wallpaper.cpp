@@ -1,3 +1,4 @@
+#include "desktopicons.h"
 #include "desktopwallpaper.h"
 #include "fixedfolder.h"
 #include "messagesink.h"
@@ -111,6 +112,34 @@ private slots:
         QCOMPARE(
             saved.convertToFormat(QImage::Format_RGB32), shown.copy(0, 0, saved.width(), saved.height()));
         QVERIFY(s.preview.existing());
+    }
+
+    // Drawn for the screen, 壁紙に設定 gives the screen's own size whatever the preview window's,
+    // with the calendar the preview shows (a year: twelve months, each with its 1).
+    void drawnForTheScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("year");
+        QTest::newRow("1920x1080, month") << QSize(1920, 1080) << false;
+        QTest::newRow("1366x768, year") << QSize(1366, 768) << true;
+        QTest::newRow("1080x1920, month") << QSize(1080, 1920) << false;
+    }
+
+    void drawnForTheScreen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(bool, year);
+        QTemporaryDir dir;
+        Scene s(QSize(400, 300), year ? CalendarKind::Year : CalendarKind::Month, dir.path(),
+            dir.filePath("config/solnea/settings.ini"));
+        QCOMPARE(s.state.shown.twelveMonths, year);
+        QCOMPARE(s.state.shown.month, 5);
+        const FixedScreen display(ScreenMetrics::ofPixels(screen.width(), screen.height()));
+        s.command.drawForScreen(display, &s.settingsFile, [] { return ScreenCorner::TopLeft; });
+        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
+        QVERIFY(s.messages.messages.isEmpty());
+        QCOMPARE(QImage(s.bmp()).size(), screen);
+        QCOMPARE(s.desktop.calls.size(), 1);
     }
 
     void styleByOrient_data()
@@ -265,7 +294,8 @@ private slots:
             if (::geteuid() == 0)
                 QSKIP("root writes into a read-only folder");
             QVERIFY(QDir().mkpath(dir.filePath("config/solnea")));
-            QVERIFY(QFile::setPermissions(dir.filePath("config/solnea"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            QVERIFY(QFile::setPermissions(
+                dir.filePath("config/solnea"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         } else if (situation == "proc") {
             store = QStringLiteral("/proc/solnea/settings.ini");
         } else if (situation == "set aside") {
@@ -279,7 +309,8 @@ private slots:
         QCOMPARE(s.messages.messages.size(), 1);
         const QString text = s.messages.messages[0].text;
         QVERIFY2(text.contains("壁紙は設定しましたが、設定を保存できませんでした"), qPrintable(text));
-        QFile::setPermissions(dir.filePath("config/solnea"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(dir.filePath("config/solnea"),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void noDesktopTellsWhereThePictureIs()
