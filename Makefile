@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps test-deps build program run test install uninstall package sanitize-test bench format clean
+.PHONY: all deps test-deps build program run test install uninstall package sanitize-test bench format format-check attack clean
 
 all: build
 
@@ -76,8 +76,20 @@ bench: build
 	$(BUILD)/bench/bench_settings
 	bench/thumbnails.sh $(BUILD)
 
-format:
-	find engine platform mainwin preview print wallpaper app tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+SOURCES = find $(wildcard engine platform mainwin preview print wallpaper drawing events heif app tests bench tools) \
+	\( -name '*.cpp' -o -name '*.h' \) -print0
+
+# The scripted attack run (slow; as root for the cases run as another user): 0 crash, 0 loss, 0 false
+# success, 0 hang and no write outside the program's folders, or it fails.
+attack: build
+	tests/attack.sh $(BUILD)
+
+format: test-deps
+	$(SOURCES) | xargs -0 clang-format -i
+
+# What CI checks: every source as clang-format would write it.
+format-check: test-deps
+	$(SOURCES) | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD) $(RUN_BUILD) $(ASAN_BUILD)

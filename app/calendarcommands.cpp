@@ -77,7 +77,8 @@ NotesOption takeNotesOption(std::vector<std::string> &args, NoteGroups defaults)
                 return o;
             }
             value = args[i + 1];
-            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         } else if (args[i].rfind("--notes=", 0) == 0) {
             value = args[i].substr(8);
             args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
@@ -100,7 +101,8 @@ void noteZassetsuRange(std::ostream &err, KoyomiStatus status)
     if (status == KoyomiStatus::Estimate)
         err << "solnea: 注意: 1900年より前と2100年より後の雑節は推定です\n";
     else if (status == KoyomiStatus::OutOfRange)
-        err << "solnea: 注意: 雑節は" << kFirstKoyomiYear << "年から" << kLastKoyomiYear << "年までしか計算できないため載せていません\n";
+        err << "solnea: 注意: 雑節は" << kFirstKoyomiYear << "年から" << kLastKoyomiYear
+            << "年までしか計算できないため載せていません\n";
 }
 
 // YEAR alone means all twelve months; YEAR MONTH only that one.
@@ -114,8 +116,8 @@ struct CalendarRequest {
 };
 
 // yearRequired false: no numbers at all mean the month of today (cal).
-CalendarRequest readCalendarRequest(
-    const std::vector<std::string> &args, bool yearRequired = true, std::int32_t todayYear = 0, std::int32_t todayMonth = 0)
+CalendarRequest readCalendarRequest(const std::vector<std::string> &args, bool yearRequired = true,
+    std::int32_t todayYear = 0, std::int32_t todayMonth = 0)
 {
     CalendarRequest r;
     const CalendarArguments a = parseCalendarArguments(args, {"年", "月"}, yearRequired ? 1 : 0);
@@ -163,8 +165,8 @@ struct MonthMarks {
     NoteGroups listed; // the groups listed under the month
 };
 
-void printMonth(std::ostream &out, std::int32_t year, std::int32_t month, const Month &built, bool colour, bool era,
-    const MonthMarks &marks)
+void printMonth(std::ostream &out, std::int32_t year, std::int32_t month, const Month &built, bool colour,
+    bool era, const MonthMarks &marks)
 {
     const std::string title
         = era ? monthTitleWithEras(year, month) : std::to_string(year) + "年" + std::to_string(month) + "月";
@@ -178,7 +180,8 @@ void printMonth(std::ostream &out, std::int32_t year, std::int32_t month, const 
 
     const MonthTable &t = built.table;
     const auto hasEvent = [&](std::int32_t d) {
-        return marks.notes && d <= marks.notes->dayCount && !marks.notes->days[static_cast<std::size_t>(d)].events.empty();
+        return marks.notes && d <= marks.notes->dayCount
+            && !marks.notes->days[static_cast<std::size_t>(d)].events.empty();
     };
     for (std::int32_t d = 1; d <= t.dayCount; ++d) {
         const std::int32_t column = t.dayColumn[d];
@@ -224,14 +227,15 @@ void printMonth(std::ostream &out, std::int32_t year, std::int32_t month, const 
 
 // The notes of the months first..last of a year: 雑節 and 行事 from the engine, events through the
 // context; the year's 雑節 once.
-std::vector<MonthNotes> notesOfMonths(std::int32_t year, std::int32_t first, std::int32_t last, NoteGroups groups,
-    const CalendarContext &context, std::ostream &err, const KoyomiYear *koyomi)
+std::vector<MonthNotes> notesOfMonths(std::int32_t year, std::int32_t first, std::int32_t last,
+    NoteGroups groups, const CalendarContext &context, std::ostream &err, const KoyomiYear *koyomi)
 {
     std::vector<MonthNotes> notes;
     ZassetsuYear zassetsu;
     const KoyomiStatus status = groups.zassetsu ? zassetsuOfYear(year, zassetsu) : KoyomiStatus::OutOfRange;
     for (std::int32_t m = first; m <= last; ++m) {
-        notes.push_back(notesOfMonth(year, m, groups, groups.zassetsu && status != KoyomiStatus::OutOfRange ? &zassetsu : nullptr,
+        notes.push_back(notesOfMonth(year, m, groups,
+            groups.zassetsu && status != KoyomiStatus::OutOfRange ? &zassetsu : nullptr,
             koyomi ? &koyomi->months[static_cast<std::size_t>(m - 1)] : nullptr));
         if (groups.zassetsu)
             notes.back().zassetsuStatus = status;
@@ -243,7 +247,8 @@ std::vector<MonthNotes> notesOfMonths(std::int32_t year, std::int32_t first, std
 
 } // namespace
 
-int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const CalendarContext &context)
+int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
+    const CalendarContext &context)
 {
     // --era: the era year in every title.
     std::vector<std::string> rest;
@@ -363,13 +368,15 @@ void writeDayRows(std::ostream &out, std::int32_t year, std::int32_t month, cons
             out << "\t\t";
         }
         const DayNotes &n = notes.days[static_cast<std::size_t>(d)];
-        out << '\t' << joinNotes(n.zassetsu) << '\t' << joinNotes(n.gyoji) << '\t' << joinNotes(n.events) << '\n';
+        out << '\t' << joinNotes(n.zassetsu) << '\t' << joinNotes(n.gyoji) << '\t' << joinNotes(n.events)
+            << '\n';
     }
 }
 
 } // namespace
 
-int runDaysCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const CalendarContext &context)
+int runDaysCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
+    const CalendarContext &context)
 {
     std::vector<std::string> words = args;
     const NotesOption notes = takeNotesOption(words, NoteGroups::all());
@@ -392,22 +399,24 @@ int runDaysCommand(const std::vector<std::string> &args, std::ostream &out, std:
         if (buildMonthTable(year, m, tables[i], a.rules, &holidayMarks[i]) != TableStatus::Ok)
             return fail(err, overflowMessage());
     }
-    const std::vector<MonthNotes> monthNotes = notesOfMonths(
-        year, first, last, notes.groups, context, err, status == KoyomiStatus::OutOfRange ? nullptr : &koyomi);
+    const std::vector<MonthNotes> monthNotes = notesOfMonths(year, first, last, notes.groups, context, err,
+        status == KoyomiStatus::OutOfRange ? nullptr : &koyomi);
     std::ostringstream text;
     text << "date\tweekday\tkind\tholiday\tera\tlunar\trokuyo\tterm\tzassetsu\tgyoji\tevents\n";
     for (std::int32_t m = first; m <= last; ++m) {
         const auto i = static_cast<std::size_t>(m - first);
         writeDayRows(text, year, m, tables[i], holidayMarks[i],
-            status == KoyomiStatus::OutOfRange ? nullptr : &koyomi.months[static_cast<std::size_t>(m - 1)], monthNotes[i]);
+            status == KoyomiStatus::OutOfRange ? nullptr : &koyomi.months[static_cast<std::size_t>(m - 1)],
+            monthNotes[i]);
     }
     noteEstimate(err, year, a.rules);
     const std::string zassetsu = notes.groups.zassetsu ? "・雑節" : "";
     if (status == KoyomiStatus::Estimate)
-        err << "solnea: 注意: 1900年より前と2100年より後の旧暦・六曜・二十四節気" << zassetsu << "は推定です\n";
+        err << "solnea: 注意: 1900年より前と2100年より後の旧暦・六曜・二十四節気" << zassetsu
+            << "は推定です\n";
     if (status == KoyomiStatus::OutOfRange)
-        err << "solnea: 注意: 旧暦・六曜・二十四節気" << zassetsu << "は" << kFirstKoyomiYear << "年から" << kLastKoyomiYear
-            << "年までしか計算できないため空欄です\n";
+        err << "solnea: 注意: 旧暦・六曜・二十四節気" << zassetsu << "は" << kFirstKoyomiYear << "年から"
+            << kLastKoyomiYear << "年までしか計算できないため空欄です\n";
     out << text.str();
     return 0;
 }

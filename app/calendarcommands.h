@@ -26,13 +26,15 @@ struct CalendarContext {
 // cal [--notes GROUPS] [YEAR [MONTH]]: without a year this month, today highlighted in colour;
 // days with events marked (underlined in colour, else a * after the day), the month's notes
 // listed under it after the holidays (events unless --notes says otherwise).
-int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const CalendarContext &context);
+int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
+    const CalendarContext &context);
 int runHolidaysCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
 int runTableCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
 
 // days: a header line, then one tab-separated line per day of the month (or year): date,
 // weekday, kind, holiday, era, lunar, rokuyo, term, zassetsu, gyoji, events (--notes chooses
 // which of the last three are filled; all by default).
-int runDaysCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const CalendarContext &context);
+int runDaysCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
+    const CalendarContext &context);
 
 } // namespace solnea

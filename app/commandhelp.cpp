@@ -56,14 +56,17 @@ const std::vector<Command> &commands()
             {kRules, kYear, {"月", "月の番号（12を超える番号も数えます）"}, kHelp}},
         {"days", CommandPart::Text, "[--rules law|classic] [--notes 種類,…] 年 [月]",
             "1日1行の暦（和暦・旧暦・六曜・二十四節気・雑節・行事・予定）",
-            "見出し行に続けて、日付、曜日、種別、祝日、和暦、旧暦、六曜、節気、雑節、行事、予定をタブ区切りで\n"
+            "見出し行に続けて、日付、曜日、種別、祝日、和暦、旧暦、六曜、節気、雑節、行事、予定をタブ区切りで"
+            "\n"
             "表示します。同じ日に複数あれば「・」でつなぎます。--notes で選ばなかった種類は空欄です。",
             {kRules, kNotes, kYear, kMonth, kHelp}},
         {"events", CommandPart::Text,
-            "import ファイル.ics | add 日付 名前 [--yearly|--monthly|--weekly] [--end 日付] | list [年 [月]] | "
+            "import ファイル.ics | add 日付 名前 [--yearly|--monthly|--weekly] [--end 日付] | list [年 [月]] "
+            "| "
             "remove UID",
             "自分の予定（誕生日、記念日、旅行など）を iCalendar のファイルで扱う",
-            "予定は $XDG_DATA_HOME/solnea/events.ics（なければ ~/.local/share/solnea/events.ics）に入ります。\n"
+            "予定は $XDG_DATA_HOME/solnea/events.ics（なければ "
+            "~/.local/share/solnea/events.ics）に入ります。\n"
             "ほかのカレンダーのプログラムでも開ける標準の形式で、いつも丸ごと置き換えて書きます。\n"
             "時刻のある予定は、このコンピューターのタイムゾーン（TZ）での日付に載ります。",
             {{"import ファイル.ics", "ほかのプログラムが書き出した予定を合わせる（同じ UID は置き換え）"},

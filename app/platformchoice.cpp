@@ -107,6 +107,9 @@ PlatformChoice choosePlatform(const PlatformFacts &facts)
                                      "（Wayland で開くには qt6-wayland をインストールしてください）");
     }
     if (!usable.isEmpty()) {
+        if (waylandMissing && !facts.gnome && !usable.front().startsWith("wayland") && choice.note.isEmpty())
+            choice.note = QStringLiteral("solnea: Qt の Wayland プラグインがないため、XWayland で開きます"
+                                         "（Wayland で開くには qt6-wayland をインストールしてください）");
         choice.platforms = usable.join(';');
         return choice;
     }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QThread>
 
+#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -20,24 +21,11 @@ struct Band {
     QByteArray deflated;
     uLong adler = 1; // of the filtered rows
     uLong rawLength = 0; // their length
-    uLong crc = 0; // of the deflated bytes, for the chunk's check
 };
 
-void putBigEndian(QByteArray &out, quint32 v)
+void appendBytes(png_structp writer, png_bytep data, png_size_t length)
 {
-    const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    out.append(bytes, 4);
-}
-
-void putChunk(QByteArray &out, const char *type, const QByteArray &data)
-{
-    putBigEndian(out, static_cast<quint32>(data.size()));
-    const qsizetype start = out.size();
-    out.append(type, 4);
-    out.append(data);
-    const uLong crc = crc32(
-        0, reinterpret_cast<const Bytef *>(out.constData() + start), static_cast<uInt>(out.size() - start));
-    putBigEndian(out, static_cast<quint32>(crc));
+    static_cast<QByteArray *>(png_get_io_ptr(writer))->append(reinterpret_cast<const char *>(data), qsizetype(length));
 }
 
 // Each row as PNG's Sub filter gives it (every byte less the one a pixel to its left), which
@@ -75,8 +63,6 @@ void compress(const QImage &image, Band &band)
     deflate(&z, band.last ? Z_FINISH : Z_SYNC_FLUSH);
     band.deflated.resize(static_cast<qsizetype>(z.total_out));
     deflateEnd(&z);
-    band.crc = crc32(0, reinterpret_cast<const Bytef *>(band.deflated.constData()),
-        static_cast<uInt>(band.deflated.size()));
 }
 
 } // namespace
@@ -113,37 +99,41 @@ QByteArray encodePng(const QImage &source)
         t.join();
 
     uLong adler = 1;
-    qsizetype deflatedLength = 0;
-    for (const Band &b : bands) {
+    for (const Band &b : bands)
         adler = adler32_combine(adler, b.adler, static_cast<z_off_t>(b.rawLength));
-        deflatedLength += b.deflated.size();
-    }
-    QByteArray tail;
-    putBigEndian(tail, static_cast<quint32>(adler));
+    unsigned char check[4];
+    png_save_uint_32(check, static_cast<png_uint_32>(adler));
 
-    QByteArray header;
-    putBigEndian(header, static_cast<quint32>(image.width()));
-    putBigEndian(header, static_cast<quint32>(image.height()));
-    header.append("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, standard filters, no interlace
-
-    // The picture's chunk goes together in one pass, its check joined from the bands' own: a
-    // screenful of photo is ten megabytes, too much to copy and check once more on one thread.
-    const QByteArray start("IDAT\x78\x01", 6); // zlib header: deflate, 32 KB window, fastest level
-    const qsizetype dataLength = 2 + deflatedLength + 4;
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    png.reserve(8 + 25 + 12 + dataLength + 12);
-    putChunk(png, "IHDR", header);
-    putBigEndian(png, static_cast<quint32>(dataLength));
-    png.append(start);
-    uLong crc = crc32(0, reinterpret_cast<const Bytef *>(start.constData()), 6);
-    for (const Band &b : bands) {
-        png.append(b.deflated);
-        crc = crc32_combine(crc, b.crc, static_cast<z_off_t>(b.deflated.size()));
+    // libpng writes the file: signature, header, the chunks with their checks. The picture's data
+    // is the bands' one zlib stream, handed over as it is, one IDAT chunk for each band.
+    QByteArray png;
+    png.reserve(image.width() * image.height());
+    png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = writer ? png_create_info_struct(writer) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&writer, nullptr);
+        return {};
     }
-    png.append(tail);
-    crc = crc32(crc, reinterpret_cast<const Bytef *>(tail.constData()), 4);
-    putBigEndian(png, static_cast<quint32>(crc));
-    putChunk(png, "IEND", QByteArray());
+    if (setjmp(png_jmpbuf(writer))) {
+        png_destroy_write_struct(&writer, &info);
+        return {};
+    }
+    png_set_write_fn(writer, &png, appendBytes, nullptr);
+    png_set_IHDR(writer, info, png_uint_32(image.width()), png_uint_32(image.height()), 8, PNG_COLOR_TYPE_RGB,
+        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(writer, info);
+    static constexpr png_byte kIdat[5] = "IDAT";
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        QByteArray &data = bands[i].deflated;
+        if (i == 0)
+            data.prepend("\x78\x01", 2); // zlib header: deflate, 32 KB window, fastest level
+        if (i + 1 == bands.size())
+            data.append(reinterpret_cast<const char *>(check), 4);
+        png_write_chunk(writer, kIdat, reinterpret_cast<png_const_bytep>(data.constData()), png_size_t(data.size()));
+    }
+    static constexpr png_byte kIend[5] = "IEND";
+    png_write_chunk(writer, kIend, nullptr, 0);
+    png_destroy_write_struct(&writer, &info);
     return png;
 }
 

@@ -29,9 +29,15 @@ int runPrintCommand(const std::vector<std::string> &args, std::ostream &out, std
         return fail(a.error, ExitBadUsage);
     const OffscreenApplication app;
 
-    const QImage picture = QtPictureDecoder().full(decodeFileName(QByteArray::fromStdString(a.files[0])));
+    // At the size an A4 page at 300 dpi needs, as the window prints: a 100 megapixel photo is
+    // then held at a quarter of its own size.
+    const QString path = decodeFileName(QByteArray::fromStdString(a.files[0]));
+    QSize ownSize;
+    const QImage picture = QtPictureDecoder().covering(path, QSize(3508, 2480), &ownSize);
     if (picture.isNull())
-        return fail("画像を読み込めません: " + a.files[0], ExitFailure);
+        return fail("画像を読み込めません: " + a.files[0] + "（"
+                + QtPictureDecoder::unreadableReason(path).toStdString() + "）",
+            ExitFailure);
     PictureHolder holder;
     holder.setPicture(picture);
 

@@ -27,6 +27,7 @@ std::unique_ptr<PrinterSurface> PrintTarget::open(std::string *problem)
     std::unique_ptr<PrinterSurface> surface = m_factory->open(&refused);
     if (!surface)
         *problem = refused.toStdString();
+    m_surface = dynamic_cast<QtPrinterSurface *>(surface.get());
     return surface;
 }
 
@@ -42,7 +43,12 @@ bool PrintTarget::finish(std::string *problem)
 
 std::string PrintTarget::refusal() const
 {
-    return isPdf() ? "PDF を書き込めません: " + m_pdf : "プリンターが印刷を受け付けませんでした";
+    if (isPdf())
+        return "PDF を書き込めません: " + m_pdf;
+    // Said as CUPS told it: held in the queue, not answering and refused are not the same.
+    if (m_surface && m_surface->jobOutcome())
+        return m_surface->jobOutcome()->words().toStdString();
+    return "プリンターが印刷を受け付けませんでした";
 }
 
 std::string PrintTarget::done() const

@@ -10,6 +10,7 @@ namespace solnea {
 class PdfOutput;
 class PrinterFactory;
 class PrinterSurface;
+class QtPrinterSurface;
 
 // Where the print commands' pages go: the default printer, or a PDF by name. A PDF goes into a
 // temporary file first, so a failed one never replaces an old file.
@@ -34,6 +35,7 @@ private:
     std::string m_pdf;
     std::unique_ptr<PdfOutput> m_file;
     std::unique_ptr<PrinterFactory> m_factory;
+    const QtPrinterSurface *m_surface = nullptr; // the one open() gave out, while the caller keeps it
 };
 
 } // namespace solnea

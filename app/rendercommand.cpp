@@ -7,11 +7,9 @@
 #include "atomicfile.h"
 #include "picturedecoder.h"
 #include "pngencoder.h"
-#include "previewcommand.h"
-#include "previewwindow.h"
-#include "previewwindowslot.h"
-#include "programstate.h"
+#include "previewpage.h"
 #include "screenmetrics.h"
+#include "wallpage.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -91,21 +89,21 @@ int runRenderCommand(const std::vector<std::string> &args, std::ostream &out, st
             return fail(unreadable, ExitFailure);
     }
 
-    PreviewWindowSlot preview;
-    preview.window().pictureHolder().setPicture(picture, reading.valid() ? shownSize : ownSize);
-    const FixedScreen screen(ScreenMetrics::ofPixels(a.screen.width(), a.screen.height()));
-    ProgramState state;
-    MonthTable table;
-    PreviewCommand command(preview, screen, state, table);
-    command.setLook(a.look);
-    if (reading.valid())
-        command.setPictureStillReading([&picture, &reading] { return picture = reading.get(); });
-    command.prepare(a.kind, a.year, a.month);
-    if (reading.valid())
-        picture = reading.get();
+    Orientation orientation = Orientation::None;
+    // The wall look lays its page straight onto the image.
+    const QImage shown = a.look.style == CalendarStyle::Wall
+        ? renderWallPage(a.kind, a.screen, a.look, a.year, a.month, picture)
+        : drawPreviewPicture(
+        a.kind, a.year, a.month, a.look, ScreenMetrics::ofPixels(a.screen.width(), a.screen.height()),
+        reading.valid() ? shownSize : ownSize,
+        [&picture, &reading] {
+            if (reading.valid())
+                picture = reading.get();
+            return picture;
+        },
+        &orientation);
     if (picture.isNull())
         return fail(unreadable, ExitFailure);
-    const QImage shown = preview.window().renderInnerArea();
 
     QByteArray bytes;
     if (qstrcmp(format->format, "png") == 0) {

@@ -102,8 +102,8 @@ CalendarContext calendarContext(const TextEnvironment &environment)
 
 } // namespace
 
-std::optional<int> runTextCommand(
-    const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const TextEnvironment &environment)
+std::optional<int> runTextCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
+    const TextEnvironment &environment)
 {
     if (args.empty())
         return std::nullopt;

@@ -27,8 +27,8 @@ struct TextEnvironment {
     EventsPartLoader events; // empty: no events part at all
 };
 
-std::optional<int> runTextCommand(
-    const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const TextEnvironment &environment);
+std::optional<int> runTextCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
+    const TextEnvironment &environment);
 
 // Today's local date from the clock into environment.
 void setToday(TextEnvironment &environment);

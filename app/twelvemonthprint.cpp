@@ -6,7 +6,7 @@
 #include "filename.h"
 #include "layoutarguments.h"
 #include "nativefiles.h"
-#include "pdfboxes.h"
+#include "pdffinishing.h"
 #include "picturedecoder.h"
 #include "pictureprefetch.h"
 #include "printersurface.h"
@@ -252,11 +252,12 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
     }
 
     // Each picture decoded just large enough for its place at print detail: the wall's photo frame
-    // at the most detail worth printing, the other looks the page's short side.
+    // at 220 ppi or more (JPEG's halvings then spare most 24 MP photos a full decode; the page
+    // takes at most 300 ppi of it), the other looks the page's short side.
     const QSizeF sheet = a.plan.paperMm / 25.4;
     const int side = qRound(std::min(sheet.width(), sheet.height()) * 240);
     const QRectF frame = wallPhotoFrame(wallSheetOf(a.plan));
-    const double framePixels = kMaxPrintPpi / 25.4 / kWallUnitsPerMm;
+    const double framePixels = 220 / 25.4 / kWallUnitsPerMm;
     const QSize minimum = wall
         ? QSize(qRound(frame.width() * framePixels), qRound(frame.height() * framePixels))
         : QSize(side, side);
@@ -275,16 +276,19 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
     command.setSources(sourceOf);
     if (!command.run(pictureOf))
         return fail(target.refusal());
-    if (wall && target.isPdf() && a.plan.bleedMm > 0) {
-        // Points from the sheet's bottom left: the trim inside the marks' margin, the bleed around it.
-        const double slug = (a.plan.bleedMm + 7) * 72 / 25.4;
-        const double bleed = a.plan.bleedMm * 72 / 25.4;
-        const QSizeF trim = wallSheetOf(a.plan).trim / kWallUnitsPerMm * 72 / 25.4;
-        const QRectF trimBox(slug, slug, trim.width(), trim.height());
-        QString boxProblem;
-        if (!setPdfPageBoxes(
-                target.pdfPath(), trimBox, trimBox.adjusted(-bleed, -bleed, bleed, bleed), &boxProblem))
-            return fail(boxProblem.toStdString());
+    if (wall && target.isPdf()) {
+        std::optional<PdfPageBoxes> boxes;
+        if (a.plan.bleedMm > 0) {
+            // Points from the sheet's bottom left: the trim inside the marks' margin, the bleed around it.
+            const double slug = (a.plan.bleedMm + 7) * 72 / 25.4;
+            const double bleed = a.plan.bleedMm * 72 / 25.4;
+            const QSizeF trim = wallSheetOf(a.plan).trim / kWallUnitsPerMm * 72 / 25.4;
+            const QRectF trimBox(slug, slug, trim.width(), trim.height());
+            boxes = PdfPageBoxes {trimBox, trimBox.adjusted(-bleed, -bleed, bleed, bleed)};
+        }
+        QString finishProblem;
+        if (!finishPdf(target.pdfPath(), boxes, &finishProblem))
+            return fail(target.refusal());
     }
     if (!target.finish(&problem))
         return fail(problem);

@@ -17,6 +17,7 @@
 #include "programfolder.h"
 #include "programstate.h"
 #include "qtprinter.h"
+#include "qttranslations.h"
 #include "savedialog.h"
 #include "screenmetrics.h"
 #include "settings.h"
@@ -31,6 +32,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPixmap>
+#include <QTranslator>
 
 #include <iostream>
 #include <unistd.h>
@@ -98,6 +100,9 @@ int runWindowProgram(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", platform.platforms);
     const PrivateRuntimeFolder runtimeFolder;
     QApplication app(argc, argv);
+    QTranslator qtTexts;
+    if (loadQtTranslations(qtTexts))
+        QCoreApplication::installTranslator(&qtTexts);
     // Docks and task switchers match the window to its installed desktop entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.solnea.Solnea"));
     // A damaged picture in a folder is skipped in the grid; it needs no report on the terminal.

@@ -1,5 +1,5 @@
-// The legible look and the twelve-month calendar, each through the real program: render of a
-// year at 3840 x 2160, and a twelve-page A4 PDF from twelve 24-megapixel photos (time, file size
+// The legible look and the twelve-month calendar (wall, legible, classic), each through the real program:
+// render of a year at 3840 x 2160, and a twelve-page A4 PDF from twelve 24-megapixel photos (time, file size
 // and the peak memory of the process).
 #include "testpictures.h"
 
@@ -88,7 +88,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsSet("SOLNEA_KEEP_BENCH_PHOTO"))
         QFile::copy(dir.filePath("photo0.jpg"), qEnvironmentVariable("SOLNEA_KEEP_BENCH_PHOTO"));
 
-    for (const char *style : {"legible", "classic"}) {
+    // wall: the twelve-month default, each photo stored once at no more than 300 ppi (goal < 25 MB).
+    for (const char *style : {"wall", "legible", "classic"}) {
         QStringList words {"print", "--layout", "twelve", "--year", "2026", "--style", style};
         for (int i = 0; i < 12; ++i)
             words << dir.filePath(QStringLiteral("photo%1.jpg").arg(i));

@@ -76,7 +76,16 @@ struct TextRun {
     TextPlacement placement = TextPlacement::InBox;
 };
 
-// Painted in the order of the members: photos, boxes, lines, rings, texts; each in its order.
+enum class ItemKind : std::uint8_t { Photo, Box, Line, Ring, Text };
+
+// One item of a page, by its kind and its index among the items of that kind.
+struct PaintStep {
+    ItemKind kind = ItemKind::Text;
+    std::uint32_t index = 0;
+};
+
+// Painted in the order of the members: photos, boxes, lines, rings, texts, each in its order;
+// unless order is given, which then names every item to paint, in the order to paint them.
 struct PageLayout {
     QSizeF size;
     QColor paper = Qt::white; // invalid or transparent: nothing under the photos
@@ -86,6 +95,7 @@ struct PageLayout {
     std::vector<LineItem> lines;
     std::vector<RingItem> rings;
     std::vector<TextRun> texts;
+    std::vector<PaintStep> order;
 };
 
 } // namespace solnea

@@ -80,6 +80,21 @@ void drawBox(QPainter &painter, const BoxItem &box)
         painter.drawRect(box.rect);
 }
 
+void drawLine(QPainter &painter, const LineItem &line)
+{
+    painter.setRenderHint(QPainter::Antialiasing, line.antialiased);
+    painter.setPen(QPen(line.colour, line.width));
+    painter.drawLine(line.line);
+}
+
+void drawRing(QPainter &painter, const RingItem &ring)
+{
+    painter.setRenderHint(QPainter::Antialiasing, ring.antialiased);
+    painter.setPen(ring.filled ? QPen(Qt::NoPen) : QPen(ring.colour, ring.penWidth));
+    painter.setBrush(ring.filled ? QBrush(ring.colour) : QBrush(Qt::NoBrush));
+    painter.drawEllipse(ring.centre, ring.radius, ring.radius);
+}
+
 // Bold text of a family without a bold face: its outlines traced over it a twenty-fourth of the
 // em wide, as FreeType thickens it on a screen; the text itself stays text in the PDF.
 void traceBold(QPainter &painter, const TextRun &text, const QFont &font, QPointF origin)
@@ -151,24 +166,43 @@ void renderPage(QPainter &painter, const PageLayout &layout, const QRectF &targe
         painter.scale(sx, sy);
     const bool paper = onPaper(painter);
 
-    for (const PhotoPlacement &photo : layout.photos)
-        drawPhoto(painter, photo, paper);
-    for (const BoxItem &box : layout.boxes)
-        drawBox(painter, box);
-    painter.setBrush(Qt::NoBrush);
-    for (const LineItem &line : layout.lines) {
-        painter.setRenderHint(QPainter::Antialiasing, line.antialiased);
-        painter.setPen(QPen(line.colour, line.width));
-        painter.drawLine(line.line);
+    if (layout.order.empty()) {
+        for (const PhotoPlacement &photo : layout.photos)
+            drawPhoto(painter, photo, paper);
+        for (const BoxItem &box : layout.boxes)
+            drawBox(painter, box);
+        for (const LineItem &line : layout.lines)
+            drawLine(painter, line);
+        for (const RingItem &ring : layout.rings)
+            drawRing(painter, ring);
+        for (const TextRun &text : layout.texts)
+            drawText(painter, text, paper);
     }
-    for (const RingItem &ring : layout.rings) {
-        painter.setRenderHint(QPainter::Antialiasing, ring.antialiased);
-        painter.setPen(ring.filled ? QPen(Qt::NoPen) : QPen(ring.colour, ring.penWidth));
-        painter.setBrush(ring.filled ? QBrush(ring.colour) : QBrush(Qt::NoBrush));
-        painter.drawEllipse(ring.centre, ring.radius, ring.radius);
+    for (const PaintStep &step : layout.order) {
+        const auto has = [&step](const auto &items) { return step.index < items.size(); };
+        switch (step.kind) {
+        case ItemKind::Photo:
+            if (has(layout.photos))
+                drawPhoto(painter, layout.photos[step.index], paper);
+            break;
+        case ItemKind::Box:
+            if (has(layout.boxes))
+                drawBox(painter, layout.boxes[step.index]);
+            break;
+        case ItemKind::Line:
+            if (has(layout.lines))
+                drawLine(painter, layout.lines[step.index]);
+            break;
+        case ItemKind::Ring:
+            if (has(layout.rings))
+                drawRing(painter, layout.rings[step.index]);
+            break;
+        case ItemKind::Text:
+            if (has(layout.texts))
+                drawText(painter, layout.texts[step.index], paper);
+            break;
+        }
     }
-    for (const TextRun &text : layout.texts)
-        drawText(painter, text, paper);
     painter.restore();
 }
 

@@ -253,9 +253,11 @@ std::pair<std::int32_t, std::int32_t> shifted(std::int32_t year, std::int32_t mo
     return {year + years, index - years * 12 + 1};
 }
 
-QString yearText(std::int32_t year, bool era)
+// "2026年（令和8年）": the era years the month's own days fall in, both in a month of a change.
+QString yearText(std::int32_t year, std::int32_t month, bool era)
 {
-    return QString::fromStdString(era ? yearTitleWithEra(year) : std::to_string(year) + "年");
+    const std::string eras = era ? monthEraText(year, month) : std::string();
+    return QString::fromStdString(std::to_string(year) + "年" + (eras.empty() ? "" : "（" + eras + "）"));
 }
 
 // A small month: its title, the weekday initials and the numbers in their colours.
@@ -474,12 +476,19 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
                 if (slot.used || slot.rect.width() <= 0)
                     continue;
                 const double fitted = ts.fit(text, size, style.minNote, slot.rect.width(), false);
-                const QString shown = ts.elide(text, fitted, slot.rect.width(), false);
+                // Shortened until it fits and stays nearer its own number than the next day's.
+                double width = slot.rect.width();
+                QString shown;
+                for (int i = 0; i < 12 && width > 0; ++i, width *= 0.85) {
+                    shown = ts.elide(text, fitted, width, false);
+                    if (shown.isEmpty())
+                        break;
+                    const TextMetrics m = measure(shown, fitted, false);
+                    if (nearest(m.ink.translated(slot.rect.left(), slot.rect.top() + m.ascent)))
+                        break;
+                    shown.clear();
+                }
                 if (shown.isEmpty())
-                    continue;
-                const TextMetrics m = measure(shown, fitted, false);
-                const QRectF ink = m.ink.translated(slot.rect.left(), slot.rect.top() + m.ascent);
-                if (!nearest(ink))
                     continue;
                 slot.used = true;
                 ts.place(shown, fitted, false, colour, role, slot.rect.left(), slot.rect.top(), HAlign::Left,
@@ -494,7 +503,7 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
             put(under, utf8(name), style.holiday, kRed, TextRole::HolidayName);
         QStringList extras;
         if (const auto era = eraBeginningOn(year, month, d))
-            extras << QString::fromStdString(eraYearText(*era)) + QStringLiteral("改元");
+            extras << QString::fromStdString(eraYearText(*era));
         if (notes) {
             const WallDayNote &note = (*notes)[k];
             if (!put(beside, note.rokuyo, style.note, kSoftInk, TextRole::Note))
@@ -549,7 +558,7 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
     const QRectF prevMini = nextMini.translated(-miniW - miniGap, 0);
     const double textLeft = monthInk.right() + g.mm(5.5);
     const double textRoom = prevMini.left() - g.mm(4) - textLeft;
-    const QString yearLine = yearText(year, options.era);
+    const QString yearLine = yearText(year, month, options.era);
     const double yearSize = ts.fit(yearLine, type.year, type.day, textRoom, true);
     ts.place(yearLine, yearSize, true, kSoftInk, TextRole::Subtitle, textLeft, monthInk.top(), HAlign::Left,
         VAlign::InkTop);
@@ -662,6 +671,48 @@ PageLayout layoutWallOverview(const WallSheet &sheet, const WallOptions &options
             : QStringLiteral("%1年%2月").arg(ym.first).arg(ym.second);
         layoutMini(
             ts, block, ym.first, ym.second, name, std::min(g.pt(9), blockH / 14), options.weekStart, true);
+    }
+    addCropMarks(page, g, sheet.bleed);
+    return page;
+}
+
+PageLayout layoutWallYear(const WallSheet &sheet, const WallOptions &options, std::int32_t year,
+    const WallPicture &picture, const TextMeasure &measure)
+{
+    const SheetGeometry g = geometryOf(sheet);
+    PageLayout page = emptyPage(g);
+    Typesetter ts(page, measure, options.family);
+    const double top = g.hang > 0 ? g.trim.top() + g.hang : g.trim.top() - sheet.bleed;
+    const QRectF frame(g.trim.left() - sheet.bleed, top, g.trim.width() + 2 * sheet.bleed,
+        g.trim.top() + g.trim.height() * (g.portrait ? 0.36 : 0.34) - top);
+    if (!picture.picture.isNull()) {
+        PhotoPlacement photo;
+        photo.picture = picture.picture;
+        photo.source = coverSource(picture.picture.size(), frame.size(), picture.crop);
+        photo.target = frame;
+        page.photos.push_back(photo);
+    }
+    addHangingBand(page, g);
+    const double side = g.mm(12);
+    const QRectF yearInk = ts.place(QString::number(year), g.pt(g.portrait ? 40 : 34), true, kInk,
+        TextRole::Title, g.trim.left() + side, frame.bottom() + g.mm(6), HAlign::Left, VAlign::InkTop);
+    const std::string era = options.era ? yearEraText(year) : std::string();
+    if (!era.empty())
+        ts.place(QString::fromStdString(era), g.pt(14), false, kSoftInk, TextRole::Subtitle,
+            yearInk.right() + g.mm(4), yearInk.bottom(), HAlign::Left, VAlign::InkBottom);
+    const int columns = g.portrait ? 3 : 4;
+    const int rows = 12 / columns;
+    const double gapX = g.mm(8);
+    const double gapY = g.mm(5);
+    const QRectF blocks(g.trim.left() + side, yearInk.bottom() + g.mm(6), g.trim.width() - 2 * side,
+        g.trim.bottom() - g.mm(10) - yearInk.bottom() - g.mm(6));
+    const double blockW = (blocks.width() - (columns - 1) * gapX) / columns;
+    const double blockH = (blocks.height() - (rows - 1) * gapY) / rows;
+    for (int m = 1; m <= 12; ++m) {
+        const QRectF block(blocks.left() + (m - 1) % columns * (blockW + gapX),
+            blocks.top() + (m - 1) / columns * (blockH + gapY), blockW, blockH);
+        layoutMini(ts, block, year, m, QStringLiteral("%1月").arg(m), std::min(g.pt(8.5), blockH / 13),
+            options.weekStart, true);
     }
     addCropMarks(page, g, sheet.bleed);
     return page;

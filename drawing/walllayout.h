@@ -117,6 +117,9 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
     std::int32_t month, const WallPicture &picture, const WallNotes *notes, const TextMeasure &measure);
 PageLayout layoutWallCover(const WallSheet &sheet, const WallOptions &options, std::int32_t year,
     std::int32_t startMonth, const WallPicture &picture, const TextMeasure &measure);
+// The one-page year: the photo across the top, the twelve months below it.
+PageLayout layoutWallYear(const WallSheet &sheet, const WallOptions &options, std::int32_t year,
+    const WallPicture &picture, const TextMeasure &measure);
 PageLayout layoutWallOverview(const WallSheet &sheet, const WallOptions &options, std::int32_t year,
     std::int32_t startMonth, const TextMeasure &measure);
 

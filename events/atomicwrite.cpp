@@ -40,12 +40,13 @@ bool makeParentFolders(const std::string &path, std::string &error)
     return true;
 }
 
-bool writeFileAtomically(
-    const std::string &path, std::string_view data, std::string &error, const std::function<void()> &beforeRename)
+bool writeFileAtomically(const std::string &path, std::string_view data, std::string &error,
+    const std::function<void()> &beforeRename)
 {
     const std::string folder = folderOf(path);
     const auto slash = path.rfind('/');
-    std::string pattern = folder + "/." + (slash == std::string::npos ? path : path.substr(slash + 1)) + ".XXXXXX";
+    std::string pattern
+        = folder + "/." + (slash == std::string::npos ? path : path.substr(slash + 1)) + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);

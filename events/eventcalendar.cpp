@@ -4,12 +4,14 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <set>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace solnea {
 
@@ -50,7 +52,8 @@ std::string randomUid()
         ::close(fd);
     }
     if (!filled) {
-        const auto now = static_cast<unsigned long long>(std::time(nullptr)) ^ static_cast<unsigned long long>(::getpid());
+        const auto now = static_cast<unsigned long long>(std::time(nullptr))
+            ^ static_cast<unsigned long long>(::getpid());
         for (std::size_t i = 0; i < sizeof bytes; ++i)
             bytes[i] = static_cast<unsigned char>(now >> (8 * (i % 8)));
     }
@@ -99,17 +102,63 @@ LocalDate nextDay(LocalDate d)
     return localOf(t);
 }
 
+// Days since 1970-01-01 of a Gregorian date and back (the civil-calendar algorithms of H. Hinnant).
+std::int64_t daysOf(std::int64_t y, std::int64_t m, std::int64_t d)
+{
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+}
+
+void civilOf(std::int64_t z, icaltimetype &t)
+{
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2));
+}
+
+// The system's local zone, asked once an hour of UTC: a year of weekly events asks thousands of
+// times, a few hundred of them different.
+class LocalClock
+{
+public:
+    LocalDate dateOf(time_t seconds)
+    {
+        const std::int64_t hour
+            = static_cast<std::int64_t>(seconds) / 3600 - (seconds < 0 && seconds % 3600 != 0);
+        auto [at, fresh] = m_offsets.emplace(hour, 0);
+        if (fresh) {
+            const time_t start = static_cast<time_t>(hour * 3600);
+            struct tm local {
+            };
+            localtime_r(&start, &local);
+            at->second = local.tm_gmtoff;
+        }
+        icaltimetype t = icaltime_null_date();
+        const std::int64_t localSeconds = static_cast<std::int64_t>(seconds) + at->second;
+        civilOf(localSeconds / 86400 - (localSeconds < 0 && localSeconds % 86400 != 0), t);
+        return localOf(t);
+    }
+
+private:
+    std::unordered_map<std::int64_t, long> m_offsets;
+};
+
 // The local date of a timed instant: a zone's or UTC time through the system's zone, a floating
 // one as written.
-LocalDate localDateOf(const icaltimetype &t)
+LocalDate localDateOf(const icaltimetype &t, LocalClock &clock)
 {
     if (t.is_date || (!t.zone && !icaltime_is_utc(t)))
         return localOf(t);
-    const time_t seconds = icaltime_as_timet_with_zone(t, t.zone ? t.zone : icaltimezone_get_utc_timezone());
-    struct tm local {
-    };
-    localtime_r(&seconds, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    return clock.dateOf(icaltime_as_timet_with_zone(t, t.zone ? t.zone : icaltimezone_get_utc_timezone()));
 }
 
 struct Span {
@@ -118,9 +167,9 @@ struct Span {
 };
 
 // start..end of one occurrence as the local days it touches; end exclusive.
-Span spanOf(const icaltimetype &start, const icaltimetype &end)
+Span spanOf(const icaltimetype &start, const icaltimetype &end, LocalClock &clock)
 {
-    const LocalDate first = localDateOf(start);
+    const LocalDate first = localDateOf(start, clock);
     if (icaltime_compare(end, start) <= 0)
         return {first, first};
     icaltimetype last = end;
@@ -128,11 +177,47 @@ Span spanOf(const icaltimetype &start, const icaltimetype &end)
         icaltime_adjust(&last, -1, 0, 0, 0);
     else
         icaltime_adjust(&last, 0, 0, 0, -1);
-    const LocalDate l = localDateOf(last);
+    const LocalDate l = localDateOf(last, clock);
     return {first, l < first ? first : l};
 }
 
-Repeat repeatOf(icalcomponent *event, std::string *rule)
+bool isPlain(const icalrecurrencetype &r);
+
+std::string ruleWords(const icalrecurrencetype &r)
+{
+    const int every = r.interval > 1 ? r.interval : 1;
+    std::string text;
+    switch (r.freq) {
+    case ICAL_YEARLY_RECURRENCE:
+        text = every > 1 ? std::to_string(every) + "年ごと" : "毎年";
+        break;
+    case ICAL_MONTHLY_RECURRENCE:
+        text = every > 1 ? std::to_string(every) + "か月ごと" : "毎月";
+        break;
+    case ICAL_WEEKLY_RECURRENCE:
+        text = every > 1 ? std::to_string(every) + "週ごと" : "毎週";
+        break;
+    case ICAL_DAILY_RECURRENCE:
+        text = every > 1 ? std::to_string(every) + "日ごと" : "毎日";
+        break;
+    default:
+        text = "繰り返し";
+        break;
+    }
+    if (!isPlain(r))
+        text += "・曜日などの指定あり";
+    char until[48];
+    if (!icaltime_is_null_time(r.until)) {
+        std::snprintf(
+            until, sizeof until, "（%04d-%02d-%02dまで）", r.until.year, r.until.month, r.until.day);
+        text += until;
+    } else if (r.count > 0) {
+        text += "（" + std::to_string(r.count) + "回）";
+    }
+    return text;
+}
+
+Repeat repeatOf(icalcomponent *event, std::string *rule, std::string *words)
 {
     icalproperty *p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
     if (!p)
@@ -140,6 +225,8 @@ Repeat repeatOf(icalcomponent *event, std::string *rule)
     const icalrecurrencetype r = icalproperty_get_rrule(p);
     if (rule)
         *rule = icalrecurrencetype_as_string(const_cast<icalrecurrencetype *>(&r));
+    if (words)
+        *words = ruleWords(r);
     const bool plain = r.interval <= 1 && r.count == 0 && icaltime_is_null_time(r.until)
         && r.by_day[0] == ICAL_RECURRENCE_ARRAY_MAX && r.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX
         && r.by_month[0] == ICAL_RECURRENCE_ARRAY_MAX;
@@ -167,9 +254,11 @@ icalcomponent *eventFromDraft(const EventDraft &draft, const std::string &uid)
 {
     icalcomponent *e = icalcomponent_new(ICAL_VEVENT_COMPONENT);
     icalcomponent_add_property(e, icalproperty_new_uid(uid.c_str()));
-    icalcomponent_add_property(e, icalproperty_new_dtstamp(icaltime_current_time_with_zone(icaltimezone_get_utc_timezone())));
+    icalcomponent_add_property(
+        e, icalproperty_new_dtstamp(icaltime_current_time_with_zone(icaltimezone_get_utc_timezone())));
     icalcomponent_add_property(e, icalproperty_new_dtstart(dateOf(draft.start)));
-    icalcomponent_add_property(e, icalproperty_new_dtend(dateOf(nextDay(draft.end < draft.start ? draft.start : draft.end))));
+    icalcomponent_add_property(
+        e, icalproperty_new_dtend(dateOf(nextDay(draft.end < draft.start ? draft.start : draft.end))));
     icalcomponent_add_property(e, icalproperty_new_summary(draft.summary.c_str()));
     if (draft.repeat == Repeat::Yearly || draft.repeat == Repeat::Monthly || draft.repeat == Repeat::Weekly) {
         icalrecurrencetype r;
@@ -187,13 +276,11 @@ icalcomponent *eventFromDraft(const EventDraft &draft, const std::string &uid)
 
 EventCalendar::EventCalendar()
     : m_calendar(newCalendar())
-{
-}
+{ }
 
 EventCalendar::EventCalendar(IcalComponentPtr calendar)
     : m_calendar(calendar ? calendar.release() : newCalendar())
-{
-}
+{ }
 
 EventCalendar::EventCalendar(EventCalendar &&other) noexcept
     : m_calendar(other.m_calendar)
@@ -231,7 +318,8 @@ std::vector<EventInfo> EventCalendar::events() const
         const char *summary = icalcomponent_get_summary(e);
         info.summary = summary ? summary : "";
         const icaltimetype start = resolvedTime(startProperty, m_calendar);
-        const Span span = spanOf(start, endOf(e, m_calendar, start));
+        LocalClock clock;
+        const Span span = spanOf(start, endOf(e, m_calendar, start), clock);
         info.start = span.first;
         info.end = span.last;
         info.allDay = start.is_date;
@@ -246,7 +334,7 @@ std::vector<EventInfo> EventCalendar::events() const
             else if (const char *tzid = tzidOf(startProperty))
                 info.startText += std::string(" ") + tzid;
         }
-        info.repeat = repeatOf(e, &info.rule);
+        info.repeat = repeatOf(e, &info.rule, &info.ruleText);
         list.push_back(std::move(info));
     }
     return list;
@@ -351,7 +439,8 @@ bool EventCalendar::remove(std::string_view uid)
 namespace {
 
 // The instants of one series that are left out or moved: EXDATE and the RECURRENCE-ID of the
-// changed instances, compared in UTC (dates as dates).
+// changed instances. Written in the series' own zone (the usual case) they compare by the clock
+// of that zone, which needs no zone arithmetic; across zones in UTC; dates as dates.
 class Exclusions
 {
 public:
@@ -360,11 +449,22 @@ public:
         if (t.is_date)
             m_dates.insert(localOf(t));
         else
-            m_instants.insert(instant(t));
+            m_times.push_back(t);
     }
     bool has(const icaltimetype &t) const
     {
-        return t.is_date ? m_dates.count(localOf(t)) != 0 : m_instants.count(instant(t)) != 0 || m_dates.count(localOf(t)) != 0;
+        if (m_dates.count(localOf(t)))
+            return true;
+        for (const icaltimetype &x : m_times) {
+            if (x.zone == t.zone && icaltime_is_utc(x) == icaltime_is_utc(t)) {
+                if (x.year == t.year && x.month == t.month && x.day == t.day && x.hour == t.hour
+                    && x.minute == t.minute && x.second == t.second)
+                    return true;
+            } else if (!t.is_date && instant(x) == instant(t)) {
+                return true;
+            }
+        }
+        return false;
     }
 
 private:
@@ -377,8 +477,147 @@ private:
         return icaltime_as_timet_with_zone(t, t.zone ? t.zone : icaltimezone_get_utc_timezone());
     }
     std::set<LocalDate> m_dates;
-    std::set<time_t> m_instants;
+    std::vector<icaltimetype> m_times;
 };
+
+// The zones of the events cut down to the years around the window. A zone expands its changes
+// from its first observance (1883 for New York, 1970 in most exported files) on first use,
+// which costs some 3 ms a zone through libical's recurrence; cut to a few years it costs a
+// tenth. The cut zones give the same offsets inside those years, and only times there are
+// turned into local dates.
+class ZoneCache
+{
+public:
+    ZoneCache(std::int32_t firstYear, std::int32_t lastYear)
+        : m_from(icaltime_null_time())
+        , m_to(icaltime_null_time())
+    {
+        m_from.year = std::max(1, firstYear - 1);
+        m_from.month = m_from.day = 1;
+        m_to.year = std::min(9999, lastYear + 2);
+        m_to.month = m_to.day = 1;
+    }
+    ZoneCache(const ZoneCache &) = delete;
+    ZoneCache &operator=(const ZoneCache &) = delete;
+    ~ZoneCache()
+    {
+        for (auto &[original, cut] : m_zones) {
+            if (cut != original)
+                icaltimezone_free(cut, 1);
+        }
+    }
+
+    icaltimetype inWindow(icaltimetype t)
+    {
+        if (t.is_date || !t.zone || icaltime_is_utc(t))
+            return t;
+        auto [at, fresh] = m_zones.emplace(const_cast<icaltimezone *>(t.zone), nullptr);
+        if (fresh)
+            at->second = cut(at->first);
+        t.zone = at->second;
+        return t;
+    }
+
+private:
+    icaltimezone *cut(icaltimezone *zone) const
+    {
+        icalcomponent *component = icaltimezone_get_component(zone);
+        if (!component)
+            return zone;
+        icalcomponent *copy = icalcomponent_new_clone(component);
+        icaltimezone_truncate_vtimezone(copy, m_from, m_to, 0);
+        icaltimezone *cutZone = icaltimezone_new();
+        if (!icaltimezone_set_component(cutZone, copy)) {
+            icalcomponent_free(copy);
+            icaltimezone_free(cutZone, 1);
+            return zone;
+        }
+        return cutZone;
+    }
+
+    icaltimetype m_from;
+    icaltimetype m_to;
+    std::map<icaltimezone *, icaltimezone *> m_zones;
+};
+
+bool unset(const short *by)
+{
+    return by[0] == ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+// A rule that only steps (FREQ with INTERVAL, UNTIL or COUNT, nothing of BY…): birthdays,
+// monthly and weekly dates, nearly all a family calendar holds. Those are stepped here
+// directly; libical's iterator works through ICU calendars and costs some 30 µs an event even
+// when told where to start, which 500 events cannot afford. Everything else goes to libical.
+bool isPlain(const icalrecurrencetype &r)
+{
+    return (r.freq == ICAL_YEARLY_RECURRENCE || r.freq == ICAL_MONTHLY_RECURRENCE
+               || r.freq == ICAL_WEEKLY_RECURRENCE || r.freq == ICAL_DAILY_RECURRENCE)
+        && unset(r.by_second) && unset(r.by_minute) && unset(r.by_hour) && unset(r.by_day)
+        && unset(r.by_month_day) && unset(r.by_year_day) && unset(r.by_week_no) && unset(r.by_month)
+        && unset(r.by_set_pos) && (!r.rscale || !*r.rscale);
+}
+
+// The n-th step of the series; false for a date the month does not have (29 February, the
+// 31st), which the standard says is left out.
+bool stepOf(const icalrecurrencetype &r, const icaltimetype &start, std::int64_t n, icaltimetype &out)
+{
+    out = start;
+    const std::int64_t k = n * (r.interval > 0 ? r.interval : 1);
+    if (r.freq == ICAL_YEARLY_RECURRENCE || r.freq == ICAL_MONTHLY_RECURRENCE) {
+        const std::int64_t months = start.month - 1 + (r.freq == ICAL_YEARLY_RECURRENCE ? 12 * k : k);
+        const std::int64_t year = start.year + months / 12;
+        if (year > 9999)
+            return false;
+        out.year = static_cast<int>(year);
+        out.month = static_cast<int>(months % 12 + 1);
+        return out.day <= icaltime_days_in_month(out.month, out.year);
+    }
+    civilOf(daysOf(start.year, start.month, start.day) + (r.freq == ICAL_WEEKLY_RECURRENCE ? 7 * k : k), out);
+    return out.year <= 9999;
+}
+
+bool pastUntil(const icalrecurrencetype &r, const icaltimetype &t)
+{
+    if (icaltime_is_null_time(r.until))
+        return false;
+    if (r.until.is_date || t.is_date)
+        return LocalDate {t.year, t.month, t.day} > LocalDate {r.until.year, r.until.month, r.until.day};
+    return icaltime_compare(t, r.until) > 0;
+}
+
+template<class Visit>
+void stepPlain(const icalrecurrencetype &r, const icaltimetype &start, const icaltimetype &from,
+    const icaltimetype &windowEnd, Visit visit)
+{
+    std::int64_t n = 0;
+    if (r.count == 0
+        && LocalDate {from.year, from.month, from.day} > LocalDate {start.year, start.month, start.day}) {
+        const std::int64_t interval = r.interval > 0 ? r.interval : 1;
+        std::int64_t units = 0;
+        if (r.freq == ICAL_YEARLY_RECURRENCE)
+            units = from.year - start.year;
+        else if (r.freq == ICAL_MONTHLY_RECURRENCE)
+            units = (from.year - start.year) * 12 + from.month - start.month;
+        else
+            units = (daysOf(from.year, from.month, from.day) - daysOf(start.year, start.month, start.day))
+                / (r.freq == ICAL_WEEKLY_RECURRENCE ? 7 : 1);
+        n = std::max<std::int64_t>(0, units / interval - 1);
+    }
+    const LocalDate end {windowEnd.year, windowEnd.month, windowEnd.day};
+    int counted = 0;
+    for (int steps = 0; steps < kMaxStepsPerEvent; ++steps, ++n) {
+        icaltimetype t;
+        const bool real = stepOf(r, start, n, t);
+        if (LocalDate {t.year, t.month, t.day} > end || t.year > 9999 || pastUntil(r, t))
+            break;
+        if (!real)
+            continue;
+        if (r.count > 0 && ++counted > r.count)
+            break;
+        visit(t);
+    }
+}
 
 } // namespace
 
@@ -392,6 +631,8 @@ void EventCalendar::forEachDay(
         if (icalproperty *r = icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY))
             moved[uidOf(e)].add(resolvedTime(r, m_calendar));
     }
+    ZoneCache zones(first.year, last.year);
+    LocalClock clock;
     const auto emit = [&](const Span &span, const char *summary, const char *uid) {
         LocalDate d = span.first < first ? first : span.first;
         const LocalDate end = span.last < last ? span.last : last;
@@ -419,7 +660,9 @@ void EventCalendar::forEachDay(
         icalproperty *rule = icalcomponent_get_first_property(e, ICAL_RRULE_PROPERTY);
         icalproperty *rdate = icalcomponent_get_first_property(e, ICAL_RDATE_PROPERTY);
         if (icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY) || (!rule && !rdate)) {
-            emit(spanOf(start, end), summary, uid);
+            if (localOf(end) >= LocalDate {windowStart.year, windowStart.month, windowStart.day}
+                && localOf(start) <= LocalDate {windowEnd.year, windowEnd.month, windowEnd.day})
+                emit(spanOf(zones.inWindow(start), zones.inWindow(end), clock), summary, uid);
             continue;
         }
         Exclusions excluded;
@@ -429,8 +672,10 @@ void EventCalendar::forEachDay(
              x = icalcomponent_get_next_property(e, ICAL_EXDATE_PROPERTY))
             excluded.add(resolvedTime(x, m_calendar));
         const auto occur = [&](const icaltimetype &s) {
-            if (!excluded.has(s))
-                emit(spanOf(s, icaltime_add(s, length)), summary, uid);
+            if (!excluded.has(s)) {
+                const icaltimetype local = zones.inWindow(s);
+                emit(spanOf(local, icaltime_add(local, length), clock), summary, uid);
+            }
         };
         // The window's earliest start that can still reach into it, in the series' own terms.
         icaltimetype from = windowStart;
@@ -442,6 +687,10 @@ void EventCalendar::forEachDay(
         from = icaltime_add(from, icaldurationtype_from_int(-icaldurationtype_as_int(length)));
         for (; rule; rule = icalcomponent_get_next_property(e, ICAL_RRULE_PROPERTY)) {
             const icalrecurrencetype r = icalproperty_get_rrule(rule);
+            if (isPlain(r)) {
+                stepPlain(r, start, from, windowEnd, occur);
+                continue;
+            }
             icalrecur_iterator *it = icalrecur_iterator_new(r, start);
             if (!it)
                 continue;

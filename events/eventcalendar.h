@@ -49,6 +49,7 @@ struct EventInfo {
     std::string startText; // "2027-03-14" or "2026-05-10 09:30 America/New_York"
     Repeat repeat = Repeat::None;
     std::string rule; // the RRULE as written, empty when none
+    std::string ruleText; // the repetition in words: "毎年", "2週ごと（2026-03-31まで）", empty when none
 };
 
 struct EventDay {
@@ -89,7 +90,8 @@ public:
 
     // Each day an event touches within [first, last], in no particular order; an event on
     // several days calls once per day.
-    void forEachDay(LocalDate first, LocalDate last, const std::function<void(const EventDay &)> &visit) const;
+    void forEachDay(
+        LocalDate first, LocalDate last, const std::function<void(const EventDay &)> &visit) const;
 
 private:
     icalcomponent *m_calendar = nullptr;

@@ -88,7 +88,8 @@ int save(EventStore &store, std::ostream &err)
     return kSuccess;
 }
 
-int importCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, EventStore &store)
+int importCommand(
+    const std::vector<std::string> &args, std::ostream &out, std::ostream &err, EventStore &store)
 {
     if (args.size() != 1)
         return usage(err, args.empty() ? "取り込む .ics ファイルを指定してください" : "引数が多すぎます");
@@ -107,8 +108,8 @@ int importCommand(const std::vector<std::string> &args, std::ostream &out, std::
         if (const int status = save(store, err))
             return status;
     }
-    out << "予定を取り込みました: 新しい予定 " << counts.added << "件、更新 " << counts.updated << "件、変更なし "
-        << counts.unchanged << "件\n";
+    out << "予定を取り込みました: 新しい予定 " << counts.added << "件、更新 " << counts.updated
+        << "件、変更なし " << counts.unchanged << "件\n";
     return kSuccess;
 }
 
@@ -132,14 +133,20 @@ int addCommand(const std::vector<std::string> &args, std::ostream &out, std::ost
             end = parseDate(value);
             if (!end)
                 return usage(err, "--end の後に最後の日を YYYY-MM-DD で指定してください: " + value);
-        } else if (a.size() > 1 && a[0] == '-' && a != "--") {
+        } else if (a == "--") {
+            // The rest are the date and the name, a name that starts with a dash too.
+            positional.insert(positional.end(), args.begin() + std::ptrdiff_t(i) + 1, args.end());
+            break;
+        } else if (a.size() > 1 && a[0] == '-') {
             return usage(err, "不明なオプションです: " + a);
         } else {
             positional.push_back(a);
         }
     }
     if (positional.size() != 2)
-        return usage(err, positional.size() < 2 ? "日付と名前を指定してください" : "引数が多すぎます（名前に空白があれば引用符で囲みます）");
+        return usage(err,
+            positional.size() < 2 ? "日付と名前を指定してください"
+                                  : "引数が多すぎます（名前に空白があれば引用符で囲みます）");
     const auto start = parseDate(positional[0]);
     if (!start)
         return usage(err, "日付は YYYY-MM-DD で、ありうる日を指定してください: " + positional[0]);
@@ -182,8 +189,7 @@ int listCommand(const std::vector<std::string> &args, std::ostream &out, std::os
             text << e.startText;
             if (e.allDay && e.end != e.start)
                 text << "〜" << dateText(e.end);
-            text << '\t' << (e.repeat == Repeat::Other ? e.rule : std::string(repeatName(e.repeat))) << '\t'
-                 << e.summary << '\t' << e.uid << '\n';
+            text << '\t' << e.ruleText << '\t' << e.summary << '\t' << e.uid << '\n';
         }
     } else {
         struct Line {
@@ -196,8 +202,9 @@ int listCommand(const std::vector<std::string> &args, std::ostream &out, std::os
             {*year, month.value_or(12), daysIn(*year, month.value_or(12))}, [&](const EventDay &d) {
                 lines.push_back({d.date, lines.size(), std::string(d.summary), std::string(d.uid)});
             });
-        std::sort(lines.begin(), lines.end(),
-            [](const Line &a, const Line &b) { return a.date != b.date ? a.date < b.date : a.order < b.order; });
+        std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) {
+            return a.date != b.date ? a.date < b.date : a.order < b.order;
+        });
         for (const Line &l : lines)
             text << dateText(l.date) << '\t' << l.summary << '\t' << l.uid << '\n';
     }
@@ -208,7 +215,9 @@ int listCommand(const std::vector<std::string> &args, std::ostream &out, std::os
 int removeCommand(const std::vector<std::string> &args, std::ostream &err, EventStore &store)
 {
     if (args.size() != 1)
-        return usage(err, args.empty() ? "消す予定の UID を指定してください（solnea events list で表示）" : "引数が多すぎます");
+        return usage(err,
+            args.empty() ? "消す予定の UID を指定してください（solnea events list で表示）"
+                         : "引数が多すぎます");
     if (!loadStore(store, err))
         return kFailure;
     if (!store.calendar().remove(args[0]))
@@ -218,12 +227,16 @@ int removeCommand(const std::vector<std::string> &args, std::ostream &err, Event
 
 } // namespace
 
-int runEventsCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const std::string &path)
+int runEventsCommand(
+    const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const std::string &path)
 {
     if (args.empty())
         return usage(err, "import、add、list、remove のどれかを指定してください");
     const std::string &sub = args.front();
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    // -- ends the options: add reads it itself, the others take words only.
+    if (const auto end = std::find(rest.begin(), rest.end(), "--"); sub != "add" && end != rest.end())
+        rest.erase(end);
     EventStore store(path);
     if (sub == "import")
         return importCommand(rest, out, err, store);

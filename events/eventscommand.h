@@ -10,6 +10,7 @@ namespace solnea {
 // list [YEAR [MONTH]] | remove UID, on the events file at path. args are the words after
 // "events". Returns 0, 1 when a file cannot be read or written (nothing is changed then), 2 for
 // words that cannot be used.
-int runEventsCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const std::string &path);
+int runEventsCommand(
+    const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const std::string &path);
 
 } // namespace solnea

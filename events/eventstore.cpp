@@ -62,8 +62,7 @@ bool readTextFile(const std::string &path, std::string &text, std::string &error
 
 EventStore::EventStore(std::string path)
     : m_path(std::move(path))
-{
-}
+{ }
 
 bool EventStore::load(std::string &error)
 {

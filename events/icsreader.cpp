@@ -42,7 +42,8 @@ bool validUtf8(std::string_view s)
 std::string upper(std::string_view s)
 {
     std::string u(s);
-    std::transform(u.begin(), u.end(), u.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; });
+    std::transform(
+        u.begin(), u.end(), u.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; });
     return u;
 }
 
@@ -119,9 +120,11 @@ bool Reader::feed()
     for (ContentLine &l : m_lines) {
         const std::string head = upper(l.text.substr(0, l.text.find_first_of(":;")));
         const std::size_t colon = l.text.find(':');
-        const std::string value = colon == std::string::npos ? std::string() : upper(l.text.substr(colon + 1));
+        const std::string value
+            = colon == std::string::npos ? std::string() : upper(l.text.substr(colon + 1));
         if (open.empty() && !(head == "BEGIN" && value == "VCALENDAR")) {
-            m_result.error = at(l.line, "iCalendar の始まり（BEGIN:VCALENDAR）がありません: " + shortened(l.text));
+            m_result.error
+                = at(l.line, "iCalendar の始まり（BEGIN:VCALENDAR）がありません: " + shortened(l.text));
             break;
         }
         if (head == "BEGIN") {
@@ -153,8 +156,8 @@ bool Reader::feed()
         }
     }
     if (m_result.error.empty() && !open.empty()) {
-        m_result.error = "ファイルが途中で終わっています（" + std::to_string(open.back().line) + "行目の BEGIN:"
-            + open.back().name + " に END:" + open.back().name + " がありません）";
+        m_result.error = "ファイルが途中で終わっています（" + std::to_string(open.back().line)
+            + "行目の BEGIN:" + open.back().name + " に END:" + open.back().name + " がありません）";
     }
     if (m_result.error.empty() && !m_result.calendar)
         m_result.error = "iCalendar の予定表（BEGIN:VCALENDAR … END:VCALENDAR）がありません";
@@ -183,9 +186,11 @@ void Reader::checkLibicalErrors(icalcomponent *c)
         icalproperty *next = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY);
         const std::string message = icalproperty_get_xlicerror(p) ? icalproperty_get_xlicerror(p) : "";
         const icalparameter *type = icalproperty_get_first_parameter(p, ICAL_XLICERRORTYPE_PARAMETER);
-        const icalparameter_xlicerrortype kind = type ? icalparameter_get_xlicerrortype(type) : ICAL_XLICERRORTYPE_NONE;
+        const icalparameter_xlicerrortype kind
+            = type ? icalparameter_get_xlicerrortype(type) : ICAL_XLICERRORTYPE_NONE;
         const std::size_t lastColon = message.rfind(": ");
-        const std::string tail = lastColon == std::string::npos ? std::string() : message.substr(lastColon + 2);
+        const std::string tail
+            = lastColon == std::string::npos ? std::string() : message.substr(lastColon + 2);
         std::string property;
         if (const auto in = message.find(" in "); in != std::string::npos) {
             const auto end = message.find(" property", in + 4);
@@ -194,17 +199,20 @@ void Reader::checkLibicalErrors(icalcomponent *c)
         }
         const int line = lineOf(property, tail);
         const std::string where = line ? std::to_string(line) + "行目: " : std::string();
-        if (kind == ICAL_XLICERRORTYPE_PROPERTYPARSEERROR && message.rfind("Parse error in property name", 0) == 0) {
+        if (kind == ICAL_XLICERRORTYPE_PROPERTYPARSEERROR
+            && message.rfind("Parse error in property name", 0) == 0) {
             // A property libical does not know (allowed by the standard): left out, said so.
             m_result.warnings.push_back(where + "知らない項目 " + shortened(tail) + " は読み飛ばします");
             icalcomponent_remove_property(c, p);
             icalproperty_free(p);
         } else if (m_result.error.empty()) {
             if (kind == ICAL_XLICERRORTYPE_VALUEPARSEERROR)
-                m_result.error = where + (property.empty() ? "" : property + " の") + "値を読めません（" + shortened(tail) + "）";
+                m_result.error = where + (property.empty() ? "" : property + " の") + "値を読めません（"
+                    + shortened(tail) + "）";
             else if (kind == ICAL_XLICERRORTYPE_COMPONENTPARSEERROR)
                 m_result.error = where + "項目名と「:」のない行です: " + shortened(tail);
-            else if (kind == ICAL_XLICERRORTYPE_PARAMETERNAMEPARSEERROR || kind == ICAL_XLICERRORTYPE_PARAMETERVALUEPARSEERROR)
+            else if (kind == ICAL_XLICERRORTYPE_PARAMETERNAMEPARSEERROR
+                || kind == ICAL_XLICERRORTYPE_PARAMETERVALUEPARSEERROR)
                 m_result.error = where + "パラメーター（「;」の後）を読めません: " + shortened(tail);
             else
                 m_result.error = where + "読めない行です: " + shortened(tail.empty() ? message : tail);
@@ -222,8 +230,8 @@ std::optional<std::string> Reader::checkEvent(icalcomponent *event)
     icalproperty *start = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
     if (!start)
         return std::string("予定に開始（DTSTART）がありません");
-    for (const icalproperty_kind kind : {ICAL_DTSTART_PROPERTY, ICAL_DTEND_PROPERTY, ICAL_RECURRENCEID_PROPERTY,
-             ICAL_EXDATE_PROPERTY, ICAL_RDATE_PROPERTY}) {
+    for (const icalproperty_kind kind : {ICAL_DTSTART_PROPERTY, ICAL_DTEND_PROPERTY,
+             ICAL_RECURRENCEID_PROPERTY, ICAL_EXDATE_PROPERTY, ICAL_RDATE_PROPERTY}) {
         for (icalproperty *p = icalcomponent_get_first_property(event, kind); p;
              p = icalcomponent_get_next_property(event, kind)) {
             const char *name = icalproperty_kind_to_string(kind);
@@ -231,7 +239,8 @@ std::optional<std::string> Reader::checkEvent(icalcomponent *event)
                 continue; // a period: its own checks are libical's
             const icaltimetype t = icalvalue_get_datetime(icalproperty_get_value(p));
             if (!isRealTime(t))
-                return std::string(name) + " の日付か時刻がありえません（" + shortened(icalproperty_get_value_as_string(p)) + "）";
+                return std::string(name) + " の日付か時刻がありえません（"
+                    + shortened(icalproperty_get_value_as_string(p)) + "）";
             if (!t.is_date && !icaltime_is_utc(t)) {
                 const char *tzid = tzidOf(p);
                 if (tzid && !zoneOf(p, root))
@@ -259,8 +268,8 @@ std::optional<std::string> Reader::checkEvent(icalcomponent *event)
 void Reader::checkEvents()
 {
     std::size_t index = 0;
-    for (icalcomponent *e = icalcomponent_get_first_component(m_result.calendar.get(), ICAL_VEVENT_COMPONENT); e;
-         e = icalcomponent_get_next_component(m_result.calendar.get(), ICAL_VEVENT_COMPONENT), ++index) {
+    for (icalcomponent *e = icalcomponent_get_first_component(m_result.calendar.get(), ICAL_VEVENT_COMPONENT);
+         e; e = icalcomponent_get_next_component(m_result.calendar.get(), ICAL_VEVENT_COMPONENT), ++index) {
         if (const auto problem = checkEvent(e)) {
             const char *summary = icalcomponent_get_summary(e);
             const std::string named = summary && *summary ? "（" + shortened(summary) + "）" : "";

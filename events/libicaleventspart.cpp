@@ -10,8 +10,7 @@ namespace solnea {
 
 LibicalEventsPart::LibicalEventsPart(std::string eventsPath)
     : m_eventsPath(std::move(eventsPath))
-{
-}
+{ }
 
 int LibicalEventsPart::runCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {

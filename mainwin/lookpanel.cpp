@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -19,7 +20,7 @@ LookPanel::LookPanel(QWidget *parent)
     eraBox = new QCheckBox(QStringLiteral("和暦"), this);
     eraBox->setToolTip(QStringLiteral("見出しに和暦の年を添えます（2026年（令和8年）5月）"));
     koyomiBox = new QCheckBox(QStringLiteral("六曜・節気"), this);
-    koyomiBox->setToolTip(QStringLiteral("１ヶ月分表示の各日に六曜と二十四節気を添えます"));
+    koyomiBox->setToolTip(QStringLiteral("１か月分表示の各日に六曜と二十四節気を添えます"));
     positionBox = new QComboBox(this);
     for (const PanelPosition p : allPanelPositions())
         positionBox->addItem(QStringLiteral("壁紙: ") + panelPositionLabel(p), int(p));
@@ -28,9 +29,17 @@ LookPanel::LookPanel(QWidget *parent)
     savePdfButton->setEnabled(false);
     twelveMonthButton = new QPushButton(QStringLiteral("12か月…"), this);
     twelveMonthButton->setToolTip(QStringLiteral("月ごとに画像を選んで12ページのカレンダーを作ります"));
-    for (QWidget *w : std::initializer_list<QWidget *> {
-             legibleBox, eraBox, koyomiBox, positionBox, savePdfButton, twelveMonthButton})
+    eventsButton = new QPushButton(QStringLiteral("予定…"), this);
+    eventsButton->setToolTip(QStringLiteral("誕生日や記念日などの予定と、カレンダーに載せる雑節・行事"));
+    for (QWidget *w :
+        std::initializer_list<QWidget *> {legibleBox, eraBox, koyomiBox, positionBox, savePdfButton})
         column->addWidget(w);
+    // 12か月… and 予定… share a row: the panel has room for one more row only.
+    auto *row = new QHBoxLayout;
+    row->setSpacing(1);
+    row->addWidget(twelveMonthButton, 3);
+    row->addWidget(eventsButton, 2);
+    column->addLayout(row);
     column->addStretch();
     for (QCheckBox *box : {legibleBox, eraBox, koyomiBox})
         connect(box, &QCheckBox::clicked, this, [this] { emit lookChanged(look()); });

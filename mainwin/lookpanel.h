@@ -28,6 +28,7 @@ public:
     QComboBox *positionBox = nullptr; // where the wallpaper's calendar sits
     QPushButton *savePdfButton = nullptr;
     QPushButton *twelveMonthButton = nullptr;
+    QPushButton *eventsButton = nullptr; // 予定…
 
 signals:
     void lookChanged(const CalendarLook &look); // by the user

@@ -3,6 +3,8 @@
 #include "boxnumber.h"
 #include "clock.h"
 #include "drivelist.h"
+#include "eventfilelocation.h"
+#include "eventsdialog.h"
 #include "filelisttrigger.h"
 #include "folderlist.h"
 #include "japanesefont.h"
@@ -135,9 +137,9 @@ void MainWindow::createControls()
     previewButton = place(new QPushButton(QStringLiteral("プレビュー"), this), twips(8520, 1440, 1215, 495));
     previewButton->setEnabled(false);
     stepOneLabel
-        = place(new QLabel(QStringLiteral("１．カレンダーの背景にする画像を１枚選んで下さい。"), this),
+        = place(new QLabel(QStringLiteral("１．カレンダーの背景にする画像を１枚選んでください。"), this),
             twips(240, 240, 5055, 255));
-    stepTwoLabel = place(new QLabel(QStringLiteral("２．カレンダーにする年月を指定して下さい。"), this),
+    stepTwoLabel = place(new QLabel(QStringLiteral("２．カレンダーにする年月を指定してください。"), this),
         twips(240, 480, 5055, 255));
 
     pictureArea = place(new QFrame(this), twips(2760, 840, 4800, 5310));
@@ -167,7 +169,7 @@ void MainWindow::createControls()
     yearLayoutOption
         = place(new QRadioButton(QStringLiteral("１年分表示"), this), twips(8160, 2280, 1455, 375));
     monthLayoutOption
-        = place(new QRadioButton(QStringLiteral("１ヶ月分表示"), this), twips(8160, 2640, 1455, 375));
+        = place(new QRadioButton(QStringLiteral("１か月分表示"), this), twips(8160, 2640, 1455, 375));
     yearLayoutOption->setChecked(true);
     yearLayoutOption->raise();
     monthLayoutOption->raise();
@@ -210,6 +212,11 @@ void MainWindow::createControls()
         TwelveMonthWindow &w = twelveMonthWindow();
         w.show();
         w.raise();
+    });
+    connect(lookPanel->eventsButton, &QPushButton::clicked, this, [this] {
+        EventsDialog dialog(
+            QString::fromStdString(eventsFilePath()), m_services.settings, m_services.messages, this);
+        dialog.exec();
     });
     connect(thumbnailPanel, &ThumbnailPanel::thumbnailClicked, this,
         [this](int index) { chooseThumbnail(index, ClickOrigin::User); });
@@ -373,7 +380,7 @@ PreviewWindow *MainWindow::formWithPicture()
         return form;
     // The picture could not be loaded again after the last preview: nothing to show or print.
     m_services.messages.show(this, MessageIcon::Information,
-        QStringLiteral("背景の画像がありません。画像を選び直して下さい。"), QStringLiteral("ソルネア"));
+        QStringLiteral("背景の画像がありません。画像を選び直してください。"), QStringLiteral("ソルネア"));
     return nullptr;
 }
 
@@ -385,23 +392,23 @@ bool MainWindow::calendarCanBeBuilt(bool year)
         if ((box == monthBox && year) || boxNumber(box->currentText()))
             continue;
         m_services.messages.show(this, MessageIcon::Warning,
-            QStringLiteral("%1を数字で入力して下さい。").arg(what), QStringLiteral("ソルネア"));
+            QStringLiteral("%1を数字で入力してください。").arg(what), QStringLiteral("ソルネア"));
         return false;
     }
     if (calendarFits(year ? CalendarKind::Year : CalendarKind::Month, m_year, m_month))
         return true;
     QString text;
     if (year) {
-        text = QStringLiteral("%1年のカレンダーは作れません。%2年までの年を指定して下さい。")
+        text = QStringLiteral("%1年のカレンダーは作れません。%2年までの年を指定してください。")
                    .arg(m_year)
                    .arg(kLastFullYear);
     } else if (const auto last = lastMonthThatFits(m_year)) {
-        text = QStringLiteral("%1年%2月のカレンダーは作れません。%1年では%3月までの月を指定して下さい。")
+        text = QStringLiteral("%1年%2月のカレンダーは作れません。%1年では%3月までの月を指定してください。")
                    .arg(m_year)
                    .arg(m_month)
                    .arg(*last);
     } else {
-        text = QStringLiteral("%1年%2月のカレンダーは作れません。%3年%4月までの年月を指定して下さい。")
+        text = QStringLiteral("%1年%2月のカレンダーは作れません。%3年%4月までの年月を指定してください。")
                    .arg(m_year)
                    .arg(m_month)
                    .arg(kLastFullYear + 1)
@@ -457,7 +464,7 @@ void MainWindow::onPrintClicked()
     command.setLook(lookPanel->look());
     if (!command.run(year ? CalendarKind::Year : CalendarKind::Month, printYear, printMonth))
         m_services.messages.show(this, MessageIcon::Warning,
-            QStringLiteral("プリンターが印刷を受け付けませんでした。プリンターの状態を確かめて下さい。"),
+            QStringLiteral("プリンターが印刷を受け付けませんでした。プリンターの状態を確かめてください。"),
             QStringLiteral("ソルネア"));
 }
 
@@ -800,7 +807,8 @@ void MainWindow::onSavePdfClicked()
     const std::int32_t saveMonth = m_month;
     const QString suggested = year ? QStringLiteral("カレンダー%1年.pdf").arg(saveYear)
                                    : QStringLiteral("カレンダー%1年%2月.pdf").arg(saveYear).arg(saveMonth);
-    const QString path = m_services.saveDialog->askPdfPath(this, suggested);
+    // Opened in the folder shown, where the picture is.
+    const QString path = m_services.saveDialog->askPdfPath(this, suggested, folderList->path());
     if (path.isEmpty())
         return;
     QString problem;

@@ -37,4 +37,11 @@ void TwelveMonthAssignment::undo()
     m_history.pop_back();
 }
 
+void TwelveMonthAssignment::assignEach(const std::array<QString, 12> &pictures)
+{
+    remember();
+    m_pictures = pictures;
+    m_cursor = 0;
+}
+
 } // namespace solnea

@@ -22,6 +22,8 @@ public:
     void moveCursor(int page);
     void assign(const QString &path);
     void assignToAll(const QString &path);
+    // Every page's picture at once (a calendar opened), as one change to take back.
+    void assignEach(const std::array<QString, 12> &pictures);
     void undo();
 
 private:

@@ -3,12 +3,17 @@
 #include "calendarstyle.h"
 #include "twelvemonthassignment.h"
 
+#include <QHash>
+#include <QImage>
+#include <QPointF>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -18,6 +23,7 @@ namespace solnea {
 
 struct MainWindowServices;
 struct TwelveMonthPlan;
+class WallPagePreview;
 
 // The twelve-month calendar: a picture for each month, given by clicking pictures in the main
 // window's grid, then a preview of any month, one print job of all twelve pages or one PDF.
@@ -42,6 +48,12 @@ public:
     void previewCursorMonth();
     void printAll();
     void saveAllAsPdf();
+    // The calendar as a .solnea-calendar document: asked for by a dialog, or the path given.
+    void saveDocument();
+    void openDocument();
+    bool openDocumentAt(const QString &path, bool quiet);
+    // Where month i's photo sits in its frame on the wall page.
+    QPointF cropOf(int i) const { return m_crops[static_cast<std::size_t>(i)]; }
 
     QSpinBox *yearBox = nullptr;
     QSpinBox *startMonthBox = nullptr;
@@ -52,6 +64,16 @@ public:
     QPushButton *previewButton = nullptr;
     QPushButton *printButton = nullptr;
     QPushButton *pdfButton = nullptr;
+    // The wall calendar's sheet and look; the page of the month the cursor is on, as it prints.
+    QComboBox *styleBox = nullptr;
+    QComboBox *paperBox = nullptr;
+    QComboBox *orientationBox = nullptr;
+    QComboBox *weekStartBox = nullptr;
+    QDoubleSpinBox *bleedBox = nullptr;
+    QCheckBox *hangingBox = nullptr;
+    QPushButton *openButton = nullptr;
+    QPushButton *saveButton = nullptr;
+    WallPagePreview *pagePreview = nullptr;
 
 signals:
     // The pictures, the cursor or the months changed.
@@ -65,6 +87,9 @@ protected:
 
 private:
     void refresh();
+    void refreshPage();
+    QImage previewPicture(const QString &path);
+    QSize pictureSize(const QString &path);
     // False after telling the user which months still need a picture.
     bool readyToPrint();
     bool runJob(class PrinterSurface &printer);
@@ -74,6 +99,10 @@ private:
     std::function<QString()> m_chosenPath;
     std::function<void()> m_afterPreview;
     TwelveMonthAssignment m_assignment;
+    std::array<QPointF, 12> m_crops;
+    QHash<QString, QImage> m_previewPictures; // decoded at the preview's size, a few at a time
+    QHash<QString, QSize> m_pictureSizes;
+    QString m_documentPath;
 };
 
 } // namespace solnea

@@ -50,6 +50,13 @@ AtomicFile::AtomicFile(QString path, FileAccess access)
     , m_access(access)
 { }
 
+AtomicFile::AtomicFile(int folder, const QByteArray &name, FileAccess access)
+    : m_path(decodeFileName(name))
+    , m_access(access)
+    , m_folder(folder)
+    , m_name(name)
+{ }
+
 AtomicFile::~AtomicFile()
 {
     discard();
@@ -61,7 +68,7 @@ void AtomicFile::discard()
         ::close(m_fd);
     m_fd = -1;
     if (!m_temporary.isEmpty())
-        ::unlink(m_temporary.constData());
+        ::unlinkat(m_folder >= 0 ? m_folder : AT_FDCWD, m_temporary.constData(), 0);
     m_temporary.clear();
     Leftovers::forget(m_slot);
     m_slot = -1;
@@ -93,31 +100,45 @@ bool AtomicFile::open()
 {
     discard();
     m_error = 0;
-    m_target = encodeFileName(m_path);
-    const qsizetype slash = m_target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : m_target.left(slash);
-    const QByteArray base = m_target.mid(slash + 1);
-    if (base.isEmpty())
-        return fail(EISDIR);
+    const int at = m_folder >= 0 ? m_folder : AT_FDCWD;
+    QByteArray folder;
+    QByteArray base;
+    if (m_folder >= 0) {
+        if (m_name.isEmpty() || m_name.contains('/'))
+            return fail(EINVAL);
+        m_target = m_name;
+        base = m_name;
+    } else {
+        m_target = encodeFileName(m_path);
+        const qsizetype slash = m_target.lastIndexOf('/');
+        folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : m_target.left(slash);
+        base = m_target.mid(slash + 1);
+        if (base.isEmpty())
+            return fail(EISDIR);
+    }
 
     struct stat existing {};
-    const bool exists = ::stat(m_target.constData(), &existing) == 0;
+    const bool exists = ::fstatat(at, m_target.constData(), &existing, 0) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         return fail(EISDIR);
-    m_direct = exists && !S_ISREG(existing.st_mode);
+    m_direct = exists && !S_ISREG(existing.st_mode) && m_folder < 0;
     if (m_direct) {
         // Nothing by name: a buffer that cannot be left behind.
         m_fd = ::memfd_create("solnea-output", MFD_CLOEXEC);
         return m_fd >= 0 || fail(errno);
     }
 
-    Leftovers::sweep(folder);
+    if (m_folder >= 0)
+        Leftovers::sweep(m_folder);
+    else
+        Leftovers::sweep(folder);
     // O_EXCL with a name of our pattern instead of mkstemp, whose 0600 would hide a shared file
     // from the desktop's own services, and whose name the sweep could not tell from the user's.
     const mode_t mode = m_access == FileAccess::Private ? 0600 : 0666;
+    const QByteArray prefix = (m_folder >= 0 ? QByteArray() : folder + '/') + '.' + base + ".solnea-";
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        m_temporary = folder + "/." + base + ".solnea-" + randomPart();
-        m_fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        m_temporary = prefix + randomPart();
+        m_fd = ::openat(at, m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (m_fd < 0 && errno != EEXIST) {
             m_temporary.clear();
             return fail(errno);
@@ -127,7 +148,9 @@ bool AtomicFile::open()
         m_temporary.clear();
         return fail(EEXIST);
     }
-    m_slot = Leftovers::remember(m_temporary);
+    // The signal handler knows names only: one relative to a folder descriptor goes through /proc.
+    m_slot = Leftovers::remember(
+        m_folder >= 0 ? "/proc/self/fd/" + QByteArray::number(m_folder) + '/' + m_temporary : m_temporary);
     // A file the user had made readable to fewer keeps that; a new one gets the umask's mode.
     if (m_access == FileAccess::Shared && exists && ::fchmod(m_fd, existing.st_mode & 0777) != 0)
         return fail(errno);
@@ -166,7 +189,7 @@ bool AtomicFile::commit()
         return true;
     }
     // Delayed allocation can report a full disk only here.
-    if (::fsync(m_fd) != 0)
+    if (m_sync && ::fsync(m_fd) != 0)
         return fail(errno);
     const int fd = m_fd;
     m_fd = -1;
@@ -174,13 +197,20 @@ bool AtomicFile::commit()
         return fail(errno);
     if (m_beforeRename)
         m_beforeRename();
-    if (::rename(m_temporary.constData(), m_target.constData()) != 0)
+    const int at = m_folder >= 0 ? m_folder : AT_FDCWD;
+    if (::renameat(at, m_temporary.constData(), at, m_target.constData()) != 0)
         return fail(errno);
     m_temporary.clear();
     Leftovers::forget(m_slot);
     m_slot = -1;
+    if (!m_sync)
+        return true;
 
     // The rename itself reaches the disk with the folder.
+    if (m_folder >= 0) {
+        ::fsync(m_folder);
+        return true;
+    }
     const qsizetype slash = m_target.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : m_target.left(slash);
     const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

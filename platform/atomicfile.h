@@ -25,6 +25,9 @@ class AtomicFile
 {
 public:
     explicit AtomicFile(QString path, FileAccess access = FileAccess::Shared);
+    // name (bytes, no slash) inside a folder the caller opened and checked, all calls relative to
+    // it, so the folder cannot be swapped for another meanwhile.
+    AtomicFile(int folder, const QByteArray &name, FileAccess access);
     ~AtomicFile(); // removes the temporary file unless committed
     AtomicFile(const AtomicFile &) = delete;
     AtomicFile &operator=(const AtomicFile &) = delete;
@@ -39,6 +42,8 @@ public:
     // by name but would turn bytes that are not UTF-8 into other bytes.
     QString descriptorPath() const;
 
+    // Entries that are made again when they are lost or cut (thumbnails) skip the sync to disk.
+    void setSyncToDisk(bool sync) { m_sync = sync; }
     // Runs with the new file complete but not yet renamed (tests end the process there).
     void setBeforeRename(std::function<void()> hook) { m_beforeRename = std::move(hook); }
 
@@ -54,11 +59,14 @@ private:
 
     QString m_path;
     FileAccess m_access;
+    int m_folder = -1; // AT_FDCWD-like: -1 means the target path is used as it is
+    QByteArray m_name;
     QByteArray m_target;
     QByteArray m_temporary;
     int m_fd = -1;
     int m_slot = -1;
     bool m_direct = false;
+    bool m_sync = true;
     int m_error = 0;
     std::function<void()> m_beforeRename;
 };

@@ -3,8 +3,11 @@
 #include <cups/cups.h>
 
 #include <QDeadlineTimer>
+#include <QStringList>
+#include <QThread>
 #include <QSizeF>
 
+#include <algorithm>
 #include <memory>
 
 namespace solnea {
@@ -38,6 +41,87 @@ struct DestinationsFree {
 };
 
 constexpr double kPointsPerHundredthMm = 72.0 / 2540.0;
+
+QByteArray printerUri(const QByteArray &queue)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(),
+        "/printers/%s", queue.constData());
+    return uri;
+}
+
+struct QueueState {
+    bool known = false;
+    int printerState = IPP_PSTATE_IDLE;
+    int jobState = IPP_JSTATE_PENDING;
+    QStringList reasons; // the printer's and the job's state reasons that say something is wrong
+    QString message; // the printer's state message
+};
+
+// Reasons that tell something is wrong or held; "none" and mere reports say nothing.
+void collectReasons(ipp_t *response, const char *name, QStringList *reasons)
+{
+    ipp_attribute_t *attribute = response ? ippFindAttribute(response, name, IPP_TAG_KEYWORD) : nullptr;
+    for (int i = 0; attribute && i < ippGetCount(attribute); ++i) {
+        const QString reason = QString::fromUtf8(ippGetString(attribute, i, nullptr));
+        if (reason.isEmpty() || reason == QLatin1String("none") || reason.endsWith(QLatin1String("-report"))
+            || reason == QLatin1String("job-printing") || reason == QLatin1String("job-incoming")
+            || reason == QLatin1String("job-queued") || reason == QLatin1String("processing-to-stop-point")
+            || reason == QLatin1String("job-completed-successfully") || reason == QLatin1String("cups-waiting-for-job-completed"))
+            continue;
+        if (!reasons->contains(reason))
+            reasons->append(reason);
+    }
+}
+
+QueueState askState(http_t *http, const QByteArray &queue, int jobId)
+{
+    QueueState state;
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).constData());
+    static const char *const printerWanted[] = {"printer-state", "printer-state-reasons", "printer-state-message"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, printerWanted);
+    ipp_t *printer = cupsDoRequest(http, request, "/");
+    if (!printer || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        ippDelete(printer);
+        return state;
+    }
+    if (ipp_attribute_t *a = ippFindAttribute(printer, "printer-state", IPP_TAG_ENUM))
+        state.printerState = ippGetInteger(a, 0);
+    if (ipp_attribute_t *a = ippFindAttribute(printer, "printer-state-message", IPP_TAG_TEXT))
+        state.message = QString::fromUtf8(ippGetString(a, 0, nullptr));
+    collectReasons(printer, "printer-state-reasons", &state.reasons);
+    ippDelete(printer);
+
+    request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).constData());
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    static const char *const jobWanted[] = {"job-state", "job-state-reasons"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, jobWanted);
+    ipp_t *job = cupsDoRequest(http, request, "/");
+    if (!job || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        ippDelete(job);
+        return state;
+    }
+    if (ipp_attribute_t *a = ippFindAttribute(job, "job-state", IPP_TAG_ENUM))
+        state.jobState = ippGetInteger(a, 0);
+    if (state.jobState == IPP_JSTATE_HELD || state.jobState == IPP_JSTATE_STOPPED)
+        collectReasons(job, "job-state-reasons", &state.reasons);
+    ippDelete(job);
+    state.known = true;
+    return state;
+}
+
+bool isHeld(const QueueState &s)
+{
+    return s.printerState == IPP_PSTATE_STOPPED || s.jobState == IPP_JSTATE_HELD
+        || s.jobState == IPP_JSTATE_STOPPED || !s.reasons.isEmpty();
+}
+
+bool isOver(const QueueState &s)
+{
+    return s.jobState >= IPP_JSTATE_CANCELED;
+}
 constexpr std::chrono::seconds kCancelLimit(2);
 
 // Create-Job on this connection alone: libcups's own cupsCreateJob first looks the queue up on a
@@ -71,11 +155,19 @@ int createJob(http_t *http, const QByteArray &queue, const QByteArray &title, co
 
 std::optional<PrintQueue> CupsClient::defaultQueue(std::chrono::milliseconds limit)
 {
+    bool notAnswering = false;
+    return defaultQueue(limit, &notAnswering);
+}
+
+std::optional<PrintQueue> CupsClient::defaultQueue(std::chrono::milliseconds limit, bool *notAnswering)
+{
+    *notAnswering = false;
     QDeadlineTimer deadline(limit);
     const Connection http = connectWithin(deadline);
     if (!http)
         return std::nullopt;
     const std::unique_ptr<cups_dest_t, DestinationsFree> dest(cupsGetNamedDest(http.get(), nullptr, nullptr));
+    *notAnswering = deadline.hasExpired();
     if (!dest || !dest->name || deadline.hasExpired())
         return std::nullopt;
 
@@ -103,18 +195,20 @@ std::optional<PrintQueue> CupsClient::defaultQueue(std::chrono::milliseconds lim
             size.right * kPointsPerHundredthMm, size.bottom * kPointsPerHundredthMm);
     }
     cupsFreeDestInfo(info);
+    *notAnswering = deadline.hasExpired();
     if (deadline.hasExpired())
         return std::nullopt;
     return queue;
 }
 
 JobOutcome CupsClient::printPdf(const QString &queue, const QByteArray &pdf, const QString &title,
-    const QString &mediaName, std::chrono::milliseconds limit)
+    const QString &mediaName, std::chrono::milliseconds limit, std::chrono::milliseconds watchLimit)
 {
     JobOutcome outcome;
     QDeadlineTimer deadline(limit);
     const Connection http = connectWithin(deadline);
     if (!http) {
+        outcome.state = deadline.hasExpired() ? JobOutcome::State::NotAnswering : JobOutcome::State::NoServer;
         outcome.reason = QString::fromUtf8(cupsLastErrorString());
         return outcome;
     }
@@ -125,8 +219,8 @@ JobOutcome CupsClient::printPdf(const QString &queue, const QByteArray &pdf, con
 
     const auto failed = [&] {
         outcome.accepted = false;
-        outcome.reason = deadline.hasExpired() ? QStringLiteral("印刷サーバーが時間内に応答しませんでした")
-                                               : QString::fromUtf8(cupsLastErrorString());
+        outcome.state = deadline.hasExpired() ? JobOutcome::State::NotAnswering : JobOutcome::State::Refused;
+        outcome.reason = deadline.hasExpired() ? QString() : QString::fromUtf8(cupsLastErrorString());
         if (outcome.jobId > 0) {
             // A job without its document would wait in the queue: take it back, on a connection
             // of its own, as the first may be mid-request.
@@ -149,8 +243,57 @@ JobOutcome CupsClient::printPdf(const QString &queue, const QByteArray &pdf, con
     }
     if (cupsFinishDocument(http.get(), name.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
         return failed();
-    outcome.accepted = true;
+
+    // Taken; whether it prints is the queue's to say. A paused queue, a stopped one or one whose
+    // device is missing keeps the job: that is no success, and the queue's reasons say why.
+    QDeadlineTimer watch(std::min(watchLimit, std::chrono::milliseconds(qMax<qint64>(0, deadline.remainingTime()))));
+    QueueState state = askState(http.get(), name, outcome.jobId);
+    while (state.known && !isOver(state) && !isHeld(state) && state.message.isEmpty() && !watch.hasExpired()) {
+        QThread::msleep(50); // the server has no way to be waited on over IPP without subscriptions
+        state = askState(http.get(), name, outcome.jobId);
+    }
+    if (!state.known) {
+        outcome.state = deadline.hasExpired() ? JobOutcome::State::NotAnswering : JobOutcome::State::Waiting;
+        return outcome;
+    }
+    QStringList said = state.reasons;
+    if (!state.message.isEmpty())
+        said.prepend(state.message);
+    outcome.reason = said.join(QStringLiteral(", "));
+    if (state.jobState == IPP_JSTATE_CANCELED || state.jobState == IPP_JSTATE_ABORTED) {
+        outcome.state = JobOutcome::State::Failed;
+    } else if (isHeld(state) || (state.jobState != IPP_JSTATE_COMPLETED && !state.message.isEmpty())) {
+        // Still not printed after the watch, and the queue says why (a device that is not there
+        // is only told in its message): held, whatever the queue's state.
+        outcome.state = JobOutcome::State::Waiting;
+    } else {
+        outcome.state = JobOutcome::State::Printing;
+        outcome.accepted = true;
+    }
     return outcome;
+}
+
+QString JobOutcome::words() const
+{
+    const QString why = reason.isEmpty() ? QString() : QStringLiteral("（%1）").arg(reason);
+    switch (state) {
+    case State::Printing:
+        return QStringLiteral("印刷しました");
+    case State::Waiting:
+        return QStringLiteral("印刷ジョブ %1 を送りましたが、プリンターが印刷せずに待っています%2。"
+                              "プリンターの状態を確かめてください。")
+            .arg(jobId)
+            .arg(why);
+    case State::Failed:
+        return QStringLiteral("印刷ジョブ %1 は中止されました%2。").arg(jobId).arg(why);
+    case State::Refused:
+        return QStringLiteral("プリンターが印刷を受け付けませんでした%1。").arg(why);
+    case State::NotAnswering:
+        return QStringLiteral("印刷サーバーが応答しません。しばらくしてからもう一度印刷してください。");
+    case State::NoServer:
+        return QStringLiteral("印刷サーバーにつながりません%1。").arg(why);
+    }
+    return QString();
 }
 
 } // namespace solnea

@@ -17,11 +17,22 @@ struct PrintQueue {
     QMarginsF minimumMargins; // in points: what the printer cannot print on
 };
 
-// What the server made of a job: its number when it took it, else why not.
+// What the server made of a job, as far as it is known when the program stops asking.
 struct JobOutcome {
+    enum class State {
+        Printing, // accepted, and the queue is printing it (or has)
+        Waiting, // accepted, but held: the queue is paused or stopped, or its device is not there
+        Failed, // accepted, then cancelled or aborted
+        Refused, // the server said no
+        NotAnswering, // the server took the connection but did not answer within the limit
+        NoServer, // no server to talk to
+    };
+    State state = State::NoServer;
     int jobId = 0;
-    bool accepted = false;
-    QString reason; // the server's own words when it refused, or that it did not answer
+    bool accepted = false; // only for Printing: nothing less counts as printed
+    QString reason; // the server's or the queue's own words (state reasons, status message)
+    // What the user is told, in Japanese.
+    QString words() const;
 };
 
 // Talks to the CUPS server of the environment (CUPS_SERVER, client.conf) directly through libcups,
@@ -33,10 +44,17 @@ public:
     // The default queue (LPDEST, PRINTER, lpoptions or the server's default); nullopt when there is
     // no server, no default or no answer within the limit.
     static std::optional<PrintQueue> defaultQueue(std::chrono::milliseconds limit);
+    // The same, saying which of those it was: *notAnswering is set when the server took the
+    // connection but gave no answer in time.
+    static std::optional<PrintQueue> defaultQueue(std::chrono::milliseconds limit, bool *notAnswering);
 
-    // Sends a PDF document as one job and reports the server's answer.
+    // Sends a PDF document as one job and reports the server's answer, then follows the job until
+    // it is printed, held or the queue tells of trouble (a device that is not there is told only
+    // after the filters, some seconds on), at most watchLimit within limit; a job still going
+    // quietly then counts as printing.
     static JobOutcome printPdf(const QString &queue, const QByteArray &pdf, const QString &title,
-        const QString &mediaName, std::chrono::milliseconds limit);
+        const QString &mediaName, std::chrono::milliseconds limit,
+        std::chrono::milliseconds watchLimit = std::chrono::seconds(8));
 };
 
 } // namespace solnea

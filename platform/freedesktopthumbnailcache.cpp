@@ -1,5 +1,6 @@
 #include "freedesktopthumbnailcache.h"
 
+#include "atomicfile.h"
 #include "filename.h"
 #include "safefile.h"
 #include "version.h"
@@ -255,37 +256,14 @@ QByteArray encodePng(const QImage &source, const QList<std::pair<QByteArray, QBy
     return out;
 }
 
-// bytes under name in folder: a new file of our own beside it, renamed over the name. A link
-// planted at the name is replaced itself; its target is never opened.
+// bytes under name in folder, through the one writer: a new file of our own beside it, renamed
+// over the name. A link planted at the name is replaced itself; its target is never opened.
+// Entries are made again when lost, so they skip the sync to disk.
 bool writeInto(const Folder &folder, const QByteArray &name, const QByteArray &bytes)
 {
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = ::openat(
-            folder.fd(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    const bool closed = ::close(fd) == 0;
-    if (written != bytes.size() || !closed
-        || ::renameat(folder.fd(), temporary.constData(), folder.fd(), name.constData()) != 0) {
-        ::unlinkat(folder.fd(), temporary.constData(), 0);
-        return false;
-    }
-    return true;
+    AtomicFile file(folder.fd(), name, FileAccess::Private);
+    file.setSyncToDisk(false);
+    return file.write(bytes);
 }
 
 QByteArray entryName(const QByteArray &uri)

@@ -100,6 +100,16 @@ int sweep(const QByteArray &folder, std::chrono::seconds maxAge)
     const int folderFd = ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0)
         return 0;
+    const int removed = sweep(folderFd, maxAge);
+    ::close(folderFd);
+    return removed;
+}
+
+int sweep(int folder, std::chrono::seconds maxAge)
+{
+    const int folderFd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return 0;
     DIR *dir = ::fdopendir(folderFd);
     if (!dir) {
         ::close(folderFd);

@@ -20,6 +20,8 @@ void forget(int slot);
 // Entries of folder that match our temporary pattern (".NAME.solnea-XXXXXX"), are regular files
 // of this user and older than maxAge: removed. Returns how many.
 int sweep(const QByteArray &folder, std::chrono::seconds maxAge = std::chrono::hours(1));
+// The same in a folder open as a descriptor (which stays open).
+int sweep(int folder, std::chrono::seconds maxAge = std::chrono::hours(1));
 
 // True for a name made by the writer's pattern.
 bool isTemporaryName(const QByteArray &name);

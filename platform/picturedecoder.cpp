@@ -1,9 +1,11 @@
 #include "picturedecoder.h"
 
 #include "filename.h"
+#include "jpegscaler.h"
 #include "largeimage.h"
 #include "safefile.h"
 
+#include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 #include <QMutex>
@@ -72,6 +74,19 @@ constexpr int kAllocationLimitMb = 2048;
 constexpr int kMaxSide = 100'000;
 // Where a camera's EXIF segment, with its small picture, is looked for.
 constexpr qint64 kExifSearchBytes = 128 << 10;
+
+// Everything is drawn, printed and captured as sRGB: a picture with another embedded profile
+// (Display P3, Adobe RGB) is converted once, so it looks as in other viewers and on paper.
+void toSrgb(QImage &image)
+{
+    const QColorSpace space = image.colorSpace();
+    if (image.isNull() || !space.isValid() || space == QColorSpace(QColorSpace::SRgb))
+        return;
+    // Qt converts only true-colour pixels; indexed, mono and grey pictures are widened first.
+    if (image.depth() < 32)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.convertToColorSpace(QColorSpace::SRgb);
+}
 
 // The file read through a cancelled flag: once it turns true every read fails, and the format's
 // decoder stops at its next read instead of finishing a picture nobody waits for.
@@ -276,6 +291,19 @@ qint64 decodeMemory(const Header &header, const QByteArray &format, const QSize 
     return pixelBytes(held) + result;
 }
 
+// Qt's reading of an EXIF turn: mirrored first, then turned a quarter clockwise.
+QImage applied(QImage image, QImageIOHandler::Transformations turn)
+{
+    if (image.isNull() || turn == QImageIOHandler::TransformationNone)
+        return image;
+    if (turn == QImageIOHandler::TransformationRotate270)
+        return image.transformed(QTransform().rotate(270));
+    image.mirror(turn & QImageIOHandler::TransformationMirror, turn & QImageIOHandler::TransformationFlip);
+    if (turn & QImageIOHandler::TransformationRotate90)
+        image = image.transformed(QTransform().rotate(90));
+    return image;
+}
+
 QSize fitted(const QSize &own, const QSize &box)
 {
     if (own.isEmpty())
@@ -339,7 +367,7 @@ QString QtPictureDecoder::unreadableReason(const QString &path)
 
 QImage QtPictureDecoder::decode(const QString &path,
     const std::function<QSize(const QImageReader &)> &scaleFor, qint64 cap, QSize *declared,
-    PictureFacts *facts, const std::atomic<bool> *cancelled) const
+    PictureFacts *facts, const std::atomic<bool> *cancelled, bool byEighths) const
 {
     SafeFile file = SafeFile::open(path, {kMaxFileBytes, SafeFile::Links::Follow});
     if (!file.isOpen())
@@ -374,7 +402,13 @@ QImage QtPictureDecoder::decode(const QString &path,
                 = reader.transformation() & QImageIOHandler::TransformationRotate90 ? own.transposed() : own;
     }
     const QSize scaledTo = scaleFor(reader);
-    const qint64 cost = decodeMemory(header, format, own, scaledTo);
+    const bool eighths = byEighths && format == "jpeg" && scaledTo.isValid();
+    const QImageIOHandler::Transformations turn = reader.transformation();
+    // The eighths land in the one image returned; only a quarter turn needs a second.
+    const qint64 cost = eighths
+        ? pixelBytes(scaledTo) * ((turn & QImageIOHandler::TransformationRotate90) ? 2 : 1)
+            + (header.frame.progressive ? header.frame.coefficientBytes : 0)
+        : decodeMemory(header, format, own, scaledTo);
     if (cap > 0 && cost > cap)
         return {};
     // Where the size is known the budget has counted it; where not, the decode may take no more
@@ -387,6 +421,12 @@ QImage QtPictureDecoder::decode(const QString &path,
         reader.setScaledSize(scaledTo);
     const qint64 held = m_budget->acquire(cost, whole);
     QImage image;
+    if (eighths) {
+        if (file.device()->seek(0))
+            image = applied(JpegScaler::decode(file.device(), scaledTo, cancelled), turn);
+        m_budget->release(held, whole);
+        return image;
+    }
     // A photo is read into an image of exactly the size and format the reader gives, so that it
     // lands on huge pages. Only JPEG: other readers may take what an image holds as a frame before.
     if (format == "jpeg")
@@ -399,6 +439,7 @@ QImage QtPictureDecoder::decode(const QString &path,
         || image.format() == QImage::Format_Indexed8)
         image = image.convertToFormat(
             image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    toSrgb(image);
     if (facts && !facts->size.isValid() && !image.isNull() && !scaledTo.isValid())
         facts->size = image.size();
     return image;
@@ -432,17 +473,19 @@ QImage QtPictureDecoder::full(const QString &path) const
 QImage QtPictureDecoder::covering(const QString &path, const QSize &minimum, QSize *ownSize) const
 {
     QSize declared;
-    // JPEG scales by 1/2, 1/4 or 1/8 while decoding; take the strongest that still covers minimum.
+    // JPEG scales by eighths while decoding; take the smallest that still covers minimum.
     QImage image = decode(
         path,
         [&minimum](const QImageReader &reader) {
             const QSize own = reader.size();
-            if (!own.isValid() || !reader.supportsOption(QImageIOHandler::ScaledSize))
+            if (!own.isValid() || reader.format() != "jpeg")
                 return QSize();
-            const int denominator = halvingsCovering(own, minimum);
-            return denominator > 1 ? QSize(own.width() / denominator, own.height() / denominator) : QSize();
+            // minimum is meant for the picture as shown: before its quarter turn it is the other way.
+            const bool quarter = reader.transformation() & QImageIOHandler::TransformationRotate90;
+            const QSize size = JpegScaler::coveringSize(own, quarter ? minimum.transposed() : minimum);
+            return size == own ? QSize() : size;
         },
-        0, &declared);
+        0, &declared, nullptr, nullptr, true);
     if (image.isNull())
         return {};
     // The orientation is applied after decoding: swap the declared size with the picture.

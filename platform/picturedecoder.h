@@ -70,10 +70,11 @@ public:
 private:
     class Budget;
     // One reader for the whole decode: scaleFor picks the size to decode at from what it declares
-    // (invalid: the picture's own); *declared receives the declared size.
+    // (invalid: the picture's own); *declared receives the declared size. byEighths: a JPEG is
+    // decoded by JpegScaler at exactly that size, which must be one of its eighths.
     QImage decode(const QString &path, const std::function<QSize(const QImageReader &)> &scaleFor, qint64 cap,
         QSize *declared = nullptr, PictureFacts *facts = nullptr,
-        const std::atomic<bool> *cancelled = nullptr) const;
+        const std::atomic<bool> *cancelled = nullptr, bool byEighths = false) const;
 
     qint64 m_maxPixels;
     qint64 m_thumbnailCap;

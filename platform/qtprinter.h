@@ -4,7 +4,6 @@
 #include "printersurface.h"
 
 #include <QBuffer>
-#include <QFont>
 #include <QPainter>
 
 #include <chrono>
@@ -25,39 +24,16 @@ public:
     explicit QtPrinterSurface(const QString &pdfPath);
     ~QtPrinterSurface() override;
 
-    void setScaleMode(int mode) override;
-    void setOrientation(int orientation) override;
-    double sheetWidth() override;
-    double sheetHeight() override;
-    double innerWidth() override;
-    double innerHeight() override;
-    void setFontName(const QString &name) override;
-    void setFontBold(bool bold) override;
-    void setFontSize(double points) override;
-    double textWidth(const QString &text) override;
-    double textHeight(const QString &text) override;
-    void setCurrentX(double x) override { m_x = x; }
-    void setCurrentY(double y) override { m_y = y; }
-    double currentX() override { return m_x; }
-    double currentY() override { return m_y; }
-    void setForeColor(const QColor &colour) override { m_colour = colour; }
-    void setDrawWidth(int devicePixels) override { m_drawWidth = devicePixels; }
-    void printLine(const QString &text) override;
-    void drawCircle(double x, double y, double radius, const QColor &colour) override;
-    void paintPicture(const QImage &picture, double x, double y, double width, double height) override;
-    void endDocument() override;
-    void newPage() override;
-    void paintPage(const PagePainting &paint) override;
     void setPaper(const QPageSize &paper) override;
+    void setOrientation(int orientation) override;
+    QPagedPaintDevice &device() override;
+    QPainter &painter() override;
+    void newPage() override;
+    void endDocument() override;
+    // What CUPS made of the job endDocument sent; none for a PDF file or before that.
+    const std::optional<JobOutcome> &jobOutcome() const { return m_outcome; }
 
 private:
-    double unitsPerInch() const;
-    double toDevice(double v) const; // scale unit -> device pixels
-    double fromDevice(double v) const;
-    QPainter &painter();
-    void embolden(QPainter &p, QPointF origin, const QString &text);
-
-    double resolution() const;
     QPageLayout pageLayout() const;
 
     std::optional<PrintQueue> m_queue; // none: a PDF file
@@ -65,14 +41,9 @@ private:
     QBuffer m_document;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
-    QFont m_font;
-    int m_scaleMode = Twips;
-    double m_x = 0;
-    double m_y = 0;
-    QColor m_colour = Qt::black;
-    int m_drawWidth = 1;
     bool m_ended = false;
     bool m_couldNotStart = false;
+    std::optional<JobOutcome> m_outcome;
 };
 
 // How long the print server may take: a look-up that takes longer finds no printer, a job that

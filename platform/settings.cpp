@@ -3,6 +3,7 @@
 #include "atomicfile.h"
 #include "basefolders.h"
 #include "filename.h"
+#include "safefile.h"
 #include "systemerror.h"
 
 #include <QDir>
@@ -11,9 +12,6 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace solnea {
 
@@ -24,7 +22,9 @@ const QString kLayout = QStringLiteral("Window/Layout");
 const QString kStyle = QStringLiteral("Calendar/Style");
 const QString kEra = QStringLiteral("Calendar/Era");
 const QString kKoyomi = QStringLiteral("Calendar/Koyomi");
+const QString kNotes = QStringLiteral("Calendar/Notes");
 const QString kPicture = QStringLiteral("Wallpaper/Picture");
+const QString kLastCalendar = QStringLiteral("TwelveMonth/LastCalendar");
 const QString kWallpaperLayout = QStringLiteral("Wallpaper/Layout");
 const QString kPosition = QStringLiteral("Calendar/Position");
 const QString kWeekStart = QStringLiteral("Calendar/WeekStart");
@@ -58,23 +58,6 @@ QString yesNo(bool on)
     return on ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
-// The settings file opened as what it is, without waiting on a FIFO or a device: -1 with errno
-// when it cannot be opened, else a descriptor whose fstat is in *info. The caller checks the kind.
-// TODO(thumbs' safe open): the one open function for pictures and cache entries takes this over.
-int openWithoutWaiting(const QByteArray &path, struct stat *info)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    if (::fstat(fd, info) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
-}
-
 } // namespace
 
 Settings::Settings(QString path, qint64 maxBytes)
@@ -94,26 +77,26 @@ QString Settings::defaultPath()
 
 void Settings::load(qint64 maxBytes)
 {
-    struct stat info {
-    };
-    const int fd = openWithoutWaiting(encodeFileName(m_path), &info);
-    if (fd < 0) {
-        m_start = errno == ENOENT ? Start::Fresh : Start::Unreadable;
+    // The one safe open: a FIFO, a device or a folder at the name is never waited on or read.
+    const SafeFile opened = SafeFile::open(m_path, {.maxBytes = maxBytes, .links = SafeFile::Links::Follow});
+    switch (opened.failure()) {
+    case SafeFile::Failure::None:
+        break;
+    case SafeFile::Failure::System:
+    case SafeFile::Failure::Link:
+        m_start = opened.systemError() == ENOENT ? Start::Fresh : Start::Unreadable;
         return;
-    }
-    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
-    if (!S_ISREG(info.st_mode)) {
+    case SafeFile::Failure::NotRegular:
         m_start = Start::NotAFile;
         return;
-    }
-    m_foundBytes = info.st_size;
-    if (info.st_size > maxBytes) {
+    case SafeFile::Failure::TooLarge:
+        m_foundBytes = opened.size();
         m_start = Start::TooLarge;
         return;
     }
     // QSettings reads the very file checked above, through its descriptor, so one swapped in
     // meanwhile cannot slip past the checks.
-    QSettings file(QStringLiteral("/proc/self/fd/%1").arg(fd), QSettings::IniFormat);
+    QSettings file(QStringLiteral("/proc/self/fd/%1").arg(opened.device()->handle()), QSettings::IniFormat);
     if (file.status() != QSettings::NoError) {
         m_start = Start::Unreadable;
         return;
@@ -244,6 +227,26 @@ bool Settings::koyomi() const
 void Settings::setKoyomi(bool on)
 {
     setText(kKoyomi, yesNo(on));
+}
+
+QString Settings::notes() const
+{
+    return text(kNotes);
+}
+
+void Settings::setNotes(const QString &groups)
+{
+    setText(kNotes, groups);
+}
+
+QString Settings::lastCalendar() const
+{
+    return pathValue(kLastCalendar);
+}
+
+void Settings::setLastCalendar(const QString &path)
+{
+    setPath(kLastCalendar, path);
 }
 
 QString Settings::wallpaperPicture() const

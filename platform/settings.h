@@ -54,6 +54,13 @@ public:
     void setEra(bool on);
     bool koyomi() const;
     void setKoyomi(bool on);
+    // The notes groups in the cells as --notes spells them ("zassetsu,gyoji,events"); empty
+    // when never chosen.
+    QString notes() const;
+    void setNotes(const QString &groups);
+
+    QString lastCalendar() const; // the .solnea-calendar saved or opened last
+    void setLastCalendar(const QString &path);
 
     // Where the calendar's panel sits over the photo (auto, top-left, ..., as the command line
     // spells it) and the first day of the week (sunday, monday); empty when never chosen.

@@ -14,13 +14,12 @@ class PreviewWindowSlot;
 class ScreenSource;
 struct ProgramState;
 
-enum class CalendarKind { Year, Month };
-
 // Whether the engine can build every month the calendar shows. December is the last month of a
 // year: if it fits, every month does.
 bool calendarFits(CalendarKind kind, std::int32_t year, std::int32_t month);
 
-// Sizes the preview window, paints the picture and lays the calendar out on it, still hidden.
+// Sizes the preview window and gives it the page of the calendar over the chosen picture, still
+// hidden.
 class PreviewCommand
 {
 public:
@@ -32,16 +31,9 @@ public:
     bool prepare(CalendarKind kind, std::int32_t year, std::int32_t month);
     // The look of the calendars prepare draws; the classic one until set.
     void setLook(const CalendarLook &look) { m_look = look; }
-    // For a picture still being read when prepare starts: the legible look needs only the picture's
-    // size (in the holder) to set the window up, and takes the picture from here, once, when it
-    // paints.
+    // For a picture still being read when prepare starts: the window's shape needs only the
+    // picture's size (in the holder), and the picture is taken from here, once, for the page.
     void setPictureStillReading(std::function<QImage()> take) { m_stillReading = std::move(take); }
-
-    void prepareMonthWindow();
-    void prepareYearWindow();
-    void showMonthCalendar(std::int32_t year, std::int32_t month);
-    void showYearCalendar(std::int32_t year);
-    void showLegibleCalendar(CalendarKind kind, std::int32_t year, std::int32_t month);
 
 private:
     PreviewWindowSlot &m_preview;

@@ -1,24 +1,24 @@
 #pragma once
 
+#include "pagelayout.h"
+
 #include <QImage>
 #include <QWidget>
 
 namespace solnea {
 
-class LabelArray;
-
-// The preview's inner area: a persistent picture (what was painted and drawn stays, and comes
-// back after the window was covered) with the labels on top.
+// The preview's drawing area: the page it shows, drawn once at the screen's device pixels and
+// kept, so that a repaint after the window was covered only copies it.
 class PreviewSurface : public QWidget
 {
     Q_OBJECT
 
 public:
-    PreviewSurface(const LabelArray &labels, QWidget *parent);
+    explicit PreviewSurface(QWidget *parent);
 
-    // The persistent picture follows the area's size, keeping what it holds.
     void setAreaSize(const QSize &size);
-    QImage &surface() { return m_surface; }
+    void setPage(PageLayout page);
+    const PageLayout &page() const { return m_page; }
 
     // Everything the area shows, as one image in device pixels.
     QImage render() const;
@@ -27,10 +27,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void paintContents(QPainter &painter, const QRect &dirty) const;
-
-    const LabelArray &m_labels;
-    QImage m_surface;
+    PageLayout m_page;
+    mutable QImage m_drawn; // null until the page is drawn at the area's size
 };
 
 } // namespace solnea

@@ -1,6 +1,6 @@
 #include "previewwindow.h"
 
-#include "japanesefont.h"
+#include "previewframe.h"
 #include "previewsurface.h"
 #include "rounding.h"
 
@@ -13,24 +13,10 @@
 
 namespace solnea {
 
-namespace {
-
-QFont calendarFont()
-{
-    QFont font(calendarFontFamily());
-    font.setPixelSize(16); // 12 points at 96 dots per inch
-    font.setBold(true);
-    font.setStyleStrategy(QFont::NoFontMerging); // every glyph from the one Japanese font
-    return font;
-}
-
-} // namespace
-
 PreviewWindow::PreviewWindow(const QMargins &frameMargins, QWidget *parent)
     : QWidget(parent,
         Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
-    , m_labels(calendarFont())
     , m_frameMargins(frameMargins)
 {
     setWindowTitle(QStringLiteral("印刷イメージ"));
@@ -47,7 +33,7 @@ PreviewWindow::PreviewWindow(const QMargins &frameMargins, QWidget *parent)
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
     connect(setWallpaperAction, &QAction::triggered, this, &PreviewWindow::setWallpaperRequested);
 
-    m_surface = new PreviewSurface(m_labels, this);
+    m_surface = new PreviewSurface(this);
     m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
     m_surface->move(0, m_menuBar->height());
 }
@@ -80,7 +66,7 @@ void PreviewWindow::setFrame(const QRect &frame)
     const int menuHeight = menuBarHeight();
     m_menuBar->setGeometry(0, 0, client.width(), menuHeight);
     m_surface->move(0, menuHeight);
-    m_surface->setAreaSize(QSize(client.width(), qMax(1, client.height() - menuHeight)));
+    m_surface->setAreaSize(previewInnerSize(frame, m, menuHeight));
 }
 
 int PreviewWindow::menuBarHeight() const
@@ -103,28 +89,14 @@ int PreviewWindow::innerHeight() const
     return m_surface->height();
 }
 
-void PreviewWindow::paintPicture(const QImage &picture, int x, int y, int width, int height)
+void PreviewWindow::setPage(PageLayout page)
 {
-    QPainter painter(&m_surface->surface());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(x, y, width, height), picture);
-    m_surface->update();
+    m_surface->setPage(std::move(page));
 }
 
-void PreviewWindow::drawCircle(QPoint centre, int radius, const QColor &colour)
+const PageLayout &PreviewWindow::page() const
 {
-    QPainter painter(&m_surface->surface());
-    painter.setPen(QPen(colour, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(centre, radius, radius);
-    m_surface->update();
-}
-
-void PreviewWindow::paintOnSurface(const std::function<void(QPainter &)> &paint)
-{
-    QPainter painter(&m_surface->surface());
-    paint(painter);
-    m_surface->update();
+    return m_surface->page();
 }
 
 QImage PreviewWindow::renderInnerArea() const

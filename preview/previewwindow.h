@@ -1,16 +1,13 @@
 #pragma once
 
-#include "labelarray.h"
+#include "pagelayout.h"
 #include "pictureholder.h"
 
 #include <QMargins>
 #include <QWidget>
 
-#include <functional>
-
 class QAction;
 class QMenuBar;
-class QPainter;
 
 namespace solnea {
 
@@ -29,10 +26,8 @@ public:
 
     PictureHolder &pictureHolder() { return m_pictureHolder; }
     const PictureHolder &pictureHolder() const { return m_pictureHolder; }
-    LabelArray &labels() { return m_labels; }
     // The hidden capture buffer of 壁紙に設定.
     QImage &captureBuffer() { return m_captureBuffer; }
-    const LabelArray &labels() const { return m_labels; }
     QAction *closeAction = nullptr;
     QAction *setWallpaperAction = nullptr;
 
@@ -45,14 +40,11 @@ public:
     int innerWidth() const;
     int innerHeight() const;
 
-    // Draws picture stretched into the rectangle on the persistent surface; the rest is clipped.
-    void paintPicture(const QImage &picture, int x, int y, int width, int height);
-    // An unfilled circle one pixel wide on the persistent surface, beneath the labels.
-    void drawCircle(QPoint centre, int radius, const QColor &colour);
-    // Anything else painted on the persistent surface, in its pixels.
-    void paintOnSurface(const std::function<void(QPainter &)> &paint);
+    // The page the inner area shows, in its pixels; until one is set, white.
+    void setPage(PageLayout page);
+    const PageLayout &page() const;
 
-    // What the inner area shows: surface and labels.
+    // What the inner area shows, in the screen's device pixels.
     QImage renderInnerArea() const;
     // What 壁紙に設定 takes: the inner area less its bottom 5 rows, in the screen's device pixels.
     QImage captureInnerArea() const;
@@ -74,7 +66,6 @@ protected:
 
 private:
     PictureHolder m_pictureHolder;
-    LabelArray m_labels;
     QImage m_captureBuffer;
     QMargins m_frameMargins;
     QMenuBar *m_menuBar = nullptr;

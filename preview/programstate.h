@@ -1,11 +1,10 @@
 #pragma once
 
+#include "calendarstyle.h"
+
 #include <cstdint>
 
 namespace solnea {
-
-// How the last calendar was laid out: Portrait only for a one-month page of a tall picture.
-enum class Orientation : std::int32_t { None = 0, Portrait = 1, Landscape = 2 };
 
 // The calendar the preview shows: 壁紙に設定 draws the same one at the screen's own pixels.
 struct ShownCalendar {

@@ -2,9 +2,6 @@
 
 #include "calendarstyle.h"
 #include "monthtable.h"
-#include "previewcommand.h"
-
-#include <QString>
 
 #include <cstdint>
 
@@ -12,10 +9,11 @@ namespace solnea {
 
 class PictureHolder;
 class PrinterSurface;
+struct PageLayout;
 struct ProgramState;
 
-// One press of 印刷: the page set up with the picture over the whole sheet, the calendar drawn
-// on it, the document ended. A failing step is skipped and the rest still runs.
+// One press of 印刷: the sheet turned for the calendar, its page laid out over the picture and
+// drawn on the printer, the document ended.
 class PrintCommand
 {
 public:
@@ -24,20 +22,14 @@ public:
 
     // False when the printer did not take the job.
     bool run(CalendarKind kind, std::int32_t year, std::int32_t month);
-    // The page of run without ending the document, for documents of several pages.
+    // The page of run without ending the document, for documents of several pages. A printer that
+    // refuses to turn the sheet gets the page on the sheet it has.
     void drawPage(CalendarKind kind, std::int32_t year, std::int32_t month);
     // The look of the calendars drawn; the classic one until set.
     void setLook(const CalendarLook &look) { m_look = look; }
 
-    void setUpMonthPage();
-    void setUpYearPage();
-    void printMonthCalendar(std::int32_t year, std::int32_t month);
-    void printYearCalendar(std::int32_t year);
-    void printLegiblePage(CalendarKind kind, std::int32_t year, std::int32_t month);
-
-private:
-    // A 六曜 in small type on a day's line, in the classic look.
-    void printNote(double x, double lineTop, double lineHeight, const QString &text);
+    // The page drawPage draws, laid out for the printer's sheet as it is now, in its dots.
+    PageLayout layoutPage(CalendarKind kind, std::int32_t year, std::int32_t month);
 
 private:
     PrinterSurface &m_printer;

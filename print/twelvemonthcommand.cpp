@@ -10,8 +10,11 @@
 #include "printersurface.h"
 #include "printpicture.h"
 #include "programstate.h"
+#include "wallpage.h"
 
+#include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -178,16 +181,7 @@ bool TwelveMonthCommand::runWall(const PictureSource &pictureOf)
             if (!first)
                 m_printer.newPage();
             first = false;
-            m_printer.paintPage([&layout, &sheetMm](QPainter &painter, QSizeF area, double) {
-                // The layout spans the whole sheet; the painter starts at the printable area.
-                const QSizeF whole = sheetMm / 25.4 * 96;
-                const QSizeF sheetSize = (area.width() > area.height()) == (whole.width() > whole.height())
-                    ? whole
-                    : whole.transposed();
-                const QPointF origin(
-                    (area.width() - sheetSize.width()) / 2, (area.height() - sheetSize.height()) / 2);
-                renderPage(painter, layout, QRectF(origin, sheetSize));
-            });
+            paintOnSheet(m_printer, layout);
         } catch (const PrinterFailure &) {
             complete = false;
             break;

@@ -7,7 +7,9 @@ fail() { echo "check-package: $*" >&2; exit 1; }
 id=io.github.solnea.Solnea
 
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for path in ./usr/bin/solnea ./usr/lib/x86_64-linux-gnu/solnea/solnea-qt.so ./usr/share/applications/$id.desktop \
+for path in ./usr/bin/solnea ./usr/lib/x86_64-linux-gnu/solnea/solnea-qt.so \
+    ./usr/lib/x86_64-linux-gnu/solnea/solnea-events.so \
+    ./usr/lib/x86_64-linux-gnu/solnea/plugins/imageformats/libsolnea-heif.so ./usr/share/applications/$id.desktop \
     ./usr/share/metainfo/$id.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/$id.svg \
     ./usr/share/icons/hicolor/16x16/apps/$id.png ./usr/share/icons/hicolor/256x256/apps/$id.png \
     ./usr/share/man/man1/solnea.1.gz ./usr/share/man/ja/man1/solnea.1.gz \
@@ -59,4 +61,10 @@ apt-get install --simulate --no-install-recommends "$(realpath "$deb")" >/dev/nu
 picture=$(dirname "$deb")/app/sample-landscape.jpg
 env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/solnea" render --layout year --year 2026 --screen 640x480 \
     "$picture" "$root/year.png" >/dev/null || fail "render from the unpacked package"
+# Phone photos through the packaged HEIF plugin.
+heic=$(dirname "$deb")/tests/heif/fixtures/turned.heic
+if [ -f "$heic" ]; then
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_PLUGIN_PATH "$root/usr/bin/solnea" render --layout month --year 2026 \
+        --month 5 "$heic" "$root/heic.png" >/dev/null || fail "render of a HEIC photo from the unpacked package"
+fi
 echo "check-package: $(basename "$deb") is good"

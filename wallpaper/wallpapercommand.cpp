@@ -140,7 +140,7 @@ WallpaperCommand::Result WallpaperCommand::setWallpaperFile(const QByteArray &bm
                             : QStringLiteral("%1 に壁紙を設定できませんでした（設定用のプログラムがないか、"
                                              "失敗しました）。")
                                   .arg(outcome.desktop))
-            + QStringLiteral("\n画像は %1 にあります。デスクトップの設定から壁紙に選んで下さい。")
+            + QStringLiteral("\n画像は %1 にあります。デスクトップの設定から壁紙に選んでください。")
                   .arg(QDir::toNativeSeparators(result.file)));
     }
     // Unsaved values mean the next run and the monthly timer still use the old picture.

@@ -31,7 +31,8 @@ DaysRun runDays(const std::vector<std::string> &words)
     return r;
 }
 
-constexpr const char *kHeader = "date\tweekday\tkind\tholiday\tera\tlunar\trokuyo\tterm\tzassetsu\tgyoji\tevents";
+constexpr const char *kHeader
+    = "date\tweekday\tkind\tholiday\tera\tlunar\trokuyo\tterm\tzassetsu\tgyoji\tevents";
 
 struct RowCase {
     std::vector<std::string> words;
@@ -69,10 +70,11 @@ INSTANTIATE_TEST_SUITE_P(PublishedDays, DayRow,
         RowCase {{"2026", "3"}, "2026-03-20\t金\t3\t春分の日\t令和8年\t2月2日\t先負\t春分\t\t\t", false},
         RowCase {{"2025", "7"}, "2025-07-25\t金\t0\t\t令和7年\t閏6月1日\t赤口\t\t\t\t", false},
         RowCase {{"2033", "12"}, "2033-12-22\t木\t0\t\t令和15年\t閏11月1日\t大安\t\t\t\t", false},
-        RowCase {{"2019", "5"}, "2019-05-01\t水\t3\t休日（祝日扱い）\t令和元年\t3月27日\t大安\t\t\t\t", false},
-        RowCase {{"2019", "5"}, "2019-05-06\t月\t3\t休日\t令和元年\t4月2日\t大安\t立夏\t\t\t", false},
         RowCase {
-            {"--rules", "classic", "2026", "1"}, "2026-01-01\t木\t3\t\t令和8年\t11月13日\t大安\t\t\t\t", false},
+            {"2019", "5"}, "2019-05-01\t水\t3\t休日（祝日扱い）\t令和元年\t3月27日\t大安\t\t\t\t", false},
+        RowCase {{"2019", "5"}, "2019-05-06\t月\t3\t休日\t令和元年\t4月2日\t大安\t立夏\t\t\t", false},
+        RowCase {{"--rules", "classic", "2026", "1"}, "2026-01-01\t木\t3\t\t令和8年\t11月13日\t大安\t\t\t\t",
+            false},
         RowCase {{"2026"}, "2026-12-22\t火\t0\t\t令和8年\t11月14日\t赤口\t冬至\t\t\t", false},
         // The calendar reform: 明治5年12月3日 of the old calendar became 1873-01-01.
         RowCase {{"1873", "1"}, "1873-01-01\t水\t0\t\t明治6年\t12月3日\t友引\t\t\t\t", true},
@@ -81,8 +83,10 @@ INSTANTIATE_TEST_SUITE_P(PublishedDays, DayRow,
         RowCase {{"2026", "2"}, "2026-02-03\t火\t0\t\t令和8年\t12月16日\t先負\t\t節分\t\t", false},
         RowCase {{"2026", "3"}, "2026-03-17\t火\t0\t\t令和8年\t1月29日\t大安\t\t彼岸入り\t\t", false},
         RowCase {{"2026", "7"}, "2026-07-20\t月\t3\t海の日\t令和8年\t6月7日\t赤口\t\t土用入り\t\t", false},
-        RowCase {{"--notes", "gyoji", "2026", "7"}, "2026-07-20\t月\t3\t海の日\t令和8年\t6月7日\t赤口\t\t\t\t", false},
-        RowCase {{"2026", "12"}, "2026-12-24\t木\t0\t\t令和8年\t11月16日\t友引\t\t\tクリスマス・イブ\t", false},
+        RowCase {{"--notes", "gyoji", "2026", "7"},
+            "2026-07-20\t月\t3\t海の日\t令和8年\t6月7日\t赤口\t\t\t\t", false},
+        RowCase {
+            {"2026", "12"}, "2026-12-24\t木\t0\t\t令和8年\t11月16日\t友引\t\t\tクリスマス・イブ\t", false},
         RowCase {{"2201", "1"}, "2201-01-01\t木\t3\t元日\t令和183年\t\t\t\t\t\t", true}));
 
 TEST(DaysCommand, PrintsOneLinePerDayOfTheMonthOrYear)

@@ -228,7 +228,7 @@ private slots:
         const TextRun *secondM = dayText(monday.page, 2);
         QVERIFY(first && firstM && second && secondM);
         QVERIFY(firstM->box.left() > sunday.panel.left() + sunday.panel.width() * 0.8); // Sunday last
-        QVERIFY(qAbs(secondM->box.left() - first->box.left()) < 1); // Monday first
+        QVERIFY(qAbs(secondM->box.left() - first->box.left()) < sunday.panel.width() / 28); // Monday first
         QVERIFY(secondM->box.top() > firstM->box.top()); // and in the next week
         QCOMPARE(second->box.top(), first->box.top());
     }

@@ -7,10 +7,12 @@
 #include "textcommands.h"
 
 #include <gtest/gtest.h>
+#include <libical/ical.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,8 +110,7 @@ TEST_F(EventsHome, ExportedCalendarFallsOnTheRightDays)
     EXPECT_EQ(imported.out, "予定を取り込みました: 新しい予定 7件、更新 0件、変更なし 0件\n");
 
     const auto days = eventsColumn("2026");
-    const std::map<std::string, std::string> expected = {
-        {"2026-03-14", "母の誕生日"}, // yearly since 1980
+    const std::map<std::string, std::string> expected = {{"2026-03-14", "母の誕生日"}, // yearly since 1980
         {"2026-11-02", "健太の誕生日"},
         // three days, DTEND exclusive
         {"2026-05-02", "京都旅行"}, {"2026-05-03", "京都旅行"}, {"2026-05-04", "京都旅行"},
@@ -271,26 +272,37 @@ INSTANTIATE_TEST_SUITE_P(Inputs, BrokenIcs,
         BrokenCase {"vCard", "BEGIN:VCARD\nFN:x\nEND:VCARD\n", "1行目"},
         BrokenCase {"cut short", kHead + "BEGIN:VEVENT\nUID:x\nDTSTART:20260101T100000Z\n",
             "途中で終わっています（4行目の BEGIN:VEVENT"},
-        BrokenCase {"crossed ends", kHead + "BEGIN:VEVENT\nUID:x\nDTSTART:20260101T100000Z\nEND:VTODO\n" + kTail,
+        BrokenCase {"crossed ends",
+            kHead + "BEGIN:VEVENT\nUID:x\nDTSTART:20260101T100000Z\nEND:VTODO\n" + kTail,
             "7行目: END:VTODO は 4行目の BEGIN:VEVENT"},
-        BrokenCase {"bad date", event("DTSTART;VALUE=DATE:2026013\n"), "6行目: DTSTART の値を読めません（2026013）"},
-        BrokenCase {"bad time", event("DTSTART:20260101T100000Z\nDTEND:20260101T25000\n"), "7行目: DTEND の値"},
+        BrokenCase {
+            "bad date", event("DTSTART;VALUE=DATE:2026013\n"), "6行目: DTSTART の値を読めません（2026013）"},
+        BrokenCase {
+            "bad time", event("DTSTART:20260101T100000Z\nDTEND:20260101T25000\n"), "7行目: DTEND の値"},
         BrokenCase {"line without a colon", event("DTSTART:20260101T100000Z\nSUMMARY:ok\nBADLINE\n"),
             "8行目: 項目名と「:」のない行です: BADLINE"},
         BrokenCase {"bad rule", event("DTSTART:20260101T100000Z\nRRULE:FREQ=SOMETIMES\n"), "7行目: RRULE"},
-        BrokenCase {"bad exdate in a list", event("DTSTART;VALUE=DATE:20260101\nEXDATE;VALUE=DATE:20260108,2026015\n"),
-            "7行目: EXDATE"},
-        BrokenCase {"no start", event("SUMMARY:誕生日\n"), "4行目: この行から始まる予定（誕生日）: 予定に開始（DTSTART）"},
-        BrokenCase {"month 13", event("DTSTART;VALUE=DATE:20261301\n"), "4行目: この行から始まる予定: DTSTART の日付か時刻がありえません"},
+        BrokenCase {"bad exdate in a list",
+            event("DTSTART;VALUE=DATE:20260101\nEXDATE;VALUE=DATE:20260108,2026015\n"), "7行目: EXDATE"},
+        BrokenCase {"no start", event("SUMMARY:誕生日\n"),
+            "4行目: この行から始まる予定（誕生日）: 予定に開始（DTSTART）"},
+        BrokenCase {"month 13", event("DTSTART;VALUE=DATE:20261301\n"),
+            "4行目: この行から始まる予定: DTSTART の日付か時刻がありえません"},
         BrokenCase {"30 February", event("DTSTART;VALUE=DATE:20260230\n"), "ありえません"},
         BrokenCase {"end before start", event("DTSTART;VALUE=DATE:20260310\nDTEND;VALUE=DATE:20260301\n"),
             "終わり（DTEND）が始まり（DTSTART）より前"},
-        BrokenCase {"unknown zone", event("DTSTART;TZID=Mars/Olympus:20260101T100000\n"), "タイムゾーン Mars/Olympus"},
-        BrokenCase {"Shift_JIS", event("DTSTART;VALUE=DATE:20260101\nSUMMARY:\x92\x61\x90\xb6\x93\xfa\n"), "7行目: 文字が UTF-8"},
-        BrokenCase {"NUL byte", event(std::string("DTSTART;VALUE=DATE:20260101\nSUMMARY:a\0b\n", 40)), "7行目: 文字が UTF-8"},
+        BrokenCase {"unknown zone", event("DTSTART;TZID=Mars/Olympus:20260101T100000\n"),
+            "タイムゾーン Mars/Olympus"},
+        BrokenCase {"Shift_JIS", event("DTSTART;VALUE=DATE:20260101\nSUMMARY:\x92\x61\x90\xb6\x93\xfa\n"),
+            "7行目: 文字が UTF-8"},
+        BrokenCase {"NUL byte", event(std::string("DTSTART;VALUE=DATE:20260101\nSUMMARY:a\0b\n", 40)),
+            "7行目: 文字が UTF-8"},
         BrokenCase {"continuation first", " folded\n" + kHead + kTail, "1行目: 続きの行"},
-        BrokenCase {"second event broken", kHead + "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260101\nEND:VEVENT\n"
-                                                  "BEGIN:VEVENT\nUID:b\nEND:VEVENT\n" + kTail,
+        BrokenCase {"second event broken",
+            kHead
+                + "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260101\nEND:VEVENT\n"
+                  "BEGIN:VEVENT\nUID:b\nEND:VEVENT\n"
+                + kTail,
             "8行目: この行から始まる予定"}),
     [](const ::testing::TestParamInfo<BrokenCase> &info) {
         std::string n;
@@ -330,7 +342,8 @@ TEST_F(EventsHome, BrokenImportLeavesTheEventsFileAsItWas)
 TEST_F(EventsHome, AnUnreadableEventsFileIsNeitherWrittenOverNorFatalToDays)
 {
     ASSERT_EQ(::system(("mkdir -p '" + folder() + "/data/solnea'").c_str()), 0);
-    const std::string damaged = "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260101\n"; // cut off
+    const std::string damaged
+        = "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260101\n"; // cut off
     writeAll(eventsPath(), damaged);
     const Run add = run({"events", "add", "2026-05-01", "x"});
     EXPECT_EQ(add.code, 1);
@@ -364,5 +377,65 @@ TEST_F(EventsHome, TheWriterLeavesTheOldFileUntilTheNewOneIsWhole)
     const std::string count = "test $(ls -A '" + folder() + "' | wc -l) -eq 1";
     EXPECT_EQ(std::system(count.c_str()), 0);
 }
+
+} // namespace
+
+// --- plain rules stepped directly against libical's own iterator ------------------------------
+
+namespace {
+
+struct RuleCase {
+    std::string start; // DTSTART value, a date or a floating date-time
+    std::string rule;
+};
+
+void PrintTo(const RuleCase &c, std::ostream *os)
+{
+    *os << c.start << ' ' << c.rule;
+}
+
+class SteppedRule : public ::testing::TestWithParam<RuleCase>
+{
+};
+
+TEST_P(SteppedRule, FallsOnTheDaysLibicalsIteratorGives)
+{
+    const RuleCase c = GetParam();
+    const std::string value = c.start.size() == 8 ? ";VALUE=DATE:" + c.start : ":" + c.start;
+    IcsReadResult r = readIcs("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//t//t//EN\nBEGIN:VEVENT\nUID:r\nDTSTART"
+        + value + "\nRRULE:" + c.rule + "\nSUMMARY:r\nEND:VEVENT\nEND:VCALENDAR\n");
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const EventCalendar calendar(std::move(r.calendar));
+    std::set<LocalDate> got;
+    calendar.forEachDay({2020, 1, 1}, {2032, 12, 31}, [&](const EventDay &d) { got.insert(d.date); });
+
+    std::set<LocalDate> expected;
+    icalrecur_iterator *it = icalrecur_iterator_new(
+        icalrecurrencetype_from_string(c.rule.c_str()), icaltime_from_string(c.start.c_str()));
+    ASSERT_NE(it, nullptr);
+    for (int i = 0; i < 100000; ++i) {
+        const icaltimetype t = icalrecur_iterator_next(it);
+        if (icaltime_is_null_time(t) || t.year > 2032)
+            break;
+        if (t.year >= 2020)
+            expected.insert({t.year, t.month, t.day});
+    }
+    icalrecur_iterator_free(it);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(got, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, SteppedRule,
+    ::testing::Values(RuleCase {"19800314", "FREQ=YEARLY"}, RuleCase {"19960229", "FREQ=YEARLY"},
+        RuleCase {"20190131", "FREQ=MONTHLY"}, RuleCase {"20190330", "FREQ=MONTHLY;INTERVAL=2"},
+        RuleCase {"20200101", "FREQ=WEEKLY;INTERVAL=3"}, RuleCase {"20211231", "FREQ=DAILY;INTERVAL=10"},
+        RuleCase {"20200131", "FREQ=MONTHLY;COUNT=20"}, RuleCase {"20180105", "FREQ=WEEKLY;COUNT=200"},
+        RuleCase {"20200105", "FREQ=WEEKLY;UNTIL=20240105"},
+        RuleCase {"20200105T203000", "FREQ=WEEKLY;UNTIL=20240105T203000"},
+        RuleCase {"20200105T203000", "FREQ=WEEKLY;UNTIL=20240105T202959"},
+        RuleCase {"19990101", "FREQ=YEARLY;INTERVAL=4;COUNT=9"},
+        // Not plain: libical iterates these itself.
+        RuleCase {"20200101", "FREQ=MONTHLY;BYDAY=2SU"},
+        RuleCase {"20200101", "FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO"}));
 
 } // namespace

@@ -41,7 +41,7 @@ for page in man1/solnea.1.gz ja/man1/solnea.1.gz; do
 done
 man=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$prefix/share/man/man1/solnea.1.gz" 2>/dev/null | col -b)
 for word in 'solnea cal' 'solnea holidays' 'solnea table' 'solnea days' 'solnea render' 'solnea print' \
-    'solnea wallpaper' '--help' '--version' '-style' 'solnea-wallpaper.timer' 'NO_COLOR'; do
+    'solnea wallpaper' 'solnea events' 'events.ics' '--help' '--version' '-style' 'solnea-wallpaper.timer' 'NO_COLOR'; do
     grep -qF -- "$word" <<<"$man" || fail "the man page does not mention $word"
 done
 test -s "$prefix/share/doc/solnea/copyright" || fail "no copyright file"

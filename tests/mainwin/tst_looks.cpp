@@ -179,6 +179,7 @@ private slots:
         h.form.lookPanel->savePdfButton->click();
         QVERIFY(h.messages.messages.isEmpty());
         QCOMPARE(h.saveDialog.suggested, QStringList {QStringLiteral("カレンダー2026年5月.pdf")});
+        QCOMPARE(h.saveDialog.folders, QStringList {m_dir.path()}); // the folder shown
         QCOMPARE(pdfPages(pdf), 1);
         QVERIFY(pdfText(pdf).contains(title));
     }
@@ -233,6 +234,7 @@ private slots:
         MainWindowHarness h(m_dir.path());
         TwelveMonthWindow &w = h.form.twelveMonthWindow();
         w.show();
+        w.styleBox->setCurrentIndex(w.styleBox->findData(int(CalendarStyle::Classic))); // wall: its own tests
         w.startMonthBox->setValue(4);
         w.coverBox->setChecked(true);
         for (int i = 0; i < 3; ++i) {
@@ -273,6 +275,7 @@ private slots:
         h.settle();
         TwelveMonthWindow &w = h.form.twelveMonthWindow();
         w.show();
+        w.styleBox->setCurrentIndex(w.styleBox->findData(int(CalendarStyle::Classic))); // wall previews inline
         h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User); // month 1 gets the bands
         h.settle();
         h.form.chooseThumbnail(1, MainWindow::ClickOrigin::User);

@@ -104,14 +104,14 @@ private slots:
         QTest::newRow("monthLabel") << "monthLabel" << QRect(544, 264, 25, 17) << "月：";
         QTest::newRow("previewButton") << "previewButton" << QRect(568, 96, 81, 33) << "プレビュー";
         QTest::newRow("stepOneLabel") << "stepOneLabel" << QRect(16, 16, 337, 17)
-                                      << "１．カレンダーの背景にする画像を１枚選んで下さい。";
+                                      << "１．カレンダーの背景にする画像を１枚選んでください。";
         QTest::newRow("stepTwoLabel")
-            << "stepTwoLabel" << QRect(16, 32, 337, 17) << "２．カレンダーにする年月を指定して下さい。";
+            << "stepTwoLabel" << QRect(16, 32, 337, 17) << "２．カレンダーにする年月を指定してください。";
         QTest::newRow("pictureArea") << "pictureArea" << QRect(184, 56, 320, 354) << "";
         QTest::newRow("thumbnailScrollBar") << "thumbnailScrollBar" << QRect(504, 56, 20, 354) << "";
         QTest::newRow("yearLayoutOption") << "yearLayoutOption" << QRect(544, 152, 97, 25) << "１年分表示";
         QTest::newRow("monthLayoutOption")
-            << "monthLayoutOption" << QRect(544, 176, 97, 25) << "１ヶ月分表示";
+            << "monthLayoutOption" << QRect(544, 176, 97, 25) << "１か月分表示";
         QTest::newRow("optionsGroup") << "optionsGroup" << QRect(528, 136, 121, 73) << "オプション";
     }
 

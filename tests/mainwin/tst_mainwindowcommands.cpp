@@ -48,8 +48,8 @@ private slots:
         QTest::addColumn<QString>("yearText");
         QTest::addColumn<QString>("monthText");
         QTest::addColumn<QString>("message");
-        const QString year = QStringLiteral("年を数字で入力して下さい。");
-        const QString month = QStringLiteral("月を数字で入力して下さい。");
+        const QString year = QStringLiteral("年を数字で入力してください。");
+        const QString month = QStringLiteral("月を数字で入力してください。");
         QTest::newRow("year cleared") << true << ""
                                       << "7" << year;
         QTest::newRow("year letters") << true << "20x"
@@ -66,22 +66,22 @@ private slots:
         QTest::newRow("year past the engine")
             << true << "5879610"
             << "1"
-            << QStringLiteral("5879610年のカレンダーは作れません。5879609年までの年を指定して下さい。");
+            << QStringLiteral("5879610年のカレンダーは作れません。5879609年までの年を指定してください。");
         QTest::newRow("month number past the engine")
             << false << "2011"
             << "2147483647"
             << QStringLiteral("2011年2147483647月のカレンダーは作れません。2011年では76669611月までの月を指定"
-                              "して下さい。");
+                              "してください。");
         QTest::newRow("last year, month past June")
             << false << "5879610"
             << "7"
             << QStringLiteral(
-                   "5879610年7月のカレンダーは作れません。5879610年では6月までの月を指定して下さい。");
+                   "5879610年7月のカレンダーは作れません。5879610年では6月までの月を指定してください。");
         QTest::newRow("year past every month")
             << false << "5879611"
             << "1"
             << QStringLiteral(
-                   "5879611年1月のカレンダーは作れません。5879610年6月までの年月を指定して下さい。");
+                   "5879611年1月のカレンダーは作れません。5879610年6月までの年月を指定してください。");
     }
 
     void boxesAtThePress()

@@ -49,6 +49,14 @@ class TstAtomicFile : public QObject
     Q_OBJECT
 
 private slots:
+    // Signals end the process by their default action, as in the program, not by QtTest's
+    // crash report (which would run in each child the signal tests fork).
+    void initTestCase()
+    {
+        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT})
+            std::signal(signalNumber, SIG_DFL);
+    }
+
     void mode_data()
     {
         QTest::addColumn<int>("access");

@@ -164,15 +164,21 @@ private slots:
     {
         QTest::addColumn<bool>("grey");
         QTest::addColumn<int>("orientation");
-        QTest::newRow("colour") << false << 1;
-        QTest::newRow("grey") << true << 1;
-        QTest::newRow("colour turned right") << false << 6;
+        QTest::addColumn<QSize>("coverSize");
+        QTest::addColumn<QSize>("coveringSize");
+        QTest::newRow("colour") << false << 1 << QSize(2000, 1500) << QSize(2250, 1500);
+        QTest::newRow("grey") << true << 1 << QSize(2000, 1500) << QSize(2250, 1500);
+        QTest::newRow("colour, a small part") << false << 1 << QSize(300, 100) << QSize(375, 250);
+        QTest::newRow("colour turned right") << false << 6 << QSize(1000, 1500) << QSize(1000, 1500);
+        QTest::newRow("colour turned right, all") << false << 6 << QSize(2000, 3000) << QSize(2000, 3000);
     }
 
     void largeJpegDecodesAsQtReadsIt()
     {
         QFETCH(bool, grey);
         QFETCH(int, orientation);
+        QFETCH(QSize, coverSize);
+        QFETCH(QSize, coveringSize);
         QImage photo = picturegen::photoLike(3000, 2000, 7, 20);
         if (grey)
             photo = photo.convertToFormat(QImage::Format_Grayscale8);
@@ -186,14 +192,27 @@ private slots:
         const QImage expected = reader.read();
         QVERIFY(!expected.isNull());
         const QtPictureDecoder decoder;
-        QSize ownSize;
-        for (const QImage &got : {decoder.full(path), decoder.covering(path, QSize(2000, 1500), &ownSize)}) {
-            QCOMPARE(got.size(), expected.size());
-            QCOMPARE(
-                got.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
-        }
-        QCOMPARE(ownSize, expected.size());
+        const QImage full = decoder.full(path);
+        QCOMPARE(full.size(), expected.size());
+        QCOMPARE(full.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
         QCOMPARE(QtPictureDecoder::shownJpegSize(path), expected.size());
+
+        // Covering decodes in eighths, at the smallest that still covers the size asked for as
+        // shown: the same picture, turned the same way, only smaller.
+        QSize ownSize;
+        const QImage covering = decoder.covering(path, coverSize, &ownSize);
+        QCOMPARE(ownSize, expected.size());
+        QCOMPARE(covering.size(), coveringSize);
+        const QImage reference
+            = expected.scaled(coveringSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                  .convertToFormat(QImage::Format_RGB32);
+        const QImage got = covering.convertToFormat(QImage::Format_RGB32);
+        qint64 difference = 0;
+        for (int y = 0; y < got.height(); y += 7)
+            for (int x = 0; x < got.width(); x += 7)
+                difference += qAbs(qGray(got.pixel(x, y)) - qGray(reference.pixel(x, y)));
+        const double mean = double(difference) / ((got.height() + 6) / 7 * ((got.width() + 6) / 7));
+        QVERIFY2(mean < 4, qPrintable(QString::number(mean)));
     }
 
     void pictureBombsAreRefusedForThumbnails_data()

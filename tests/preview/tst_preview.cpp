@@ -4,10 +4,12 @@
 #include "mainwindow.h"
 #include "mainwindowharness.h"
 #include "messagesink.h"
+#include "pagelayout.h"
 #include "picturedecoder.h"
 #include "picturefolder.h"
 #include "previewcommand.h"
 #include "previewframe.h"
+#include "previewpage.h"
 #include "previewwindow.h"
 #include "previewwindowslot.h"
 #include "programfolder.h"
@@ -58,6 +60,24 @@ struct Setup {
     PreviewWindow &form() { return preview.window(); }
 };
 
+// The page's texts of a role, in their order.
+std::vector<TextRun> textsOf(const PageLayout &page, TextRole role)
+{
+    std::vector<TextRun> found;
+    for (const TextRun &t : page.texts)
+        if (t.role == role)
+            found.push_back(t);
+    return found;
+}
+
+const TextRun *textOf(const PageLayout &page, const QString &text)
+{
+    for (const TextRun &t : page.texts)
+        if (t.text == text)
+            return &t;
+    return nullptr;
+}
+
 bool near(QRgb a, QRgb b, int tolerance = 40)
 {
     return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
@@ -78,9 +98,7 @@ private slots:
         QCOMPARE(f.windowTitle(), QStringLiteral("印刷イメージ"));
         QCOMPARE(f.closeAction->text(), QStringLiteral("閉じる(&X)"));
         QCOMPARE(f.setWallpaperAction->text(), QStringLiteral("壁紙に設定(&S)"));
-        QCOMPARE(f.labels().count(), 1);
-        QCOMPARE(f.labels()[0].box, QRect(192, 72, 33, 28));
-        QVERIFY(f.labels()[0].caption.isEmpty());
+        QVERIFY(f.page().texts.empty()); // nothing laid out yet
         QVERIFY(!f.isVisible());
         QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!(f.windowFlags() & Qt::WindowMinimizeButtonHint));
@@ -89,7 +107,7 @@ private slots:
     void calendarFontHasEveryGlyph()
     {
         PreviewWindowSlot slot;
-        const QFont font = slot.window().labels().font();
+        const QFont font = classicPreviewFont();
         QVERIFY(font.bold());
         const QRawFont raw = QRawFont::fromFont(font);
         QVERIFY(raw.isValid());
@@ -150,11 +168,9 @@ private slots:
         QVERIFY(near(shown.pixel(shown.width() - 4, shown.height() - 4), 0xff804080));
 
         // Every label of the calendar lies inside the window.
-        for (int i = 0; i < s.form().labels().count(); ++i) {
-            const PreviewLabel &label = s.form().labels()[i];
-            if (label.visible && !label.caption.isEmpty())
-                QVERIFY2(label.box.right() < s.form().innerWidth(), qPrintable(label.caption));
-        }
+        QVERIFY(!s.form().page().texts.empty());
+        for (const TextRun &label : s.form().page().texts)
+            QVERIFY2(label.box.right() <= s.form().innerWidth(), qPrintable(label.text));
     }
 
     // The frame itself, with the decorations a window manager adds: a 1-pixel border, a 20-pixel
@@ -194,7 +210,7 @@ private slots:
         QVERIFY(command.prepare(CalendarKind::Year, 2026, 1));
         QCOMPARE(int(s.state.orientation), 2);
         QCOMPARE(s.form().frameGeometry(), QRect(0, 0, 1024, 741));
-        QCOMPARE(s.form().labels().count(), 469);
+        QCOMPARE(s.form().page().texts.size(), std::size_t(12 + 12 * 7 + 365));
         // Stretched over the whole inner area: the bottom quarters start at half of it and the
         // last row is picture, not a white band.
         const QImage shown = s.form().renderInnerArea();
@@ -205,8 +221,12 @@ private slots:
             QVERIFY2(
                 near(shown.pixel(x, shown.height() - 1), x < shown.width() / 2 ? 0xff20a040 : 0xff804080),
                 qPrintable(QString::number(x)));
-        QCOMPARE(s.form().labels()[0].caption, QString()); // the template is only a measure
-        QCOMPARE(s.form().labels()[0].box, QRect(192, 72, 33, 28));
+        // The cells are the label template's 495 x 420 twips: the weekdays 33 apart, 28 below the title.
+        const auto titles = textsOf(s.form().page(), TextRole::Title);
+        const auto weekdays = textsOf(s.form().page(), TextRole::Weekday);
+        QCOMPARE(titles.size(), std::size_t(12));
+        QCOMPARE(weekdays[1].box.left() - weekdays[0].box.left(), 33.0);
+        QCOMPARE(weekdays[0].box.top() - titles[0].box.top(), 28.0);
     }
 
     void renderedTitleAndCircle()
@@ -219,24 +239,23 @@ private slots:
         PreviewCommand command(s.preview, s.screen, s.state, s.table);
         QVERIFY(command.prepare(CalendarKind::Month, 2012, 1));
         const QImage shown = s.form().renderInnerArea();
-        const LabelArray &labels = s.form().labels();
+        const PageLayout &page = s.form().page();
 
         // The title in cyan.
         int cyan = 0;
-        const QRect title = labels[0].box;
+        const QRect title = textsOf(page, TextRole::Title).front().box.toRect();
         for (int y = title.top(); y <= title.bottom(); ++y)
             for (int x = title.left(); x <= title.right(); ++x)
                 cyan += near(shown.pixel(x, y), qRgb(0, 128, 128), 30);
         QVERIFY2(cyan > 20, qPrintable(QString::number(cyan)));
 
         // The red circle round day 1 (a Sunday holiday): on its ring, left of the number.
-        const QPoint centre = labels[7 + 1].box.topLeft() + QPoint(4, 6);
+        const QPoint centre = textOf(page, "1")->box.topLeft().toPoint() + QPoint(4, 6);
         bool ring = false;
         for (int dy = -1; dy <= 1; ++dy)
             ring |= near(shown.pixel(centre.x() - 9, centre.y() + dy), qRgb(128, 0, 0), 60);
         QVERIFY(ring);
-        QVERIFY(labels[7 + 1].visible && labels[7 + 31].visible);
-        QVERIFY(!labels[7 + 1].caption.isEmpty());
+        QVERIFY(textOf(page, "31"));
     }
 
     void februaryHidesItsLastElements()
@@ -244,11 +263,11 @@ private slots:
         Setup s(QSize(800, 600));
         PreviewCommand command(s.preview, s.screen, s.state, s.table);
         QVERIFY(command.prepare(CalendarKind::Month, 2011, 2));
-        const LabelArray &labels = s.form().labels();
-        QCOMPARE(labels.count(), 39);
-        QVERIFY(labels[7 + 28].visible);
+        const PageLayout &page = s.form().page();
+        QCOMPARE(textsOf(page, TextRole::Day).size(), std::size_t(28));
+        QVERIFY(textOf(page, "28"));
         for (int d = 29; d <= 31; ++d)
-            QVERIFY(!labels[7 + d].visible);
+            QVERIFY(!textOf(page, QString::number(d)));
     }
 
     void engineLimitTouchesNothing()
@@ -257,7 +276,7 @@ private slots:
         PreviewCommand command(s.preview, s.screen, s.state, s.table);
         QVERIFY(!command.prepare(CalendarKind::Year, 5879610, 1));
         QVERIFY(!command.prepare(CalendarKind::Month, 5879610, 7));
-        QCOMPARE(s.form().labels().count(), 1);
+        QVERIFY(s.form().page().texts.empty());
         QCOMPARE(int(s.state.orientation), 0);
     }
 
@@ -276,22 +295,22 @@ private slots:
 
         for (const char *how : {"menu", "close box", "menu"}) {
             QPointer<PreviewWindow> shown;
-            int labelsAtStart = -1;
+            std::size_t titlesAtStart = 0;
             QTimer::singleShot(0, this, [&] {
                 shown = preview.existing();
                 QVERIFY(shown && shown->isVisible());
-                labelsAtStart = shown->labels().count();
+                titlesAtStart = textsOf(shown->page(), TextRole::Title).size();
                 if (QByteArray(how) == "menu")
                     shown->closeAction->trigger();
                 else
                     shown->close();
             });
             form.previewButton->click();
-            QCOMPARE(labelsAtStart, 469); // the year layout on a fresh window
+            QCOMPARE(titlesAtStart, std::size_t(12)); // the year layout on a fresh window
             QTRY_VERIFY(!shown); // discarded
             QVERIFY(preview.existing()); // and loaded again with the picture by the click
             QVERIFY(!preview.existing()->isVisible());
-            QCOMPARE(preview.existing()->labels().count(), 1);
+            QVERIFY(preview.existing()->page().texts.empty());
             QCOMPARE(preview.existing()->pictureHolder().width(), 60);
             QVERIFY(form.thumbnailPanel && state.chosenThumbnail == 1);
         }
@@ -299,7 +318,8 @@ private slots:
         // The month layout, then a year past the limit.
         form.monthLayoutOption->click();
         QTimer::singleShot(0, this, [&] {
-            QCOMPARE(preview.existing()->labels().count(), 39);
+            QCOMPARE(textsOf(preview.existing()->page(), TextRole::Title).size(), std::size_t(1));
+            QVERIFY(textsOf(preview.existing()->page(), TextRole::Day).size() >= 28);
             preview.existing()->close();
         });
         form.previewButton->click();

@@ -1,11 +1,16 @@
 // The printed page as Qt's PDF writer makes it, with the real calendar font: bold text prints
 // heavier than regular text, and the month's lines stay inside the printable area.
+#include "pagelayout.h"
+#include "pagerenderer.h"
 #include "pictureholder.h"
 #include "printcommand.h"
+#include "printedpage.h"
 #include "programstate.h"
 #include "qtprinter.h"
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPagedPaintDevice>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,19 +28,25 @@ struct Ink {
     QRect box;
 };
 
-// The text printed alone on a PDF page, rendered back at 150 dots per inch.
+// The text printed alone on a PDF page, as the classic sheet prints it, rendered back at 150
+// dots per inch.
 Ink printedInk(const QString &folder, const QString &text, double size, bool bold)
 {
     const QString pdf = folder + QStringLiteral("/%1-%2.pdf").arg(size).arg(bold);
     {
         QtPrinterSurface page(pdf);
-        page.setFontName(QStringLiteral("ＭＳ ゴシック"));
-        page.setFontBold(bold);
-        page.setFontSize(size);
-        page.setScaleMode(PrinterSurface::Points);
-        page.setCurrentX(40);
-        page.setCurrentY(40);
-        page.printLine(text);
+        const double perPoint = page.device().logicalDpiY() / 72.0;
+        PageLayout layout;
+        layout.size = QSizeF(page.device().width(), page.device().height());
+        TextRun run;
+        run.box = QRectF(40 * perPoint, 40 * perPoint, 0, 0);
+        run.text = text;
+        run.family = classicPrintFamily();
+        run.size = size * perPoint;
+        run.bold = bold;
+        run.placement = TextPlacement::Line;
+        layout.texts.push_back(run);
+        renderPage(page.painter(), layout, QRectF(QPointF(0, 0), layout.size));
         page.endDocument();
     }
     const QString png = pdf + QStringLiteral("-page");
@@ -53,60 +64,6 @@ Ink printedInk(const QString &folder, const QString &text, double size, bool bol
     }
     return ink;
 }
-
-// The real PDF page, with the place of every line and circle written down on the way.
-class WatchedPage final : public PrinterSurface
-{
-public:
-    explicit WatchedPage(const QString &pdf)
-        : m_page(pdf)
-    { }
-    struct Line {
-        QString text;
-        double y;
-    };
-    std::vector<Line> lines;
-    double lowestCircle = 0;
-
-    void setScaleMode(int mode) override { m_page.setScaleMode(mode); }
-    void setOrientation(int orientation) override { m_page.setOrientation(orientation); }
-    double sheetWidth() override { return m_page.sheetWidth(); }
-    double sheetHeight() override { return m_page.sheetHeight(); }
-    double innerWidth() override { return m_page.innerWidth(); }
-    double innerHeight() override { return m_page.innerHeight(); }
-    void setFontName(const QString &name) override { m_page.setFontName(name); }
-    void setFontBold(bool bold) override { m_page.setFontBold(bold); }
-    void setFontSize(double points) override { m_page.setFontSize(points); }
-    double textWidth(const QString &text) override { return m_page.textWidth(text); }
-    double textHeight(const QString &text) override { return m_page.textHeight(text); }
-    void setCurrentX(double x) override { m_page.setCurrentX(x); }
-    void setCurrentY(double y) override { m_page.setCurrentY(y); }
-    double currentX() override { return m_page.currentX(); }
-    double currentY() override { return m_page.currentY(); }
-    void setForeColor(const QColor &colour) override { m_page.setForeColor(colour); }
-    void setDrawWidth(int devicePixels) override { m_page.setDrawWidth(devicePixels); }
-    void printLine(const QString &text) override
-    {
-        lines.push_back({text, m_page.currentY()});
-        m_page.printLine(text);
-    }
-    void drawCircle(double x, double y, double radius, const QColor &colour) override
-    {
-        lowestCircle = std::max(lowestCircle, y + radius);
-        m_page.drawCircle(x, y, radius, colour);
-    }
-    void paintPicture(const QImage &picture, double x, double y, double width, double height) override
-    {
-        m_page.paintPicture(picture, x, y, width, height);
-    }
-    void endDocument() override { m_page.endDocument(); }
-    void newPage() override { m_page.newPage(); }
-    void paintPage(const PagePainting &paint) override { m_page.paintPage(paint); }
-    void setPaper(const QPageSize &paper) override { m_page.setPaper(paper); }
-
-private:
-    QtPrinterSurface m_page;
-};
 
 } // namespace
 
@@ -135,31 +92,40 @@ private slots:
         QFETCH(bool, landscape);
         QFETCH(int, weeks);
         QTemporaryDir dir;
-        WatchedPage page(dir.filePath("page.pdf"));
+        QtPrinterSurface page(dir.filePath("page.pdf"));
         PictureHolder holder;
         QImage picture(landscape ? QSize(40, 30) : QSize(30, 40), QImage::Format_RGB32);
         picture.fill(Qt::white);
         holder.setPicture(picture);
         ProgramState state;
         MonthTable table;
-        QVERIFY(PrintCommand(page, holder, state, table).run(CalendarKind::Month, year, month));
-
-        const double charH = std::floor(page.textHeight(QStringLiteral("日")));
+        PrintCommand command(page, holder, state, table);
+        QVERIFY(command.run(CalendarKind::Month, year, month));
+        // The page just printed, in the device's dots, read back in points.
+        const PageLayout layout = command.layoutPage(CalendarKind::Month, year, month);
+        const double perPoint = page.device().logicalDpiY() / 72.0;
+        const double innerHeight = layout.size.height() / perPoint;
+        const double charH = std::floor(
+            QFontMetricsF(textRunFont(layout.texts.front()), &page.device()).height() / perPoint);
         const double titleY = landscape ? 330 : 570;
         std::vector<double> tops;
-        for (const auto &line : page.lines) {
-            if (tops.empty() || line.y > tops.back())
-                tops.push_back(line.y);
+        for (const TextRun &line : layout.texts) {
+            const double y = line.box.y() / perPoint;
+            if (tops.empty() || y > tops.back() + 0.001)
+                tops.push_back(y);
         }
+        double lowestCircle = 0;
+        for (const RingItem &ring : layout.rings)
+            lowestCircle = std::max(lowestCircle, (ring.centre.y() + ring.radius) / perPoint);
         QCOMPARE(int(tops.size()), 2 + weeks); // title, weekdays, weeks
         QCOMPARE(tops.front(), titleY);
-        QVERIFY2(tops.back() + charH <= page.innerHeight() && page.lowestCircle <= page.innerHeight(),
+        QVERIFY2(tops.back() + charH <= innerHeight && lowestCircle <= innerHeight,
             qPrintable(QStringLiteral("last line at %1, circles to %2, printable to %3")
                            .arg(tops.back())
-                           .arg(page.lowestCircle)
-                           .arg(page.innerHeight())));
+                           .arg(lowestCircle)
+                           .arg(innerHeight)));
         // A month that fits keeps the line height of the font; one that would not closes up evenly.
-        const bool fits = titleY + (1 + weeks) * charH + charH <= page.innerHeight();
+        const bool fits = titleY + (1 + weeks) * charH + charH <= innerHeight;
         for (std::size_t i = 1; i < tops.size(); ++i) {
             if (fits)
                 QCOMPARE(tops[i] - tops[i - 1], charH);

@@ -1,6 +1,8 @@
 #include "calendarrules.h"
+#include "pagelayout.h"
 #include "pictureholder.h"
 #include "printcommand.h"
+#include "printedpage.h"
 #include "programstate.h"
 #include "recordingprinter.h"
 
@@ -12,6 +14,9 @@ using namespace solnea;
 
 namespace {
 
+// An A4 sheet less quarter-inch margins, laid out at 72 dots per inch: the page's units are
+// points. Its font measures every character at the font size (half of it for ASCII) and lines at
+// 1.25 times the size, each with a fraction, so the floors matter.
 struct Page {
     explicit Page(QSize picture = QSize(400, 300))
     {
@@ -22,12 +27,25 @@ struct Page {
     PictureHolder holder;
     ProgramState state;
     MonthTable table;
-    RecordingPrinterSurface printer;
-    PrintCommand command() { return PrintCommand(printer, holder, state, table); }
+    CalendarLook look;
+    PageLayout layout;
 
-    const RecordingPrinterSurface::Text *text(const QString &t, int nth = 1) const
+    void lay(CalendarKind kind, int year, int month, bool portrait = false)
     {
-        for (const auto &x : printer.texts) {
+        const QSizeF sheet = portrait ? QSizeF(11906, 16838) : QSizeF(16838, 11906);
+        const PrintedSheet printed {sheet, (sheet - QSizeF(720, 720)) / 20, 72};
+        const FontMeasure measure = [](const QString &text, double size, bool) {
+            double w = 0;
+            for (QChar c : text)
+                w += c.unicode() < 128 ? size / 2 : size;
+            return QSizeF(w + 0.015, size * 1.25 + 0.02);
+        };
+        layout = layoutClassicPrintedPage(printed, kind, year, month, look, holder.picture(), measure, table);
+    }
+
+    const TextRun *text(const QString &t, int nth = 1) const
+    {
+        for (const TextRun &x : layout.texts) {
             if (x.text == t && --nth == 0)
                 return &x;
         }
@@ -35,18 +53,18 @@ struct Page {
     }
     bool circleAt(double x, double y, double r) const
     {
-        for (const auto &c : printer.circles) {
-            if (c.x == x && c.y == y && c.radius == r && c.colour == QColor(128, 0, 0) && c.drawWidth == 10)
+        for (const RingItem &c : layout.rings) {
+            if (c.centre == QPointF(x, y) && c.radius == r && c.colour == QColor(128, 0, 0)
+                && c.penWidth == 10 && !c.filled)
                 return true;
         }
         return false;
     }
 };
 
-// The recording printer's A4 sheet, less its quarter-inch margins, in points.
+// The sheet less its margins, in points.
 constexpr double kLandscapeWidth = (16838 - 720) / 20.0; // 805.9
 constexpr double kLandscapeHeight = (11906 - 720) / 20.0; // 559.3
-constexpr double kPortraitWidth = (11906 - 720) / 20.0;
 
 const QColor kCyan(0, 128, 128), kRed(128, 0, 0), kBlue(0, 0, 128), kBlack(0, 0, 0);
 
@@ -62,19 +80,10 @@ private slots:
         QTest::addColumn<bool>("year");
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<int>("orientation");
-        QTest::addColumn<QStringList>("firstSteps");
-        QTest::newRow("month, tall") << false << QSize(300, 301) << 1
-                                     << QStringList {"setScaleMode", "setOrientation", "sheetWidth",
-                                            "sheetHeight", "paintPicture"};
-        QTest::newRow("month, square")
-            << false << QSize(300, 300) << 2
-            << QStringList {"setScaleMode", "setOrientation", "sheetWidth", "sheetHeight", "paintPicture"};
-        QTest::newRow("month, wide") << false << QSize(800, 300) << 2
-                                     << QStringList {"setScaleMode", "setOrientation", "sheetWidth",
-                                            "sheetHeight", "paintPicture"};
-        QTest::newRow("year, tall") << true << QSize(300, 900) << 2
-                                    << QStringList {"setOrientation", "setScaleMode", "sheetWidth",
-                                           "sheetHeight", "paintPicture"};
+        QTest::newRow("month, tall") << false << QSize(300, 301) << 1;
+        QTest::newRow("month, square") << false << QSize(300, 300) << 2;
+        QTest::newRow("month, wide") << false << QSize(800, 300) << 2;
+        QTest::newRow("year, tall") << true << QSize(300, 900) << 2;
     }
 
     void pageSetUp()
@@ -82,36 +91,44 @@ private slots:
         QFETCH(bool, year);
         QFETCH(QSize, picture);
         QFETCH(int, orientation);
-        QFETCH(QStringList, firstSteps);
         Page page(picture);
-        QVERIFY(page.command().run(year ? CalendarKind::Year : CalendarKind::Month, 2026, 5));
-        QCOMPARE(page.printer.operations.mid(0, 5), firstSteps);
-        QCOMPARE(page.printer.orientation, orientation);
+        RecordingPrinterSurface printer;
+        PrintCommand command(printer, page.holder, page.state, page.table);
+        QVERIFY(command.run(year ? CalendarKind::Year : CalendarKind::Month, 2026, 5));
+        // The sheet is turned before the page begins, and the document ends once.
+        QCOMPARE(printer.operations, QStringList({"setOrientation", "begin", "endDocument"}));
+        QCOMPARE(printer.orientation, orientation);
+        QCOMPARE(printer.pageOrientations, std::vector<int> {orientation});
         QCOMPARE(int(page.state.orientation), orientation);
-        // The picture over the whole sheet from the printable area's origin, in twips.
-        QCOMPARE(page.printer.pictures.size(), std::size_t(1));
-        const auto &p = page.printer.pictures[0];
-        QCOMPARE(p.size, picture);
-        QCOMPARE(QRectF(p.x, p.y, p.width, p.height),
-            orientation == 1 ? QRectF(0, 0, 11906, 16838) : QRectF(0, 0, 16838, 11906));
-        QCOMPARE(page.printer.operations.last(), QStringLiteral("endDocument"));
-        QCOMPARE(page.printer.pagesEnded, 1);
+        QCOMPARE(printer.pagesEnded, 1);
+        QVERIFY(printer.document().startsWith("%PDF"));
+
+        // The picture over the whole sheet from the printable area's origin, painted first.
+        page.lay(year ? CalendarKind::Year : CalendarKind::Month, 2026, 5, orientation == 1);
+        QCOMPARE(page.layout.photos.size(), std::size_t(1));
+        const PhotoPlacement &p = page.layout.photos[0];
+        QCOMPARE(p.picture.size(), picture);
+        QCOMPARE(p.target,
+            orientation == 1 ? QRectF(0, 0, 11906 / 20.0, 16838 / 20.0)
+                             : QRectF(0, 0, 16838 / 20.0, 11906 / 20.0));
+        QCOMPARE(int(page.layout.order.front().kind), int(ItemKind::Photo));
     }
 
     void monthSheet()
     {
         Page page(QSize(800, 600));
-        QVERIFY(page.command().run(CalendarKind::Month, 2011, 12));
-        const auto &texts = page.printer.texts;
-        QCOMPARE(texts.front().fontSize, 30.0);
+        page.lay(CalendarKind::Month, 2011, 12);
+        const auto &texts = page.layout.texts;
+        QCOMPARE(texts.front().size, 30.0);
         QVERIFY(texts.front().bold);
-        QCOMPARE(texts.front().font, QStringLiteral("ＭＳ ゴシック"));
+        QCOMPARE(texts.front().family, classicPrintFamily());
+        QCOMPARE(int(texts.front().placement), int(TextPlacement::Line));
 
         // The title centred by its measured width: six digits of 15 and two kanji of 30 points.
         const auto *title = page.text("2011年12月");
         QVERIFY(title);
-        QCOMPARE(title->x, std::floor((kLandscapeWidth - (150 + 0.015)) / 2));
-        QCOMPARE(title->y, 330.0);
+        QCOMPARE(title->box.x(), std::floor((kLandscapeWidth - (150 + 0.015)) / 2));
+        QCOMPARE(title->box.y(), 330.0);
         QCOMPARE(title->colour, kCyan);
 
         // charW 30, charH 37 (the floors of 30.015 and 37.52); columns at the odd fifteenths. At
@@ -123,29 +140,48 @@ private slots:
         for (int i = 1; i <= 7; ++i) {
             const auto *h = page.text(days[i - 1]);
             QVERIFY(h);
-            QCOMPARE(h->x, std::floor(step * (2 * i - 1)));
-            QCOMPARE(h->y, 330.0 + line);
+            QCOMPARE(h->box.x(), std::floor(step * (2 * i - 1)));
+            QCOMPARE(h->box.y(), 330.0 + line);
             QCOMPARE(h->colour, i == 1 ? kRed : i == 7 ? kBlue : kBlack);
         }
         // 1 December 2011 is a Thursday: the first week line, shifted by floor(30 / 4) = 7.
         const auto *one = page.text("1");
-        QCOMPARE(one->x, std::floor(step * 9) + 7);
-        QCOMPARE(one->y, 330.0 + 2 * line);
+        QCOMPARE(one->box.x(), std::floor(step * 9) + 7);
+        QCOMPARE(one->box.y(), 330.0 + 2 * line);
         QCOMPARE(one->colour, kBlack);
         // Sunday 4th: next line, red, circled 8 right of the shifted position.
         const auto *four = page.text("4");
-        QCOMPARE(four->y, 330.0 + 3 * line);
+        QCOMPARE(four->box.y(), 330.0 + 3 * line);
         QCOMPARE(four->colour, kRed);
         QVERIFY(page.circleAt(std::floor(step) + 7 + 8, 330 + 3 * line + 14, 15));
         // Saturday 10th: blue, no circle; Sunday 11th: two digits, no shift, circle 8 + 7 right.
         QCOMPARE(page.text("10")->colour, kBlue);
-        QCOMPARE(page.text("11")->x, std::floor(step));
+        QCOMPARE(page.text("11")->box.x(), std::floor(step));
         QVERIFY(page.circleAt(std::floor(step) + 15, 330 + 4 * line + 14, 15));
         // 23 December 2011, 天皇誕生日 on a Friday.
         QCOMPARE(page.text("23")->colour, kRed);
         QVERIFY(page.circleAt(std::floor(step * 11) + 15, 330 + 5 * line + 14, 15));
-        QCOMPARE(int(page.printer.circles.size()), 5); // four Sundays and the 23rd
+        QCOMPARE(int(page.layout.rings.size()), 5); // four Sundays and the 23rd
         QCOMPARE(page.table.dayCount, 31);
+    }
+
+    void circlesComeRightAfterTheirDay()
+    {
+        // Each circle is painted over its own number and under the next day's, as it always was.
+        Page page;
+        page.lay(CalendarKind::Month, 2011, 12);
+        const auto &order = page.layout.order;
+        QCOMPARE(
+            order.size(), page.layout.photos.size() + page.layout.rings.size() + page.layout.texts.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (order[i].kind != ItemKind::Ring)
+                continue;
+            QVERIFY(i > 0 && order[i - 1].kind == ItemKind::Text);
+            const TextRun &day = page.layout.texts[order[i - 1].index];
+            QCOMPARE(day.colour, kRed);
+            QVERIFY(
+                QRectF(day.box.topLeft(), QSizeF(40, 40)).contains(page.layout.rings[order[i].index].centre));
+        }
     }
 
     void monthSheetRows_data()
@@ -172,12 +208,12 @@ private slots:
         QFETCH(int, lines);
         QFETCH(double, step);
         Page page(picture);
-        QVERIFY(page.command().run(CalendarKind::Month, year, month));
-        QCOMPARE(page.text(QStringLiteral("%1年%2月").arg(year).arg(month))->y, titleY);
-        QCOMPARE(page.text("1")->y, titleY + 2 * step); // right below the weekday line
+        page.lay(CalendarKind::Month, year, month, picture.height() > picture.width());
+        QCOMPARE(page.text(QStringLiteral("%1年%2月").arg(year).arg(month))->box.y(), titleY);
+        QCOMPARE(page.text("1")->box.y(), titleY + 2 * step); // right below the weekday line
         double last = 0;
         for (int d = 1; d <= page.table.dayCount; ++d)
-            last = qMax(last, page.text(QString::number(d))->y);
+            last = qMax(last, page.text(QString::number(d))->box.y());
         QCOMPARE((last - titleY) / step - 1, double(lines));
         const double inner = picture.width() > picture.height() ? kLandscapeHeight : (16838 - 720) / 20.0;
         QVERIFY(last + 37 <= inner); // the last line's text ends inside the printable area
@@ -186,110 +222,95 @@ private slots:
     void saturdayHolidayIsRedAndCircled()
     {
         Page page;
-        QVERIFY(page.command().run(CalendarKind::Month, 2012, 2));
+        page.lay(CalendarKind::Month, 2012, 2);
         const auto *eleven = page.text("11");
         QCOMPARE(eleven->colour, kRed);
-        QVERIFY(page.circleAt(eleven->x + 15, eleven->y + 14, 15));
+        QVERIFY(page.circleAt(eleven->box.x() + 15, eleven->box.y() + 14, 15));
         QCOMPARE(page.text("4")->colour, kBlue); // a plain Saturday
     }
 
     void yearSheet()
     {
         Page page(QSize(300, 900)); // the picture's shape plays no part
-        page.state.orientation = Orientation(1);
-        QVERIFY(page.command().run(CalendarKind::Year, 2026, 5));
+        page.lay(CalendarKind::Year, 2026, 5);
         const int blockW = int(std::floor(kLandscapeWidth / 4)); // 201
         const int blockH = int(std::floor(kLandscapeHeight / 3)); // 186
         for (int m = 1; m <= 12; ++m) {
             const auto *t = page.text(QStringLiteral("2026年%1月").arg(m));
             QVERIFY(t);
-            QCOMPARE(t->x, double((m - 1) % 4 * blockW + 10 + 30));
-            QCOMPARE(t->y, double((m - 1) / 4 * blockH));
+            QCOMPARE(t->box.x(), double((m - 1) % 4 * blockW + 10 + 30));
+            QCOMPARE(t->box.y(), double((m - 1) / 4 * blockH));
             QCOMPARE(t->colour, kCyan);
-            QCOMPARE(t->fontSize, 23.0);
+            QCOMPARE(t->size, 23.0);
         }
         // May at (10, blockH), December at (3 blockW + 10, 2 blockH): their weekday lines.
         const auto *mayHeader = page.text("日", 5);
-        QCOMPARE(mayHeader->x, 10.0);
-        QCOMPARE(mayHeader->y, double(blockH + 28));
+        QCOMPARE(mayHeader->box.x(), 10.0);
+        QCOMPARE(mayHeader->box.y(), double(blockH + 28));
         const auto *decSaturday = page.text("土", 12);
-        QCOMPARE(decSaturday->x, double(3 * blockW + 10 + 6 * 23));
-        QCOMPARE(decSaturday->y, double(2 * blockH + 28));
+        QCOMPARE(decSaturday->box.x(), double(3 * blockW + 10 + 6 * 23));
+        QCOMPARE(decSaturday->box.y(), double(2 * blockH + 28));
         QCOMPARE(decSaturday->colour, kBlue);
 
         // Days of January 2026 (Thursday the 1st, 元日): two lines below the title, shifted 4.
         const auto *one = page.text("1");
-        QCOMPARE(one->x, 10.0 + 4 * 23 + 4);
-        QCOMPARE(one->y, 2.0 * 28);
-        QVERIFY(page.circleAt(one->x + 6, one->y + 10, 11));
+        QCOMPARE(one->box.x(), 10.0 + 4 * 23 + 4);
+        QCOMPARE(one->box.y(), 2.0 * 28);
+        QVERIFY(page.circleAt(one->box.x() + 6, one->box.y() + 10, 11));
         // February 2026 starts on a Sunday: also two lines below its title.
         const auto *feb1 = page.text("1", 2);
-        QCOMPARE(feb1->x, double(blockW + 10 + 4));
-        QCOMPARE(feb1->y, 2.0 * 28);
+        QCOMPARE(feb1->box.x(), double(blockW + 10 + 4));
+        QCOMPARE(feb1->box.y(), 2.0 * 28);
         // 11 January, a Sunday with two digits: circle 11 and 11 from its position.
         const auto *jan11 = page.text("11");
-        QCOMPARE(jan11->x, 10.0);
-        QVERIFY(page.circleAt(jan11->x + 11, jan11->y + 11, 11));
-        QCOMPARE(int(page.state.orientation), 2);
+        QCOMPARE(jan11->box.x(), 10.0);
+        QVERIFY(page.circleAt(jan11->box.x() + 11, jan11->box.y() + 11, 11));
         QCOMPARE(page.table.dayCount, 31); // December last
     }
 
-    void failedStepsAreSkipped()
+    void failuresLoseNoMoreThanTheyMust()
     {
-        { // The picture fails: the calendar is still drawn and the document ended.
-            Page page(QSize(300, 400));
-            page.printer.failOn("paintPicture");
-            QVERIFY(page.command().run(CalendarKind::Month, 2026, 5));
-            QCOMPARE(int(page.state.orientation), 1);
-            QVERIFY(page.text("2026年5月"));
-            QCOMPARE(page.printer.pagesEnded, 1);
-        }
-        { // The year set-up fails before its end: orientation keeps its value, the sheet is drawn.
+        { // No picture: the calendar alone.
             Page page;
-            page.state.orientation = Orientation(1);
-            page.printer.failOn("sheetWidth");
-            QVERIFY(page.command().run(CalendarKind::Year, 2026, 5));
-            QCOMPARE(int(page.state.orientation), 1);
-            QVERIFY(page.text("2026年12月"));
+            page.holder.setPicture(QImage());
+            page.lay(CalendarKind::Month, 2026, 5);
+            QVERIFY(page.layout.photos.empty());
+            QVERIFY(page.text("2026年5月") && page.text("31"));
         }
-        { // The month drawing stops at its failing step; what it drew stays, the page still ends.
+        { // A printer that cannot turn the sheet still gets the page, and the job.
             Page page;
-            page.printer.failOn("printLine", 5);
-            QVERIFY(page.command().run(CalendarKind::Month, 2026, 5));
-            QCOMPARE(int(page.printer.texts.size()), 4);
-            QCOMPARE(page.printer.pagesEnded, 1);
+            RecordingPrinterSurface printer;
+            printer.failOn("setOrientation");
+            PrintCommand command(printer, page.holder, page.state, page.table);
+            QVERIFY(command.run(CalendarKind::Month, 2026, 5));
+            QCOMPARE(int(page.state.orientation), 2);
+            QCOMPARE(printer.pageOrientations, std::vector<int> {1});
+            QCOMPARE(printer.pagesEnded, 1);
         }
-        { // The year drawing goes on past each failing step.
-            Page whole;
-            QVERIFY(whole.command().run(CalendarKind::Year, 2026, 5));
+        { // A document that cannot begin, and a job the printer refuses.
             Page page;
-            page.printer.failOn("printLine", 3);
-            QVERIFY(page.command().run(CalendarKind::Year, 2026, 5));
-            QCOMPARE(page.printer.texts.size(), whole.printer.texts.size() - 1);
-            QVERIFY(!page.text("2026年3月"));
-        }
-        { // A failed measurement leaves the character width at 0.
-            Page page;
-            page.printer.failOn("textWidth");
-            QVERIFY(page.command().run(CalendarKind::Year, 2026, 5));
-            QCOMPARE(page.text("土")->x, 10.0);
-        }
-        { // The printer refuses the job.
-            Page page;
-            page.printer.failOn("endDocument");
-            QVERIFY(!page.command().run(CalendarKind::Month, 2026, 5));
+            for (const char *step : {"begin", "endDocument"}) {
+                RecordingPrinterSurface printer;
+                printer.failOn(step);
+                PrintCommand command(printer, page.holder, page.state, page.table);
+                QCOMPARE(command.run(CalendarKind::Month, 2026, 5), QByteArray(step) == "begin");
+                QCOMPARE(printer.operations.last(), QStringLiteral("endDocument"));
+            }
         }
     }
 
     void engineLimitDrawsNoDays()
     {
         Page page;
-        page.command().run(CalendarKind::Month, 5879610, 7);
+        page.lay(CalendarKind::Month, 5879610, 7);
         QVERIFY(page.text("5879610年7月"));
         QVERIFY(!page.text("1"));
-        QCOMPARE(page.printer.pagesEnded, 1);
+        RecordingPrinterSurface printer;
+        PrintCommand command(printer, page.holder, page.state, page.table);
+        QVERIFY(command.run(CalendarKind::Month, 5879610, 7));
+        QCOMPARE(printer.pagesEnded, 1);
     }
 };
 
-QTEST_GUILESS_MAIN(TstPrintCommand)
+QTEST_MAIN(TstPrintCommand)
 #include "tst_printcommand.moc"

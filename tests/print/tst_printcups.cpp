@@ -29,7 +29,7 @@ using namespace solnea;
 namespace {
 
 const QString kQueue = QStringLiteral("solnea-pdf");
-const QString kOutput = QStringLiteral("/var/spool/cups-pdf/solnea");
+const QString kOutput = QStringLiteral(SOLNEA_CUPS_OUTPUT); // where the test printer writes
 
 // Four coloured quarters, so the corners of the sheet show where the picture went. All have much
 // red in them, so no blend at their edges looks like the cyan title or the red circles.
@@ -83,6 +83,15 @@ QString pdfOfJob(int id)
     return found.isEmpty() ? QString() : found.first().filePath();
 }
 
+// cups-pdf writes the file in place: whole once it ends with its end-of-file mark.
+bool isWholePdf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16 || !file.seek(file.size() - 16))
+        return false;
+    return file.read(16).trimmed().endsWith("%%EOF");
+}
+
 } // namespace
 
 class TstPrintCups : public QObject
@@ -111,10 +120,11 @@ private slots:
             QSKIP("pdftoppm (poppler-utils) is missing");
 
         // A queue of this run's own on the test printer's CUPS: runs side by side write into the
-        // same folder, and only the job numbers of this queue tell which PDF is this run's.
+        // same folder, and only the job numbers of this queue tell which PDF is this run's. Its
+        // device names the test printer's, so cups-pdf writes where that one does.
         const QString queue = QStringLiteral("solnea-pages-%1").arg(QCoreApplication::applicationPid());
         if (QProcess::execute("lpadmin",
-                {"-p", queue, "-E", "-v", "cups-pdf:/", "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
+                {"-p", queue, "-E", "-v", "cups-pdf:/" + kQueue, "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
             != 0)
             QSKIP("no queue can be added to the test printer's CUPS (run as root)");
         const auto removeQueue = qScopeGuard([&queue] { QProcess::execute("lpadmin", {"-x", queue}); });
@@ -139,14 +149,8 @@ private slots:
         const QList<int> jobs = jobsOf(queue);
         QCOMPARE(jobs.size(), 1);
         QString pdf;
-        QElapsedTimer waited;
-        waited.start();
-        while (pdf.isEmpty() && waited.elapsed() < 60000) {
-            pdf = pdfOfJob(jobs.first());
-            QTest::qWait(200);
-        }
-        QVERIFY2(!pdf.isEmpty(), "no PDF from cups-pdf within a minute");
-        QTest::qWait(500); // cups-pdf may still be writing
+        QTRY_VERIFY2_WITH_TIMEOUT(!(pdf = pdfOfJob(jobs.first())).isEmpty(), "no PDF from cups-pdf within a minute", 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(isWholePdf(pdf), "cups-pdf did not finish the PDF", 10000);
 
         QProcess info;
         info.start("pdfinfo", {pdf});
@@ -212,9 +216,10 @@ private slots:
 
     void noPrinterTellsTheUser()
     {
-        if (!qEnvironmentVariableIsSet("SOLNEA_EXPECT_NO_PRINTER")
-            && !QPrinterInfo::defaultPrinter().isNull())
-            QSKIP("a default printer is set up; this case runs with CUPS_SERVER pointing nowhere");
+        // Its own ctest entry runs it with CUPS_SERVER pointing nowhere; without the printer, the
+        // main entry then skips every case and is reported as skipped.
+        if (!qEnvironmentVariableIsSet("SOLNEA_EXPECT_NO_PRINTER"))
+            QSKIP("runs as tst_printcups_noprinter, with CUPS_SERVER pointing nowhere");
         QTemporaryDir dir;
         writeQuarters(dir.filePath("a.jpg"), 90, 60);
         SystemPrinters printers;

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -24,6 +25,8 @@ namespace {
 const QString kRefusingQueue = QStringLiteral("solnea-refuses-%1").arg(QCoreApplication::applicationPid());
 const QString kNoPrinter = QStringLiteral("プリンターが設定されていません");
 const QString kRefused = QStringLiteral("プリンターが印刷を受け付けませんでした");
+const QString kNotAnswering = QStringLiteral("印刷サーバーが応答しません");
+const QString kPpd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
 
 // A server that takes every connection and never says a word.
 class SilentServer
@@ -59,8 +62,9 @@ CommandResult runPrint(const QStringList &arguments, const QProcessEnvironment &
     p.start(QStringLiteral(SOLNEA_EXECUTABLE), QStringList {"print"} + arguments);
     if (!p.waitForStarted())
         return {};
-    while (p.state() != QProcess::NotRunning)
-        QTest::qWait(50);
+    // Events go on meanwhile: the silent server of this process takes the connections.
+    if (!QTest::qWaitFor([&p] { return p.state() == QProcess::NotRunning; }, 120000))
+        return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
         QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
@@ -91,8 +95,7 @@ private slots:
     // user hears so instead of a success.
     void refusedJobIsReported()
     {
-        const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
-        if (QProcess::execute("lpadmin", {"-p", kRefusingQueue, "-E", "-v", "cups-pdf:/", "-P", ppd}) != 0
+        if (QProcess::execute("lpadmin", {"-p", kRefusingQueue, "-E", "-v", "cups-pdf:/", "-P", kPpd}) != 0
             || QProcess::execute("cupsreject", {kRefusingQueue}) != 0)
             QSKIP("no CUPS to add a queue to (run tools/cups-test-printer.sh start as root)");
         const auto removeQueue = qScopeGuard([] { QProcess::execute("lpadmin", {"-x", kRefusingQueue}); });
@@ -114,8 +117,44 @@ private slots:
         QVERIFY2(r.err.contains(kRefused), qPrintable(r.err));
     }
 
-    // A server that never answers: 印刷 in the window ends in the no-printer message, and the
-    // window goes on handling its events while the look-up waits.
+    void heldJobsAreNoSuccess_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<QString>("reason"); // a word of the queue's own reasons
+        QTest::newRow("a paused queue") << "cups-pdf:/solnea-pdf" << true << "paused";
+        QTest::newRow("its device is missing") << "ipp://127.0.0.1:1/ipp/print" << false << "";
+    }
+
+    // The job is taken but the queue keeps it: the command says it was sent and waits, with the
+    // queue's reason, and does not end in success.
+    void heldJobsAreNoSuccess()
+    {
+        QFETCH(QString, device);
+        QFETCH(bool, paused);
+        QFETCH(QString, reason);
+        const QString queue = QStringLiteral("solnea-held-%1").arg(QCoreApplication::applicationPid());
+        if (QProcess::execute("lpadmin", {"-p", queue, "-E", "-v", device, "-P", kPpd}) != 0)
+            QSKIP("no CUPS to add a queue to (run tools/cups-test-printer.sh start as root)");
+        const auto removeQueue = qScopeGuard([&queue] {
+            QProcess::execute("cancel", {"-a", queue});
+            QProcess::execute("lpadmin", {"-x", queue});
+        });
+        if (paused)
+            QCOMPARE(QProcess::execute("cupsdisable", {queue}), 0);
+
+        const CommandResult r = runPrint({"--layout", "month", "--year", "2026", "--month", "8", m_picture},
+            environment("PRINTER", queue));
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(!r.out.contains(QStringLiteral("印刷しました")));
+        QVERIFY2(r.err.contains(QStringLiteral("送りましたが")) && r.err.contains(QStringLiteral("待っています")),
+            qPrintable(r.err));
+        QVERIFY2(!r.err.contains(kRefused), qPrintable(r.err));
+        QVERIFY2(r.err.contains(reason), qPrintable(r.err));
+    }
+
+    // A server that never answers: 印刷 in the window says so (not that no printer is set up),
+    // and the window goes on handling its events while the look-up waits.
     void silentServerInTheWindow()
     {
         SilentServer server;
@@ -142,11 +181,11 @@ private slots:
         QVERIFY(buttonOffMeanwhile);
         QVERIFY(w.form.printButton->isEnabled()); // ready for the next press
         QCOMPARE(w.messages.messages.size(), 1);
-        QVERIFY(w.messages.messages[0].text.contains(kNoPrinter));
+        QVERIFY2(w.messages.messages[0].text.contains(kNotAnswering), qPrintable(w.messages.messages[0].text));
     }
 
     // The server answers the look-up, then falls silent before the job: the job gives up at its
-    // limit and counts as refused.
+    // limit, said as a server that does not answer, not as a refusal.
     void serverSilentDuringTheJob()
     {
         SystemPrinters printers({.lookUp = std::chrono::seconds(3), .job = std::chrono::seconds(2)});
@@ -154,18 +193,22 @@ private slots:
         const std::unique_ptr<PrinterSurface> page = printers.open(&problem);
         if (!page)
             QSKIP("no default printer (run tools/cups-test-printer.sh start as root)");
-        page->setScaleMode(PrinterSurface::Points);
-        page->printLine(QStringLiteral("2026年8月"));
+        page->painter().drawText(QPointF(100, 100), QStringLiteral("2026年8月"));
 
         SilentServer server;
         qputenv("CUPS_SERVER", server.address().toUtf8());
         const auto restore = qScopeGuard([] { qunsetenv("CUPS_SERVER"); });
-        QVERIFY_THROWS_EXCEPTION(PrinterFailure, page->endDocument());
+        try {
+            page->endDocument();
+            QFAIL("a silent server counted as printed");
+        } catch (const PrinterFailure &failure) {
+            QVERIFY2(QString::fromStdString(failure.what()).contains(kNotAnswering), failure.what());
+        }
         QVERIFY(server.connections() > 0);
     }
 
-    // From the command line: printing gives up with the no-printer message; a PDF never asks
-    // the server at all.
+    // From the command line: printing gives up saying the server does not answer; a PDF never
+    // asks the server at all.
     void silentServerFromTheCommandLine_data()
     {
         QTest::addColumn<bool>("pdf");
@@ -189,7 +232,7 @@ private slots:
             QCOMPARE(server.connections(), 0);
         } else {
             QCOMPARE(r.exitCode, 1);
-            QVERIFY2(r.err.contains(kNoPrinter), qPrintable(r.err));
+            QVERIFY2(r.err.contains(kNotAnswering), qPrintable(r.err));
             QVERIFY(server.connections() > 0);
         }
     }

@@ -157,7 +157,7 @@ private slots:
         });
         QVERIFY(done);
         QCOMPARE(asked, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
-        QCOMPARE(printer.pageImages.size(), 13u);
+        QCOMPARE(printer.pageOrientations.size(), 13u);
         QCOMPARE(printer.newPages, 12);
         QCOMPARE(printer.pagesEnded, 1);
         const int P = PrinterSurface::Portrait, L = PrinterSurface::Landscape;

@@ -10,13 +10,20 @@ namespace solnea {
 class ScriptedSaveDialog final : public SaveDialog
 {
 public:
-    QString askPdfPath(QWidget *, const QString &suggestedName) override
+    QString askPdfPath(QWidget *, const QString &suggestedName, const QString &folder = {}) override
     {
         suggested.append(suggestedName);
+        folders.append(folder);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QString askCalendarPath(QWidget *, const QString &suggestedPath, bool) override
+    {
+        suggested.append(suggestedPath);
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
     QStringList answers;
     QStringList suggested;
+    QStringList folders;
 };
 
 } // namespace solnea

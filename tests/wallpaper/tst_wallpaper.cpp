@@ -2,6 +2,7 @@
 #include "desktopwallpaper.h"
 #include "fixedfolder.h"
 #include "messagesink.h"
+#include "pagelayout.h"
 #include "previewcommand.h"
 #include "previewwindow.h"
 #include "previewwindowslot.h"
@@ -69,6 +70,13 @@ struct Scene {
         PreviewCommand(preview, screen, state, table).prepare(kind, 2026, 5);
     }
     PreviewWindow &form() { return preview.window(); }
+    // A blue ring more on the page shown.
+    void addRing()
+    {
+        PageLayout page = form().page();
+        page.rings.push_back({QPointF(50, 50), 30, 1, Qt::blue, false, false});
+        form().setPage(page);
+    }
     QString bmp() const { return folder.path() + QStringLiteral("/temp.bmp"); }
     // As the next run of the program reads them.
     Settings::DesktopValues values() const { return Settings(settingsFile.path()).desktop(); }
@@ -177,7 +185,7 @@ private slots:
         Scene s(QSize(300, 400), CalendarKind::Month, dir.path(), dir.filePath("registry.txt"));
         QVERIFY(s.command.setWallpaperFromPreview(s.form()));
         const QImage first(s.bmp());
-        s.form().drawCircle(QPoint(50, 50), 30, Qt::blue); // the preview changes
+        s.addRing(); // the preview changes
         s.state.orientation = Orientation(2);
         QVERIFY(s.command.setWallpaperFromPreview(s.form()));
         const QImage second(s.bmp());
@@ -234,7 +242,7 @@ private slots:
         Scene s(QSize(400, 300), CalendarKind::Year, disk.path(), dir.filePath("settings.ini"));
         QVERIFY(s.command.setWallpaperFromPreview(s.form()));
         const QByteArray old = fileBytes(s.bmp());
-        s.form().drawCircle(QPoint(50, 50), 30, Qt::blue);
+        s.addRing();
         disk.fill();
 
         QVERIFY(!s.command.setWallpaperFromPreview(s.form()));

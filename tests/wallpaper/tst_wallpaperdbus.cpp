@@ -31,12 +31,8 @@ struct FakeDesktop {
     {
         QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
         const auto own = static_cast<uint>(process.processId());
-        for (int i = 0; i < 1000; ++i) {
-            if (bus->servicePid("org.freedesktop.portal.Desktop").value() == own)
-                return true;
-            QTest::qWait(10);
-        }
-        return false;
+        return QTest::qWaitFor(
+            [&] { return bus->servicePid("org.freedesktop.portal.Desktop").value() == own; }, 10000);
     }
     QString record() const { return dir.filePath("calls.txt"); }
     QStringList calls() const

@@ -138,35 +138,4 @@ std::vector<PanelTone> panelTones(const QImage &covered, const LegibleLayout &la
     return tones;
 }
 
-void paintLegibleBackground(QPainter &painter, const QImage &covered, const LegibleLayout &layout,
-    const std::vector<PanelTone> &tones)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(layout.area, covered);
-    painter.setPen(Qt::NoPen);
-    for (std::size_t i = 0; i < layout.panels.size(); ++i)
-        painter.fillRect(layout.panels[i], panelFill(tones[i]));
-    painter.restore();
-}
-
-void paintLegibleForeground(
-    QPainter &painter, const LegibleLayout &layout, const std::vector<PanelTone> &tones)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setBrush(Qt::NoBrush);
-    for (const LegibleRing &ring : layout.rings) {
-        painter.setPen(QPen(inkColour(Ink::Red, tones[static_cast<std::size_t>(ring.panel)]), ring.penWidth));
-        painter.drawEllipse(ring.centre, ring.radius, ring.radius);
-    }
-    for (const LegibleText &text : layout.texts) {
-        painter.setFont(legibleFont(text.pixelSize, text.bold));
-        painter.setPen(inkColour(text.ink, tones[static_cast<std::size_t>(text.panel)]));
-        painter.drawText(text.box, Qt::AlignCenter | Qt::TextDontClip, text.text);
-    }
-    painter.restore();
-}
-
 } // namespace solnea

@@ -1,7 +1,9 @@
 #include "contrast.h"
 #include "koyominotes.h"
+#include "legiblecalendar.h"
 #include "legiblelayout.h"
 #include "legiblepainter.h"
+#include "pagerenderer.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
@@ -109,10 +111,14 @@ private slots:
 
         const QImage covered = coverPicture(photo(Photo(photoKind), area / 2), area);
         const std::vector<PanelTone> tones = panelTones(covered, *layout);
+        // The page without its rings and texts: what lies behind them.
+        PageLayout page = legiblePage(*layout, photo(Photo(photoKind), area / 2), area);
+        page.rings.clear();
+        page.texts.clear();
         QImage background(area, QImage::Format_RGB32);
         {
             QPainter painter(&background);
-            paintLegibleBackground(painter, covered, *layout, tones);
+            renderPage(painter, page, QRectF(QPointF(0, 0), QSizeF(area)));
         }
 
         const QRectF inside(QPointF(0, 0), QSizeF(area));

@@ -3,11 +3,13 @@
 #include "koyominotes.h"
 #include "legiblecalendar.h"
 #include "legiblepainter.h"
+#include "pagelayout.h"
 #include "pictureholder.h"
 #include "printcommand.h"
 #include "programstate.h"
 #include "recordingprinter.h"
 
+#include <QPagedPaintDevice>
 #include <QtTest>
 
 using namespace solnea;
@@ -133,18 +135,20 @@ private slots:
         PrintCommand command(printer, holder, state, table);
         command.setLook({CalendarStyle::Classic, false, true});
         QVERIFY(command.run(CalendarKind::Month, 2026, 3));
+        const PageLayout page = command.layoutPage(CalendarKind::Month, 2026, 3);
+        const double perPoint = printer.device().logicalDpiY() / 72.0;
         const auto find = [&](const QString &text) {
-            return std::find_if(printer.texts.begin(), printer.texts.end(),
-                [&](const RecordingPrinterSurface::Text &t) { return t.text == text; });
+            return std::find_if(
+                page.texts.begin(), page.texts.end(), [&](const TextRun &t) { return t.text == text; });
         };
         const auto number = find(QStringLiteral("20"));
         const auto note = find(QStringLiteral("先負 春分"));
-        QVERIFY(number != printer.texts.end() && note != printer.texts.end());
-        QCOMPARE(note->fontSize, 9.0);
+        QVERIFY(number != page.texts.end() && note != page.texts.end());
+        QCOMPARE(note->size, 9 * perPoint);
         QVERIFY(!note->bold);
-        QVERIFY(note->x > number->x + 2 * 15);
-        QVERIFY(note->y > number->y && note->y < number->y + 30);
-        QCOMPARE(find(QStringLiteral("21"))->fontSize, 30.0); // the numbers keep their size
+        QVERIFY(note->box.x() > number->box.x() + 2 * 15 * perPoint);
+        QVERIFY(note->box.y() > number->box.y() && note->box.y() < number->box.y() + 30 * perPoint);
+        QCOMPARE(find(QStringLiteral("21"))->size, 30 * perPoint); // the numbers keep their size
     }
 };
 

@@ -25,4 +25,23 @@ QRect portraitPreviewFrame(
     return QRect(left, 0, width, height);
 }
 
+QRect previewFrame(CalendarKind kind, const ScreenMetrics &screen, QSize picture, const QMargins &decorations,
+    int menuHeight, Orientation *orientation)
+{
+    if (kind == CalendarKind::Month && picture.height() > picture.width()) {
+        *orientation = Orientation::Portrait;
+        return portraitPreviewFrame(screen, picture, decorations, menuHeight);
+    }
+    *orientation = Orientation::Landscape;
+    return QRect(0, 0, roundHalfEven(screen.widthTwips, screen.twipsPerPixelX),
+        roundHalfEven(std::int64_t(screen.heightTwips) - 400, screen.twipsPerPixelY));
+}
+
+QSize previewInnerSize(const QRect &frame, const QMargins &decorations, int menuHeight)
+{
+    const int width = std::max(1, frame.width() - decorations.left() - decorations.right());
+    const int height = std::max(1, frame.height() - decorations.top() - decorations.bottom());
+    return QSize(width, std::max(1, height - menuHeight));
+}
+
 } // namespace solnea

@@ -2,10 +2,17 @@
 
 #include "panelposition.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace solnea {
+
+// A year of twelve months, or one month.
+enum class CalendarKind { Year, Month };
+
+// How the last calendar was laid out: Portrait only for a one-month page of a tall picture.
+enum class Orientation : std::int32_t { None = 0, Portrait = 1, Landscape = 2 };
 
 // Classic: the calendar as it has always been drawn. Legible: a photo-covering picture with the
 // calendar on panels sized to the area, readable over any photo. Wall: the photo across the top,

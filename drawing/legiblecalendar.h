@@ -2,14 +2,12 @@
 
 #include "calendarstyle.h"
 #include "legiblelayout.h"
-#include "previewcommand.h"
+#include "pagelayout.h"
 
 #include <QImage>
 
 #include <cstdint>
 #include <optional>
-
-class QPainter;
 
 namespace solnea {
 
@@ -18,9 +16,9 @@ namespace solnea {
 std::optional<LegibleLayout> layoutLegibleCalendar(
     CalendarKind kind, QSizeF area, std::int32_t year, std::int32_t month, const CalendarLook &look);
 
-// Paints picture covering the layout's area and the calendar over it. pixels: how many picture
-// pixels the area gets (its size on a screen, more on paper).
-void paintLegibleCalendar(
-    QPainter &painter, const QImage &picture, QSize pixels, const LegibleLayout &layout);
+// The page of that calendar: picture covering the layout's area, the panels toned from what lies
+// under them, the rings and texts in the inks that keep their contrast there. pixels: how many
+// picture pixels the area gets (its size on a screen, more on paper).
+PageLayout legiblePage(const LegibleLayout &layout, const QImage &picture, QSize pixels);
 
 } // namespace solnea

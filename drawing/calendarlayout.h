@@ -1,7 +1,7 @@
 #pragma once
 
+#include "calendarstyle.h"
 #include "monthtable.h"
-#include "programstate.h"
 #include "screenmetrics.h"
 
 #include <QPoint>

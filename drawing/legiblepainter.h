@@ -8,8 +8,6 @@
 
 #include <vector>
 
-class QPainter;
-
 namespace solnea {
 
 // A light panel lightens what is behind it, a dark one darkens it; both far enough that every
@@ -30,12 +28,5 @@ QImage coverPicture(const QImage &picture, QSize pixels);
 
 // The tone of each panel, from the covered picture (spanning the layout's area) under it.
 std::vector<PanelTone> panelTones(const QImage &covered, const LegibleLayout &layout);
-
-// The covered picture and the panels; then the texts and rings over them. The painter works in
-// layout units.
-void paintLegibleBackground(QPainter &painter, const QImage &covered, const LegibleLayout &layout,
-    const std::vector<PanelTone> &tones);
-void paintLegibleForeground(
-    QPainter &painter, const LegibleLayout &layout, const std::vector<PanelTone> &tones);
 
 } // namespace solnea

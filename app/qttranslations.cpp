@@ -1,0 +1,15 @@
+#include "qttranslations.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace solnea {
+
+bool loadQtTranslations(QTranslator &translator)
+{
+    return translator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+} // namespace solnea

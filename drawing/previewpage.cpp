@@ -1,0 +1,137 @@
+#include "previewpage.h"
+
+#include "calendar.h"
+#include "calendarlayout.h"
+#include "calendartext.h"
+#include "classicnotes.h"
+#include "era.h"
+#include "japanesefont.h"
+#include "koyominotes.h"
+#include "largeimage.h"
+#include "legiblecalendar.h"
+#include "legiblepainter.h"
+#include "pagerenderer.h"
+#include "previewframe.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace solnea {
+
+namespace {
+
+// The label template's box (495 x 420 twips): what the year layout spaces its cells by.
+const QSize kTemplateCell(495 / 15, 420 / 15);
+
+TextRun labelRun()
+{
+    TextRun run;
+    run.family = calendarFontFamily();
+    run.size = 16; // 12 points at 96 dots per inch
+    run.bold = true;
+    return run;
+}
+
+// A label is as large as its caption in the label font, from the top-left corner it was put at.
+QSize labelSize(const QFontMetrics &metrics, const QString &caption)
+{
+    return QSize(metrics.horizontalAdvance(caption), metrics.height());
+}
+
+std::optional<PageLayout> classicPage(const PreviewPageInput &in, MonthTable &table)
+{
+    const QFontMetrics metrics(classicPreviewFont());
+    const auto measure = [&metrics](const QString &text) { return labelSize(metrics, text); };
+    MonthTable built;
+    std::optional<CalendarLayout> calendar = in.kind == CalendarKind::Year
+        ? layoutYearCalendar(in.screen, kTemplateCell, in.year, built)
+        : layoutMonthCalendar(
+            in.area.width(), in.area.height(), in.orientation, in.year, in.month, measure, built);
+    if (!calendar)
+        return std::nullopt;
+    if (in.kind == CalendarKind::Month && in.look.era)
+        calendar->labels.front().caption = QString::fromStdString(monthTitleWithEra(in.year, in.month));
+
+    PageLayout page;
+    page.size = QSizeF(in.area);
+    page.photos.push_back({in.picture, {}, QRectF(QPointF(0, 0), QSizeF(in.area)), {}, true});
+    for (const CircleSpec &c : calendar->circles)
+        page.rings.push_back({QPointF(c.centre), double(c.radius), 1, paletteColour(c.colour), false, false});
+    if (in.kind == CalendarKind::Month && in.look.koyomi) {
+        const QString family = calendarFontFamily();
+        for (const ClassicNote &note : layoutClassicNotes(*calendar, in.area.width(),
+                 koyomiNotes(in.year, in.month, false), measure, legibleFontMeasure())) {
+            TextRun run;
+            run.box = note.box;
+            run.text = note.text;
+            run.family = family;
+            run.size = std::max(1.0, std::floor(note.pixelSize));
+            run.colour = paletteColour(PaletteBlack);
+            run.role = TextRole::Note;
+            run.hinted = false;
+            page.texts.push_back(run);
+        }
+    }
+    const TextRun label = labelRun();
+    for (const LabelSpec &spec : calendar->labels) {
+        // Month: the title, then the weekdays, then the days; a year repeats that in blocks of 39.
+        const int inBlock = in.kind == CalendarKind::Year ? (spec.index - 1) % 39 : spec.index;
+        TextRun run = label;
+        run.role = inBlock == 0 ? TextRole::Title : inBlock <= 7 ? TextRole::Weekday : TextRole::Day;
+        run.box = QRectF(QRect(spec.topLeft, measure(spec.caption)));
+        run.text = spec.caption;
+        run.colour = paletteColour(spec.colour);
+        page.texts.push_back(run);
+    }
+    table = built;
+    return page;
+}
+
+} // namespace
+
+QFont classicPreviewFont()
+{
+    return textRunFont(labelRun());
+}
+
+std::optional<PageLayout> layoutPreviewPage(const PreviewPageInput &in, MonthTable &table)
+{
+    if (in.look.style == CalendarStyle::Classic)
+        return classicPage(in, table);
+    const auto layout = layoutLegibleCalendar(in.kind, QSizeF(in.area), in.year, in.month, in.look);
+    if (!layout)
+        return std::nullopt;
+    if (buildMonthTable(in.year, in.kind == CalendarKind::Year ? 12 : in.month, table) != TableStatus::Ok)
+        return std::nullopt;
+    return legiblePage(*layout, in.picture, (QSizeF(in.area) * in.devicePixelRatio).toSize());
+}
+
+QImage drawPreviewPicture(CalendarKind kind, std::int32_t year, std::int32_t month, const CalendarLook &look,
+    const ScreenMetrics &screen, QSize pictureSize, const std::function<QImage()> &picture,
+    Orientation *orientation)
+{
+    if (!monthFits(year, kind == CalendarKind::Year ? 12 : month))
+        return {};
+    PreviewPageInput input;
+    input.kind = kind;
+    input.year = year;
+    input.month = month;
+    input.look = look;
+    input.screen = screen;
+    const QRect frame
+        = previewFrame(kind, screen, pictureSize, {}, kPreviewMenuBarHeight, &input.orientation);
+    input.area = previewInnerSize(frame, {}, kPreviewMenuBarHeight);
+    input.picture = picture();
+    MonthTable table;
+    const auto page = layoutPreviewPage(input, table);
+    if (!page)
+        return {};
+    *orientation = input.orientation;
+    QImage image = allocateLargeImage(input.area, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderPage(painter, *page, QRectF(QPointF(0, 0), page->size));
+    return image;
+}
+
+} // namespace solnea

@@ -1,0 +1,179 @@
+#include "heifhandler.h"
+
+#include <QColorSpace>
+#include <QIODevice>
+#include <QImage>
+#include <QVariant>
+
+#include <libheif/heif.h>
+
+#include <cstring>
+
+namespace solnea {
+
+namespace {
+
+// The same cap the program puts on any picture file before it decodes one.
+constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+// A side beyond this is refused by libheif before any decoding work.
+constexpr int kMaxSide = 65535;
+
+void freeContext(heif_context *context)
+{
+    heif_context_free(context);
+}
+
+void releaseHandle(const heif_image_handle *handle)
+{
+    heif_image_handle_release(handle);
+}
+
+// The picture's colour space from its ICC profile or its nclx colour description; an invalid one
+// (none, or one Qt does not know) leaves the values as sRGB.
+QColorSpace colourSpaceOf(const heif_image_handle *handle)
+{
+    switch (heif_image_handle_get_color_profile_type(handle)) {
+    case heif_color_profile_type_prof:
+    case heif_color_profile_type_rICC: {
+        QByteArray icc(qsizetype(heif_image_handle_get_raw_color_profile_size(handle)), Qt::Uninitialized);
+        if (icc.isEmpty()
+            || heif_image_handle_get_raw_color_profile(handle, icc.data()).code != heif_error_Ok)
+            return {};
+        return QColorSpace::fromIccProfile(icc);
+    }
+    case heif_color_profile_type_nclx: {
+        heif_color_profile_nclx *nclx = nullptr;
+        if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
+            return {};
+        QColorSpace space;
+        // Display P3 is what phones write; BT.709 primaries are sRGB's own.
+        if (nclx->color_primaries == heif_color_primaries_SMPTE_EG_432_1
+            && nclx->transfer_characteristics == heif_transfer_characteristic_IEC_61966_2_1)
+            space = QColorSpace(QColorSpace::Primaries::DciP3D65, QColorSpace::TransferFunction::SRgb);
+        heif_nclx_color_profile_free(nclx);
+        return space;
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+HeifHandler::HeifHandler()
+    : m_context(nullptr, freeContext)
+    , m_handle(nullptr, releaseHandle)
+{ }
+
+HeifHandler::~HeifHandler() = default;
+
+bool HeifHandler::canRead(QIODevice *device)
+{
+    if (!device)
+        return false;
+    const QByteArray head = device->peek(12);
+    return head.size() == 12
+        && heif_check_filetype(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()))
+        == heif_filetype_yes_supported;
+}
+
+QByteArray HeifHandler::formatOf(QIODevice *device)
+{
+    // The major brand of the file type box: AV1 pictures are AVIF, the rest HEIC/HEIF.
+    const QByteArray brand = device ? device->peek(12).mid(8, 4) : QByteArray();
+    return brand == "avif" || brand == "avis" ? QByteArray("avif") : QByteArray("heic");
+}
+
+bool HeifHandler::canRead() const
+{
+    if (m_state == State::Failed || (m_state == State::Unread && !canRead(device())))
+        return false;
+    if (format().isEmpty())
+        setFormat(formatOf(device()));
+    return true;
+}
+
+bool HeifHandler::load()
+{
+    if (m_state != State::Unread)
+        return m_state == State::Ready;
+    m_state = State::Failed;
+    QIODevice *in = device();
+    if (!in || !canRead(in) || (!in->isSequential() && in->size() > kMaxFileBytes))
+        return false;
+    m_bytes = in->read(kMaxFileBytes + 1);
+    if (m_bytes.size() > kMaxFileBytes)
+        return false;
+    m_context.reset(heif_context_alloc());
+    if (!m_context)
+        return false;
+    heif_context_set_maximum_image_size_limit(m_context.get(), kMaxSide);
+    if (heif_context_read_from_memory_without_copy(
+            m_context.get(), m_bytes.constData(), size_t(m_bytes.size()), nullptr)
+            .code
+        != heif_error_Ok)
+        return false;
+    heif_image_handle *handle = nullptr;
+    if (heif_context_get_primary_image_handle(m_context.get(), &handle).code != heif_error_Ok || !handle)
+        return false;
+    m_handle.reset(handle);
+    m_size = QSize(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
+    m_alpha = heif_image_handle_has_alpha_channel(handle) != 0;
+    if (m_size.isEmpty())
+        return false;
+    m_state = State::Ready;
+    return true;
+}
+
+bool HeifHandler::read(QImage *image)
+{
+    if (!load())
+        return false;
+    // The destination first: Qt's allocation limit refuses it before libheif spends any work.
+    const QImage::Format format = m_alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888;
+    QImage result;
+    if (!QImageIOHandler::allocateImage(m_size, format, &result))
+        return false;
+    heif_image *decoded = nullptr;
+    if (heif_decode_image(
+            m_handle.get(), &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)
+            .code
+        != heif_error_Ok)
+        return false;
+    const std::unique_ptr<heif_image, void (*)(const heif_image *)> owner(decoded, heif_image_release);
+    int stride = 0;
+    const uint8_t *plane = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
+    const QSize size(heif_image_get_width(decoded, heif_channel_interleaved),
+        heif_image_get_height(decoded, heif_channel_interleaved));
+    if (!plane || size != m_size)
+        return false;
+    const std::size_t rowBytes = std::size_t(size.width()) * 4;
+    for (int y = 0; y < size.height(); ++y)
+        std::memcpy(result.scanLine(y), plane + std::ptrdiff_t(y) * stride, rowBytes);
+    result.setColorSpace(colourSpaceOf(m_handle.get()));
+    *image = std::move(result);
+    return true;
+}
+
+QVariant HeifHandler::option(ImageOption option) const
+{
+    auto *self = const_cast<HeifHandler *>(this);
+    switch (option) {
+    case Size:
+        return self->load() ? QVariant(m_size) : QVariant();
+    case ImageFormat:
+        return self->load() ? QVariant(int(m_alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888))
+                            : QVariant();
+    case ImageTransformation:
+        return int(TransformationNone); // libheif has turned the picture already
+    default:
+        return {};
+    }
+}
+
+bool HeifHandler::supportsOption(ImageOption option) const
+{
+    return option == Size || option == ImageFormat || option == ImageTransformation;
+}
+
+} // namespace solnea

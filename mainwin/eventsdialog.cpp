@@ -1,0 +1,318 @@
+#include "eventsdialog.h"
+
+#include "icsreader.h"
+#include "messagesink.h"
+#include "settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace solnea {
+
+namespace {
+
+QString text(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+QDate qdate(const LocalDate &d)
+{
+    return QDate(d.year, d.month, d.day);
+}
+
+LocalDate localDate(const QDate &d)
+{
+    return {d.year(), d.month(), d.day()};
+}
+
+// The small form of 追加… and 編集…: an all-day event, one day or several, repeated or not.
+bool editDraftInDialog(QWidget *parent, EventDraft &draft)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(
+        draft.summary.empty() ? QStringLiteral("予定の追加") : QStringLiteral("予定の編集"));
+    auto *form = new QFormLayout(&dialog);
+    auto *name = new QLineEdit(text(draft.summary), &dialog);
+    auto *start = new QDateEdit(qdate(draft.start), &dialog);
+    auto *end = new QDateEdit(qdate(draft.end), &dialog);
+    for (QDateEdit *e : {start, end}) {
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    auto *repeat = new QComboBox(&dialog);
+    repeat->addItems(
+        {QStringLiteral("なし"), QStringLiteral("毎年"), QStringLiteral("毎月"), QStringLiteral("毎週")});
+    repeat->setCurrentIndex(static_cast<int>(draft.repeat == Repeat::Other ? Repeat::None : draft.repeat));
+    form->addRow(QStringLiteral("名前"), name);
+    form->addRow(QStringLiteral("日付"), start);
+    form->addRow(QStringLiteral("最後の日"), end);
+    form->addRow(QStringLiteral("繰り返し"), repeat);
+    QObject::connect(start, &QDateEdit::dateChanged, end, [end](const QDate &d) {
+        if (end->date() < d)
+            end->setDate(d);
+    });
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(name, &QLineEdit::textChanged, buttons, [buttons](const QString &t) {
+        buttons->button(QDialogButtonBox::Ok)->setEnabled(!t.trimmed().isEmpty());
+    });
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(!name->text().trimmed().isEmpty());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    draft.summary = name->text().trimmed().toStdString();
+    draft.start = localDate(start->date());
+    draft.end = localDate(std::max(start->date(), end->date()));
+    draft.repeat = static_cast<Repeat>(repeat->currentIndex());
+    return true;
+}
+
+} // namespace
+
+NoteGroups EventsDialog::noteGroups(const Settings *settings)
+{
+    const QString kept = settings ? settings->notes() : QString();
+    if (kept.isEmpty())
+        return NoteGroups::all();
+    return parseNoteGroups(kept.toStdString()).value_or(NoteGroups::all());
+}
+
+EventsDialog::EventsDialog(
+    const QString &eventsPath, Settings *settings, MessageSink &messages, QWidget *parent)
+    : QDialog(parent)
+    , m_store(eventsPath.toStdString())
+    , m_settings(settings)
+    , m_messages(messages)
+    , m_chooseImport([](QWidget *p) {
+        return QFileDialog::getOpenFileName(p, QStringLiteral("取り込む予定"), QString(),
+            QStringLiteral("iCalendar (*.ics *.ical *.ifb);;すべてのファイル (*)"));
+    })
+    , m_editDraft(editDraftInDialog)
+{
+    setWindowTitle(QStringLiteral("予定"));
+    auto *column = new QVBoxLayout(this);
+
+    auto *shown = new QGroupBox(QStringLiteral("カレンダーに載せる"), this);
+    auto *shownRow = new QHBoxLayout(shown);
+    zassetsuBox = new QCheckBox(QStringLiteral("雑節"), shown);
+    zassetsuBox->setToolTip(QStringLiteral("節分、彼岸、八十八夜、入梅、土用の丑の日など"));
+    gyojiBox = new QCheckBox(QStringLiteral("行事"), shown);
+    gyojiBox->setToolTip(QStringLiteral("七草、桃の節句、母の日、七夕、七五三、クリスマスなど"));
+    eventsBox = new QCheckBox(QStringLiteral("予定"), shown);
+    eventsBox->setToolTip(QStringLiteral("下の一覧の、自分で入れた予定"));
+    const NoteGroups groups = noteGroups(settings);
+    zassetsuBox->setChecked(groups.zassetsu);
+    gyojiBox->setChecked(groups.gyoji);
+    eventsBox->setChecked(groups.events);
+    for (QCheckBox *box : {zassetsuBox, gyojiBox, eventsBox}) {
+        shownRow->addWidget(box);
+        connect(box, &QCheckBox::clicked, this, &EventsDialog::rememberGroups);
+    }
+    shownRow->addStretch();
+    column->addWidget(shown);
+
+    table = new QTableWidget(0, 3, this);
+    table->setHorizontalHeaderLabels(
+        {QStringLiteral("日付"), QStringLiteral("名前"), QStringLiteral("繰り返し")});
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    column->addWidget(table, 1);
+
+    auto *buttons = new QHBoxLayout;
+    addButton = new QPushButton(QStringLiteral("追加…"), this);
+    editButton = new QPushButton(QStringLiteral("編集…"), this);
+    removeButton = new QPushButton(QStringLiteral("削除"), this);
+    importButton = new QPushButton(QStringLiteral("取り込み…"), this);
+    importButton->setToolTip(QStringLiteral("ほかのカレンダーのプログラムが書き出した .ics を合わせます"));
+    auto *closeButton = new QPushButton(QStringLiteral("閉じる"), this);
+    for (QPushButton *b : {addButton, editButton, removeButton, importButton})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+    column->addLayout(buttons);
+
+    connect(addButton, &QPushButton::clicked, this, &EventsDialog::onAdd);
+    connect(editButton, &QPushButton::clicked, this, &EventsDialog::onEdit);
+    connect(table, &QTableWidget::cellDoubleClicked, this, &EventsDialog::onEdit);
+    connect(removeButton, &QPushButton::clicked, this, &EventsDialog::onRemove);
+    connect(importButton, &QPushButton::clicked, this, &EventsDialog::onImport);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(table, &QTableWidget::itemSelectionChanged, this, [this] {
+        const bool chosen = m_readable && !selectedUid().isEmpty();
+        editButton->setEnabled(chosen);
+        removeButton->setEnabled(chosen);
+    });
+    resize(680, 440);
+    reload();
+}
+
+void EventsDialog::reload()
+{
+    std::string error;
+    m_readable = m_store.load(error);
+    if (!m_readable) {
+        m_events.clear();
+        m_messages.show(this, MessageIcon::Warning,
+            text(error)
+                + QStringLiteral(
+                    "\n\n予定のファイルは変更しません。直すか別の場所へ移してから開き直してください。"),
+            QStringLiteral("予定"));
+    } else {
+        m_events = m_store.calendar().events();
+        std::stable_sort(m_events.begin(), m_events.end(),
+            [](const EventInfo &a, const EventInfo &b) { return a.start < b.start; });
+    }
+    for (QPushButton *b : {addButton, importButton})
+        b->setEnabled(m_readable);
+    editButton->setEnabled(false);
+    removeButton->setEnabled(false);
+    fillTable();
+}
+
+void EventsDialog::fillTable()
+{
+    table->clearSelection();
+    table->setRowCount(static_cast<int>(m_events.size()));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const EventInfo &e = m_events[static_cast<std::size_t>(row)];
+        QString when = text(e.startText);
+        if (e.allDay && e.end != e.start)
+            when += QStringLiteral("〜") + qdate(e.end).toString(QStringLiteral("yyyy-MM-dd"));
+        auto *first = new QTableWidgetItem(when);
+        first->setData(Qt::UserRole, text(e.uid));
+        table->setItem(row, 0, first);
+        table->setItem(row, 1, new QTableWidgetItem(text(e.summary)));
+        table->setItem(row, 2, new QTableWidgetItem(text(e.ruleText)));
+    }
+}
+
+QString EventsDialog::selectedUid() const
+{
+    const auto rows = table->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return {};
+    const QTableWidgetItem *item = table->item(rows.first().row(), 0);
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+bool EventsDialog::store(const QString &what)
+{
+    std::string error;
+    if (!m_store.save(error)) {
+        m_messages.show(this, MessageIcon::Stop, what + QStringLiteral("を保存できません: ") + text(error),
+            QStringLiteral("予定"));
+        reload(); // the file as it stands on disk
+        return false;
+    }
+    reload();
+    return true;
+}
+
+void EventsDialog::onAdd()
+{
+    EventDraft draft;
+    const QDate today = QDate::currentDate();
+    draft.start = draft.end = localDate(today);
+    if (!m_readable || !m_editDraft(this, draft))
+        return;
+    m_store.calendar().add(draft);
+    store(QStringLiteral("予定"));
+}
+
+void EventsDialog::onEdit()
+{
+    const QString uid = selectedUid();
+    const auto found = std::find_if(
+        m_events.begin(), m_events.end(), [&](const EventInfo &e) { return text(e.uid) == uid; });
+    if (!m_readable || found == m_events.end())
+        return;
+    if (!found->allDay || found->repeat == Repeat::Other) {
+        m_messages.show(this, MessageIcon::Information,
+            QStringLiteral("時刻のある予定や、細かな繰り返しの予定は、作ったカレンダーのプログラムで直して取"
+                           "り込み直してください。"),
+            QStringLiteral("予定"));
+        return;
+    }
+    EventDraft draft {found->start, found->end, found->summary, found->repeat};
+    if (!m_editDraft(this, draft))
+        return;
+    m_store.calendar().replace(found->uid, draft);
+    store(QStringLiteral("予定"));
+}
+
+void EventsDialog::onRemove()
+{
+    const QString uid = selectedUid();
+    if (!m_readable || uid.isEmpty() || !m_store.calendar().remove(uid.toStdString()))
+        return;
+    store(QStringLiteral("予定"));
+}
+
+void EventsDialog::onImport()
+{
+    if (!m_readable)
+        return;
+    const QString path = m_chooseImport(this);
+    if (path.isEmpty())
+        return;
+    std::string content, error;
+    if (!readTextFile(QFile::encodeName(path).toStdString(), content, error)) {
+        m_messages.show(this, MessageIcon::Stop, text(error), QStringLiteral("予定の取り込み"));
+        return;
+    }
+    IcsReadResult r = readIcs(content);
+    if (!r.error.empty()) {
+        m_messages.show(this, MessageIcon::Stop,
+            path + QStringLiteral(": ") + text(r.error) + QStringLiteral("\n\n何も取り込んでいません。"),
+            QStringLiteral("予定の取り込み"));
+        return;
+    }
+    const MergeCounts counts = m_store.calendar().merge(EventCalendar(std::move(r.calendar)));
+    if (counts.added + counts.updated > 0 && !store(QStringLiteral("取り込んだ予定")))
+        return;
+    QString said = QStringLiteral("新しい予定 %1件、更新 %2件、変更なし %3件")
+                       .arg(counts.added)
+                       .arg(counts.updated)
+                       .arg(counts.unchanged);
+    for (const std::string &w : r.warnings)
+        said += QStringLiteral("\n") + text(w);
+    m_messages.show(this, MessageIcon::Information, said, QStringLiteral("予定の取り込み"));
+}
+
+void EventsDialog::rememberGroups()
+{
+    if (!m_settings)
+        return;
+    QStringList groups;
+    if (zassetsuBox->isChecked())
+        groups << QStringLiteral("zassetsu");
+    if (gyojiBox->isChecked())
+        groups << QStringLiteral("gyoji");
+    if (eventsBox->isChecked())
+        groups << QStringLiteral("events");
+    m_settings->setNotes(groups.isEmpty() ? QStringLiteral("none") : groups.join(QLatin1Char(',')));
+    const QString problem = m_settings->saveTellingOnce();
+    if (!problem.isEmpty())
+        m_messages.show(this, MessageIcon::Warning, problem, QStringLiteral("予定"));
+}
+
+} // namespace solnea

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "pagelayout.h"
+
+#include <QPointF>
+#include <QWidget>
+
+namespace solnea {
+
+// One page of the wall calendar as it will print, scaled into the widget. Dragging the photo
+// moves it inside its frame: cropMoved gives the new place (0..1 on each axis, 0.5 centred).
+class WallPagePreview : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit WallPagePreview(QWidget *parent = nullptr);
+
+    // The page, and which of its photos may be dragged (-1: none) and where its crop is now.
+    void setPage(PageLayout page, int draggablePhoto, QPointF crop);
+    const PageLayout &page() const { return m_page; }
+    // Where the page lies in the widget.
+    QRectF pageRect() const;
+
+    QSize sizeHint() const override { return {360, 500}; }
+
+signals:
+    void cropMoved(QPointF crop);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    PageLayout m_page;
+    int m_photo = -1;
+    QPointF m_crop {0.5, 0.5};
+    bool m_dragging = false;
+    QPointF m_lastPos;
+};
+
+} // namespace solnea

@@ -1,0 +1,70 @@
+#include "wallpage.h"
+
+#include "japanesefont.h"
+#include "pagerenderer.h"
+#include "printersurface.h"
+#include "twelvemonthcommand.h"
+#include "walllayout.h"
+
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace solnea {
+
+PageLayout layoutWallPage(CalendarKind kind, QSizeF size, const CalendarLook &look, std::int32_t year,
+    std::int32_t month, const QImage &picture)
+{
+    WallSheet sheet;
+    // The page scaled so that its short side is A4's: the wall look's sizes are measured on it.
+    const double scale = 210 * kWallUnitsPerMm / std::max(1.0, std::min(size.width(), size.height()));
+    sheet.trim = size * scale;
+    WallOptions options;
+    options.family = wallFontFamily();
+    options.era = look.era;
+    const TextMeasure measure = wallTextMeasure(options.family);
+    if (kind == CalendarKind::Year)
+        return layoutWallYear(sheet, options, year, {picture}, measure);
+    TwelveMonthPlan plan;
+    plan.look = look;
+    WallNotes notes;
+    return layoutWallMonth(
+        sheet, options, year, month, {picture}, wallNotesOf(plan, year, month, notes), measure);
+}
+
+QImage renderWallPage(CalendarKind kind, QSize size, const CalendarLook &look, std::int32_t year,
+    std::int32_t month, const QImage &picture)
+{
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderPage(painter, layoutWallPage(kind, QSizeF(size), look, year, month, picture), QRectF(image.rect()));
+    return image;
+}
+
+void paintOnSheet(PrinterSurface &printer, const PageLayout &layout)
+{
+    const QPageLayout sheet = printer.device().pageLayout();
+    const QRectF full = sheet.fullRectPoints();
+    const QRectF paint = sheet.paintRectPoints();
+    const double dotsPerPoint = printer.device().logicalDpiX() / 72.0;
+    QPainter &painter = printer.painter();
+    painter.save();
+    // The painter counts device dots from the printable area: points from the sheet's corner.
+    painter.scale(dotsPerPoint, dotsPerPoint);
+    painter.translate(full.topLeft() - paint.topLeft());
+    renderPage(painter, layout, QRectF(QPointF(0, 0), full.size()));
+    painter.restore();
+}
+
+void printWallPage(PrinterSurface &printer, const QImage &picture, const CalendarLook &look,
+    CalendarKind kind, std::int32_t year, std::int32_t month)
+{
+    printer.setOrientation(kind == CalendarKind::Year ? PrinterSurface::Landscape : PrinterSurface::Portrait);
+    const QSizeF sheet = printer.device().pageLayout().fullRectPoints().size();
+    paintOnSheet(printer, layoutWallPage(kind, sheet, look, year, month, picture));
+}
+
+} // namespace solnea

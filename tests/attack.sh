@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# The program attacked as a hostile user, a broken desktop and a full machine would: FIFOs and
+# links where files belong, missing and relative base folders, a home that cannot be written,
+# closed pipes, signals and kill -9 in the middle of a write, print servers that pause, refuse or
+# never answer. Each case runs the real program in a sandbox of its own and counts crashes, hangs,
+# false successes, lost files and writes outside the folders the program owns.
+#   tests/attack.sh [BUILD]      (BUILD defaults to build; slow, not part of make test)
+# Needs root for the cases run as another user (nobody); the print cases use the test printer of
+# tools/cups-test-printer.sh when it runs (CUPS_SERVER=BUILD/cups-test/cups.sock).
+set -uo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath "${1:-$here/build}")
+solnea=$build/app/solnea
+photo=$build/app/sample-landscape.jpg
+[[ -x $solnea && -f $photo ]] || { echo "build the program first (make build)" >&2; exit 2; }
+
+root=$(mktemp -d /tmp/solnea-attack-XXXXXX)
+chmod 0755 "$root"
+trap 'rm -rf "$root"' EXIT
+crashes=0 hangs=0 falseSuccess=0 losses=0 strays=0 cases=0
+failures=()
+
+note() { failures+=("$1"); echo "  FAULT: $1"; }
+
+# A fresh sandbox: home, XDG folders, TMPDIR and a working folder, all under $box.
+sandbox() {
+    box=$root/$1
+    mkdir -p "$box"/{home,tmp,cwd,out}
+    cp "$photo" "$box/out/photo.jpg"
+    export HOME=$box/home TMPDIR=$box/tmp XDG_CONFIG_HOME=$box/home/.config XDG_DATA_HOME=$box/home/.local/share \
+        XDG_CACHE_HOME=$box/home/.cache QT_QPA_PLATFORM=offscreen CUPS_SERVER=$box/no-cups.sock
+    unset XDG_RUNTIME_DIR DISPLAY WAYLAND_DISPLAY PRINTER LPDEST DBUS_SESSION_BUS_ADDRESS
+    touch "$box/.start"
+}
+
+# run EXPECTED-STATUS LIMIT-SECONDS COMMAND...: status 0/1/2 as expected, no signal, no hang.
+run() {
+    local expected=$1 limit=$2
+    shift 2
+    cases=$((cases + 1))
+    (cd "$box/cwd" && timeout -s KILL "$limit" "$@" >"$box/stdout" 2>"$box/stderr")
+    status=$?
+    if [[ $status -eq 137 ]]; then
+        hangs=$((hangs + 1)); note "$name: no end within ${limit}s"
+    elif [[ $status -gt 128 ]]; then
+        crashes=$((crashes + 1)); note "$name: ended by signal $((status - 128))"
+    elif [[ $expected -ne 0 && $status -eq 0 ]]; then
+        falseSuccess=$((falseSuccess + 1)); note "$name: exit 0 where it failed: $(head -c 300 "$box/stdout")"
+    elif [[ $status -ne $expected ]]; then
+        note "$name: exit $status, expected $expected: $(head -c 300 "$box/stderr")"
+    fi
+}
+
+said() { grep -q -- "$1" "$box/stderr" || note "$name: does not say '$1': $(head -c 300 "$box/stderr")"; }
+
+# Nothing new where the program could write by mistake (the file system's root, the program's
+# folder, the real home and its folders of the program; TMPDIR is the sandbox's own), nothing in
+# the working folder, no temporaries left anywhere. (Other programs on the machine may write
+# elsewhere meanwhile, /tmp included; those places are not looked at.)
+realHome=$(getent passwd "$(id -u)" | cut -d: -f6)
+watched=(/ /usr/bin "$build/app" "$realHome" "$realHome/.config/solnea" "$realHome/.local/share/solnea")
+clean() {
+    local stray
+    # temp.bmp beside a build the user owns is the program's own; for another user it is not.
+    local own=$build/app/temp.bmp
+    [[ ${asOther:-0} -eq 1 ]] && own=/nothing
+    stray=$(find "${watched[@]}" -maxdepth 1 -newer "$box/.start" ! -type d 2>/dev/null | grep -v -e "^$root" -e "^$own\$" | head -5)
+    stray+=$(find / "$realHome" -maxdepth 1 -newer "$box/.start" -name '*solnea*' 2>/dev/null | head -5)
+    [[ -z $stray ]] || { strays=$((strays + 1)); note "$name: wrote outside the sandbox: $stray"; }
+    if [[ -n $(ls -A "$box/cwd") ]]; then strays=$((strays + 1)); note "$name: wrote into the working folder: $(ls -A "$box/cwd")"; fi
+    if [[ -n $(ls -A "$box/tmp") ]]; then strays=$((strays + 1)); note "$name: left in TMPDIR: $(ls -A "$box/tmp")"; fi
+    local left
+    left=$(find "$box" -name '.*.solnea-*' | head -3)
+    [[ -z $left ]] || { strays=$((strays + 1)); note "$name: left temporaries: $left"; }
+}
+
+intact() { cmp -s "$1" "$2" || { losses=$((losses + 1)); note "$name: $1 changed or lost"; }; }
+
+render=("$solnea" render --layout month --year 2026 --month 5)
+
+echo "attack run on $solnea"
+
+name="FIFO settings.ini at start"; sandbox fifo-settings
+mkdir -p "$XDG_CONFIG_HOME/solnea" && mkfifo "$XDG_CONFIG_HOME/solnea/settings.ini"
+run 1 20 "$solnea" wallpaper --layout month --screen 640x480 "$box/out/photo.jpg"
+said "普通のファイルではない"; [[ -p $XDG_CONFIG_HOME/solnea/settings.ini ]] || note "$name: the FIFO was replaced"; clean
+
+name="FIFO given as the picture"; sandbox fifo-picture
+mkfifo "$box/out/fifo.jpg"
+run 1 20 "${render[@]}" "$box/out/fifo.jpg" "$box/out/c.png"; clean
+
+name="picture named without its suffix"; sandbox no-suffix
+run 1 20 "${render[@]}" "$box/out/photo" "$box/out/c.png"; [[ ! -e $box/out/c.png ]] || note "$name: wrote a PNG"; clean
+
+name="relative XDG folders"; sandbox relative-xdg
+export XDG_CONFIG_HOME=config XDG_DATA_HOME=data XDG_CACHE_HOME=cache
+run 1 20 "$solnea" wallpaper --layout month --screen 640x480 "$box/out/photo.jpg"
+[[ -f $HOME/.config/solnea/settings.ini ]] || note "$name: settings not under HOME/.config"; clean
+
+name="no home at all (nobody, HOME unset)"; sandbox no-home; asOther=1
+chown nobody "$box/tmp" "$box/cwd"
+run 1 20 setpriv --reuid=nobody --regid=nogroup --clear-groups env -u HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME \
+    -u XDG_CACHE_HOME "$solnea" wallpaper --layout month --screen 640x480 "$box/out/photo.jpg"
+said "ホームフォルダーがない"; [[ ! -e /.config ]] || note "$name: /.config exists"; clean; asOther=0
+
+name="read-only config folder (wallpaper set, settings not)"; sandbox read-only-config; asOther=1
+mkdir -p "$XDG_CONFIG_HOME/solnea" "$box/home/.local/share"
+chown -R nobody "$box/home" "$box/tmp" "$box/cwd"
+chmod 0500 "$XDG_CONFIG_HOME/solnea"
+run 1 20 setpriv --reuid=nobody --regid=nogroup --clear-groups env XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=keyfile \
+    "$solnea" wallpaper --layout month --screen 640x480 "$box/out/photo.jpg"
+said "設定を保存できませんでした"; clean; asOther=0
+
+name="settings.ini a link to another file"; sandbox settings-link
+mkdir -p "$XDG_CONFIG_HOME/solnea" && echo keep > "$box/out/victim" && cp "$box/out/victim" "$box/victim.orig"
+ln -s "$box/out/victim" "$XDG_CONFIG_HOME/solnea/settings.ini"
+run 1 20 "$solnea" wallpaper --layout month --screen 640x480 "$box/out/photo.jpg"
+intact "$box/out/victim" "$box/victim.orig"; clean
+
+name="300 MB settings.ini"; sandbox huge-settings
+mkdir -p "$XDG_CONFIG_HOME/solnea" && truncate -s 300M "$XDG_CONFIG_HOME/solnea/settings.ini"
+run 1 20 "$solnea" wallpaper --layout month --screen 640x480 "$box/out/photo.jpg"
+said "大きすぎる"; [[ $(stat -c %s "$XDG_CONFIG_HOME/solnea/settings.ini") -eq 314572800 ]] || note "$name: file changed"; clean
+
+name="output a link to another file"; sandbox output-link
+echo keep > "$box/out/victim" && cp "$box/out/victim" "$box/victim.orig" && ln -s "$box/out/victim" "$box/out/c.png"
+run 0 30 "${render[@]}" "$box/out/photo.jpg" "$box/out/c.png"
+intact "$box/out/victim" "$box/victim.orig"; [[ ! -L $box/out/c.png ]] || note "$name: link still there"; clean
+
+name="output on a full device"; sandbox dev-full
+run 1 30 sh -c '"$@" >/dev/full' sh "${render[@]}" "$box/out/photo.jpg" -; clean
+
+name="output a FIFO nobody reads"; sandbox fifo-output
+mkfifo "$box/out/c.png"
+run 1 30 "${render[@]}" "$box/out/photo.jpg" "$box/out/c.png"; clean
+
+name="standard output closed after 10 bytes"; sandbox closed-pipe
+cases=$((cases + 1))
+(cd "$box/cwd" && timeout -s KILL 30 "${render[@]}" "$box/out/photo.jpg" - | head -c 10 >/dev/null)
+[[ ${PIPESTATUS[0]} -ne 137 ]] || { hangs=$((hangs + 1)); note "$name: hung"; }
+clean
+
+for signal in INT TERM; do
+    name="SIG$signal while a twelve-month PDF is written"; sandbox "sig-$signal"
+    echo old > "$box/out/c.pdf" && cp "$box/out/c.pdf" "$box/old.pdf"
+    cases=$((cases + 1))
+    (cd "$box/cwd" && exec "$solnea" print --layout twelve --year 2026 "$box/out/photo.jpg" --pdf "$box/out/c.pdf" \
+        >/dev/null 2>&1) &
+    pid=$!
+    sleep 0.3
+    kill -s "$signal" "$pid" 2>/dev/null
+    wait "$pid"
+    status=$?
+    [[ $status -eq 0 ]] || intact "$box/out/c.pdf" "$box/old.pdf"
+    clean
+done
+
+name="kill -9 mid-write, then the next write an hour on"; sandbox kill-9
+echo old > "$box/out/c.png" && cp "$box/out/c.png" "$box/old.png"
+touch -d '2 hours ago' "$box/out/.c.png.solnea-AbCdEf" "$box/out/.other.png.solnea-GhIjKl"
+touch "$box/out/.c.png.solnea-young1" # another run writing now
+intact "$box/out/c.png" "$box/old.png"
+run 0 30 "${render[@]}" "$box/out/photo.jpg" "$box/out/c.png"
+[[ ! -e $box/out/.c.png.solnea-AbCdEf && ! -e $box/out/.other.png.solnea-GhIjKl ]] || note "$name: stale temporaries stayed"
+[[ -e $box/out/.c.png.solnea-young1 ]] || note "$name: a young temporary was removed"
+rm -f "$box/out/.c.png.solnea-young1"; clean
+
+name="print server that takes connections and never answers"; sandbox silent-server
+port=$(python3 - <<'PY'
+import socket
+s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()
+PY
+)
+python3 -c "
+import socket, time
+s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1); s.bind(('127.0.0.1', $port)); s.listen(16)
+held = []
+end = time.time() + 60
+s.settimeout(1)
+while time.time() < end:
+    try: held.append(s.accept())
+    except OSError: pass
+" &
+server=$!
+sleep 0.3
+export CUPS_SERVER=127.0.0.1:$port
+run 1 40 "$solnea" print --layout month --year 2026 --month 5 "$box/out/photo.jpg"
+said "応答しません"
+kill "$server" 2>/dev/null; wait "$server" 2>/dev/null
+clean
+
+cups=$build/cups-test/cups.sock
+if [[ -S $cups ]] && CUPS_SERVER=$cups lpstat -r 2>/dev/null | grep -q "is running"; then
+    for held in paused missing-device; do
+        name="print to a queue: $held"; sandbox "print-$held"
+        export CUPS_SERVER=$cups
+        queue=solnea-attack-$held-$$
+        device=cups-pdf:/solnea-pdf
+        [[ $held == missing-device ]] && device=ipp://127.0.0.1:1/ipp/print
+        lpadmin -p "$queue" -E -v "$device" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null
+        [[ $held == paused ]] && cupsdisable "$queue"
+        PRINTER=$queue run 1 40 "$solnea" print --layout month --year 2026 --month 5 "$box/out/photo.jpg"
+        said "送りましたが"
+        cancel -a "$queue" 2>/dev/null; lpadmin -x "$queue"
+        clean
+    done
+else
+    echo "  (no test printer: the paused and missing-device queues are left out; tools/cups-test-printer.sh start)"
+fi
+
+echo
+echo "$cases cases: $crashes crash, $losses loss, $falseSuccess false success, $hangs hang, $strays stray write"
+[[ ${#failures[@]} -eq 0 ]] && exit 0
+printf '  %s\n' "${failures[@]}"
+exit 1

@@ -1,0 +1,154 @@
+#include "mainwindowharness.h"
+#include "settings.h"
+#include "twelvemonthassignment.h"
+#include "twelvemonthcommand.h"
+#include "twelvemonthwindow.h"
+#include "wallpagepreview.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace solnea;
+using testing::HarnessOptions;
+using testing::MainWindowHarness;
+
+// The twelve-month window's wall calendar: its page preview, the crop dragged in it, the coarse
+// picture's mark and the calendar kept as a document.
+class TstTwelveMonthWall : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir; // the program folder: its pictures fill the main window's grid
+    QTemporaryDir m_home;
+
+    QStringList texts(const WallPagePreview &preview, TextRole role) const
+    {
+        QStringList out;
+        for (const TextRun &t : preview.page().texts) {
+            if (t.role == role)
+                out << t.text;
+        }
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid() && m_home.isValid());
+        qputenv("HOME", m_home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath("config").toUtf8());
+        // A wide photo with room to move sideways, and one far too small for A4.
+        QImage wide(3600, 1200, QImage::Format_RGB32);
+        wide.fill(Qt::darkGreen);
+        QVERIFY(wide.save(m_dir.filePath("a-wide.jpg")));
+        QImage tiny(200, 150, QImage::Format_RGB32);
+        tiny.fill(Qt::darkRed);
+        QVERIFY(tiny.save(m_dir.filePath("b-tiny.jpg")));
+    }
+
+    // The window shows the month the cursor is on as it prints; the photo dragged left shows
+    // more of its right side, and the place is kept for that month alone.
+    void previewShowsThePageAndKeepsTheCrop()
+    {
+        MainWindowHarness h(m_dir.path());
+        TwelveMonthWindow &w = h.form.twelveMonthWindow();
+        w.resize(1100, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.settle();
+        QVERIFY(w.assignment().pictureOf(0).endsWith(QStringLiteral("a-wide.jpg")));
+        w.monthButtons[0]->click(); // the cursor had moved on to February
+        WallPagePreview &preview = *w.pagePreview;
+        QVERIFY(preview.isVisible());
+        QCOMPARE(texts(preview, TextRole::Title), QStringList {QStringLiteral("1")});
+        QCOMPARE(texts(preview, TextRole::Day).size(), 31);
+        QCOMPARE(preview.page().photos.size(), std::size_t(1));
+
+        const QRectF page = preview.pageRect();
+        const double scale = page.width() / preview.page().size.width();
+        const QRectF frame = preview.page().photos.front().target;
+        const QPoint start = (page.topLeft() + frame.center() * scale).toPoint();
+        QTest::mousePress(&preview, Qt::LeftButton, {}, start);
+        QTest::mouseMove(&preview, start - QPoint(80, 0));
+        QTest::mouseRelease(&preview, Qt::LeftButton, {}, start - QPoint(80, 0));
+        QVERIFY(w.cropOf(0).x() > 0.5);
+        QCOMPARE(w.cropOf(0).y(), 0.5); // a wide photo has no room up and down
+        QCOMPARE(w.cropOf(1), QPointF(0.5, 0.5));
+        QCOMPARE(w.plan().crops[0], w.cropOf(0));
+
+        // Monday first in the window as on paper; the next month in the preview with the cursor.
+        w.weekStartBox->setCurrentIndex(1);
+        QCOMPARE(texts(preview, TextRole::Weekday).front(), QStringLiteral("月"));
+        w.monthButtons[1]->click();
+        QCOMPARE(texts(preview, TextRole::Title), QStringList {QStringLiteral("2")});
+    }
+
+    // A picture too small for its month is marked on the month, before anything is printed.
+    void coarsePictureIsMarked()
+    {
+        MainWindowHarness h(m_dir.path());
+        TwelveMonthWindow &w = h.form.twelveMonthWindow();
+        w.show();
+        h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.settle();
+        h.form.chooseThumbnail(1, MainWindow::ClickOrigin::User);
+        h.settle();
+        QCOMPARE(w.monthButtons[0]->property("coarse").toBool(), false);
+        QCOMPARE(w.monthButtons[1]->property("coarse").toBool(), true);
+        QVERIFY(w.monthButtons[1]->toolTip().contains(QStringLiteral("解像度")));
+    }
+
+    // Saved, the calendar opens again as it was, also by itself in a new window: the last one
+    // is remembered; a picture gone since is named and its month left empty.
+    void documentSavedOpensAgain()
+    {
+        Settings settings(m_home.filePath("settings.ini"));
+        HarnessOptions options;
+        options.settings = &settings;
+        const QString file = m_home.filePath("mine.solnea-calendar");
+        {
+            MainWindowHarness h(m_dir.path(), options);
+            TwelveMonthWindow &w = h.form.twelveMonthWindow();
+            w.show();
+            w.startMonthBox->setValue(4);
+            w.paperBox->setCurrentIndex(w.paperBox->findText(QStringLiteral("B4")));
+            w.orientationBox->setCurrentIndex(1);
+            h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+            h.settle();
+            h.form.chooseThumbnail(1, MainWindow::ClickOrigin::User);
+            h.settle();
+            h.saveDialog.answers << file;
+            w.saveButton->click();
+            QVERIFY(QFileInfo::exists(file));
+            QCOMPARE(settings.lastCalendar(), file);
+        }
+        {
+            MainWindowHarness h(m_dir.path(), options);
+            TwelveMonthWindow &w = h.form.twelveMonthWindow();
+            QCOMPARE(w.startMonthBox->value(), 4);
+            QCOMPARE(w.paperBox->currentText(), QStringLiteral("B4"));
+            QCOMPARE(w.orientationBox->currentIndex(), 1);
+            QVERIFY(w.assignment().pictureOf(1).endsWith(QStringLiteral("b-tiny.jpg")));
+            QVERIFY(h.messages.messages.isEmpty());
+        }
+        QVERIFY(QFile::rename(m_dir.filePath("b-tiny.jpg"), m_dir.filePath("b-moved.jpg")));
+        MainWindowHarness h(m_dir.path(), options);
+        TwelveMonthWindow &w = h.form.twelveMonthWindow();
+        h.saveDialog.answers << file;
+        w.openButton->click();
+        QCOMPARE(h.messages.messages.size(), 1);
+        QVERIFY(h.messages.messages[0].text.contains(QStringLiteral("b-tiny.jpg")));
+        QVERIFY(w.assignment().pictureOf(1).isEmpty());
+        QVERIFY(w.assignment().pictureOf(0).endsWith(QStringLiteral("a-wide.jpg")));
+        QVERIFY(QFile::rename(m_dir.filePath("b-moved.jpg"), m_dir.filePath("b-tiny.jpg")));
+    }
+};
+
+QTEST_MAIN(TstTwelveMonthWall)
+#include "tst_twelvemonthwall.moc"

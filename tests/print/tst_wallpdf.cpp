@@ -1,0 +1,308 @@
+#include "calendardocument.h"
+#include "commandline.h"
+#include "koyomi.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sstream>
+
+using namespace solnea;
+
+// The wall calendar checked in the PDF itself, read back with poppler's tools.
+namespace {
+
+QString tool(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct PrintRun {
+    int code = -1;
+    QString err;
+};
+
+PrintRun runPrint(const QStringList &words)
+{
+    std::vector<std::string> args {"print"};
+    for (const QString &w : words)
+        args.push_back(w.toStdString());
+    std::ostringstream out, err;
+    const auto code = runCommandLine(args, out, err, false);
+    return {code.value_or(-1), QString::fromStdString(err.str())};
+}
+
+void writePicture(const QString &path, QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    // Some detail, so that the JPEG is a photo's size rather than a flat colour's.
+    for (int y = 0; y < size.height(); y += 7)
+        for (int x = (y / 7) % 5; x < size.width(); x += 5)
+            image.setPixelColor(x, y, colour.lighter(130));
+    QVERIFY(image.save(path, "JPEG", 90));
+}
+
+// The boxes of every page: "MediaBox", "TrimBox", "BleedBox" -> (x0 y0 x1 y1) per page.
+QMap<QString, QList<QRectF>> pageBoxes(const QString &pdf)
+{
+    QMap<QString, QList<QRectF>> boxes;
+    const QString text = tool(QStringLiteral("pdfinfo"), {"-f", "1", "-l", "999", "-box", pdf});
+    static const QRegularExpression line(
+        QStringLiteral(R"(Page\s+\d+\s+(\w+):\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+))"));
+    for (auto it = line.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        boxes[m.captured(1)] << QRectF(QPointF(m.captured(2).toDouble(), m.captured(3).toDouble()),
+            QPointF(m.captured(4).toDouble(), m.captured(5).toDouble()));
+    }
+    return boxes;
+}
+
+} // namespace
+
+class TstWallPdf : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        writePicture(path("large.jpg"), QSize(4200, 2800), Qt::darkGreen); // > 300 ppi on A4
+        writePicture(path("medium.jpg"), QSize(2400, 1600), Qt::darkBlue);
+        writePicture(path("tiny.jpg"), QSize(320, 240), Qt::darkRed); // < 150 ppi
+    }
+
+    // With a bleed every page has the A4 trim, the bleed 3 mm around it and room for the marks;
+    // all pages have one size and orientation.
+    void bleedSetsTheBoxes_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QSizeF>("trim"); // points
+        QTest::newRow("A4 portrait") << QStringList {} << QSizeF(595.28, 841.89);
+        QTest::newRow("A4 landscape") << QStringList {"--orientation", "landscape"} << QSizeF(841.89, 595.28);
+        QTest::newRow("B5 hanging, Monday first")
+            << QStringList {"--paper", "B5", "--hanging", "--week-start", "monday"} << QSizeF(515.91, 728.5);
+    }
+    void bleedSetsTheBoxes()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QSizeF, trim);
+        const QString pdf = path(QStringLiteral("bleed-%1.pdf").arg(QTest::currentDataTag()));
+        const PrintRun r
+            = runPrint(QStringList {"--layout", "twelve", "--year", "2026", "--cover", "--bleed", "3"} + words
+                + QStringList {path("medium.jpg"), "--pdf", pdf});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const auto boxes = pageBoxes(pdf);
+        QCOMPARE(boxes["TrimBox"].size(), 14); // cover, twelve months, overview
+        const double bleed = 3 / 25.4 * 72;
+        for (int page = 0; page < 14; ++page) {
+            const QRectF media = boxes["MediaBox"][page];
+            const QRectF trimBox = boxes["TrimBox"][page];
+            const QRectF bleedBox = boxes["BleedBox"][page];
+            QVERIFY2(
+                qAbs(trimBox.width() - trim.width()) < 0.5 && qAbs(trimBox.height() - trim.height()) < 0.5,
+                qPrintable(QStringLiteral("page %1").arg(page + 1)));
+            QVERIFY(qAbs(bleedBox.width() - trimBox.width() - 2 * bleed) < 0.1);
+            QVERIFY(qAbs(bleedBox.center().x() - trimBox.center().x()) < 0.1);
+            QVERIFY(media.contains(bleedBox) && media.width() > bleedBox.width() + 2 * 10);
+            QCOMPARE(media, boxes["MediaBox"][0]);
+        }
+        // Without a bleed the sheet is the trim.
+        const QString plain = path(QStringLiteral("plain-%1.pdf").arg(QTest::currentDataTag()));
+        QCOMPARE(runPrint(QStringList {"--layout", "twelve", "--year", "2026"} + words
+                     + QStringList {path("medium.jpg"), "--pdf", plain})
+                     .code,
+            0);
+        const QRectF media = pageBoxes(plain)["MediaBox"][0];
+        QVERIFY(qAbs(media.width() - trim.width()) < 0.5);
+    }
+
+    // Each distinct picture is stored once, however many months show it, and at no more than
+    // 300 ppi on a month page; both faces of the type are embedded.
+    void picturesOnceFontsEmbedded()
+    {
+        const QString pdf = path("once.pdf");
+        QStringList words {"--layout", "twelve", "--year", "2026", "--cover"};
+        for (int i = 0; i < 12; ++i)
+            words << path(i % 3 == 2 ? "medium.jpg" : i % 2 ? "large.jpg" : "medium.jpg");
+        words << "--pdf" << pdf;
+        const PrintRun r = runPrint(words);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY(r.err.isEmpty());
+        const QStringList images = tool(QStringLiteral("pdfimages"), {"-list", pdf}).split('\n').mid(2);
+        QSet<QString> objects;
+        for (const QString &line : images) {
+            const QStringList f = line.simplified().split(' ');
+            if (f.size() < 14 || f[2] != QLatin1String("image"))
+                continue;
+            objects << f[10];
+            // The cover shows its picture whole and smaller than the month does, from the same image.
+            if (f[0] != QLatin1String("1"))
+                QVERIFY2(f[12].toInt() <= 301 && f[13].toInt() <= 301, qPrintable(line));
+        }
+        QCOMPARE(objects.size(), 2);
+        const QString fonts = tool(QStringLiteral("pdffonts"), {pdf});
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("NotoSansCJKjp-Bold\\s.*\\syes\\s")).match(fonts).hasMatch(),
+            qPrintable(fonts));
+        QVERIFY(QRegularExpression(QStringLiteral("NotoSansCJKjp-Regular\\s.*\\syes\\s"))
+                    .match(fonts)
+                    .hasMatch());
+        QVERIFY(QFileInfo(pdf).size() < 25'000'000);
+    }
+
+    // A picture too small for its frame is named on standard error; the calendar is still made.
+    void smallPictureIsNamed()
+    {
+        const QString pdf = path("tiny.pdf");
+        const PrintRun r = runPrint({"--layout", "twelve", "--year", "2026", path("tiny.jpg"), "--pdf", pdf});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(
+            r.err.contains(QStringLiteral("解像度")) && r.err.contains(path("tiny.jpg")), qPrintable(r.err));
+        QCOMPARE(r.err.count(QStringLiteral("解像度")), 1); // once for the one picture
+    }
+
+    // In the PDF's own text, each day's 六曜 lies nearest that day's number.
+    void notesNearTheirNumberInThePdf()
+    {
+        const QString pdf = path("koyomi.pdf");
+        QCOMPARE(runPrint({"--layout", "twelve", "--year", "2026", "--start-month", "5", "--koyomi",
+                              path("medium.jpg"), "--pdf", pdf})
+                     .code,
+            0);
+        const QString html = tool(QStringLiteral("pdftotext"), {"-f", "1", "-l", "1", "-bbox", pdf, "-"});
+        static const QRegularExpression word(QStringLiteral(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+        struct Word {
+            QRectF box;
+            QString text;
+        };
+        std::vector<Word> numbers, rokuyo;
+        const QStringList names {"先勝", "友引", "先負", "仏滅", "大安", "赤口"};
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+            const QString text = m.captured(5);
+            bool isNumber = false;
+            text.toInt(&isNumber);
+            if (isNumber && box.height() > 15
+                && box.height() < 50) // the grid's: not the minis, not the month
+                numbers.push_back({box, text});
+            else if (names.contains(text))
+                rokuyo.push_back({box, text});
+        }
+        // The text reads as ideographs: CJK fonts share these glyphs with the Kangxi radicals.
+        QVERIFY(html.contains(QStringLiteral("大安")) || html.contains(QStringLiteral("赤口")));
+        QVERIFY(!html.contains(QChar(0x2F47)) && !html.contains(QChar(0x2F49))); // ⽇ ⽉
+        QCOMPARE(int(numbers.size()), 31);
+        QCOMPARE(int(rokuyo.size()), 31);
+        KoyomiMonth days;
+        QVERIFY(koyomiOfMonth(2026, 5, days) != KoyomiStatus::OutOfRange);
+        for (const Word &r : rokuyo) {
+            const auto nearest
+                = std::min_element(numbers.begin(), numbers.end(), [&r](const Word &a, const Word &b) {
+                      return QLineF(a.box.center(), r.box.center()).length()
+                          < QLineF(b.box.center(), r.box.center()).length();
+                  });
+            const auto name = rokuyoName(days.days[static_cast<std::size_t>(nearest->text.toInt())].rokuyo);
+            QCOMPARE(r.text, QString::fromUtf8(name.data(), qsizetype(name.size())));
+        }
+    }
+
+    // The calendar as a document: saved with its pictures relative to it, read back the same,
+    // printed by name; a picture gone missing is named and its month printed without it.
+    void documentRoundTripAndPrint()
+    {
+        CalendarDocument doc;
+        doc.plan.year = 2027;
+        doc.plan.startMonth = 4;
+        doc.plan.look.style = CalendarStyle::Wall;
+        doc.plan.look.era = true;
+        doc.plan.cover = true;
+        doc.plan.landscape = true;
+        doc.plan.bleedMm = 3;
+        doc.plan.weekStart = WeekStart::Monday;
+        doc.plan.overview = OverviewPlace::First;
+        doc.plan.paperMm = QSizeF(257, 364);
+        doc.plan.crops[2] = QPointF(0.25, 1);
+        for (std::size_t i = 0; i < 12; ++i)
+            doc.pictures[i] = path(i == 5 ? "gone.jpg" : "medium.jpg");
+        doc.pictures[7] = QString(); // no picture chosen
+        const QString file = path("calendar.solnea-calendar");
+        QString problem;
+        QVERIFY2(doc.write(file, &problem), qPrintable(problem));
+        QFile raw(file);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray json = raw.readAll();
+        QVERIFY(json.contains("\"medium.jpg\"")); // relative: it lies beside the document
+        QVERIFY(!json.contains(m_dir.path().toUtf8()));
+
+        const auto back = CalendarDocument::read(file, &problem);
+        QVERIFY2(back, qPrintable(problem));
+        QCOMPARE(back->pictures, doc.pictures);
+        QCOMPARE(back->plan.crops, doc.plan.crops);
+        QCOMPARE(back->plan.paperMm, doc.plan.paperMm);
+        QCOMPARE(back->plan.startMonth, 4);
+        QCOMPARE(int(back->plan.weekStart), int(WeekStart::Monday));
+        QCOMPARE(int(back->plan.overview), int(OverviewPlace::First));
+        QVERIFY(back->plan.landscape && back->plan.cover && back->plan.look.era);
+        QCOMPARE(back->plan.bleedMm, 3.0);
+
+        const QString pdf = path("document.pdf");
+        const PrintRun r = runPrint({"--calendar", file, "--pdf", pdf});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.err.contains(path("gone.jpg")), qPrintable(r.err));
+        const auto boxes = pageBoxes(pdf);
+        QCOMPARE(boxes["TrimBox"].size(), 14);
+        QVERIFY(boxes["TrimBox"][0].width() > boxes["TrimBox"][0].height()); // landscape B4
+    }
+
+    void badInputIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("code");
+        QTest::newRow("orientation") << QStringList {"--orientation", "sideways"} << "portrait か landscape"
+                                     << 2;
+        QTest::newRow("bleed") << QStringList {"--bleed", "-1"} << "0から20" << 2;
+        QTest::newRow("week start") << QStringList {"--week-start", "friday"} << "sunday か monday" << 2;
+        QTest::newRow("overview") << QStringList {"--overview", "middle"} << "first、last か none" << 2;
+        QTest::newRow("no calendar") << QStringList {"--calendar", "nothing.solnea-calendar"} << "開けません"
+                                     << 1;
+        QTest::newRow("not a calendar")
+            << QStringList {"--calendar", "medium.jpg"} << "カレンダーではありません" << 1;
+    }
+    void badInputIsRefused()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, message);
+        QFETCH(int, code);
+        const QString pdf = path("bad.pdf");
+        QStringList all {"--layout", "twelve"};
+        const bool document = words.contains(QStringLiteral("--calendar"));
+        for (const QString &w : words)
+            all << (w.contains('.') ? path(w) : w);
+        if (!document)
+            all << "--year"
+                << "2026" << path("medium.jpg");
+        all << "--pdf" << pdf;
+        const PrintRun r = runPrint(all);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY(!QFile::exists(pdf));
+    }
+};
+
+QTEST_MAIN(TstWallPdf)
+#include "tst_wallpdf.moc"

@@ -1,0 +1,82 @@
+#include "recordingprinter.h"
+
+#include <QPageLayout>
+#include <QPdfWriter>
+
+namespace solnea {
+
+RecordingPrinterSurface::RecordingPrinterSurface()
+{
+    m_document.open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(&m_document);
+    m_writer->setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18), QPageLayout::Point));
+}
+
+RecordingPrinterSurface::~RecordingPrinterSurface()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void RecordingPrinterSurface::failOn(const QString &operation, int n)
+{
+    m_failing = operation;
+    m_failingAt = n;
+}
+
+void RecordingPrinterSurface::call(const QString &operation)
+{
+    operations.append(operation);
+    const int count = ++m_counts[operation];
+    if (operation == m_failing && (m_failingAt == 0 || m_failingAt == count))
+        throw PrinterFailure(operation.toStdString());
+}
+
+void RecordingPrinterSurface::setPaper(const QPageSize &size)
+{
+    call("setPaper");
+    m_writer->setPageSize(size);
+    paper = size.key();
+}
+
+void RecordingPrinterSurface::setOrientation(int o)
+{
+    call("setOrientation");
+    m_writer->setPageOrientation(o == Portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+    orientation = o;
+}
+
+QPagedPaintDevice &RecordingPrinterSurface::device()
+{
+    return *m_writer;
+}
+
+QPainter &RecordingPrinterSurface::painter()
+{
+    if (!m_painter.isActive()) {
+        call("begin");
+        m_painter.begin(m_writer.get());
+        pageOrientations.push_back(orientation);
+    }
+    return m_painter;
+}
+
+void RecordingPrinterSurface::newPage()
+{
+    call("newPage");
+    painter();
+    m_writer->newPage();
+    ++newPages;
+    pageOrientations.push_back(orientation);
+}
+
+void RecordingPrinterSurface::endDocument()
+{
+    call("endDocument");
+    if (m_painter.isActive())
+        m_painter.end();
+    ++pagesEnded;
+}
+
+} // namespace solnea
