@@ -31,6 +31,9 @@ constexpr std::pair<std::string_view, std::string_view> kStyle
     = {"--style classic|legible", "カレンダーの見た目（既定 classic、legible は読みやすさ優先）"};
 constexpr std::pair<std::string_view, std::string_view> kKoyomi
     = {"--koyomi", "1か月の配置の各日に六曜を添える"};
+constexpr std::pair<std::string_view, std::string_view> kPosition = {"--position 位置",
+    "legible のカレンダーの位置: auto（写真の静かな所）、top-left、top-right、bottom-left、"
+    "bottom-right、bottom"};
 constexpr std::pair<std::string_view, std::string_view> kHelp = {"-h, --help", "この説明"};
 constexpr std::pair<std::string_view, std::string_view> kNotes
     = {"--notes 種類,…", "日に添える覚え: zassetsu（雑節）、gyoji（行事）、events（予定）、none"};
@@ -43,8 +46,8 @@ const std::vector<Command> &commands()
             "祝日と休日を「月日 名前」で1行ずつ続け、そのあとに予定（--notes で選んだ覚え）を続けます。\n"
             "予定のある日には印を付けます（端末では下線、ほかでは日の後の *）。端末では今日を反転します。\n"
             "色は端末に出すときだけ付けます（NO_COLOR があれば付けません）。",
-            {kRules, kEra, {"--notes 種類,…", "下に並べる覚え（既定 events）: zassetsu、gyoji、events、none"}, kYear,
-                kMonth, kHelp}},
+            {kRules, kEra, {"--notes 種類,…", "下に並べる覚え（既定 events）: zassetsu、gyoji、events、none"},
+                kYear, kMonth, kHelp}},
         {"holidays", CommandPart::Text, "[--rules law|classic] [--display-names] 年",
             "その年の祝日と休日（日付<TAB>名前）",
             "1行に1つ「YYYY-MM-DD<TAB>名前」で日付の順に表示します。振替休日と国民の休日は法律の"
@@ -83,8 +86,8 @@ const std::vector<Command> &commands()
             "書き込みは一時ファイルを経由するので、失敗しても元のファイルは残ります。",
             {kLayout, {"--year 年", "カレンダーの年"}, {"--month 月", "1か月の配置の月（1から12）"},
                 {"--screen 幅x高さ", "想定する画面の大きさ（既定 1024x768）"}, kStyle, kEra, kKoyomi,
-                {"画像", "重ねる写真"}, {"出力", "書き出すファイル（.png、.jpg、.jpeg、.webp、または -）"},
-                kHelp}},
+                kPosition, {"画像", "重ねる写真"},
+                {"出力", "書き出すファイル（.png、.jpg、.jpeg、.webp、または -）"}, kHelp}},
         {"print", CommandPart::Drawing,
             "--layout month|year|twelve --year 年 [--month 月] [オプション] 画像... [--pdf 出力.pdf]",
             "既定のプリンター（または PDF）に印刷",
@@ -92,7 +95,7 @@ const std::vector<Command> &commands()
             "PDF は一時ファイルを経由するので、失敗しても元のファイルは残ります。",
             {{"--layout month|year|twelve", "1か月、12か月の配置の1ページ、または12ページのカレンダー"},
                 {"--year 年", "カレンダーの年"}, {"--month 月", "1か月の配置の月（1から12）"},
-                {"--start-month 月", "twelve の最初の月（既定 1）"}, kStyle, kEra, kKoyomi,
+                {"--start-month 月", "twelve の最初の月（既定 1）"}, kStyle, kEra, kKoyomi, kPosition,
                 {"--cover", "twelve の前に、最初の画像に12か月を重ねた表紙を付ける"},
                 {"--paper A4|A3|B4|B5|Letter", "twelve の用紙（PDF の既定 A4）"},
                 {"--pdf 出力.pdf", "プリンターを使わず PDF に書く"},

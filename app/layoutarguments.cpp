@@ -59,7 +59,8 @@ DrawingWords readDrawingWords(const std::vector<std::string> &args, bool takesPd
                 return failWith(error);
             continue;
         }
-        const bool takesValue = own || word == "--year" || word == "--style" || (takesPdf && word == "--pdf");
+        const bool takesValue = own || word == "--year" || word == "--style" || word == "--position"
+            || (takesPdf && word == "--pdf");
         if (!takesValue) {
             if (word.size() > 1 && word[0] == '-')
                 return failWith("不明なオプションです: " + word);
@@ -76,6 +77,13 @@ DrawingWords readDrawingWords(const std::vector<std::string> &args, bool takesPd
             w.year = parseInt32(value);
             if (!w.year)
                 return failWith("年は32ビットの整数で指定してください: " + value);
+        } else if (word == "--position") {
+            const auto position = panelPositionFromName(value);
+            if (!position)
+                return failWith("--position は auto、top-left、top-right、bottom-left、bottom-right、bottom "
+                                "のどれかです: "
+                    + value);
+            w.look.position = *position;
         } else if (word == "--style") {
             const auto style = calendarStyleFromName(value);
             if (!style)

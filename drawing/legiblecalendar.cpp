@@ -1,5 +1,6 @@
 #include "legiblecalendar.h"
 
+#include "detailmap.h"
 #include "japanesefont.h"
 #include "koyominotes.h"
 #include "legiblepainter.h"
@@ -21,11 +22,49 @@ std::optional<LegibleLayout> layoutLegibleCalendar(
     return layoutLegibleMonth(area, year, month, look.era, &notes, measure);
 }
 
-PageLayout legiblePage(const LegibleLayout &layout, const QImage &picture, QSize pixels)
+namespace {
+
+// The one panel of a month moved, with everything on it, to position over the photo.
+LegibleLayout placedPanel(
+    const LegibleLayout &layout, const QImage &picture, const DetailMap &detail, PanelPosition position)
+{
+    if (layout.panels.size() != 1 || position == PanelPosition::Bottom || picture.isNull())
+        return layout;
+    const QSizeF area = layout.area.size();
+    const QRectF crop = detail.coveringCrop(picture.size(), area);
+    PanelGround ground;
+    ground.page = area;
+    ground.crop = QRectF(crop.x() / picture.width(), crop.y() / picture.height(),
+        crop.width() / picture.width(), crop.height() / picture.height());
+    ground.detail = &detail;
+    const QRectF panel = layout.panels.front();
+    // The margin the month layout keeps below its panel, all round.
+    const double margin = layout.area.bottom() - panel.bottom();
+    const QRectF safe = layout.area.adjusted(margin, margin, -margin, -margin);
+    const QPointF shift
+        = panelAt(choosePanelPosition(position, panel.size(), safe, ground), panel.size(), safe).topLeft()
+        - panel.topLeft();
+    LegibleLayout moved = layout;
+    moved.panels.front().translate(shift);
+    for (LegibleText &text : moved.texts)
+        text.box.translate(shift);
+    for (LegibleRing &ring : moved.rings) {
+        ring.centre += shift;
+        ring.cell.translate(shift);
+    }
+    return moved;
+}
+
+} // namespace
+
+PageLayout legiblePage(
+    const LegibleLayout &given, const QImage &picture, QSize pixels, PanelPosition position)
 {
     PageLayout page;
-    page.size = layout.area.size();
-    const QImage covered = coverPicture(picture, pixels);
+    page.size = given.area.size();
+    const DetailMap detail = DetailMap::of(picture);
+    const LegibleLayout layout = placedPanel(given, picture, detail, position);
+    const QImage covered = coverPicture(picture, pixels, picture.isNull() ? nullptr : &detail);
     const std::vector<PanelTone> tones = panelTones(covered, layout);
     page.photos.push_back({covered, {}, layout.area, {}, true});
     for (std::size_t i = 0; i < layout.panels.size(); ++i)

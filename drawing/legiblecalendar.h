@@ -19,6 +19,9 @@ std::optional<LegibleLayout> layoutLegibleCalendar(
 // The page of that calendar: picture covering the layout's area, the panels toned from what lies
 // under them, the rings and texts in the inks that keep their contrast there. pixels: how many
 // picture pixels the area gets (its size on a screen, more on paper).
-PageLayout legiblePage(const LegibleLayout &layout, const QImage &picture, QSize pixels);
+// position: where a one-month panel goes over the photo (Bottom keeps it where the layout put it;
+// Auto: the calm place of the photo's detail); the photo itself is cut where its detail is.
+PageLayout legiblePage(const LegibleLayout &layout, const QImage &picture, QSize pixels,
+    PanelPosition position = PanelPosition::Bottom);
 
 } // namespace solnea

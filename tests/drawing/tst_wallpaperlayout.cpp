@@ -2,6 +2,7 @@
 #include "detailphotos.h"
 #include "fontmeasure.h"
 #include "japanesefont.h"
+#include "legiblecalendar.h"
 #include "wallpaperlayout.h"
 
 #include <QtTest>
@@ -213,6 +214,40 @@ private slots:
             QVERIFY(discs[0].centre.x() < layout.panel.left() + layout.panel.width() / 4);
             QVERIFY(discs[0].centre.y() > layout.panel.top() + layout.panel.height() * 2 / 3);
         }
+    }
+
+    // The legible one-page calendar takes its panel to the calm side too, and keeps it where its
+    // layout put it when asked for the bottom.
+    void legiblePanelAvoidsTheDetail_data()
+    {
+        QTest::addColumn<QRectF>("busy");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("side"); // 1 right of the centre, -1 left, 0 centred
+        QTest::newRow("detail left") << QRectF(0, 0, 0.4, 1) << int(PanelPosition::Auto) << 1;
+        QTest::newRow("detail right") << QRectF(0.6, 0, 0.4, 1) << int(PanelPosition::Auto) << -1;
+        QTest::newRow("bottom") << QRectF(0, 0, 0.4, 1) << int(PanelPosition::Bottom) << 0;
+    }
+
+    void legiblePanelAvoidsTheDetail()
+    {
+        QFETCH(QRectF, busy);
+        QFETCH(int, position);
+        QFETCH(int, side);
+        const QSize area(1920, 1080);
+        const auto layout = layoutLegibleCalendar(CalendarKind::Month, QSizeF(area), 2026, 5, CalendarLook());
+        QVERIFY(layout);
+        const PageLayout page
+            = legiblePage(*layout, photoBusyIn(QSize(1500, 1000), busy), area, PanelPosition(position));
+        QVERIFY(!page.boxes.empty());
+        const double centre = page.boxes.front().rect.center().x();
+        if (side == 0)
+            QVERIFY(qAbs(centre - area.width() / 2.0) < 1);
+        else
+            QVERIFY2(side > 0 ? centre > area.width() * 0.55 : centre < area.width() * 0.45,
+                qPrintable(QString::number(centre)));
+        // Everything went with the panel.
+        for (const TextRun &t : page.texts)
+            QVERIFY2(page.boxes.front().rect.contains(t.box), qPrintable(t.text));
     }
 
     // Monday first moves every day one column to the left, Sunday to the end.
