@@ -60,7 +60,7 @@ DrawingWords readDrawingWords(const std::vector<std::string> &args, bool takesPd
             continue;
         }
         const bool takesValue = own || word == "--year" || word == "--style" || word == "--position"
-            || (takesPdf && word == "--pdf");
+            || word == "--today" || (takesPdf && word == "--pdf");
         if (!takesValue) {
             if (word.size() > 1 && word[0] == '-')
                 return failWith("不明なオプションです: " + word);
@@ -77,6 +77,15 @@ DrawingWords readDrawingWords(const std::vector<std::string> &args, bool takesPd
             w.year = parseInt32(value);
             if (!w.year)
                 return failWith("年は32ビットの整数で指定してください: " + value);
+        } else if (word == "--today") {
+            if (value == "none") {
+                w.look.today.reset();
+                continue;
+            }
+            const QDate date = QDate::fromString(QString::fromStdString(value), Qt::ISODate);
+            if (!date.isValid() || value.size() != 10)
+                return failWith("--today は YYYY-MM-DD か none です: " + value);
+            w.look.today = date;
         } else if (word == "--position") {
             const auto position = panelPositionFromName(value);
             if (!position)

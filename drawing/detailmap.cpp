@@ -106,8 +106,23 @@ DetailMap DetailMap::of(const QImage &picture, int cells)
         std::fill(map.m_cells.begin(), map.m_cells.end(), 1.0 / double(map.m_cells.size()));
         return map;
     }
+    // What every part of the photo has (grain, a texture all over) is no place's detail: only what
+    // rises above the median cell counts.
+    std::vector<double> sorted = map.m_cells;
+    std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2), sorted.end());
+    const double floor = sorted[sorted.size() / 2];
+    double above = 0;
+    for (double &c : map.m_cells) {
+        c = std::max(0.0, c - floor);
+        above += c;
+    }
+    // Detail spread evenly over the whole photo: every place counts alike.
+    if (above < total * 0.1) {
+        std::fill(map.m_cells.begin(), map.m_cells.end(), 1.0 / double(map.m_cells.size()));
+        return map;
+    }
     for (double &c : map.m_cells)
-        c /= total;
+        c /= above;
     return map;
 }
 

@@ -57,8 +57,16 @@ LegibleLayout placedPanel(
 
 } // namespace
 
-PageLayout legiblePage(
-    const LegibleLayout &given, const QImage &picture, QSize pixels, PanelPosition position)
+LegibleToday legibleToday(
+    CalendarKind kind, std::int32_t year, std::int32_t month, const std::optional<QDate> &today)
+{
+    if (!today || today->year() != year || (kind == CalendarKind::Month && today->month() != month))
+        return {};
+    return {kind == CalendarKind::Month ? 0 : today->month(), today->day()};
+}
+
+PageLayout legiblePage(const LegibleLayout &given, const QImage &picture, QSize pixels,
+    PanelPosition position, LegibleToday today)
 {
     PageLayout page;
     page.size = given.area.size();
@@ -85,6 +93,18 @@ PageLayout legiblePage(
         run.colour = inkColour(text.ink, tones[static_cast<std::size_t>(text.panel)]);
         run.role = text.role;
         run.hinted = false;
+        if (text.role == TextRole::Day && text.panel == today.panel
+            && text.text == QString::number(today.day)) {
+            // Today: a disc in the accent colour, over the holiday's ring where it has one, and the
+            // number in the ink that stands on it.
+            const bool light = tones[static_cast<std::size_t>(text.panel)] == PanelTone::Light;
+            const QPointF centre = text.box.center();
+            std::erase_if(
+                page.rings, [&](const RingItem &r) { return QLineF(r.centre, centre).length() < 1; });
+            page.rings.push_back({centre, std::max(text.box.width(), text.box.height()) * 0.6, 0,
+                inkColour(Ink::Title, light ? PanelTone::Light : PanelTone::Dark), true, true});
+            run.colour = light ? QColor(Qt::white) : QColor(0x10, 0x10, 0x10);
+        }
         page.texts.push_back(run);
     }
     return page;

@@ -103,8 +103,8 @@ std::optional<PageLayout> layoutPreviewPage(const PreviewPageInput &in, MonthTab
         return std::nullopt;
     if (buildMonthTable(in.year, in.kind == CalendarKind::Year ? 12 : in.month, table) != TableStatus::Ok)
         return std::nullopt;
-    return legiblePage(
-        *layout, in.picture, (QSizeF(in.area) * in.devicePixelRatio).toSize(), in.look.position);
+    return legiblePage(*layout, in.picture, (QSizeF(in.area) * in.devicePixelRatio).toSize(),
+        in.look.position, legibleToday(in.kind, in.year, in.month, in.look.today));
 }
 
 QImage drawPreviewPicture(CalendarKind kind, std::int32_t year, std::int32_t month, const CalendarLook &look,

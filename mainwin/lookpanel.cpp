@@ -48,8 +48,9 @@ LookPanel::LookPanel(QWidget *parent)
 
 CalendarLook LookPanel::look() const
 {
+    // The window always marks the real today; only scripts name another day.
     return {legibleBox->isChecked() ? CalendarStyle::Legible : CalendarStyle::Classic, eraBox->isChecked(),
-        koyomiBox->isChecked(), PanelPosition(positionBox->currentData().toInt())};
+        koyomiBox->isChecked(), PanelPosition(positionBox->currentData().toInt()), QDate::currentDate()};
 }
 
 void LookPanel::setLook(const CalendarLook &look)

@@ -250,6 +250,46 @@ private slots:
             QVERIFY2(page.boxes.front().rect.contains(t.box), qPrintable(t.text));
     }
 
+    // The legible page marks today as the wallpaper does: in the month shown, or in its month of
+    // the year.
+    void legibleMarksToday_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("panel"); // -1: no mark
+        QTest::newRow("month") << int(CalendarKind::Month) << QDate(2026, 5, 6) << 0;
+        QTest::newRow("other month") << int(CalendarKind::Month) << QDate(2026, 4, 6) << -1;
+        QTest::newRow("year") << int(CalendarKind::Year) << QDate(2026, 9, 22) << 9;
+        QTest::newRow("other year") << int(CalendarKind::Year) << QDate(2025, 9, 22) << -1;
+        QTest::newRow("none") << int(CalendarKind::Month) << QDate() << -1;
+    }
+
+    void legibleMarksToday()
+    {
+        QFETCH(int, kind);
+        QFETCH(QDate, today);
+        QFETCH(int, panel);
+        const std::optional<QDate> day = today.isValid() ? std::optional(today) : std::nullopt;
+        const LegibleToday mark = legibleToday(CalendarKind(kind), 2026, 5, day);
+        QCOMPARE(mark.panel, panel);
+        const QSize area(1366, 768);
+        const auto layout = layoutLegibleCalendar(CalendarKind(kind), QSizeF(area), 2026, 5, CalendarLook());
+        QVERIFY(layout);
+        const PageLayout page = legiblePage(*layout, QImage(), area, PanelPosition::Bottom, mark);
+        const auto discs
+            = std::count_if(page.rings.begin(), page.rings.end(), [](const RingItem &r) { return r.filled; });
+        QCOMPARE(int(discs), panel >= 0 ? 1 : 0);
+        if (panel < 0)
+            return;
+        const RingItem &disc
+            = *std::find_if(page.rings.begin(), page.rings.end(), [](const RingItem &r) { return r.filled; });
+        const auto number = std::find_if(page.texts.begin(), page.texts.end(),
+            [&](const TextRun &t) { return t.role == TextRole::Day && t.box.contains(disc.centre); });
+        QVERIFY(number != page.texts.end());
+        QCOMPARE(number->text, QString::number(today.day()));
+        QVERIFY(number->colour != disc.colour);
+    }
+
     // Monday first moves every day one column to the left, Sunday to the end.
     void mondayStart()
     {
