@@ -294,9 +294,18 @@ TEST(Wayland, NoFalseSuccessForTheWallpaper)
     extra["DISPLAY"] = ":97"; // XWayland's, as a Wayland session has it
     extra["PATH"] = bin + ":/usr/bin:/bin";
     extra["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + home.filePath("no-bus");
-    const ProgramResult r
-        = runSolnea({"wallpaper", "--layout", "month", "--year", "2026", "--month", "5", kPicture},
-            cleanEnvironment(home, extra));
-    EXPECT_EQ(r.code, 1) << r.err.toStdString();
+    // A copy of the program in a folder of its own: its temp.bmp never lands in the build.
+    const QString program = home.filePath("program");
+    QDir().mkpath(program);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SOLNEA_EXECUTABLE), program + "/solnea"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SOLNEA_SAMPLE_FOLDER "/solnea-qt.so"), program + "/solnea-qt.so"));
+    QFile::setPermissions(
+        program + "/solnea", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess p;
+    p.setProcessEnvironment(cleanEnvironment(home, extra));
+    p.start(
+        program + "/solnea", {"wallpaper", "--layout", "month", "--year", "2026", "--month", "5", kPicture});
+    p.waitForFinished(60000);
+    EXPECT_EQ(p.exitCode(), 1) << p.readAllStandardError().toStdString();
     EXPECT_FALSE(QFile::exists(marker)) << "an X11 root-window tool ran under Wayland";
 }
