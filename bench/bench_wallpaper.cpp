@@ -26,6 +26,7 @@ struct Run {
     double ms = 0;
     long peakKb = 0;
     bool ok = false;
+    double cpuMs = 0; // user and system: what the run costs on a machine busy with other work
 };
 
 // Forked directly, so that the child's peak memory can be read from its own wait status.
@@ -50,7 +51,9 @@ Run runProgram(const QString &program, const QStringList &arguments)
     int status = 0;
     rusage usage {};
     wait4(pid, &status, 0, &usage);
-    return {timer.nsecsElapsed() / 1e6, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+    const double cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return {timer.nsecsElapsed() / 1e6, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0, cpu};
 }
 
 Run median(std::vector<Run> runs)
@@ -103,10 +106,10 @@ int main(int argc, char **argv)
                 runs.push_back(
                     runProgram(solnea, {"wallpaper", "--layout", layout, "--screen", "3840x2160"}));
             const Run r = median(runs);
-            std::printf(
-                "wallpaper --layout %s at 3840x2160 from a %s photo: median %.0f ms, peak memory %.0f MB%s "
-                "(goal < 300 ms, < 80 MB)\n",
-                layout, p.name, r.ms, r.peakKb / 1024.0, r.ok ? "" : " -- FAILED");
+            std::printf("wallpaper --layout %s at 3840x2160 from a %s photo: median %.0f ms (CPU %.0f ms), "
+                        "peak memory "
+                        "%.0f MB%s (goal < 300 ms, < 80 MB)\n",
+                layout, p.name, r.ms, r.cpuMs, r.peakKb / 1024.0, r.ok ? "" : " -- FAILED");
         }
         // The same without the desktop's own tools (GNOME's takes up to seven gsettings runs):
         // LXQt without pcmanfm-qt is told nothing, and says so.
@@ -115,8 +118,9 @@ int main(int argc, char **argv)
         for (int i = 0; i < 5; ++i)
             runs.push_back(runProgram(solnea, {"wallpaper", "--layout", "month", "--screen", "3840x2160"}));
         const Run r = median(runs);
-        std::printf("  drawing and writing temp.bmp alone: median %.0f ms, peak memory %.0f MB\n", r.ms,
-            r.peakKb / 1024.0);
+        std::printf(
+            "  drawing and writing temp.bmp alone: median %.0f ms (CPU %.0f ms), peak memory %.0f MB\n", r.ms,
+            r.cpuMs, r.peakKb / 1024.0);
         qputenv("XDG_CURRENT_DESKTOP", "GNOME");
     }
 
