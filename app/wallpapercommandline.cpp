@@ -149,15 +149,6 @@ QString monitorFile(const QString &primaryFile, const QString &monitor)
     return QFileInfo(primaryFile).absolutePath() + QStringLiteral("/temp-") + name + QStringLiteral(".bmp");
 }
 
-// The bounding box of the monitors, in device pixels.
-QRect spanOf(const std::vector<ScreenArea> &areas)
-{
-    QRect span;
-    for (const ScreenArea &a : areas)
-        span |= a.geometry;
-    return span;
-}
-
 } // namespace
 
 int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out, std::ostream &err)
@@ -245,15 +236,9 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
     }
     // Monitors that share one picture get it drawn across their bounding box, each in its place.
     if (spanned) {
-        const QRect span = spanOf(areas);
-        QImage whole = allocateLargeImage(span.size(), QImage::Format_RGB32);
+        QImage whole = spanPictures(areas, drawn);
         if (whole.isNull())
             return fail("壁紙の画像を作れませんでした（メモリーが足りません）。", ExitFailure);
-        whole.fill(Qt::black);
-        QPainter painter(&whole);
-        for (std::size_t i = 0; i < areas.size(); ++i)
-            painter.drawImage(areas[i].geometry.topLeft() - span.topLeft(), drawn[i]);
-        painter.end();
         drawn = {whole};
     }
 

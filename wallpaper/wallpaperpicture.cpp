@@ -75,4 +75,19 @@ QImage drawWallpaper(const WallpaperPage &page, QImage photo, const DetailMap &d
     return image;
 }
 
+QImage spanPictures(const std::vector<ScreenArea> &areas, const std::vector<QImage> &pictures)
+{
+    QRect span;
+    for (const ScreenArea &a : areas)
+        span |= a.geometry;
+    QImage whole = allocateLargeImage(span.size(), QImage::Format_RGB32);
+    if (whole.isNull())
+        return whole;
+    whole.fill(Qt::black);
+    QPainter painter(&whole);
+    for (std::size_t i = 0; i < areas.size() && i < pictures.size(); ++i)
+        painter.drawImage(areas[i].geometry.topLeft() - span.topLeft(), pictures[i]);
+    return whole;
+}
+
 } // namespace solnea

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <vector>
+
 namespace solnea {
 
 class DetailMap;
@@ -22,5 +24,9 @@ WallpaperPage wallpaperPageFor(const ScreenArea &area, ScreenCorner icons, Wallp
 // calendar or there is no memory for the picture. A photo of the screen's size (see
 // WallpaperPhoto) is drawn on in place: pass it moved.
 QImage drawWallpaper(const WallpaperPage &page, QImage photo, const DetailMap &detail);
+
+// For desktops that keep one picture across all monitors: each monitor's picture in its place on
+// one of their bounding box (in device pixels), black where no monitor is; null without memory.
+QImage spanPictures(const std::vector<ScreenArea> &areas, const std::vector<QImage> &pictures);
 
 } // namespace solnea

@@ -2,7 +2,9 @@
 // picture or the screen changed, and still given when the cache cannot be written.
 #include "detailphotos.h"
 #include "picturedecoder.h"
+#include "screenmetrics.h"
 #include "wallpaperphoto.h"
+#include "wallpaperpicture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,6 +58,39 @@ private slots:
 
         // Another screen gets a picture of its own size.
         QCOMPARE(photos.forScreen(path, QSize(300, 400)).size(), QSize(300, 400));
+    }
+
+    // One picture across monitors for desktops that span it: each monitor's own in its place, a
+    // monitor left of or above the primary included.
+    void spannedAcrossMonitors_data()
+    {
+        QTest::addColumn<QRect>("first");
+        QTest::addColumn<QRect>("second");
+        QTest::addColumn<QSize>("span");
+        QTest::newRow("side by side")
+            << QRect(0, 0, 1920, 1080) << QRect(1920, 0, 1280, 1024) << QSize(3200, 1080);
+        QTest::newRow("left of the primary")
+            << QRect(0, 0, 1920, 1080) << QRect(-1080, -400, 1080, 1920) << QSize(3000, 1920);
+    }
+
+    void spannedAcrossMonitors()
+    {
+        QFETCH(QRect, first);
+        QFETCH(QRect, second);
+        QFETCH(QSize, span);
+        const std::vector<ScreenArea> areas {{"A", first, QRect({0, 0}, first.size()), 1, true},
+            {"B", second, QRect({0, 0}, second.size()), 1, false}};
+        QImage red(first.size(), QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QImage blue(second.size(), QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        const QImage whole = spanPictures(areas, {red, blue});
+        QCOMPARE(whole.size(), span);
+        const QPoint origin = (first | second).topLeft();
+        for (const QPoint corner : {first.topLeft(), first.bottomRight()})
+            QCOMPARE(whole.pixel(corner - origin), qRgb(255, 0, 0));
+        for (const QPoint corner : {second.topLeft(), second.bottomRight()})
+            QCOMPARE(whole.pixel(corner - origin), qRgb(0, 0, 255));
     }
 
     void unwritableCacheStillGivesThePhoto()
