@@ -33,7 +33,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QPainter>
 #include <QScreen>
 
 #include <algorithm>

@@ -630,6 +630,56 @@ private slots:
         QVERIFY2(calls.contains(expected), qPrintable(calls.join('\n')));
     }
 
+    // Where the desktop's icons sit, from its own settings; top left when nothing tells.
+    void iconCorner_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QStringList>("answers"); // "command line=output", one per call answered
+        QTest::addColumn<int>("corner");
+        const QString shell = "gsettings get org.gnome.shell ";
+        const QString ding = "gsettings get org.gnome.shell.extensions.ding start-corner";
+        QTest::newRow("GNOME without the icons")
+            << "GNOME" << QStringList {shell + "enabled-extensions=['appindicator@ubuntu.com']"}
+            << int(ScreenCorner::None);
+        QTest::newRow("GNOME with them, top right")
+            << "GNOME"
+            << QStringList {shell + "enabled-extensions=['ding@rastersoft.com']", ding + "='top-right'"}
+            << int(ScreenCorner::TopRight);
+        QTest::newRow("Ubuntu turns them on itself")
+            << "ubuntu:GNOME"
+            << QStringList {shell + "enabled-extensions=@as []", shell + "disabled-extensions=@as []",
+                   ding + "='bottom-left'"}
+            << int(ScreenCorner::BottomLeft);
+        QTest::newRow("Ubuntu, turned off") << "ubuntu:GNOME"
+                                            << QStringList {shell + "enabled-extensions=@as []",
+                                                   shell + "disabled-extensions=['ding@rastersoft.com']"}
+                                            << int(ScreenCorner::None);
+        QTest::newRow("Xfce without icons")
+            << "XFCE" << QStringList {"xfconf-query -c xfce4-desktop -p /desktop-icons/style=0"}
+            << int(ScreenCorner::None);
+        QTest::newRow("Xfce with file icons")
+            << "XFCE" << QStringList {"xfconf-query -c xfce4-desktop -p /desktop-icons/style=2"}
+            << int(ScreenCorner::TopLeft);
+        QTest::newRow("MATE without icons")
+            << "MATE" << QStringList {"gsettings get org.mate.background show-desktop-icons=false"}
+            << int(ScreenCorner::None);
+        QTest::newRow("Plasma") << "KDE" << QStringList {} << int(ScreenCorner::TopLeft);
+    }
+
+    void iconCorner()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(QStringList, answers);
+        QFETCH(int, corner);
+        RecordingProcessRunner runner;
+        runner.installed = {"gsettings", "xfconf-query"};
+        for (const QString &answer : answers)
+            runner.outputs[answer.section(u'=', 0, 0)] = answer.section(u'=', 1).toUtf8() + "\n";
+        QProcessEnvironment env;
+        env.insert("XDG_CURRENT_DESKTOP", desktop);
+        QCOMPARE(int(DesktopIcons(runner, env).corner()), corner);
+    }
+
     void missingToolsFail()
     {
         RecordingProcessRunner runner; // nothing installed
