@@ -91,13 +91,27 @@ const std::vector<Command> &commands()
         {"print", CommandPart::Drawing,
             "--layout month|year|twelve --year 年 [--month 月] [オプション] 画像... [--pdf 出力.pdf]",
             "既定のプリンター（または PDF）に印刷",
-            "month と year は1ページ、twelve は12か月を1か月1ページで印刷します。\n"
+            "month と year は1ページ、twelve は12か月を1か月1ページで印刷します（見た目の既定は wall: "
+            "写真を上に、"
+            "月を白い紙に）。\n"
+            "--calendar "
+            "で、12か月のウィンドウが保存したカレンダー（.solnea-calendar）をそのまま印刷します。\n"
             "PDF は一時ファイルを経由するので、失敗しても元のファイルは残ります。",
             {{"--layout month|year|twelve", "1か月、12か月の配置の1ページ、または12ページのカレンダー"},
                 {"--year 年", "カレンダーの年"}, {"--month 月", "1か月の配置の月（1から12）"},
-                {"--start-month 月", "twelve の最初の月（既定 1）"}, kStyle, kEra, kKoyomi, kPosition,
-                {"--cover", "twelve の前に、最初の画像に12か月を重ねた表紙を付ける"},
-                {"--paper A4|A3|B4|B5|Letter", "twelve の用紙（PDF の既定 A4）"},
+                {"--start-month 月", "twelve の最初の月（既定 1）"},
+                {"--style classic|legible|wall", "見た目（twelve の既定 wall、ほかは classic）"}, kEra,
+                kKoyomi, kPosition, {"--cover", "twelve の前に表紙を付ける（wall では写真全体と年・元号）"},
+                {"--paper A4|A3|B4|B5|Letter|Tabloid", "twelve の用紙（PDF の既定 A4）"},
+                {"--orientation portrait|landscape", "wall の全ページの向き（既定 portrait）"},
+                {"--week-start sunday|monday", "wall の週の始まり（既定 sunday）"},
+                {"--overview first|last|none", "wall の12か月一覧のページ（既定 last: 裏表紙）"},
+                {"--notes 種類",
+                    "wall の日に添える zassetsu（雑節）、gyoji（行事）、events（予定）をコンマで（既定 "
+                    "events）"},
+                {"--bleed MM", "印刷所向けの塗り足し（ふつう 3）。トンボと TrimBox・BleedBox を付ける"},
+                {"--hanging", "上にひも・リング綴じの余白を残す"},
+                {"--calendar ファイル", "保存したカレンダー（.solnea-calendar）を印刷する"},
                 {"--pdf 出力.pdf", "プリンターを使わず PDF に書く"},
                 {"画像...", "重ねる写真（twelve では全部の月に1つか、各月に1つずつ12）"}, kHelp}},
         {"wallpaper", CommandPart::Drawing,

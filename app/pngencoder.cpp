@@ -25,7 +25,8 @@ struct Band {
 
 void appendBytes(png_structp writer, png_bytep data, png_size_t length)
 {
-    static_cast<QByteArray *>(png_get_io_ptr(writer))->append(reinterpret_cast<const char *>(data), qsizetype(length));
+    static_cast<QByteArray *>(png_get_io_ptr(writer))
+        ->append(reinterpret_cast<const char *>(data), qsizetype(length));
 }
 
 // Each row as PNG's Sub filter gives it (every byte less the one a pixel to its left), which
@@ -129,7 +130,8 @@ QByteArray encodePng(const QImage &source)
             data.prepend("\x78\x01", 2); // zlib header: deflate, 32 KB window, fastest level
         if (i + 1 == bands.size())
             data.append(reinterpret_cast<const char *>(check), 4);
-        png_write_chunk(writer, kIdat, reinterpret_cast<png_const_bytep>(data.constData()), png_size_t(data.size()));
+        png_write_chunk(
+            writer, kIdat, reinterpret_cast<png_const_bytep>(data.constData()), png_size_t(data.size()));
     }
     static constexpr png_byte kIend[5] = "IEND";
     png_write_chunk(writer, kIend, nullptr, 0);

@@ -18,15 +18,17 @@ namespace {
 // whose process is gone.
 void sweepFoldersOfEndedRuns(const QString &temp)
 {
-    const QStringList names = QDir(temp).entryList({QStringLiteral("solnea-*-??????")}, QDir::Dirs | QDir::Hidden);
+    const QStringList names
+        = QDir(temp).entryList({QStringLiteral("solnea-*-??????")}, QDir::Dirs | QDir::Hidden);
     for (const QString &name : names) {
         const QStringList parts = name.split(u'-');
         bool ok = false;
         const pid_t pid = parts.size() == 3 ? pid_t(parts[1].toInt(&ok)) : 0;
-        struct stat info {};
+        struct stat info {
+        };
         const QString path = temp + u'/' + name;
-        if (!ok || pid <= 0 || ::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode)
-            || info.st_uid != ::geteuid())
+        if (!ok || pid <= 0 || ::lstat(QFile::encodeName(path).constData(), &info) != 0
+            || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
             continue;
         if (::kill(pid, 0) != 0 && errno == ESRCH)
             QDir(path).removeRecursively();

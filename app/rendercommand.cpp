@@ -1,10 +1,10 @@
 #include "rendercommand.h"
 
+#include "atomicfile.h"
 #include "calendarstyle.h"
 #include "exitstatus.h"
 #include "filename.h"
 #include "layoutarguments.h"
-#include "atomicfile.h"
 #include "picturedecoder.h"
 #include "pngencoder.h"
 #include "previewpage.h"
@@ -94,14 +94,14 @@ int runRenderCommand(const std::vector<std::string> &args, std::ostream &out, st
     const QImage shown = a.look.style == CalendarStyle::Wall
         ? renderWallPage(a.kind, a.screen, a.look, a.year, a.month, picture)
         : drawPreviewPicture(
-        a.kind, a.year, a.month, a.look, ScreenMetrics::ofPixels(a.screen.width(), a.screen.height()),
-        reading.valid() ? shownSize : ownSize,
-        [&picture, &reading] {
-            if (reading.valid())
-                picture = reading.get();
-            return picture;
-        },
-        &orientation);
+            a.kind, a.year, a.month, a.look, ScreenMetrics::ofPixels(a.screen.width(), a.screen.height()),
+            reading.valid() ? shownSize : ownSize,
+            [&picture, &reading] {
+                if (reading.valid())
+                    picture = reading.get();
+                return picture;
+            },
+            &orientation);
     if (picture.isNull())
         return fail(unreadable, ExitFailure);
 

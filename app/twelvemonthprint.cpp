@@ -2,6 +2,9 @@
 
 #include "arguments.h"
 #include "calendardocument.h"
+#include "daynotes.h"
+#include "eventfilelocation.h"
+#include "eventstore.h"
 #include "exitstatus.h"
 #include "filename.h"
 #include "layoutarguments.h"
@@ -54,7 +57,7 @@ TwelveArguments parse(const std::vector<std::string> &args)
     const DrawingWords w = readDrawingWords(args, true,
         {{"--layout", true}, {"--start-month", true}, {"--paper", true}, {"--cover", false},
             {"--orientation", true}, {"--week-start", true}, {"--bleed", true}, {"--hanging", false},
-            {"--overview", true}, {"--calendar", true}},
+            {"--overview", true}, {"--calendar", true}, {"--notes", true}},
         [&a](const std::string &word, const std::string &value) {
             if (word == "--layout") {
                 if (value != "twelve")
@@ -90,6 +93,12 @@ TwelveArguments parse(const std::vector<std::string> &args)
                 a.plan.overview = value == "first" ? OverviewPlace::First
                     : value == "none"              ? OverviewPlace::None
                                                    : OverviewPlace::Last;
+            } else if (word == "--notes") {
+                const auto groups = parseNoteGroups(value);
+                if (!groups)
+                    return "--notes に使えるのは zassetsu、gyoji、events（コンマ区切り）か none です: "
+                        + value;
+                a.plan.notes = *groups;
             } else if (word == "--calendar") {
                 a.calendar = value;
             } else if (word == "--hanging") {
@@ -272,8 +281,19 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
             shared = prefetch.take(0);
         return shared;
     };
+    // The user's own events, as cal shows them, when the notes name them and there is a file.
+    EventStore events(eventsFilePath());
+    bool haveEvents = false;
+    if (wall && a.plan.notes.events && eventsFileExists(events.path())) {
+        std::string eventsProblem;
+        haveEvents = events.load(eventsProblem);
+        if (!haveEvents)
+            err << "solnea: 注意: " << eventsProblem << "（予定は載せていません）\n";
+    }
     TwelveMonthCommand command(*printer, a.plan);
     command.setSources(sourceOf);
+    if (haveEvents)
+        command.setEvents(&events.calendar());
     if (!command.run(pictureOf))
         return fail(target.refusal());
     if (wall && target.isPdf()) {

@@ -37,6 +37,7 @@ int main(int argc, char **argv)
             QTimer::singleShot(0, [&] {
                 PreviewWindow *f = preview.existing();
                 f->repaint(); // the whole window painted, synchronously
+                f->renderInnerArea(); // the page drawn, should no paint event have come yet
                 runs.push_back(timer.nsecsElapsed() / 1e6);
                 f->close();
             });

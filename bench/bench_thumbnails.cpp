@@ -121,7 +121,7 @@ int choose(const QString &folder)
     timer.start();
     h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
     while (h.form.chosenPictureLoading())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     const double ms = timer.nsecsElapsed() / 1e6;
     std::printf("picture ready ms %.1f\n", ms);
     std::printf("peak memory MiB %.1f (before the click %.1f)\n", peakMiB(), before);

@@ -58,8 +58,10 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # The seconds of wall and CPU time a command takes: "wall cpu".
 timed() {
     local t
-    t=$({ /usr/bin/time -f '%e %U %S' "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-    awk '{ printf "%.3f %.3f", $1, $2 + $3 }' <<<"$t"
+    t=$(mktemp)
+    /usr/bin/time -o "$t" -f '%e %U %S' "$@" >/dev/null 2>&1
+    awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' "$t"
+    rm -f "$t"
 }
 
 # 200 JPEGs cold to the last cache entry, beside decoding them at 1/8 with djpeg on all cores;

@@ -14,11 +14,12 @@
 
 namespace solnea {
 
-// The size a caption takes in the calendar font: what an auto-size label grows to.
+// The size a caption takes in the calendar font: what a label of the classic preview grows to.
 using TextMeasure = std::function<QSize(const QString &)>;
 
-// One element of the preview's label array. Auto-size labels keep their left edge when a caption
-// resizes them, so topLeft is both where the label was placed and where it ends up.
+// One label of the classic preview, numbered as its label elements always were. A label is as
+// large as its caption and keeps its left edge, so topLeft is where it is placed and where it
+// stays.
 struct LabelSpec {
     int index = 0;
     QPoint topLeft;
@@ -32,7 +33,7 @@ struct CircleSpec {
     int colour = 0;
 };
 
-// What a calendar puts on the preview window: how many label elements it creates (1 up to
+// What a classic calendar puts on the preview: how many label elements it numbers (1 up to
 // elementCount), where each shown one goes, and the circles drawn beneath them.
 struct CalendarLayout {
     int elementCount = 0;

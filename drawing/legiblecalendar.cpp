@@ -88,7 +88,7 @@ PageLayout legiblePage(const LegibleLayout &given, const QImage &picture, QSize 
         run.box = text.box;
         run.text = text.text;
         run.family = family;
-        run.size = std::max(1.0, std::floor(text.pixelSize)); // what legibleFont takes of it
+        run.size = text.pixelSize;
         run.bold = text.bold;
         run.colour = inkColour(text.ink, tones[static_cast<std::size_t>(text.panel)]);
         run.role = text.role;

@@ -5,7 +5,6 @@
 #include "japanesefont.h"
 #include "largeimage.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QThread>
 
@@ -59,22 +58,9 @@ QColor panelFill(PanelTone tone)
     return tone == PanelTone::Light ? QColor(255, 255, 255, kLightAlpha) : QColor(0, 0, 0, kDarkAlpha);
 }
 
-QFont legibleFont(double pixelSize, bool bold)
-{
-    QFont font(calendarFontFamily());
-    font.setPixelSize(std::max(1, static_cast<int>(std::floor(pixelSize))));
-    font.setBold(bold);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    return font;
-}
-
 FontMeasure legibleFontMeasure()
 {
-    return [](const QString &text, double pixelSize, bool bold) {
-        const QFontMetricsF metrics(legibleFont(pixelSize, bold));
-        return QSizeF(metrics.horizontalAdvance(text), metrics.height());
-    };
+    return textRunMeasure(calendarFontFamily(), false);
 }
 
 QImage coverPicture(const QImage &picture, QSize pixels, const DetailMap *detail)

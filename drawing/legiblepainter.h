@@ -3,7 +3,6 @@
 #include "legiblelayout.h"
 
 #include <QColor>
-#include <QFont>
 #include <QImage>
 
 #include <vector>
@@ -19,9 +18,8 @@ enum class PanelTone { Light, Dark };
 QColor inkColour(Ink ink, PanelTone tone);
 QColor panelFill(PanelTone tone); // translucent
 
-// The calendar font at a (fractional) pixel size: whole pixels, unhinted so that sizes measured
-// for the screen hold on a printer too.
-QFont legibleFont(double pixelSize, bool bold);
+// The calendar font's measure: whole pixels of the size, unhinted so that sizes measured for the
+// screen hold on a printer too; the text runs of the legible look are drawn in the same font.
 FontMeasure legibleFontMeasure();
 
 // The part of picture that covers an area of pixels' proportions, centred, scaled to pixels:

@@ -114,13 +114,36 @@ void traceBold(QPainter &painter, const TextRun &text, const QFont &font, QPoint
     painter.restore();
 }
 
-void drawText(QPainter &painter, const TextRun &text, bool paper)
+// The font of the text run drawn last: a calendar's hundreds of runs share a few fonts, and
+// making each anew would cost more than drawing it.
+class FontCache
+{
+public:
+    const QFont &fontOf(const TextRun &text)
+    {
+        if (!m_valid || text.family != m_key.family || text.size != m_key.size || text.bold != m_key.bold
+            || text.hinted != m_key.hinted || text.tabularFigures != m_key.tabularFigures) {
+            m_key = text;
+            m_font = textRunFont(text);
+            m_valid = true;
+        }
+        return m_font;
+    }
+
+private:
+    bool m_valid = false;
+    TextRun m_key;
+    QFont m_font;
+};
+
+void drawText(QPainter &painter, const TextRun &text, bool paper, FontCache &fonts)
 {
     if (text.text.isEmpty())
         return;
-    const QFont font = textRunFont(text);
+    const QFont &font = fonts.fontOf(text);
     painter.setRenderHint(QPainter::TextAntialiasing, text.antialiased);
-    painter.setFont(font);
+    if (painter.font() != font)
+        painter.setFont(font);
     painter.setPen(text.colour);
     if (text.placement == TextPlacement::InBox) {
         painter.drawText(text.box, text.alignment | Qt::TextDontClip, text.text);
@@ -165,6 +188,7 @@ void renderPage(QPainter &painter, const PageLayout &layout, const QRectF &targe
     if (sx != 1 || sy != 1)
         painter.scale(sx, sy);
     const bool paper = onPaper(painter);
+    FontCache fonts;
 
     if (layout.order.empty()) {
         for (const PhotoPlacement &photo : layout.photos)
@@ -176,7 +200,7 @@ void renderPage(QPainter &painter, const PageLayout &layout, const QRectF &targe
         for (const RingItem &ring : layout.rings)
             drawRing(painter, ring);
         for (const TextRun &text : layout.texts)
-            drawText(painter, text, paper);
+            drawText(painter, text, paper, fonts);
     }
     for (const PaintStep &step : layout.order) {
         const auto has = [&step](const auto &items) { return step.index < items.size(); };
@@ -199,7 +223,7 @@ void renderPage(QPainter &painter, const PageLayout &layout, const QRectF &targe
             break;
         case ItemKind::Text:
             if (has(layout.texts))
-                drawText(painter, layout.texts[step.index], paper);
+                drawText(painter, layout.texts[step.index], paper, fonts);
             break;
         }
     }

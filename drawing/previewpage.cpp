@@ -65,7 +65,7 @@ std::optional<PageLayout> classicPage(const PreviewPageInput &in, MonthTable &ta
             run.box = note.box;
             run.text = note.text;
             run.family = family;
-            run.size = std::max(1.0, std::floor(note.pixelSize));
+            run.size = note.pixelSize;
             run.colour = paletteColour(PaletteBlack);
             run.role = TextRole::Note;
             run.hinted = false;
@@ -98,6 +98,7 @@ std::optional<PageLayout> layoutPreviewPage(const PreviewPageInput &in, MonthTab
 {
     if (in.look.style == CalendarStyle::Classic)
         return classicPage(in, table);
+    // The legible look, and for the wall look too: its pages are paper's, laid out by its own.
     const auto layout = layoutLegibleCalendar(in.kind, QSizeF(in.area), in.year, in.month, in.look);
     if (!layout)
         return std::nullopt;

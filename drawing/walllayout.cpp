@@ -559,7 +559,8 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
     const double textLeft = monthInk.right() + g.mm(5.5);
     const double textRoom = prevMini.left() - g.mm(4) - textLeft;
     const QString yearLine = yearText(year, month, options.era);
-    const double yearSize = ts.fit(yearLine, type.year, type.day, textRoom, true);
+    // A month of two eras may need more room than the line has: it gives way before the minis do.
+    const double yearSize = ts.fit(yearLine, type.year, type.monthName, textRoom, true);
     ts.place(yearLine, yearSize, true, kSoftInk, TextRole::Subtitle, textLeft, monthInk.top(), HAlign::Left,
         VAlign::InkTop);
     const QString name = utf8(kWafuMonths[static_cast<std::size_t>(month - 1)]) + QStringLiteral("　")
@@ -567,9 +568,15 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
     ts.place(name, type.monthName, false, kQuietInk, TextRole::Subtitle, textLeft, monthInk.bottom(),
         HAlign::Left, VAlign::InkBottom);
 
-    const auto miniTitle = [year](std::pair<std::int32_t, std::int32_t> ym) {
-        return ym.first == year ? QStringLiteral("%1月").arg(ym.second)
-                                : QStringLiteral("%1年%2月").arg(ym.first).arg(ym.second);
+    // A neighbour in another era says so: May 2019's April is 平成31年.
+    const std::string ownEra = options.era ? monthEraText(year, month) : std::string();
+    const auto miniTitle = [year, &ownEra, &options](std::pair<std::int32_t, std::int32_t> ym) {
+        QString title = ym.first == year ? QStringLiteral("%1月").arg(ym.second)
+                                         : QStringLiteral("%1年%2月").arg(ym.first).arg(ym.second);
+        const std::string era = options.era ? monthEraText(ym.first, ym.second) : std::string();
+        if (!era.empty() && era != ownEra)
+            title += QStringLiteral("（%1）").arg(QString::fromStdString(era));
+        return title;
     };
     const auto prev = shifted(year, month, -1);
     const auto next = shifted(year, month, 1);
@@ -600,21 +607,30 @@ PageLayout layoutWallCover(const WallSheet &sheet, const WallOptions &options, s
     PageLayout page = emptyPage(g);
     Typesetter ts(page, measure, options.family);
     const QRectF frame = wallCoverFrame(sheet);
+    // The photo whole, as large as the frame allows, and the year under it: the two as one group
+    // a little above the sheet's middle, whatever the photo's shape.
+    const QSizeF size = picture.picture.isNull()
+        ? QSizeF(frame.width(), 0)
+        : QSizeF(picture.picture.size()).scaled(frame.size(), Qt::KeepAspectRatio);
+    const double yearSize = g.pt(g.portrait ? 92 : 64);
+    const double textH
+        = measure(QString::number(year), yearSize, true).ink.height() + g.mm(g.portrait ? 30 : 22);
+    const double gap = g.mm(g.portrait ? 14 : 8);
+    const double room = g.trim.bottom() - g.mm(12) - (g.trim.top() + g.hang + g.mm(12));
+    const double groupTop
+        = g.trim.top() + g.hang + g.mm(12) + std::max(0.0, (room - size.height() - gap - textH) * 0.42);
     if (!picture.picture.isNull()) {
-        // The photo whole, as large as the frame allows, centred in it.
-        const QSizeF size = QSizeF(picture.picture.size()).scaled(frame.size(), Qt::KeepAspectRatio);
         PhotoPlacement photo;
         photo.picture = picture.picture;
-        photo.target = QRectF(
-            QPointF(frame.center().x() - size.width() / 2, frame.center().y() - size.height() / 2), size);
+        photo.target = QRectF(QPointF(frame.center().x() - size.width() / 2, groupTop), size);
         page.photos.push_back(photo);
     }
     addHangingBand(page, g);
 
     const double centre = g.trim.center().x();
-    const double below = frame.bottom() + g.mm(g.portrait ? 14 : 8);
-    const QRectF yearInk = ts.place(QString::number(year), g.pt(g.portrait ? 92 : 64), true, kInk,
-        TextRole::Title, centre, below, HAlign::Centre, VAlign::InkTop);
+    const double below = groupTop + size.height() + gap;
+    const QRectF yearInk = ts.place(QString::number(year), yearSize, true, kInk, TextRole::Title, centre,
+        below, HAlign::Centre, VAlign::InkTop);
     double y = yearInk.bottom() + g.mm(6);
     const std::string era = yearEraText(year);
     if (!era.empty()) {

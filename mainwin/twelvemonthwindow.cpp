@@ -2,6 +2,9 @@
 
 #include "calendardocument.h"
 #include "clock.h"
+#include "eventfilelocation.h"
+#include "eventsdialog.h"
+#include "eventstore.h"
 #include "japanesefont.h"
 #include "mainwindow.h"
 #include "messagesink.h"
@@ -191,7 +194,21 @@ TwelveMonthPlan TwelveMonthWindow::plan() const
     plan.bleedMm = bleedBox->value();
     plan.hanging = hangingBox->isChecked();
     plan.crops = m_crops;
+    plan.notes = EventsDialog::noteGroups(m_services.settings);
     return plan;
+}
+
+const EventCalendar *TwelveMonthWindow::events(const TwelveMonthPlan &plan)
+{
+    if (!plan.notes.events)
+        return nullptr;
+    if (!m_events) {
+        m_events = std::make_unique<EventStore>(eventsFilePath());
+        std::string problem;
+        if (!eventsFileExists(m_events->path()) || !m_events->load(problem))
+            m_events->calendar() = EventCalendar();
+    }
+    return &m_events->calendar();
 }
 
 QSize TwelveMonthWindow::pictureSize(const QString &path)
@@ -239,7 +256,7 @@ void TwelveMonthWindow::refreshPage()
     WallNotes notes;
     const QImage picture = path.isEmpty() ? QImage() : previewPicture(path);
     PageLayout layout = layoutWallMonth(wallSheetOf(p), options, m.year, m.month,
-        {picture, m_crops[static_cast<std::size_t>(page)]}, wallNotesOf(p, m.year, m.month, notes),
+        {picture, m_crops[static_cast<std::size_t>(page)]}, wallNotesOf(p, m.year, m.month, notes, events(p)),
         wallTextMeasure(options.family));
     pagePreview->setPage(
         std::move(layout), picture.isNull() ? -1 : 0, m_crops[static_cast<std::size_t>(page)]);
@@ -390,6 +407,7 @@ bool TwelveMonthWindow::runJob(PrinterSurface &printer)
     PicturePrefetch prefetch(m_services.decoder, paths, QSize(kPageSide, kPageSide));
     TwelveMonthCommand command(printer, p);
     command.setSources(sourceOf);
+    command.setEvents(events(p));
     return command.run([&prefetch](int source) { return prefetch.take(source); });
 }
 

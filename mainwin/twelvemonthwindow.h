@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -23,6 +24,8 @@ namespace solnea {
 
 struct MainWindowServices;
 struct TwelveMonthPlan;
+class EventCalendar;
+class EventStore;
 class WallPagePreview;
 
 // The twelve-month calendar: a picture for each month, given by clicking pictures in the main
@@ -90,6 +93,8 @@ private:
     void refreshPage();
     QImage previewPicture(const QString &path);
     QSize pictureSize(const QString &path);
+    // The user's events when the notes show them, read once; null without a file.
+    const EventCalendar *events(const TwelveMonthPlan &plan);
     // False after telling the user which months still need a picture.
     bool readyToPrint();
     bool runJob(class PrinterSurface &printer);
@@ -103,6 +108,7 @@ private:
     QHash<QString, QImage> m_previewPictures; // decoded at the preview's size, a few at a time
     QHash<QString, QSize> m_pictureSizes;
     QString m_documentPath;
+    std::unique_ptr<EventStore> m_events;
 };
 
 } // namespace solnea

@@ -117,7 +117,8 @@ bool AtomicFile::open()
             return fail(EISDIR);
     }
 
-    struct stat existing {};
+    struct stat existing {
+    };
     const bool exists = ::fstatat(at, m_target.constData(), &existing, 0) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         return fail(EISDIR);
@@ -138,7 +139,8 @@ bool AtomicFile::open()
     const QByteArray prefix = (m_folder >= 0 ? QByteArray() : folder + '/') + '.' + base + ".solnea-";
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         m_temporary = prefix + randomPart();
-        m_fd = ::openat(at, m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        m_fd = ::openat(
+            at, m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (m_fd < 0 && errno != EEXIST) {
             m_temporary.clear();
             return fail(errno);
@@ -212,7 +214,9 @@ bool AtomicFile::commit()
         return true;
     }
     const qsizetype slash = m_target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : m_target.left(slash);
+    const QByteArray folder = slash < 0 ? QByteArray(".")
+        : slash == 0                    ? QByteArray("/")
+                                        : m_target.left(slash);
     const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
         ::fsync(folderFd);

@@ -36,7 +36,8 @@ QString home()
     std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
     passwd entry {};
     passwd *found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found
+        || !found->pw_dir)
         return QString();
     const QString folder = absoluteOrEmpty(QByteArray(found->pw_dir));
     // "/nonexistent" and the like: an account that has no home.

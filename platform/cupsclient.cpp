@@ -3,9 +3,9 @@
 #include <cups/cups.h>
 
 #include <QDeadlineTimer>
+#include <QSizeF>
 #include <QStringList>
 #include <QThread>
-#include <QSizeF>
 
 #include <algorithm>
 #include <memory>
@@ -67,7 +67,8 @@ void collectReasons(ipp_t *response, const char *name, QStringList *reasons)
         if (reason.isEmpty() || reason == QLatin1String("none") || reason.endsWith(QLatin1String("-report"))
             || reason == QLatin1String("job-printing") || reason == QLatin1String("job-incoming")
             || reason == QLatin1String("job-queued") || reason == QLatin1String("processing-to-stop-point")
-            || reason == QLatin1String("job-completed-successfully") || reason == QLatin1String("cups-waiting-for-job-completed"))
+            || reason == QLatin1String("job-completed-successfully")
+            || reason == QLatin1String("cups-waiting-for-job-completed"))
             continue;
         if (!reasons->contains(reason))
             reasons->append(reason);
@@ -78,9 +79,12 @@ QueueState askState(http_t *http, const QByteArray &queue, int jobId)
 {
     QueueState state;
     ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).constData());
-    static const char *const printerWanted[] = {"printer-state", "printer-state-reasons", "printer-state-message"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, printerWanted);
+    ippAddString(
+        request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).constData());
+    static const char *const printerWanted[]
+        = {"printer-state", "printer-state-reasons", "printer-state-message"};
+    ippAddStrings(
+        request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, printerWanted);
     ipp_t *printer = cupsDoRequest(http, request, "/");
     if (!printer || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
         ippDelete(printer);
@@ -94,7 +98,8 @@ QueueState askState(http_t *http, const QByteArray &queue, int jobId)
     ippDelete(printer);
 
     request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).constData());
+    ippAddString(
+        request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).constData());
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
     static const char *const jobWanted[] = {"job-state", "job-state-reasons"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, jobWanted);
@@ -246,9 +251,11 @@ JobOutcome CupsClient::printPdf(const QString &queue, const QByteArray &pdf, con
 
     // Taken; whether it prints is the queue's to say. A paused queue, a stopped one or one whose
     // device is missing keeps the job: that is no success, and the queue's reasons say why.
-    QDeadlineTimer watch(std::min(watchLimit, std::chrono::milliseconds(qMax<qint64>(0, deadline.remainingTime()))));
+    QDeadlineTimer watch(
+        std::min(watchLimit, std::chrono::milliseconds(qMax<qint64>(0, deadline.remainingTime()))));
     QueueState state = askState(http.get(), name, outcome.jobId);
-    while (state.known && !isOver(state) && !isHeld(state) && state.message.isEmpty() && !watch.hasExpired()) {
+    while (
+        state.known && !isOver(state) && !isHeld(state) && state.message.isEmpty() && !watch.hasExpired()) {
         QThread::msleep(50); // the server has no way to be waited on over IPP without subscriptions
         state = askState(http.get(), name, outcome.jobId);
     }

@@ -210,7 +210,7 @@ std::optional<Entry> currentEntry(
     return entry;
 }
 
-// The PNG of an entry, written quickly: no filtering (photos' thumbnails gain little from it),
+// The PNG of an entry, written quickly: one filter (Sub) instead of libpng's trial of all five,
 // zlib at kCompressionLevel, the texts uncompressed as other thumbnailers write them.
 QByteArray encodePng(const QImage &source, const QList<std::pair<QByteArray, QByteArray>> &texts)
 {
@@ -235,7 +235,7 @@ QByteArray encodePng(const QImage &source, const QList<std::pair<QByteArray, QBy
         },
         nullptr);
     png_set_compression_level(png, FreedesktopThumbnailCache::kCompressionLevel);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8,
         alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
         PNG_FILTER_TYPE_BASE);

@@ -55,7 +55,8 @@ void installOnce()
         for (size_t i = 0; i < sizeof kCaught / sizeof kCaught[0]; ++i) {
             if (::sigaction(kCaught[i], nullptr, &g_before[i]) != 0 || g_before[i].sa_handler == SIG_IGN)
                 continue; // ignored on purpose (nohup): stays so
-            struct sigaction action {};
+            struct sigaction action {
+            };
             action.sa_handler = removeAll;
             sigemptyset(&action.sa_mask);
             action.sa_flags = SA_RESETHAND;
@@ -97,7 +98,8 @@ bool isTemporaryName(const QByteArray &name)
 
 int sweep(const QByteArray &folder, std::chrono::seconds maxAge)
 {
-    const int folderFd = ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folderFd
+        = ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0)
         return 0;
     const int removed = sweep(folderFd, maxAge);
@@ -121,7 +123,8 @@ int sweep(int folder, std::chrono::seconds maxAge)
         const QByteArray name(entry->d_name);
         if (!isTemporaryName(name))
             continue;
-        struct stat info {};
+        struct stat info {
+        };
         if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
             || info.st_uid != ::geteuid() || info.st_mtime >= before)
             continue;

@@ -41,6 +41,8 @@ public:
     virtual void newPage() = 0;
     // The document goes to the printer (or the file); throws when it is refused.
     virtual void endDocument() = 0;
+    // The document is dropped: nothing of it goes to the printer.
+    virtual void cancel() = 0;
 };
 
 // Where print jobs go: the system's default printer, or a PDF file.

@@ -98,6 +98,13 @@ void QtPrinterSurface::endDocument()
         throw PrinterFailure(outcome.words().toStdString());
 }
 
+void QtPrinterSurface::cancel()
+{
+    m_ended = true;
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
 void QtPrinterSurface::newPage()
 {
     painter(); // a document that could not start has no next page either
@@ -121,7 +128,8 @@ std::unique_ptr<PrinterSurface> SystemPrinters::open(QString *problem)
         silent.state = JobOutcome::State::NotAnswering;
         *problem = notAnswering
             ? silent.words()
-            : QStringLiteral("プリンターが設定されていません。既定のプリンターを設定してから印刷してください。");
+            : QStringLiteral(
+                "プリンターが設定されていません。既定のプリンターを設定してから印刷してください。");
         return nullptr;
     }
     return std::make_unique<QtPrinterSurface>(*queue, m_limits.job);

@@ -30,6 +30,7 @@ public:
     QPainter &painter() override;
     void newPage() override;
     void endDocument() override;
+    void cancel() override;
     // What CUPS made of the job endDocument sent; none for a PDF file or before that.
     const std::optional<JobOutcome> &jobOutcome() const { return m_outcome; }
 

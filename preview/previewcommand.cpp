@@ -10,8 +10,6 @@
 
 #include <QImage>
 
-#include <utility>
-
 namespace solnea {
 
 bool calendarFits(CalendarKind kind, std::int32_t year, std::int32_t month)
@@ -48,7 +46,7 @@ bool PreviewCommand::prepare(CalendarKind kind, std::int32_t year, std::int32_t 
     input.area = QSize(form.innerWidth(), form.innerHeight());
     input.orientation = orientation;
     input.screen = screen;
-    input.picture = m_stillReading ? std::exchange(m_stillReading, nullptr)() : holder.picture();
+    input.picture = holder.picture();
     input.devicePixelRatio = form.devicePixelRatioF();
     if (auto page = layoutPreviewPage(input, m_table))
         form.setPage(std::move(*page));

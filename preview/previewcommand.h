@@ -4,9 +4,6 @@
 #include "monthtable.h"
 
 #include <cstdint>
-#include <functional>
-
-class QImage;
 
 namespace solnea {
 
@@ -31,9 +28,6 @@ public:
     bool prepare(CalendarKind kind, std::int32_t year, std::int32_t month);
     // The look of the calendars prepare draws; the classic one until set.
     void setLook(const CalendarLook &look) { m_look = look; }
-    // For a picture still being read when prepare starts: the window's shape needs only the
-    // picture's size (in the holder), and the picture is taken from here, once, for the page.
-    void setPictureStillReading(std::function<QImage()> take) { m_stillReading = std::move(take); }
 
 private:
     PreviewWindowSlot &m_preview;
@@ -41,7 +35,6 @@ private:
     ProgramState &m_state;
     MonthTable &m_table;
     CalendarLook m_look;
-    std::function<QImage()> m_stillReading;
 };
 
 } // namespace solnea

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <cmath>
 #include <utility>
@@ -113,6 +114,8 @@ std::optional<CalendarDocument> CalendarDocument::read(const QString &path, QStr
     plan.weekStart = root.value(QLatin1String("weekStart")).toString() == QLatin1String("monday")
         ? WeekStart::Monday
         : WeekStart::Sunday;
+    plan.notes = parseNoteGroups(root.value(QLatin1String("notes")).toString().toStdString())
+                     .value_or(NoteGroups {false, false, true});
     const QString overview = root.value(QLatin1String("overview")).toString();
     plan.overview = overview == QLatin1String("first") ? OverviewPlace::First
         : overview == QLatin1String("none")            ? OverviewPlace::None
@@ -154,6 +157,15 @@ bool CalendarDocument::write(const QString &path, QString *problem) const
     root.insert(QLatin1String("weekStart"),
         plan.weekStart == WeekStart::Monday ? QStringLiteral("monday") : QStringLiteral("sunday"));
     root.insert(QLatin1String("overview"), overviewName(plan.overview));
+    QStringList notes;
+    if (plan.notes.zassetsu)
+        notes << QStringLiteral("zassetsu");
+    if (plan.notes.gyoji)
+        notes << QStringLiteral("gyoji");
+    if (plan.notes.events)
+        notes << QStringLiteral("events");
+    root.insert(
+        QLatin1String("notes"), notes.isEmpty() ? QStringLiteral("none") : notes.join(QLatin1Char(',')));
     QJsonArray months;
     for (std::size_t i = 0; i < 12; ++i) {
         QJsonObject month;

@@ -1,6 +1,7 @@
 #include "twelvemonthcommand.h"
 
 #include "calendar.h"
+#include "eventnotes.h"
 #include "japanesefont.h"
 #include "koyomi.h"
 #include "pagelayout.h"
@@ -52,23 +53,38 @@ double monthPicturePpi(const TwelveMonthPlan &plan, int i, QSize picture)
     return ppi;
 }
 
-const WallNotes *wallNotesOf(
-    const TwelveMonthPlan &plan, std::int32_t year, std::int32_t month, WallNotes &room)
+const WallNotes *wallNotesOf(const TwelveMonthPlan &plan, std::int32_t year, std::int32_t month,
+    WallNotes &room, const EventCalendar *events)
 {
-    if (!plan.look.koyomi)
+    const NoteGroups groups {plan.notes.zassetsu, plan.notes.gyoji, plan.notes.events && events};
+    if (!plan.look.koyomi && !groups.any())
         return nullptr;
     room = WallNotes {};
     KoyomiMonth days;
-    if (koyomiOfMonth(year, month, days) == KoyomiStatus::OutOfRange)
-        return &room;
-    for (std::int32_t d = 1; d <= days.dayCount; ++d) {
-        const KoyomiDay &day = days.days[static_cast<std::size_t>(d)];
-        WallDayNote &note = room[static_cast<std::size_t>(d)];
-        note.rokuyo = fromUtf8(rokuyoName(day.rokuyo));
-        if (day.term)
-            note.term = fromUtf8(solarTermName(*day.term));
-        if (day.lunar.day == 1)
-            note.lunar = QStringLiteral("旧") + QString::fromStdString(lunarDateText(day.lunar));
+    const bool hasKoyomi = koyomiOfMonth(year, month, days) != KoyomiStatus::OutOfRange;
+    if (plan.look.koyomi && hasKoyomi) {
+        for (std::int32_t d = 1; d <= days.dayCount; ++d) {
+            const KoyomiDay &day = days.days[static_cast<std::size_t>(d)];
+            WallDayNote &note = room[static_cast<std::size_t>(d)];
+            note.rokuyo = fromUtf8(rokuyoName(day.rokuyo));
+            if (day.term)
+                note.term = fromUtf8(solarTermName(*day.term));
+            if (day.lunar.day == 1)
+                note.lunar = QStringLiteral("旧") + QString::fromStdString(lunarDateText(day.lunar));
+        }
+    }
+    if (groups.any()) {
+        MonthNotes notes = notesOfMonth(year, month, groups, nullptr, hasKoyomi ? &days : nullptr);
+        if (groups.events)
+            addEventNotes(*events, std::span(&notes, 1));
+        for (std::int32_t d = 1; d <= notes.dayCount; ++d) {
+            const DayNotes &day = notes.days[static_cast<std::size_t>(d)];
+            // The user's own first: they matter most and get the nearest place.
+            for (const std::vector<std::string> *names : {&day.events, &day.zassetsu, &day.gyoji}) {
+                for (const std::string &name : *names)
+                    room[static_cast<std::size_t>(d)].extras << QString::fromStdString(name);
+            }
+        }
     }
     return &room;
 }
@@ -164,7 +180,7 @@ bool TwelveMonthCommand::runWall(const PictureSource &pictureOf)
             WallNotes room;
             layout = layoutWallMonth(sheet, options, m.year, m.month,
                 {picture, m_plan.crops[static_cast<std::size_t>(ref.month)]},
-                wallNotesOf(m_plan, m.year, m.month, room), measure);
+                wallNotesOf(m_plan, m.year, m.month, room, m_events), measure);
             if (source >= 0 && lastUse[static_cast<std::size_t>(source)] == ref.month)
                 ready.erase(source);
         } else if (ref.kind == WallPageRef::Cover) {
@@ -187,12 +203,21 @@ bool TwelveMonthCommand::runWall(const PictureSource &pictureOf)
             break;
         }
     }
+    return finish(complete);
+}
+
+bool TwelveMonthCommand::finish(bool complete)
+{
+    if (!complete) {
+        m_printer.cancel(); // part of a calendar is no calendar: none of it goes to the printer
+        return false;
+    }
     try {
         m_printer.endDocument();
+        return true;
     } catch (const PrinterFailure &) {
         return false;
     }
-    return complete;
 }
 
 bool TwelveMonthCommand::run(const PictureSource &pictureOf)
@@ -236,12 +261,7 @@ bool TwelveMonthCommand::run(const PictureSource &pictureOf)
         const PlannedMonth m = plannedMonth(m_plan, i);
         page(picture, CalendarKind::Month, m.year, m.month);
     }
-    try {
-        m_printer.endDocument();
-    } catch (const PrinterFailure &) {
-        return false;
-    }
-    return complete;
+    return finish(complete);
 }
 
 } // namespace solnea

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendarstyle.h"
+#include "daynotes.h"
 #include "walllayout.h"
 
 #include <QImage>
@@ -15,6 +16,7 @@
 
 namespace solnea {
 
+class EventCalendar;
 class PrinterSurface;
 
 // Where the wall calendar's twelve-month overview goes.
@@ -33,6 +35,7 @@ struct TwelveMonthPlan {
     bool hanging = false;
     WeekStart weekStart = WeekStart::Sunday;
     OverviewPlace overview = OverviewPlace::Last;
+    NoteGroups notes {false, false, true}; // in the wall look's cells: the user's events, as cal
     std::array<QPointF, 12> crops = filledCrops(); // where each month's frame sits in its picture
 
     static constexpr std::array<QPointF, 12> filledCrops()
@@ -68,9 +71,10 @@ double monthPicturePpi(const TwelveMonthPlan &plan, int i, QSize picture);
 inline constexpr double kLowPrintPpi = 150;
 inline constexpr double kMaxPrintPpi = 300;
 
-// The day notes of a month in the wall look: 六曜, 節気 and 旧暦 with --koyomi; null without.
-const WallNotes *wallNotesOf(
-    const TwelveMonthPlan &plan, std::int32_t year, std::int32_t month, WallNotes &room);
+// The day notes of a month in the wall look: 六曜, 節気 and 旧暦 with --koyomi, 雑節 and 行事 as
+// the plan's notes say, and the user's events when given; null with none of them.
+const WallNotes *wallNotesOf(const TwelveMonthPlan &plan, std::int32_t year, std::int32_t month,
+    WallNotes &room, const EventCalendar *events = nullptr);
 
 // The pages of the wall look in print order: the cover, the overview first or last, the months.
 struct WallPageRef {
@@ -93,16 +97,21 @@ public:
     // Wall look: month i shows source sourceOf[i] (-1: none, an empty frame); pictureOf is then
     // asked for each source index once, in order. By default each month has its own.
     void setSources(const std::array<int, 12> &sourceOf) { m_sourceOf = sourceOf; }
+    // The user's events for the wall look's cells (the plan's notes must name them); not owned.
+    void setEvents(const EventCalendar *events) { m_events = events; }
 
     // False, after what was drawn, when a picture is missing or the printer did not take the job.
     bool run(const PictureSource &pictureOf);
 
 private:
     bool runWall(const PictureSource &pictureOf);
+    // Ends the document when every page was drawn, else drops it.
+    bool finish(bool complete);
 
     PrinterSurface &m_printer;
     TwelveMonthPlan m_plan;
     std::array<int, 12> m_sourceOf {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    const EventCalendar *m_events = nullptr;
 };
 
 } // namespace solnea

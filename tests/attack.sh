@@ -17,6 +17,12 @@ photo=$build/app/sample-landscape.jpg
 root=$(mktemp -d /tmp/solnea-attack-XXXXXX)
 chmod 0755 "$root"
 trap 'rm -rf "$root"' EXIT
+# A copy of the program of its own: temp.bmp beside a program the user owns is right, and must
+# not land in the build folder, where it would be one more picture in the window's grid.
+mkdir "$root/app"
+cp -a "$build/app/solnea" "$build/app"/*.so "$root/app/"
+[[ -d $build/app/plugins ]] && cp -a "$build/app/plugins" "$root/app/"
+solnea=$root/app/solnea
 crashes=0 hangs=0 falseSuccess=0 losses=0 strays=0 cases=0
 failures=()
 
@@ -58,13 +64,14 @@ said() { grep -q -- "$1" "$box/stderr" || note "$name: does not say '$1': $(head
 # the working folder, no temporaries left anywhere. (Other programs on the machine may write
 # elsewhere meanwhile, /tmp included; those places are not looked at.)
 realHome=$(getent passwd "$(id -u)" | cut -d: -f6)
-watched=(/ /usr/bin "$build/app" "$realHome" "$realHome/.config/solnea" "$realHome/.local/share/solnea")
+watched=(/ /usr/bin "$build/app" "$root/app" "$realHome" "$realHome/.config/solnea" "$realHome/.local/share/solnea")
 clean() {
     local stray
-    # temp.bmp beside a build the user owns is the program's own; for another user it is not.
-    local own=$build/app/temp.bmp
+    # temp.bmp beside a copy the user owns is the program's own; for another user it is not.
+    local own=$root/app/temp.bmp
     [[ ${asOther:-0} -eq 1 ]] && own=/nothing
-    stray=$(find "${watched[@]}" -maxdepth 1 -newer "$box/.start" ! -type d 2>/dev/null | grep -v -e "^$root" -e "^$own\$" | head -5)
+    stray=$(find "${watched[@]}" -maxdepth 1 -newer "$box/.start" ! -type d 2>/dev/null \
+        | grep -v -e "^$root/[^a]" -e "^$own\$" | head -5)
     stray+=$(find / "$realHome" -maxdepth 1 -newer "$box/.start" -name '*solnea*' 2>/dev/null | head -5)
     [[ -z $stray ]] || { strays=$((strays + 1)); note "$name: wrote outside the sandbox: $stray"; }
     if [[ -n $(ls -A "$box/cwd") ]]; then strays=$((strays + 1)); note "$name: wrote into the working folder: $(ls -A "$box/cwd")"; fi

@@ -41,7 +41,8 @@ bool WallpaperFileLocation::programFolderIsOurs(const QString &folder) const
         if (p == QLatin1String("/") || clean == p || clean.startsWith(p + u'/'))
             return false;
     }
-    struct stat info {};
+    struct stat info {
+    };
     return ::stat(encodeFileName(folder).constData(), &info) == 0 && info.st_uid == ::geteuid()
         && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
@@ -43,11 +44,12 @@ QProcessEnvironment cleanEnvironment(const QTemporaryDir &home, const std::map<Q
     return env;
 }
 
-ProgramResult runSolnea(const QStringList &args, const QProcessEnvironment &env)
+ProgramResult runSolnea(const QStringList &args, const QProcessEnvironment &env,
+    const QString &program = QStringLiteral(SOLNEA_EXECUTABLE))
 {
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(SOLNEA_EXECUTABLE), args);
+    p.start(program, args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : 128,
         QString::fromUtf8(p.readAllStandardError())};
@@ -166,8 +168,9 @@ TEST(PlatformChoice, OnlyAPluginThatExistsAndAnswers)
         EXPECT_EQ(choice.platforms, c.platforms) << c.name;
         EXPECT_EQ(!choice.problem.isEmpty(), c.problem) << c.name;
         EXPECT_EQ(!choice.note.isEmpty(), c.note) << c.name;
-        if (c.problem)
+        if (c.problem) {
             EXPECT_TRUE(choice.problem.startsWith("solnea: ")) << c.name;
+        }
     }
 }
 
@@ -290,22 +293,19 @@ TEST(Wayland, NoFalseSuccessForTheWallpaper)
         fake.close();
         fake.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+    // A copy of the program, so that the capture it may write beside itself stays in this test's folder.
+    for (const QString &file :
+        {QStringLiteral(SOLNEA_EXECUTABLE), QStringLiteral(SOLNEA_SAMPLE_FOLDER "/solnea-qt.so")})
+        ASSERT_TRUE(QFile::copy(file, bin + u'/' + QFileInfo(file).fileName()));
+    QFile::setPermissions(
+        bin + "/solnea", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     auto extra = weston.session();
     extra["DISPLAY"] = ":97"; // XWayland's, as a Wayland session has it
     extra["PATH"] = bin + ":/usr/bin:/bin";
     extra["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + home.filePath("no-bus");
-    // A copy of the program in a folder of its own: its temp.bmp never lands in the build.
-    const QString program = home.filePath("program");
-    QDir().mkpath(program);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(SOLNEA_EXECUTABLE), program + "/solnea"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(SOLNEA_SAMPLE_FOLDER "/solnea-qt.so"), program + "/solnea-qt.so"));
-    QFile::setPermissions(
-        program + "/solnea", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcess p;
-    p.setProcessEnvironment(cleanEnvironment(home, extra));
-    p.start(
-        program + "/solnea", {"wallpaper", "--layout", "month", "--year", "2026", "--month", "5", kPicture});
-    p.waitForFinished(60000);
-    EXPECT_EQ(p.exitCode(), 1) << p.readAllStandardError().toStdString();
+    const ProgramResult r
+        = runSolnea({"wallpaper", "--layout", "month", "--year", "2026", "--month", "5", kPicture},
+            cleanEnvironment(home, extra), bin + "/solnea");
+    EXPECT_EQ(r.code, 1) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(marker)) << "an X11 root-window tool ran under Wayland";
 }

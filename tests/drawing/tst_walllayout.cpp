@@ -161,6 +161,7 @@ private slots:
         QFETCH(int, weekStart);
         WallOptions options;
         options.family = m_family;
+        options.era = true; // the longest titles: 1989年（昭和64年・平成元年）
         options.weekStart = WeekStart(weekStart);
         for (const auto &[year, month] : {std::pair {2026, 5}, std::pair {2026, 1}, std::pair {1989, 1}}) {
             const WallNotes notes = fullNotes(year, month);
@@ -295,6 +296,8 @@ private slots:
         const QStringList may2019 = textsOf(2019, 5);
         QVERIFY(may2019.contains(QStringLiteral("2019年（令和元年）")));
         QVERIFY(may2019.contains(QStringLiteral("令和元年")));
+        QVERIFY(may2019.contains(QStringLiteral("4月（平成31年）"))); // the days before the change
+        QVERIFY(!may2019.contains(QStringLiteral("6月（令和元年）")));
         QVERIFY(textsOf(2019, 4).contains(QStringLiteral("2019年（平成31年）")));
     }
 

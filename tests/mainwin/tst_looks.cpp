@@ -275,7 +275,8 @@ private slots:
         h.settle();
         TwelveMonthWindow &w = h.form.twelveMonthWindow();
         w.show();
-        w.styleBox->setCurrentIndex(w.styleBox->findData(int(CalendarStyle::Classic))); // wall previews inline
+        w.styleBox->setCurrentIndex(
+            w.styleBox->findData(int(CalendarStyle::Classic))); // wall previews inline
         h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User); // month 1 gets the bands
         h.settle();
         h.form.chooseThumbnail(1, MainWindow::ClickOrigin::User);

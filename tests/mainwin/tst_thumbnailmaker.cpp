@@ -70,6 +70,22 @@ private slots:
         QCOMPARE(cache.find(bad, QFileInfo(bad).lastModified().toSecsSinceEpoch(), 50, &entry),
             ThumbnailCache::Lookup::Unreadable);
     }
+
+    // A list dropped while its thumbnails are made: what was cut short is neither shown nor
+    // remembered as unreadable.
+    void cancelledFilesAreNotRemembered()
+    {
+        QTemporaryDir dir;
+        const QString good = dir.filePath("good.jpg");
+        QVERIFY(picturegen::photoLike(800, 600, 2).save(good));
+        const QtPictureDecoder decoder;
+        MemoryThumbnailCache cache;
+        const std::atomic<bool> cancelled = true;
+        QVERIFY(ThumbnailMaker(decoder, cache).make(good, QSize(50, 50), &cancelled).isNull());
+        QCOMPARE(cache.stored(), 0);
+        QCOMPARE(ThumbnailMaker(decoder, cache).make(good, QSize(50, 50)).size(), QSize(50, 37));
+        QCOMPARE(cache.stored(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstThumbnailMaker)

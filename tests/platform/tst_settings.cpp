@@ -138,9 +138,9 @@ private slots:
         writeFile(path,
             "# ソルネアの設定\n\n[Calendar]\nEra=yes\nKoyomi=no\nStyle=legible\n\n[" + earlierSection
                 + "]\nTileWallpaper=0\n"
-            "Wallpaper=/home/u/壁紙, 2026/temp.bmp\nWallpaperStyle=0\n\n"
-            "[Wallpaper]\nLayout=year\nPicture=/home/u/写真/a.jpg\n\n"
-            "[Window]\nFolder=/home/u/写真\\\\old\nLayout=month\n");
+                  "Wallpaper=/home/u/壁紙, 2026/temp.bmp\nWallpaperStyle=0\n\n"
+                  "[Wallpaper]\nLayout=year\nPicture=/home/u/写真/a.jpg\n\n"
+                  "[Window]\nFolder=/home/u/写真\\\\old\nLayout=month\n");
         Settings settings(path);
         QCOMPARE(int(settings.start()), int(Settings::Start::Loaded));
         QVERIFY(settings.era());
@@ -179,8 +179,7 @@ private slots:
         QVERIFY(saved);
         QCOMPARE(fileBytes(elsewhere), QByteArray("keep"));
         QVERIFY(!QFileInfo(path).isSymLink());
-        QCOMPARE(QFileInfo(path).permissions() & 0x0777,
-            QFileDevice::ReadUser | QFileDevice::WriteUser);
+        QCOMPARE(QFileInfo(path).permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser);
     }
 
     void baseFolders_data()
@@ -188,12 +187,13 @@ private slots:
         QTest::addColumn<QByteArray>("home");
         QTest::addColumn<QByteArray>("config");
         QTest::addColumn<QString>("expected"); // "HOME" and "PASSWD" stand for those folders
-        QTest::newRow("XDG_CONFIG_HOME") << QByteArray("HOME") << QByteArray("/cfg") << "/cfg/solnea/settings.ini";
-        QTest::newRow("relative XDG_CONFIG_HOME") << QByteArray("HOME") << QByteArray("cfg")
-                                                  << "HOME/.config/solnea/settings.ini";
+        QTest::newRow("XDG_CONFIG_HOME")
+            << QByteArray("HOME") << QByteArray("/cfg") << "/cfg/solnea/settings.ini";
+        QTest::newRow("relative XDG_CONFIG_HOME")
+            << QByteArray("HOME") << QByteArray("cfg") << "HOME/.config/solnea/settings.ini";
         QTest::newRow("no HOME") << QByteArray() << QByteArray() << "PASSWD/.config/solnea/settings.ini";
-        QTest::newRow("relative HOME") << QByteArray("here") << QByteArray()
-                                       << "PASSWD/.config/solnea/settings.ini";
+        QTest::newRow("relative HOME")
+            << QByteArray("here") << QByteArray() << "PASSWD/.config/solnea/settings.ini";
     }
 
     void baseFolders()

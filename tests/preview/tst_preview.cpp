@@ -258,6 +258,25 @@ private slots:
         QVERIFY(textOf(page, "31"));
     }
 
+    // What the window paints is the page drawn once: a repaint only copies it.
+    void windowPaintsItsPage()
+    {
+        Setup s(QSize(800, 600));
+        PreviewCommand command(s.preview, s.screen, s.state, s.table);
+        QVERIFY(command.prepare(CalendarKind::Month, 2012, 1));
+        PreviewWindow &f = s.form();
+        const QRect inner(0, f.height() - f.innerHeight(), f.innerWidth(), f.innerHeight());
+        const QImage shown = f.renderInnerArea();
+        QCOMPARE(f.grab(inner).toImage().convertToFormat(QImage::Format_RGB32), shown);
+        QCOMPARE(f.grab(inner).toImage().convertToFormat(QImage::Format_RGB32), shown);
+        QCOMPARE(f.renderInnerArea().constBits(), shown.constBits()); // kept, not drawn again
+        // A new page is drawn anew.
+        PageLayout page = f.page();
+        page.rings.push_back({QPointF(50, 50), 30, 1, Qt::blue, false, false});
+        f.setPage(page);
+        QCOMPARE(f.grab(inner).toImage().pixelColor(20, 50), QColor(Qt::blue));
+    }
+
     void februaryHidesItsLastElements()
     {
         Setup s(QSize(800, 600));

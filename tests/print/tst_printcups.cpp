@@ -124,7 +124,8 @@ private slots:
         // device names the test printer's, so cups-pdf writes where that one does.
         const QString queue = QStringLiteral("solnea-pages-%1").arg(QCoreApplication::applicationPid());
         if (QProcess::execute("lpadmin",
-                {"-p", queue, "-E", "-v", "cups-pdf:/" + kQueue, "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
+                {"-p", queue, "-E", "-v", "cups-pdf:/" + kQueue, "-P",
+                    "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
             != 0)
             QSKIP("no queue can be added to the test printer's CUPS (run as root)");
         const auto removeQueue = qScopeGuard([&queue] { QProcess::execute("lpadmin", {"-x", queue}); });
@@ -149,7 +150,8 @@ private slots:
         const QList<int> jobs = jobsOf(queue);
         QCOMPARE(jobs.size(), 1);
         QString pdf;
-        QTRY_VERIFY2_WITH_TIMEOUT(!(pdf = pdfOfJob(jobs.first())).isEmpty(), "no PDF from cups-pdf within a minute", 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            !(pdf = pdfOfJob(jobs.first())).isEmpty(), "no PDF from cups-pdf within a minute", 60000);
         QTRY_VERIFY2_WITH_TIMEOUT(isWholePdf(pdf), "cups-pdf did not finish the PDF", 10000);
 
         QProcess info;

@@ -147,7 +147,8 @@ private slots:
             environment("PRINTER", queue));
         QCOMPARE(r.exitCode, 1);
         QVERIFY(!r.out.contains(QStringLiteral("印刷しました")));
-        QVERIFY2(r.err.contains(QStringLiteral("送りましたが")) && r.err.contains(QStringLiteral("待っています")),
+        QVERIFY2(
+            r.err.contains(QStringLiteral("送りましたが")) && r.err.contains(QStringLiteral("待っています")),
             qPrintable(r.err));
         QVERIFY2(!r.err.contains(kRefused), qPrintable(r.err));
         QVERIFY2(r.err.contains(reason), qPrintable(r.err));
@@ -181,7 +182,8 @@ private slots:
         QVERIFY(buttonOffMeanwhile);
         QVERIFY(w.form.printButton->isEnabled()); // ready for the next press
         QCOMPARE(w.messages.messages.size(), 1);
-        QVERIFY2(w.messages.messages[0].text.contains(kNotAnswering), qPrintable(w.messages.messages[0].text));
+        QVERIFY2(
+            w.messages.messages[0].text.contains(kNotAnswering), qPrintable(w.messages.messages[0].text));
     }
 
     // The server answers the look-up, then falls silent before the job: the job gives up at its

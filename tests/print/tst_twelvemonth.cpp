@@ -177,6 +177,8 @@ private slots:
         });
         QVERIFY(!done);
         QCOMPARE(printer.newPages, 4);
+        QVERIFY(printer.cancelled); // nothing of it printed
+        QCOMPARE(printer.pagesEnded, 0);
     }
 
     void badWordsPrintNothing_data()

@@ -220,6 +220,26 @@ private slots:
         }
     }
 
+    // 雑節 and 行事 in their cells when the notes name them, and not otherwise.
+    void notesNameTheDays()
+    {
+        const QString with = path("notes.pdf");
+        QCOMPARE(runPrint({"--layout", "twelve", "--year", "2026", "--start-month", "7", "--notes",
+                              "zassetsu,gyoji", path("medium.jpg"), "--pdf", with})
+                     .code,
+            0);
+        const QString july = tool(QStringLiteral("pdftotext"), {"-f", "1", "-l", "1", with, "-"});
+        QVERIFY2(july.contains(QStringLiteral("土用の丑の日")) && july.contains(QStringLiteral("七夕")),
+            qPrintable(july));
+        const QString without = path("no-notes.pdf");
+        QCOMPARE(runPrint({"--layout", "twelve", "--year", "2026", "--start-month", "7", path("medium.jpg"),
+                              "--pdf", without})
+                     .code,
+            0);
+        QVERIFY(!tool(QStringLiteral("pdftotext"), {"-f", "1", "-l", "1", without, "-"})
+                     .contains(QStringLiteral("七夕")));
+    }
+
     // The calendar as a document: saved with its pictures relative to it, read back the same,
     // printed by name; a picture gone missing is named and its month printed without it.
     void documentRoundTripAndPrint()
@@ -278,6 +298,7 @@ private slots:
         QTest::newRow("bleed") << QStringList {"--bleed", "-1"} << "0から20" << 2;
         QTest::newRow("week start") << QStringList {"--week-start", "friday"} << "sunday か monday" << 2;
         QTest::newRow("overview") << QStringList {"--overview", "middle"} << "first、last か none" << 2;
+        QTest::newRow("notes") << QStringList {"--notes", "birthdays"} << "zassetsu、gyoji、events" << 2;
         QTest::newRow("no calendar") << QStringList {"--calendar", "nothing.solnea-calendar"} << "開けません"
                                      << 1;
         QTest::newRow("not a calendar")

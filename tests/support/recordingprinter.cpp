@@ -79,4 +79,12 @@ void RecordingPrinterSurface::endDocument()
     ++pagesEnded;
 }
 
+void RecordingPrinterSurface::cancel()
+{
+    call("cancel");
+    if (m_painter.isActive())
+        m_painter.end();
+    cancelled = true;
+}
+
 } // namespace solnea

@@ -31,10 +31,12 @@ public:
     QPainter &painter() override; // recorded as "begin" when it starts the document
     void newPage() override;
     void endDocument() override;
+    void cancel() override;
 
     QStringList operations; // every call, in order
     int orientation = Portrait;
     int pagesEnded = 0;
+    bool cancelled = false;
     int newPages = 0;
     std::vector<int> pageOrientations; // the orientation of each page begun
     QString paper; // the name of the paper set, empty for the default
