@@ -99,14 +99,17 @@ private slots:
     void screenSizeFromTheDisplay_data()
     {
         QTest::addColumn<QSize>("screen");
-        QTest::newRow("1920x1080") << QSize(1920, 1080);
-        QTest::newRow("1366x768") << QSize(1366, 768);
-        QTest::newRow("1080x1920") << QSize(1080, 1920);
+        QTest::addColumn<QString>("scale"); // QT_SCALE_FACTOR: the device's pixels still count
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << QString();
+        QTest::newRow("1366x768") << QSize(1366, 768) << QString();
+        QTest::newRow("1080x1920") << QSize(1080, 1920) << QString();
+        QTest::newRow("2560x1440 at scale 2") << QSize(2560, 1440) << QStringLiteral("2");
     }
 
     void screenSizeFromTheDisplay()
     {
         QFETCH(QSize, screen);
+        QFETCH(QString, scale);
         if (QStandardPaths::findExecutable("Xvfb").isEmpty())
             QSKIP("Xvfb is not installed");
         solnea::testing::XvfbServer server;
@@ -115,7 +118,7 @@ private slots:
         QFile::remove(bmp);
         const Run r = run({"--layout", "month", "--year", "2026", "--month", "5",
                               SOLNEA_SAMPLES_DIR "/sample-portrait.jpg"},
-            server.display());
+            server.display(), scale);
         QCOMPARE(r.status, 0);
         QCOMPARE(QImage(bmp).size(), screen);
     }
@@ -156,11 +159,14 @@ private:
         return r;
     }
 
-    Run run(const QStringList &arguments, const QString &display = QString())
+    Run run(
+        const QStringList &arguments, const QString &display = QString(), const QString &scale = QString())
     {
         QProcessEnvironment env;
         if (!display.isEmpty())
             env.insert("DISPLAY", display);
+        if (!scale.isEmpty())
+            env.insert("QT_SCALE_FACTOR", scale);
         env.insert("PATH", qEnvironmentVariable("PATH"));
         env.insert("HOME", m_dir.filePath("home"));
         env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
