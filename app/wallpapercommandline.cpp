@@ -156,8 +156,13 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
         err << "solnea: " << message << '\n';
         return status;
     };
-    // Year and month default to today's.
+    // Year and month default to today's, the layout to the one used last (the daily timer names
+    // none), else the month.
     std::vector<std::string> args = given;
+    Settings settingsFile(Settings::defaultPath());
+    if (!has(args, "--layout"))
+        args.insert(args.begin(),
+            {"--layout", settingsFile.wallpaperLayout() == Settings::Layout::Year ? "year" : "month"});
     const QDate today = SystemClock().today();
     if (!has(args, "--year"))
         args.insert(args.begin(), {"--year", std::to_string(today.year())});
@@ -172,7 +177,6 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
     if (!a.error.empty())
         return fail(a.error, ExitBadUsage);
 
-    Settings settingsFile(Settings::defaultPath());
     if (const QString problem = settingsFile.startProblem(); !problem.isEmpty())
         err << "solnea: " << text(problem) << '\n';
     const QString picturePath = pictures == 1

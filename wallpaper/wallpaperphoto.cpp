@@ -1,12 +1,14 @@
 #include "wallpaperphoto.h"
 
 #include "atomicfile.h"
+#include "basefolders.h"
 #include "bmpinplace.h"
 #include "detailmap.h"
 #include "largeimage.h"
 #include "pagelayout.h"
 #include "pagerenderer.h"
 #include "picturedecoder.h"
+#include "safefile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -35,8 +37,8 @@ QByteArray keyOf(const QString &path, QSize size)
 
 QByteArray readAll(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(4096) : QByteArray();
+    const SafeFile file = SafeFile::open(path, {.maxBytes = 4096, .links = SafeFile::Links::Refuse});
+    return file.isOpen() ? file.device()->readAll() : QByteArray();
 }
 
 } // namespace
@@ -48,10 +50,8 @@ WallpaperPhoto::WallpaperPhoto(const PictureDecoder &decoder, QString cacheFolde
 
 QString WallpaperPhoto::defaultCacheFolder()
 {
-    QString base = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::homePath() + QStringLiteral("/.cache");
-    return base + QStringLiteral("/solnea");
+    const QString base = BaseFolders::cacheHome();
+    return base.isEmpty() ? QString() : base + QStringLiteral("/solnea");
 }
 
 QImage WallpaperPhoto::forScreen(const QString &path, QSize size) const
@@ -60,9 +60,13 @@ QImage WallpaperPhoto::forScreen(const QString &path, QSize size) const
     const QByteArray key = keyOf(path, size);
     if (!QFileInfo(path).exists())
         return QImage();
-    if (readAll(stem + QStringLiteral(".key")) == key) {
-        QImageReader reader(stem + QStringLiteral(".bmp"), "BMP");
-        if (reader.size() == size) {
+    if (!m_folder.isEmpty() && readAll(stem + QStringLiteral(".key")) == key) {
+        // Read as what it is: a FIFO or a link put in the cache's place is never followed.
+        const SafeFile file = SafeFile::open(stem + QStringLiteral(".bmp"),
+            {.maxBytes = 54 + qint64(size.width() * 3 + 3) / 4 * 4 * size.height(),
+                .links = SafeFile::Links::Refuse});
+        QImageReader reader(file.device(), "BMP");
+        if (file.isOpen() && reader.size() == size) {
             QImage cached = reader.read();
             if (cached.size() == size)
                 return cached.format() == QImage::Format_RGB32 ? cached
@@ -70,7 +74,7 @@ QImage WallpaperPhoto::forScreen(const QString &path, QSize size) const
         }
     }
     QImage photo = prepare(path, size);
-    if (photo.isNull())
+    if (photo.isNull() || m_folder.isEmpty()) // no home: nothing kept on disk
         return photo;
     // The key after the picture: a half-written pair never passes for a whole one.
     QDir().mkpath(m_folder);

@@ -16,7 +16,7 @@ class WallpaperPhoto
 public:
     WallpaperPhoto(const PictureDecoder &decoder, QString cacheFolder);
 
-    // $XDG_CACHE_HOME/solnea, else ~/.cache/solnea.
+    // $XDG_CACHE_HOME/solnea, else ~/.cache/solnea; empty without a home (nothing is kept).
     static QString defaultCacheFolder();
 
     // The photo at path for a screen of size, RGB32; null when it cannot be read. A cache that

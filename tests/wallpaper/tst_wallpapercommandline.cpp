@@ -56,6 +56,14 @@ private slots:
         const Run again = run({"--layout", "month", "--screen", "640x480"});
         QCOMPARE(again.status, 0);
         QVERIFY(QFile::exists(bmp));
+        // As the daily timer runs it: the layout of the last use too.
+        QFile::remove(bmp);
+        QCOMPARE(run({"--layout", "year", "--screen", "640x480"}).status, 0);
+        QCOMPARE(run({"--screen", "640x480"}).status, 0);
+        QVERIFY(QFile::exists(bmp));
+        QVERIFY(QString::fromUtf8(readAll(m_dir.filePath("config/solnea/settings.ini")))
+                    .contains("Layout=year\n"));
+        QCOMPARE(run({"--layout", "month", "--screen", "640x480"}).status, 0);
         // Look words with values are no picture's name.
         QFile::remove(bmp);
         const Run legible = run({"--layout", "month", "--style", "legible", "--screen", "640x480"});
@@ -69,8 +77,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no layout") << QStringList {SOLNEA_SAMPLES_DIR "/sample-landscape.jpg"} << 2
-                                   << "--layout";
+        QTest::newRow("unknown layout") << QStringList {"--layout", "week"} << 2 << "--layout";
         QTest::newRow("two pictures") << QStringList {"--layout", "year", "a.jpg", "b.jpg"} << 2 << "1つ";
         QTest::newRow("not a picture")
             << QStringList {"--layout", "year", SOLNEA_EXECUTABLE} << 1 << "画像を読み込めません";

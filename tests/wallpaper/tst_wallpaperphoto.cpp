@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <utime.h>
 
 using namespace solnea;
@@ -55,6 +56,12 @@ private slots:
         const QImage second = photos.forScreen(path, QSize(640, 360));
         QVERIFY(spread(second, 630) > 100);
         QVERIFY(spread(second, 10) < 60);
+
+        // A FIFO in the cached picture's place is not waited on: the photo is cut anew.
+        const QString cached = cache + "/wallpaper-640x360.bmp";
+        QVERIFY(QFile::remove(cached));
+        QCOMPARE(::mkfifo(QFile::encodeName(cached).constData(), 0600), 0);
+        QCOMPARE(photos.forScreen(path, QSize(640, 360)), second);
 
         // Another screen gets a picture of its own size.
         QCOMPARE(photos.forScreen(path, QSize(300, 400)).size(), QSize(300, 400));
