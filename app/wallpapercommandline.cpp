@@ -138,16 +138,6 @@ ScreenWords takeScreenWords(std::vector<std::string> &args)
     return w;
 }
 
-// Each monitor's picture beside temp.bmp, by the monitor's name.
-QString monitorFile(const QString &primaryFile, const QString &monitor)
-{
-    QString name = monitor;
-    for (QChar &c : name)
-        if (!c.isLetterOrNumber() && c != u'-' && c != u'_')
-            c = u'_';
-    return QFileInfo(primaryFile).absolutePath() + QStringLiteral("/temp-") + name + QStringLiteral(".bmp");
-}
-
 } // namespace
 
 int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out, std::ostream &err)
@@ -202,13 +192,6 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
     QProcessRunner runner;
     DesktopSettingsWallpaper desktop(
         runner, QProcessEnvironment::systemEnvironment(), QDBusConnection::sessionBus());
-    const MonitorPictures monitors = areas.size() > 1 ? desktop.monitorPictures() : MonitorPictures::One;
-    // A span across monitors of different scales would not line up: the primary's alone then.
-    const bool sameScale = std::all_of(areas.begin(), areas.end(),
-        [&](const ScreenArea &s) { return s.pixelRatio == areas.front().pixelRatio; });
-    const bool spanned = monitors == MonitorPictures::Spanned && sameScale;
-    if (monitors == MonitorPictures::One || (monitors == MonitorPictures::Spanned && !spanned))
-        areas.resize(1);
 
     const QtPictureDecoder decoder;
     const WallpaperPhoto photos(decoder, WallpaperPhoto::defaultCacheFolder());
@@ -227,24 +210,6 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
         ? ScreenCorner::TopLeft
         : DesktopIcons(runner, QProcessEnvironment::systemEnvironment()).corner();
 
-    std::vector<QImage> drawn;
-    for (const ScreenArea &area : areas) {
-        QImage photo = photos.forScreen(picturePath, area.geometry.size());
-        if (photo.isNull())
-            return fail("画像を読み込めません: " + text(picturePath), ExitFailure);
-        const DetailMap detail = DetailMap::of(photo);
-        drawn.push_back(drawWallpaper(wallpaperPageFor(area, icons, choice), std::move(photo), detail));
-        if (drawn.back().isNull())
-            return fail("壁紙の画像を作れませんでした（メモリーが足りません）。", ExitFailure);
-    }
-    // Monitors that share one picture get it drawn across their bounding box, each in its place.
-    if (spanned) {
-        QImage whole = spanPictures(areas, drawn);
-        if (whole.isNull())
-            return fail("壁紙の画像を作れませんでした（メモリーが足りません）。", ExitFailure);
-        drawn = {whole};
-    }
-
     // Stored with the values of the wallpaper itself, in the same single write.
     settingsFile.setWallpaperPicture(picturePath);
     settingsFile.setWallpaperLayout(
@@ -258,45 +223,32 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
 
     const ExecutableFolder folder;
     const WallpaperFileLocation location(folder, WallpaperFileLocation::defaultDataFolder());
-    PerMonitorDesktop perMonitor(desktop, spanned);
+    PerMonitorDesktop perMonitor(desktop);
     WallpaperSettings settings(settingsFile, perMonitor);
     SilentMessageSink noWindow;
     ProgramState state;
-    state.orientation = areas.front().geometry.height() > areas.front().geometry.width()
-        ? Orientation::Portrait
-        : Orientation::Landscape;
     WallpaperCommand command(location, settings, noWindow, state);
-    // The other monitors' drawn go beside temp.bmp before the desktop is told of them all.
-    const QStringList places = location.candidates();
-    for (std::size_t i = 1; i < drawn.size(); ++i) {
-        MonitorPicture other {areas[i].name, areas[i].geometry, areas[i].pixelRatio, QString()};
-        for (const QString &place : places) {
-            QDir().mkpath(QFileInfo(place).absolutePath());
-            QByteArray bmp;
-            QBuffer buffer(&bmp);
-            buffer.open(QIODevice::WriteOnly);
-            if (QImageWriter(&buffer, "BMP").write(drawn[i])
-                && AtomicFile(monitorFile(place, other.monitor)).write(bmp)) {
-                other.path = monitorFile(place, other.monitor);
-                break;
-            }
+    command.setMonitors(&perMonitor);
+    QString unreadable;
+    const WallpaperCommand::Result result = command.setForMonitors(areas, [&](const ScreenArea &area) {
+        QImage photo = photos.forScreen(picturePath, area.geometry.size());
+        if (photo.isNull()) {
+            unreadable = picturePath;
+            return photo;
         }
-        if (!other.path.isEmpty())
-            perMonitor.others.push_back(other);
-    }
-    perMonitor.primary
-        = MonitorPicture {areas.front().name, areas.front().geometry, areas.front().pixelRatio, QString()};
-    const QSize written = drawn.front().size();
-    const BmpInPlace bmp(std::move(drawn.front()));
-    const WallpaperCommand::Result result = command.setWallpaperFile(bmp.bytes(), state.orientation);
+        const DetailMap detail = DetailMap::of(photo);
+        return drawWallpaper(wallpaperPageFor(area, icons, choice), std::move(photo), detail);
+    });
+    if (!unreadable.isEmpty())
+        return fail("画像を読み込めません: " + text(unreadable), ExitFailure);
     if (!result.ok) {
         for (const QString &line : result.message.split(u'\n'))
             err << "solnea: " << text(line) << '\n';
         return ExitFailure;
     }
-    out << text(result.file) << ": " << written.width() << "x" << written.height() << '\n';
-    for (const MonitorPicture &other : perMonitor.others)
-        out << text(other.path) << ": " << other.geometry.width() << "x" << other.geometry.height() << '\n';
+    out << text(result.file) << ": " << result.size.width() << "x" << result.size.height() << '\n';
+    for (const QString &other : result.others)
+        out << text(other) << '\n';
     return ExitSuccess;
 }
 

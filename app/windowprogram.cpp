@@ -8,6 +8,7 @@
 #include "mainwindow.h"
 #include "memoryrelease.h"
 #include "messagesink.h"
+#include "permonitordesktop.h"
 #include "picturedecoder.h"
 #include "platformchoice.h"
 #include "previewwindow.h"
@@ -124,9 +125,11 @@ int runWindowProgram(int argc, char **argv)
     QProcessRunner runner;
     DesktopSettingsWallpaper desktop(
         runner, QProcessEnvironment::systemEnvironment(), QDBusConnection::sessionBus());
-    WallpaperSettings settings(settingsFile, desktop);
+    PerMonitorDesktop perMonitor(desktop);
+    WallpaperSettings settings(settingsFile, perMonitor);
     const WallpaperFileLocation wallpaperFile(folder, WallpaperFileLocation::defaultDataFolder());
     WallpaperCommand wallpaper(wallpaperFile, settings, messages, state);
+    wallpaper.setMonitors(&perMonitor);
     wallpaper.drawForScreen(screen, &settingsFile,
         [&runner] { return DesktopIcons(runner, QProcessEnvironment::systemEnvironment()).corner(); });
     preview.setOnCreate([&wallpaper](PreviewWindow &form) {

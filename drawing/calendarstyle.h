@@ -38,7 +38,7 @@ struct CalendarLook {
     bool era = false; // 和暦 in the titles
     bool koyomi = false; // 六曜, 二十四節気 (and 旧暦 in the legible style) in the month cells
     PanelPosition position = PanelPosition::Auto; // where the wallpaper's calendar sits on the photo
-    std::optional<QDate> today; // marked in the legible look and the wallpaper where shown
+    std::optional<QDate> today = std::nullopt; // marked in the legible look and the wallpaper where shown
 };
 
 } // namespace solnea

@@ -8,18 +8,18 @@ namespace solnea {
 
 // The desktop told of every monitor's picture at once: the primary's comes through the usual
 // path (temp.bmp and its stored values), the others' are known beforehand. spanned: the primary's
-// picture spans all monitors.
+// picture spans all monitors. WallpaperCommand::setForMonitors fills them in.
 class PerMonitorDesktop final : public DesktopWallpaper
 {
 public:
-    PerMonitorDesktop(DesktopWallpaper &desktop, bool spanned)
+    explicit PerMonitorDesktop(DesktopWallpaper &desktop)
         : m_desktop(desktop)
-        , m_spanned(spanned)
     { }
 
+    MonitorPictures monitorPictures() const override { return m_desktop.monitorPictures(); }
     Outcome apply(const QString &picturePath, WallpaperFit fit) override
     {
-        if (m_spanned)
+        if (spanned)
             return m_desktop.apply(picturePath, WallpaperFit::Spanned);
         if (others.empty())
             return m_desktop.apply(picturePath, fit);
@@ -29,12 +29,12 @@ public:
         return m_desktop.applyEach(all, fit);
     }
 
+    bool spanned = false;
     MonitorPicture primary;
     std::vector<MonitorPicture> others;
 
 private:
     DesktopWallpaper &m_desktop;
-    bool m_spanned;
 };
 
 } // namespace solnea

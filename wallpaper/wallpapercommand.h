@@ -2,9 +2,12 @@
 
 #include "programstate.h"
 
+#include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QImage;
 
@@ -13,6 +16,8 @@ namespace solnea {
 class PreviewWindow;
 class MessageSink;
 class ScreenSource;
+class PerMonitorDesktop;
+struct ScreenArea;
 class Settings;
 enum class ScreenCorner;
 class WallpaperFileLocation;
@@ -38,12 +43,22 @@ public:
         bool ok = false;
         QString file; // the temp.bmp written, empty when none was
         QString message; // what went wrong, in Japanese; empty on success
+        QStringList others; // the other monitors' pictures beside it
+        QSize size; // of temp.bmp
     };
     // The steps after the capture, for the window and the command line alike: temp.bmp written
     // atomically, then the stored values, then the desktop.
     Result setWallpaper(const QImage &capture, Orientation orientation);
     // The same from the BMP file's bytes, made by the caller.
     Result setWallpaperFile(const QByteArray &bmp, Orientation orientation);
+
+    // Through perMonitor (the desktop the settings tell, wrapped) a desktop that keeps a picture
+    // per monitor gets one for each, one that keeps one for all a picture across them.
+    void setMonitors(PerMonitorDesktop *perMonitor) { m_perMonitor = perMonitor; }
+    // Each monitor's picture from draw (areas: the primary first), written and set as the desktop
+    // takes them: temp.bmp for the primary (or the span), temp-NAME.bmp beside it for the others.
+    Result setForMonitors(
+        std::vector<ScreenArea> areas, const std::function<QImage(const ScreenArea &)> &draw);
 
     static QString styleFor(Orientation orientation)
     {
@@ -58,6 +73,7 @@ private:
     const ScreenSource *m_screens = nullptr;
     const Settings *m_choices = nullptr;
     std::function<ScreenCorner()> m_icons;
+    PerMonitorDesktop *m_perMonitor = nullptr;
 };
 
 } // namespace solnea
