@@ -3,6 +3,7 @@
 #include "fixedfolder.h"
 #include "messagesink.h"
 #include "pagelayout.h"
+#include "permonitordesktop.h"
 #include "previewcommand.h"
 #include "previewwindow.h"
 #include "previewwindowslot.h"
@@ -48,6 +49,31 @@ public:
     };
     QList<Call> calls;
     bool succeed = true;
+};
+
+// A desktop that takes several monitors' pictures its own way and writes down what it was given.
+class MonitorDesktop final : public DesktopWallpaper
+{
+public:
+    explicit MonitorDesktop(MonitorPictures how)
+        : m_how(how)
+    { }
+    MonitorPictures monitorPictures() const override { return m_how; }
+    Outcome apply(const QString &path, WallpaperFit fit) override
+    {
+        applied.append({path, fit});
+        return {true, QStringLiteral("Test")};
+    }
+    Outcome applyEach(const std::vector<MonitorPicture> &pictures, WallpaperFit) override
+    {
+        each = pictures;
+        return {true, QStringLiteral("Test")};
+    }
+    QList<RecordingDesktop::Call> applied;
+    std::vector<MonitorPicture> each;
+
+private:
+    MonitorPictures m_how;
 };
 
 // A preview on screen, the menu command wired as the program wires it.
@@ -148,6 +174,63 @@ private slots:
         QVERIFY(s.messages.messages.isEmpty());
         QCOMPARE(QImage(s.bmp()).size(), screen);
         QCOMPARE(s.desktop.calls.size(), 1);
+    }
+
+    // Two monitors: a picture each where the desktop keeps one per monitor, one across both
+    // where it spans one, else the primary's alone; each of its monitor's size.
+    void monitorsAsTheDesktopTakesThem_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<QSize>("tempBmp");
+        QTest::addColumn<bool>("secondFile");
+        QTest::newRow("per monitor") << int(MonitorPictures::PerMonitor) << QSize(1920, 1080) << true;
+        QTest::newRow("spanned") << int(MonitorPictures::Spanned) << QSize(3200, 1080) << false;
+        QTest::newRow("one for all") << int(MonitorPictures::One) << QSize(1920, 1080) << false;
+    }
+
+    void monitorsAsTheDesktopTakesThem()
+    {
+        QFETCH(int, how);
+        QFETCH(QSize, tempBmp);
+        QFETCH(bool, secondFile);
+        QTemporaryDir dir;
+        FixedFolder folder(dir.path());
+        WallpaperFileLocation location(folder, dir.filePath("data"));
+        Settings settingsFile(dir.filePath("settings.ini"));
+        MonitorDesktop desktop {MonitorPictures(how)};
+        PerMonitorDesktop perMonitor(desktop);
+        WallpaperSettings settings(settingsFile, perMonitor);
+        RecordingMessageSink messages;
+        ProgramState state;
+        WallpaperCommand command(location, settings, messages, state);
+        command.setMonitors(&perMonitor);
+        const std::vector<ScreenArea> areas {
+            {"DP-1", QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 1, true},
+            {"HDMI-2", QRect(1920, 0, 1280, 1024), QRect(0, 0, 1280, 1024), 1, false}};
+        const WallpaperCommand::Result result = command.setForMonitors(areas, [](const ScreenArea &area) {
+            QImage picture(area.geometry.size(), QImage::Format_RGB32);
+            picture.fill(area.primary ? Qt::red : Qt::blue);
+            return picture;
+        });
+        QVERIFY2(result.ok, qPrintable(result.message));
+        const QImage primary(dir.filePath("temp.bmp"));
+        QCOMPARE(primary.size(), tempBmp);
+        const QString second = dir.filePath("temp-HDMI-2.bmp");
+        QCOMPARE(QFile::exists(second), secondFile);
+        if (secondFile) {
+            QCOMPARE(QImage(second).size(), QSize(1280, 1024));
+            QCOMPARE(QImage(second).pixel(0, 0), qRgb(0, 0, 255));
+            QCOMPARE(int(desktop.each.size()), 2);
+            QCOMPARE(desktop.each[0].path, dir.filePath("temp.bmp"));
+            QCOMPARE(desktop.each[1].path, second);
+            QCOMPARE(desktop.each[1].monitor, QStringLiteral("HDMI-2"));
+            QCOMPARE(result.others, QStringList {second});
+        } else {
+            QCOMPARE(desktop.applied.size(), 1);
+            QCOMPARE(desktop.applied[0].fit == WallpaperFit::Spanned, how == int(MonitorPictures::Spanned));
+        }
+        if (how == int(MonitorPictures::Spanned))
+            QCOMPARE(primary.pixel(2000, 10), qRgb(0, 0, 255));
     }
 
     void styleByOrient_data()
