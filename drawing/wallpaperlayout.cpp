@@ -249,7 +249,10 @@ void markToday(PageLayout &layout, std::size_t first, int today, double size, co
         const QPointF centre = t.placement == TextPlacement::Line
             ? t.box.topLeft() + QPointF(ink.center().x(), metrics.ascent() + ink.center().y())
             : t.box.center();
-        layout.rings.push_back({centre, size * kDiscShare, 0, inks.today, true, true});
+        // Round the number's ink with some air, never smaller for one digit than for two.
+        const double radius
+            = std::max(size * kDiscShare, std::max(ink.width(), ink.height()) / 2 + size * 0.18);
+        layout.rings.push_back({centre, radius, 0, inks.today, true, true});
         t.colour = inks.onToday;
         return;
     }
