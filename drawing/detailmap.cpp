@@ -123,6 +123,23 @@ DetailMap DetailMap::of(const QImage &picture, int cells)
     }
     for (double &c : map.m_cells)
         c /= above;
+
+    // A subject stands out from the rest by its light as well as by its edges (a sun, a lit face,
+    // a white boat): half the weight goes to how far each cell's light is from the photo's usual.
+    std::vector<double> light = map.m_luminance;
+    std::nth_element(light.begin(), light.begin() + std::ptrdiff_t(light.size() / 2), light.end());
+    const double usual = light[light.size() / 2];
+    double apart = 0;
+    std::vector<double> salience(map.m_cells.size());
+    for (std::size_t i = 0; i < salience.size(); ++i) {
+        const double d = map.m_luminance[i] - usual;
+        salience[i] = d * d;
+        apart += salience[i];
+    }
+    if (apart > 1e-6 * double(salience.size())) {
+        for (std::size_t i = 0; i < salience.size(); ++i)
+            map.m_cells[i] = 0.5 * map.m_cells[i] + 0.5 * salience[i] / apart;
+    }
     return map;
 }
 
