@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solnea executable links only the calendar engine, so cal, holidays, table and days start as
 // fast as any small tool. Everything that draws loads the Qt part first; the user's events load
 // the libical part, only when there are any.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "privateruntimefolder.h"
 
 #include "leftovers.h"
@@ -48,7 +49,7 @@ PrivateRuntimeFolder::PrivateRuntimeFolder()
     if (!::mkdtemp(folder.data()))
         return;
     m_folder = QFile::decodeName(folder);
-    m_slot = Leftovers::remember(folder, true);
+    m_slot = Leftovers::remember(folder.toStdString(), true);
     qputenv("XDG_RUNTIME_DIR", folder);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry of the Qt part that the solnea executable loads: the drawing commands, else the window.
 #include "commandline.h"
 #include "textcommands.h"

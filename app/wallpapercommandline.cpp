@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "wallpapercommandline.h"
 
 #include "atomicfile.h"

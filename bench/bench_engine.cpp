@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // buildMonthTable with holidays against the year-by-year summation it replaces.
 #include "calendar.h"
 #include "koyomi.h"

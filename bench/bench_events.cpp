@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // solnea days for a whole year with 500 recurring events of the user's (birthdays every year,
 // monthly and weekly ones, some timed in other zones), a whole run of the executable each time:
 // the events file read by libical, every series expanded over the year.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The legible look and the twelve-month calendar (wall, legible, classic), each through the real program:
 // render of a year at 3840 x 2160, and a twelve-page A4 PDF from twelve 24-megapixel photos (time, file size
 // and the peak memory of the process).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From the click on プレビュー to the painted preview window, with a 24-megapixel picture chosen.
 #include "mainwindowharness.h"
 #include "previewwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From the press of 印刷 to the job handed to CUPS, with a 24-megapixel picture, both layouts;
 // and the size of the same page written as a PDF.
 #include "mainwindowharness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder listing in natural order and the settings file, at the sizes that once hurt: a
 // folder of tens of thousands of pictures, a settings file of 300 MB.
 #include "picturefiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole run of the solnea executable, as a shell loop or a prompt calls it: the text commands
 // should cost about as much as any small tool, the drawing commands pay for loading Qt.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thumbnail grid on the benchmark folders, in the window as the user meets it: time to the
 // window, to the first screenful and to the last thumbnail painted, the event loop's longest
 // stall meanwhile, peak and idle memory. Thumbnails go through the real shared cache under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The daily wallpaper redraw through the real program, as the timer runs it: solnea wallpaper at
 // 3840 x 2160 from the picture used last (time and the peak memory of the process; the first run
 // of a picture, which cuts and scales it for the screen once, is not counted), and the detail map

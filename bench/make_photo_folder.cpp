@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the benchmark folders.
 //   make_photo_folder FOLDER              200 photo-like JPEGs of 4000 x 3000 at quality 90, 20 BMPs
 //                                         of 1920 x 1080 and 20 GIFs of 800 x 600

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The thumbnail grid against vipsthumbnail (one process per core) on the same folders, 200 JPEGs
 # against their decoding floor (djpeg -scale 1/8, one process per core), entries another
 # thumbnailer wrote, the 10,000 and 50,000 photo folders, 30 tiny picture bombs, camera JPEGs with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "previewpage.h"
 
 #include "calendar.h"
@@ -38,7 +39,7 @@ QSize labelSize(const QFontMetrics &metrics, const QString &caption)
     return QSize(metrics.horizontalAdvance(caption), metrics.height());
 }
 
-std::optional<PageLayout> classicPage(const PreviewPageInput &in, MonthTable &table)
+std::optional<PageLayout> classicPage(const PreviewPageInput &in, const QImage &picture, MonthTable &table)
 {
     const QFontMetrics metrics(classicPreviewFont());
     const auto measure = [&metrics](const QString &text) { return labelSize(metrics, text); };
@@ -54,7 +55,7 @@ std::optional<PageLayout> classicPage(const PreviewPageInput &in, MonthTable &ta
 
     PageLayout page;
     page.size = QSizeF(in.area);
-    page.photos.push_back({in.picture, {}, QRectF(QPointF(0, 0), QSizeF(in.area)), {}, true});
+    page.photos.push_back({picture, {}, QRectF(QPointF(0, 0), QSizeF(in.area)), {}, true});
     for (const CircleSpec &c : calendar->circles)
         page.rings.push_back({QPointF(c.centre), double(c.radius), 1, paletteColour(c.colour), false, false});
     if (in.kind == CalendarKind::Month && in.look.koyomi) {
@@ -87,6 +88,30 @@ std::optional<PageLayout> classicPage(const PreviewPageInput &in, MonthTable &ta
     return page;
 }
 
+// The picture is taken once the calendar is laid out: a photo still being decoded meanwhile costs
+// no more than the longer of the two.
+std::optional<PageLayout> previewPage(
+    const PreviewPageInput &in, const std::function<QImage()> &picture, MonthTable &table)
+{
+    if (in.look.style == CalendarStyle::Classic) {
+        MonthTable built;
+        auto page = classicPage(in, QImage(), built);
+        if (!page)
+            return std::nullopt;
+        page->photos.front().picture = picture();
+        table = built;
+        return page;
+    }
+    // The legible look, and for the wall look too: its pages are paper's, laid out by its own.
+    const auto layout = layoutLegibleCalendar(in.kind, QSizeF(in.area), in.year, in.month, in.look);
+    if (!layout)
+        return std::nullopt;
+    if (buildMonthTable(in.year, in.kind == CalendarKind::Year ? 12 : in.month, table) != TableStatus::Ok)
+        return std::nullopt;
+    return legiblePage(*layout, picture(), (QSizeF(in.area) * in.devicePixelRatio).toSize(), in.look.position,
+        legibleToday(in.kind, in.year, in.month, in.look.today));
+}
+
 } // namespace
 
 QFont classicPreviewFont()
@@ -96,16 +121,8 @@ QFont classicPreviewFont()
 
 std::optional<PageLayout> layoutPreviewPage(const PreviewPageInput &in, MonthTable &table)
 {
-    if (in.look.style == CalendarStyle::Classic)
-        return classicPage(in, table);
-    // The legible look, and for the wall look too: its pages are paper's, laid out by its own.
-    const auto layout = layoutLegibleCalendar(in.kind, QSizeF(in.area), in.year, in.month, in.look);
-    if (!layout)
-        return std::nullopt;
-    if (buildMonthTable(in.year, in.kind == CalendarKind::Year ? 12 : in.month, table) != TableStatus::Ok)
-        return std::nullopt;
-    return legiblePage(*layout, in.picture, (QSizeF(in.area) * in.devicePixelRatio).toSize(),
-        in.look.position, legibleToday(in.kind, in.year, in.month, in.look.today));
+    return previewPage(
+        in, [&in] { return in.picture; }, table);
 }
 
 QImage drawPreviewPicture(CalendarKind kind, std::int32_t year, std::int32_t month, const CalendarLook &look,
@@ -123,14 +140,14 @@ QImage drawPreviewPicture(CalendarKind kind, std::int32_t year, std::int32_t mon
     const QRect frame
         = previewFrame(kind, screen, pictureSize, {}, kPreviewMenuBarHeight, &input.orientation);
     input.area = previewInnerSize(frame, {}, kPreviewMenuBarHeight);
-    input.picture = picture();
+    // A screenful's memory made ready while a photo may still be decoding.
+    QImage image = allocateLargeImage(input.area, QImage::Format_RGB32);
+    image.fill(Qt::white);
     MonthTable table;
-    const auto page = layoutPreviewPage(input, table);
+    const auto page = previewPage(input, picture, table);
     if (!page)
         return {};
     *orientation = input.orientation;
-    QImage image = allocateLargeImage(input.area, QImage::Format_RGB32);
-    image.fill(Qt::white);
     QPainter painter(&image);
     renderPage(painter, *page, QRectF(QPointF(0, 0), page->size));
     return image;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The notes a calendar cell carries besides the holiday: 雑節, 行事 and the user's own events,

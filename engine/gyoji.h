@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The common observances (行事) a Japanese calendar prints, by rule: fixed dates, the n-th

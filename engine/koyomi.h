@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The old-calendar facts printed under each day: 旧暦 date, 六曜, 二十四節気 and 和暦 year.

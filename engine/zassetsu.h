@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The 雑節 of a year, as JST days, from the Sun's longitude (astronomy.h):

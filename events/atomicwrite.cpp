@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "atomicwrite.h"
 
+#include "atomicwriter.h"
 #include "systemreason.h"
 
 #include <cerrno>
@@ -43,50 +45,12 @@ bool makeParentFolders(const std::string &path, std::string &error)
 bool writeFileAtomically(const std::string &path, std::string_view data, std::string &error,
     const std::function<void()> &beforeRename)
 {
-    const std::string folder = folderOf(path);
-    const auto slash = path.rfind('/');
-    std::string pattern
-        = folder + "/." + (slash == std::string::npos ? path : path.substr(slash + 1)) + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return failWith(errno, error, folder + " に書き込めません");
-    const auto abandon = [&](int code) {
-        ::close(fd);
-        ::unlink(name.data());
-        return failWith(code, error, path + " を書き込めません");
-    };
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return abandon(n < 0 ? errno : ENOSPC);
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0)
-        return abandon(errno);
-    if (::close(fd) != 0) {
-        const int code = errno;
-        ::unlink(name.data());
-        return failWith(code, error, path + " を書き込めません");
-    }
-    if (beforeRename)
-        beforeRename();
-    if (::rename(name.data(), path.c_str()) != 0) {
-        const int code = errno;
-        ::unlink(name.data());
-        return failWith(code, error, path + " を置き換えられません");
-    }
-    // The rename itself reaches the disk with the folder.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    AtomicWriter file(path, FileAccess::Private);
+    file.setBeforeRename(beforeRename);
+    if (file.write(data))
+        return true;
+    error = path + " を書き込めません（" + file.reason() + "）";
+    return false;
 }
 
 } // namespace solnea

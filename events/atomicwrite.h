@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <functional>
@@ -6,11 +7,9 @@
 
 namespace solnea {
 
-// The whole file or nothing, without Qt (the text commands load no Qt): the data goes to a new
-// file beside path, is written, synced and closed with every step checked, and only then renamed
-// over path; the folder is synced after. On failure path is untouched, the new file removed, and
-// error holds the reason in Japanese. The same rules as platform/atomicfile, which needs Qt.
-// beforeRename runs with the new file complete (tests stop there).
+// The whole file or nothing, readable by the user alone, through the program's one writer
+// (AtomicWriter, without Qt): on failure path is untouched and error holds the reason in
+// Japanese. beforeRename runs with the new file complete (tests stop there).
 bool writeFileAtomically(const std::string &path, std::string_view data, std::string &error,
     const std::function<void()> &beforeRename = {});
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The user's own dates: one VCALENDAR held by libical, as read from events.ics or an exported

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "eventscommand.h"
 
 #include "eventstore.h"
@@ -216,7 +217,7 @@ int removeCommand(const std::vector<std::string> &args, std::ostream &err, Event
 {
     if (args.size() != 1)
         return usage(err,
-            args.empty() ? "消す予定の UID を指定してください（solnea events list で表示）"
+            args.empty() ? "消す予定の UID を指定してください。UID は solnea events list で表示します"
                          : "引数が多すぎます");
     if (!loadStore(store, err))
         return kFailure;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the light text commands ask of the part that reads iCalendar (libical). The solnea

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry of solnea-events.so, which the solnea executable loads with dlopen.
 #include "eventfilelocation.h"
 #include "libicaleventspart.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow.h"
 
 #include "boxnumber.h"
@@ -23,6 +24,7 @@
 #include "printersurface.h"
 #include "programfolder.h"
 #include "programstate.h"
+#include "qtprinter.h"
 #include "rounding.h"
 #include "savedialog.h"
 #include "screenmetrics.h"
@@ -462,10 +464,16 @@ void MainWindow::onPrintClicked()
     printResolutionPicture(picture);
     PrintCommand command(*printer, picture, m_services.state, m_monthTable);
     command.setLook(lookPanel->look());
-    if (!command.run(year ? CalendarKind::Year : CalendarKind::Month, printYear, printMonth))
+    if (!command.run(year ? CalendarKind::Year : CalendarKind::Month, printYear, printMonth)) {
+        // Said as CUPS told it: held in the queue, not answering and refused are not the same.
+        const auto *sent = dynamic_cast<const QtPrinterSurface *>(printer.get());
         m_services.messages.show(this, MessageIcon::Warning,
-            QStringLiteral("プリンターが印刷を受け付けませんでした。プリンターの状態を確かめてください。"),
+            sent && sent->jobOutcome()
+                ? sent->jobOutcome()->words()
+                : QStringLiteral(
+                    "プリンターが印刷を受け付けませんでした。プリンターの状態を確かめてください。"),
             QStringLiteral("ソルネア"));
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

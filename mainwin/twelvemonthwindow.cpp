@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "twelvemonthwindow.h"
 
 #include "calendardocument.h"
@@ -200,7 +201,7 @@ TwelveMonthPlan TwelveMonthWindow::plan() const
 
 const EventCalendar *TwelveMonthWindow::events(const TwelveMonthPlan &plan)
 {
-    if (!plan.notes.events)
+    if (!plan.notes.events || plan.look.style != CalendarStyle::Wall)
         return nullptr;
     if (!m_events) {
         m_events = std::make_unique<EventStore>(eventsFilePath());

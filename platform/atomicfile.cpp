@@ -1,233 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "atomicfile.h"
 
 #include "filename.h"
-#include "leftovers.h"
-#include "systemerror.h"
 
 #include <QDir>
-#include <QRandomGenerator>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace solnea {
 
-namespace {
-
-bool writeAll(int fd, const char *data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
-QByteArray randomPart()
-{
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray part(6, 'x');
-    for (char &c : part)
-        c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
-    return part;
-}
-
-} // namespace
-
-AtomicFile::AtomicFile(QString path, FileAccess access)
-    : m_path(std::move(path))
-    , m_access(access)
+AtomicFile::AtomicFile(const QString &path, FileAccess access)
+    : m_path(path)
+    , m_writer(encodeFileName(path).toStdString(), access)
 { }
 
 AtomicFile::AtomicFile(int folder, const QByteArray &name, FileAccess access)
     : m_path(decodeFileName(name))
-    , m_access(access)
-    , m_folder(folder)
-    , m_name(name)
+    , m_writer(folder, name.toStdString(), access)
 { }
-
-AtomicFile::~AtomicFile()
-{
-    discard();
-}
-
-void AtomicFile::discard()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
-    if (!m_temporary.isEmpty())
-        ::unlinkat(m_folder >= 0 ? m_folder : AT_FDCWD, m_temporary.constData(), 0);
-    m_temporary.clear();
-    Leftovers::forget(m_slot);
-    m_slot = -1;
-}
 
 QString AtomicFile::reason() const
 {
-    return japaneseSystemReason(m_error);
+    return QString::fromStdString(m_writer.reason());
 }
 
 QString AtomicFile::problem() const
 {
     return QStringLiteral("書き込めません（%1）: %2").arg(reason(), QDir::toNativeSeparators(m_path));
-}
-
-bool AtomicFile::fail(int error)
-{
-    m_error = error;
-    discard();
-    return false;
-}
-
-QString AtomicFile::descriptorPath() const
-{
-    return QStringLiteral("/proc/self/fd/%1").arg(m_fd);
-}
-
-bool AtomicFile::open()
-{
-    discard();
-    m_error = 0;
-    const int at = m_folder >= 0 ? m_folder : AT_FDCWD;
-    QByteArray folder;
-    QByteArray base;
-    if (m_folder >= 0) {
-        if (m_name.isEmpty() || m_name.contains('/'))
-            return fail(EINVAL);
-        m_target = m_name;
-        base = m_name;
-    } else {
-        m_target = encodeFileName(m_path);
-        const qsizetype slash = m_target.lastIndexOf('/');
-        folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : m_target.left(slash);
-        base = m_target.mid(slash + 1);
-        if (base.isEmpty())
-            return fail(EISDIR);
-    }
-
-    struct stat existing {
-    };
-    const bool exists = ::fstatat(at, m_target.constData(), &existing, 0) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
-        return fail(EISDIR);
-    m_direct = exists && !S_ISREG(existing.st_mode) && m_folder < 0;
-    if (m_direct) {
-        // Nothing by name: a buffer that cannot be left behind.
-        m_fd = ::memfd_create("solnea-output", MFD_CLOEXEC);
-        return m_fd >= 0 || fail(errno);
-    }
-
-    if (m_folder >= 0)
-        Leftovers::sweep(m_folder);
-    else
-        Leftovers::sweep(folder);
-    // O_EXCL with a name of our pattern instead of mkstemp, whose 0600 would hide a shared file
-    // from the desktop's own services, and whose name the sweep could not tell from the user's.
-    const mode_t mode = m_access == FileAccess::Private ? 0600 : 0666;
-    const QByteArray prefix = (m_folder >= 0 ? QByteArray() : folder + '/') + '.' + base + ".solnea-";
-    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        m_temporary = prefix + randomPart();
-        m_fd = ::openat(
-            at, m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (m_fd < 0 && errno != EEXIST) {
-            m_temporary.clear();
-            return fail(errno);
-        }
-    }
-    if (m_fd < 0) {
-        m_temporary.clear();
-        return fail(EEXIST);
-    }
-    // The signal handler knows names only: one relative to a folder descriptor goes through /proc.
-    m_slot = Leftovers::remember(
-        m_folder >= 0 ? "/proc/self/fd/" + QByteArray::number(m_folder) + '/' + m_temporary : m_temporary);
-    // A file the user had made readable to fewer keeps that; a new one gets the umask's mode.
-    if (m_access == FileAccess::Shared && exists && ::fchmod(m_fd, existing.st_mode & 0777) != 0)
-        return fail(errno);
-    return true;
-}
-
-bool AtomicFile::append(const char *data, qsizetype size)
-{
-    if (m_fd < 0)
-        return fail(EBADF);
-    return writeAll(m_fd, data, size) || fail(errno);
-}
-
-bool AtomicFile::commit()
-{
-    if (m_fd < 0)
-        return fail(EBADF);
-    if (m_direct) {
-        if (::lseek(m_fd, 0, SEEK_SET) != 0)
-            return fail(errno);
-        const int target = ::open(m_target.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (target < 0)
-            return fail(errno);
-        // Blocking again for the copy itself: a pipe reader may be slow.
-        ::fcntl(target, F_SETFL, ::fcntl(target, F_GETFL) & ~O_NONBLOCK);
-        char buffer[65536];
-        ssize_t n = 0;
-        bool written = true;
-        while (written && (n = ::read(m_fd, buffer, sizeof buffer)) > 0)
-            written = writeAll(target, buffer, n);
-        const int reason = errno;
-        const bool closed = ::close(target) == 0;
-        if (!written || n < 0 || !closed)
-            return fail(!written || n < 0 ? reason : errno);
-        discard();
-        return true;
-    }
-    // Delayed allocation can report a full disk only here.
-    if (m_sync && ::fsync(m_fd) != 0)
-        return fail(errno);
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0)
-        return fail(errno);
-    if (m_beforeRename)
-        m_beforeRename();
-    const int at = m_folder >= 0 ? m_folder : AT_FDCWD;
-    if (::renameat(at, m_temporary.constData(), at, m_target.constData()) != 0)
-        return fail(errno);
-    m_temporary.clear();
-    Leftovers::forget(m_slot);
-    m_slot = -1;
-    if (!m_sync)
-        return true;
-
-    // The rename itself reaches the disk with the folder.
-    if (m_folder >= 0) {
-        ::fsync(m_folder);
-        return true;
-    }
-    const qsizetype slash = m_target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".")
-        : slash == 0                    ? QByteArray("/")
-                                        : m_target.left(slash);
-    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-    return true;
-}
-
-bool AtomicFile::write(const QByteArray &contents)
-{
-    return open() && append(contents.constData(), contents.size()) && commit();
 }
 
 } // namespace solnea

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "freedesktopthumbnailcache.h"
 
-#include "atomicfile.h"
+#include "basefolders.h"
 #include "filename.h"
+#include "leftovers.h"
 #include "safefile.h"
 #include "version.h"
 
@@ -17,7 +19,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <png.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -256,14 +257,44 @@ QByteArray encodePng(const QImage &source, const QList<std::pair<QByteArray, QBy
     return out;
 }
 
-// bytes under name in folder, through the one writer: a new file of our own beside it, renamed
-// over the name. A link planted at the name is replaced itself; its target is never opened.
-// Entries are made again when lost, so they skip the sync to disk.
+// bytes under name in folder: a new file of our own beside it (O_EXCL, named by the shared
+// temporary pattern so the sweep knows it), renamed over the name. A link planted at the name is
+// replaced itself; its target is never opened. Entries are made again when lost, so they skip
+// the sync to disk. Not AtomicFile: it sweeps the folder on every write, which in a folder of
+// 50,000 entries costs more than making them.
 bool writeInto(const Folder &folder, const QByteArray &name, const QByteArray &bytes)
 {
-    AtomicFile file(folder.fd(), name, FileAccess::Private);
-    file.setSyncToDisk(false);
-    return file.write(bytes);
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        QByteArray random(6, 'x');
+        for (char &c : random)
+            c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+        temporary = '.' + name + ".solnea-" + random;
+        fd = ::openat(
+            folder.fd(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    const bool closed = ::close(fd) == 0;
+    if (written != bytes.size() || !closed
+        || ::renameat(folder.fd(), temporary.constData(), folder.fd(), name.constData()) != 0) {
+        ::unlinkat(folder.fd(), temporary.constData(), 0);
+        return false;
+    }
+    return true;
 }
 
 QByteArray entryName(const QByteArray &uri)
@@ -291,16 +322,9 @@ void FreedesktopThumbnailCache::waitForWrites()
 
 QString FreedesktopThumbnailCache::defaultRoot()
 {
-    // The base directory rules: a relative XDG_CACHE_HOME is ignored, and so is a relative HOME.
-    const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (cache.startsWith(u'/'))
-        return cache + QStringLiteral("/thumbnails");
-    QString home = qEnvironmentVariable("HOME");
-    if (!home.startsWith(u'/')) {
-        const passwd *user = ::getpwuid(::getuid());
-        home = user && user->pw_dir && user->pw_dir[0] == '/' ? decodeFileName(user->pw_dir) : QString();
-    }
-    return home.isEmpty() ? QString() : home + QStringLiteral("/.cache/thumbnails");
+    // The base directory rules (a relative XDG_CACHE_HOME or HOME is ignored) are BaseFolders'.
+    const QString cache = BaseFolders::cacheHome();
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/thumbnails");
 }
 
 QString FreedesktopThumbnailCache::failFolder()
@@ -398,6 +422,13 @@ bool FreedesktopThumbnailCache::writeEntry(const QString &folderName, const QStr
         if (state == FolderState::Unsafe)
             warnUnsafe(m_root + u'/' + folderName);
         return false;
+    }
+    {
+        const QMutexLocker lock(&m_sweepMutex);
+        if (!m_swept.contains(folderName)) {
+            m_swept.insert(folderName);
+            Leftovers::sweep(folder.fd()); // what a killed run left, once per folder
+        }
     }
     const QByteArray uri = uriOf(path);
     const QByteArray name = entryName(uri);

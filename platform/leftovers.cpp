@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "leftovers.h"
 
 #include <atomic>
@@ -67,16 +68,16 @@ void installOnce()
 
 } // namespace
 
-int remember(const QByteArray &path, bool folder)
+int remember(const std::string &path, bool folder)
 {
-    if (path.isEmpty() || path.size() >= PATH_MAX)
+    if (path.empty() || path.size() >= PATH_MAX)
         return -1;
     installOnce();
     for (int i = 0; i < kSlots; ++i) {
         int expected = 0;
         if (!g_slots[i].state.compare_exchange_strong(expected, 1))
             continue;
-        std::memcpy(g_slots[i].path, path.constData(), size_t(path.size()) + 1);
+        std::memcpy(g_slots[i].path, path.c_str(), path.size() + 1);
         g_slots[i].state.store(folder ? 3 : 2);
         return i;
     }
@@ -89,17 +90,16 @@ void forget(int slot)
         g_slots[slot].state.store(0);
 }
 
-bool isTemporaryName(const QByteArray &name)
+bool isTemporaryName(const std::string &name)
 {
-    const qsizetype mark = name.lastIndexOf(kMark);
-    return name.startsWith('.') && mark > 1
-        && name.size() - mark - qsizetype(sizeof kMark - 1) == kRandomLength;
+    const auto mark = name.rfind(kMark);
+    return !name.empty() && name[0] == '.' && mark != std::string::npos && mark > 1
+        && name.size() - mark - (sizeof kMark - 1) == std::size_t(kRandomLength);
 }
 
-int sweep(const QByteArray &folder, std::chrono::seconds maxAge)
+int sweep(const std::string &folder, std::chrono::seconds maxAge)
 {
-    const int folderFd
-        = ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0)
         return 0;
     const int removed = sweep(folderFd, maxAge);
@@ -120,7 +120,7 @@ int sweep(int folder, std::chrono::seconds maxAge)
     const time_t before = ::time(nullptr) - time_t(maxAge.count());
     int removed = 0;
     while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
+        const std::string name(entry->d_name);
         if (!isTemporaryName(name))
             continue;
         struct stat info {

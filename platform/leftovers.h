@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArray>
+#include <string>
 
 #include <chrono>
 
@@ -14,17 +15,17 @@ namespace solnea {
 namespace Leftovers {
 
 // A slot number for forget(), or -1 when the table is full (the name is then only swept later).
-int remember(const QByteArray &path, bool folder = false);
+int remember(const std::string &path, bool folder = false);
 void forget(int slot);
 
 // Entries of folder that match our temporary pattern (".NAME.solnea-XXXXXX"), are regular files
 // of this user and older than maxAge: removed. Returns how many.
-int sweep(const QByteArray &folder, std::chrono::seconds maxAge = std::chrono::hours(1));
+int sweep(const std::string &folder, std::chrono::seconds maxAge = std::chrono::hours(1));
 // The same in a folder open as a descriptor (which stays open).
 int sweep(int folder, std::chrono::seconds maxAge = std::chrono::hours(1));
 
 // True for a name made by the writer's pattern.
-bool isTemporaryName(const QByteArray &name);
+bool isTemporaryName(const std::string &name);
 
 } // namespace Leftovers
 

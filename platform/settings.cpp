@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings.h"
 
 #include "atomicfile.h"
@@ -6,12 +7,15 @@
 #include "safefile.h"
 #include "systemerror.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <unistd.h>
 
 namespace solnea {
 
@@ -56,6 +60,19 @@ std::optional<Settings::Layout> layoutOf(const QString &name)
 QString yesNo(bool on)
 {
     return on ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
+// What a save killed outright left (a kill -9 in the few milliseconds it takes): folders of our
+// name, this user's, an hour old.
+void sweepScratchFolders(const QString &temp)
+{
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    const QFileInfoList found = QDir(temp).entryInfoList(
+        {QStringLiteral("solnea-settings-??????")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &folder : found) {
+        if (folder.ownerId() == ::geteuid() && folder.lastModified() < hourAgo)
+            QDir(folder.filePath()).removeRecursively();
+    }
 }
 
 } // namespace
@@ -335,6 +352,7 @@ bool Settings::save()
     // replaces the file with it, so no link at the name is followed and the file stays private.
     QByteArray contents;
     {
+        sweepScratchFolders(QDir::tempPath());
         QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/solnea-settings-XXXXXX"));
         if (!scratch.isValid()) {
             m_problem = QStringLiteral("設定を保存できません（一時フォルダー %1 を作れません）")

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendardocument.h"
+
+#include "atomicfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cmath>
@@ -181,9 +183,9 @@ bool CalendarDocument::write(const QString &path, QString *problem) const
     }
     root.insert(QLatin1String("months"), months);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson()) < 0 || !file.commit()) {
-        *problem = QStringLiteral("カレンダーを保存できません: %1").arg(path);
+    AtomicFile file(path);
+    if (!file.write(QJsonDocument(root).toJson())) {
+        *problem = QStringLiteral("カレンダーを保存できません（%1）: %2").arg(file.reason(), path);
         return false;
     }
     return true;

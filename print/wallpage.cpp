@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "wallpage.h"
 
+#include "eventfilelocation.h"
+#include "eventstore.h"
 #include "japanesefont.h"
 #include "pagerenderer.h"
 #include "printersurface.h"
@@ -29,9 +32,13 @@ PageLayout layoutWallPage(CalendarKind kind, QSizeF size, const CalendarLook &lo
         return layoutWallYear(sheet, options, year, {picture}, measure);
     TwelveMonthPlan plan;
     plan.look = look;
+    // The user's events in their cells, as cal shows them, when there is a file of them.
+    EventStore events(eventsFilePath());
+    std::string problem;
+    const bool haveEvents = eventsFileExists(events.path()) && events.load(problem);
     WallNotes notes;
-    return layoutWallMonth(
-        sheet, options, year, month, {picture}, wallNotesOf(plan, year, month, notes), measure);
+    return layoutWallMonth(sheet, options, year, month, {picture},
+        wallNotesOf(plan, year, month, notes, haveEvents ? &events.calendar() : nullptr), measure);
 }
 
 QImage renderWallPage(CalendarKind kind, QSize size, const CalendarLook &look, std::int32_t year,

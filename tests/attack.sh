@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program attacked as a hostile user, a broken desktop and a full machine would: FIFOs and
 # links where files belong, missing and relative base folders, a home that cannot be written,
 # closed pipes, signals and kill -9 in the middle of a write, print servers that pause, refuse or
@@ -202,7 +203,7 @@ if [[ -S $cups ]] && CUPS_SERVER=$cups lpstat -r 2>/dev/null | grep -q "is runni
         name="print to a queue: $held"; sandbox "print-$held"
         export CUPS_SERVER=$cups
         queue=solnea-attack-$held-$$
-        device=cups-pdf:/solnea-pdf
+        device=$(CUPS_SERVER=$cups lpstat -v solnea-pdf | sed 's/.* //')
         [[ $held == missing-device ]] && device=ipp://127.0.0.1:1/ipp/print
         lpadmin -p "$queue" -E -v "$device" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null
         [[ $held == paused ]] && cupsdisable "$queue"

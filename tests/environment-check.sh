@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every test runs with the home, the XDG folders and the print server of the build folder.
 home=$1
 cups=$2

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one QtTest program for ctest. QtTest ends a test whose every case was skipped (no CUPS, no
 # root) with status 0, which ctest would count as passed: that one ends with 77, which ctest
 # reports as skipped. A failure stays a failure; a test that skipped some cases and passed the

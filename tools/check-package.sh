@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks a built Debian package: lintian, its files, its declared dependencies, and that the program
 # runs from the unpacked files.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A real printer for the print tests, on a CUPS server of their own: cupsd started by hand with
 # its configuration, spool, logs and socket in one folder (build/cups-test unless given), and a
 # cups-pdf queue "solnea-pdf" as its default printer writing every job as a PDF into out/ there.
@@ -12,8 +13,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 dir=$(realpath -m "${2:-$here/../build/cups-test}")
 queue=solnea-pdf
 socket=$dir/cups.sock
-# cups-pdf reads a queue's own file beside its main one; only this queue's is ours.
-queueConf=/etc/cups/cups-pdf-$queue.conf
+# cups-pdf reads the settings named by its device beside its main file: a device name of this
+# folder's own, so servers of other build folders side by side keep theirs.
+device=solnea-$(printf '%s' "$dir" | md5sum | cut -c1-8)
+queueConf=/etc/cups/cups-pdf-$device.conf
 
 running() { CUPS_SERVER=$socket lpstat -r 2>/dev/null | grep -q "is running"; }
 
@@ -73,7 +76,7 @@ CONF
     running || { echo "cupsd did not start (see $dir/logs/error_log)" >&2; exit 1; }
     pgrep -f -n -- "cupsd -. $dir/conf/cupsd.conf -s $dir/conf/cups-files.conf" > "$dir/cupsd.pid"
     ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1)
-    CUPS_SERVER=$socket lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P "$ppd"
+    CUPS_SERVER=$socket lpadmin -p "$queue" -E -v "cups-pdf:/$device" -P "$ppd"
     CUPS_SERVER=$socket lpadmin -d "$queue"
     echo "default printer $queue on CUPS_SERVER=$socket, jobs written to $dir/out"
     ;;

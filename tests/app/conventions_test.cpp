@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command-line conventions over every command, the platform the window opens on, and the program
 // under a headless Wayland compositor (weston), as a Wayland desktop runs it.
 #include "platformchoice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real solnea executable: exit statuses, standard output and error, output files and the
 // folders it touches.
 #include "commandline.h"

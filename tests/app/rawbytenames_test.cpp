@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names that are not valid UTF-8 on the command line: the picture is found and the output is
 // written under the exact bytes given, not a replacement character.
 #include <gtest/gtest.h>

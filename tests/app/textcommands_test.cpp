@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text commands and the help texts, in process and without Qt.
 #include "commandhelp.h"
 #include "displaywidth.h"

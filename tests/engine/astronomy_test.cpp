@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instants the old calendar rests on, against published values.
 #include "astronomy.h"
 

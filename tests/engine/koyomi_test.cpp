@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The old calendar, 六曜, solar-term days and era years against published calendars.
 #include "koyomi.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 雑節 against published dates and, for every year 1900-2100, against a computation of their
 // own: the Sun by the low-accuracy formulae of Meeus ch. 25 (about 0.01°, a quarter of an hour),
 // ΔT from a coarse table, and the day cycle counted from 2024-01-01, a 甲子 day. Days whose

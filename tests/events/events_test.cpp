@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's own dates: an exported calendar imported and shown by days and cal, the events
 // commands, broken iCalendar refused cleanly, and the events file never half-written.
 #include "atomicwrite.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the small HEIC and AVIF pictures the HEIF tests read: a landscape split red | blue, the
 // same stored with a quarter turn in its container, and a flat colour tagged Display P3.
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HEIC/HEIF and AVIF photos through the program's own Qt plugin, and embedded colour profiles:
 // read the way the grid, the preview, printing and the wallpaper read pictures.
 #include "picturedecoder.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh prefix, checks the desktop entry and the metainfo with the real
 # validators, the icons and the man page, then runs the installed program from there.
 set -euo pipefail

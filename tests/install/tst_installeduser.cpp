@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed program as an ordinary user would meet it: installed into a prefix the user may
 // not write, run by a throwaway user with a fresh home on its own X server, GNOME's settings in
 // gsettings' keyfile. Needs root (to create the user); skips otherwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 予定…: the user's dates listed, added, edited, removed and imported through the events file,
 // the groups shown kept in the settings, and a broken file or import changing nothing.
 #include "eventsdialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What プレビュー and 印刷 make of the year and month boxes, and how the main window looks.
 #include "mainwindow.h"
 #include "mainwindowharness.h"

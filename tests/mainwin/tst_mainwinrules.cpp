@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "boxnumber.h"
 #include "picturefiles.h"
 #include "picturenames.h"

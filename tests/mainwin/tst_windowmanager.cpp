@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program under a real window manager (openbox on its own X server): what the window manager
 // shows as titles, whether it can resize the main window, and the frames of the previews.
 #include "mainwindow.h"

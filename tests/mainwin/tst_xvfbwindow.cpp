@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the program as a user would, on its own X server, and looks at the screen.
 #include "mainwindow.h"
 #include "mainwindowharness.h"

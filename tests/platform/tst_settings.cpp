@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "basefolders.h"
 #include "filename.h"
 #include "settings.h"
@@ -11,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 using namespace solnea;
@@ -236,6 +238,29 @@ private slots:
         QCOMPARE(settings.folder(), QStringLiteral("/srv/photos"));
         QVERIFY(!settings.save());
         QVERIFY(!settings.problem().isEmpty());
+    }
+
+    // A save killed outright leaves its scratch folder; the next save an hour on removes it, and
+    // leaves one of a save running now.
+    void nextSaveSweepsStaleScratch()
+    {
+        QTemporaryDir temp;
+        const QByteArray savedTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        const auto restore = qScopeGuard([&] { qputenv("TMPDIR", savedTemp); });
+        QVERIFY(QDir().mkpath(temp.filePath("solnea-settings-AbCdEf")));
+        QVERIFY(QDir().mkpath(temp.filePath("solnea-settings-GhIjKl")));
+        writeFile(temp.filePath("solnea-settings-AbCdEf/settings.ini"), "x");
+        const QByteArray old = QFile::encodeName(temp.filePath("solnea-settings-AbCdEf"));
+        const timeval then[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+        QVERIFY(::utimes(old.constData(), then) == 0);
+
+        QTemporaryDir dir;
+        Settings settings(dir.filePath("settings.ini"));
+        settings.setFolder("/x");
+        QVERIFY(settings.save());
+        QCOMPARE(QDir(temp.path()).entryList({"solnea-settings-*"}, QDir::Dirs | QDir::NoDotAndDotDot),
+            QStringList {"solnea-settings-GhIjKl"});
     }
 
     // Every write and the final sync are checked: a full disk keeps the old file whole.

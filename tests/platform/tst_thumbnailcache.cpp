@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "freedesktopthumbnailcache.h"
 
 #include <QBuffer>
@@ -9,6 +10,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -391,6 +393,66 @@ private slots:
         // A current entry stays byte for byte, the same file; a stale one is replaced.
         QCOMPARE(readAll(entry) == png, current);
         QCOMPARE(after.st_ino == before.st_ino, current);
+    }
+
+    // The base folder rules: a relative XDG_CACHE_HOME or HOME counts as not set.
+    void defaultRootFollowsTheBaseFolderRules_data()
+    {
+        QTest::addColumn<QByteArray>("cache");
+        QTest::addColumn<QByteArray>("home");
+        QTest::addColumn<QString>("root");
+        QTest::newRow("absolute cache folder") << QByteArray("/c") << QByteArray("/h") << "/c/thumbnails";
+        QTest::newRow("relative cache folder")
+            << QByteArray("c") << QByteArray("/h") << "/h/.cache/thumbnails";
+        QTest::newRow("no cache folder") << QByteArray() << QByteArray("/h") << "/h/.cache/thumbnails";
+        QTest::newRow("relative home") << QByteArray() << QByteArray("h") << "";
+    }
+
+    void defaultRootFollowsTheBaseFolderRules()
+    {
+        QFETCH(QByteArray, cache);
+        QFETCH(QByteArray, home);
+        QFETCH(QString, root);
+        const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("XDG_CACHE_HOME", cache);
+        qputenv("HOME", home);
+        const QString got = FreedesktopThumbnailCache::defaultRoot();
+        qputenv("XDG_CACHE_HOME", oldCache);
+        qputenv("HOME", oldHome);
+        if (root.isEmpty()) // the password database's home, whatever it is, but never relative
+            QVERIFY2(got.isEmpty() || (got.startsWith('/') && got.endsWith("/.cache/thumbnails")),
+                qPrintable(got));
+        else
+            QCOMPARE(got, root);
+    }
+
+    // kill -9 during a write leaves our temporary entry behind; the next run clears those more
+    // than an hour old, and nothing else.
+    void leftoverTemporaryEntriesAreSwept()
+    {
+        QTemporaryDir home;
+        const QString normal = home.filePath("thumbnails/normal");
+        QVERIFY(QDir().mkpath(normal));
+        const QString md5 = md5Name(home.filePath("a.jpg")).chopped(4);
+        const auto plant = [&](const QString &name, qint64 ageSeconds) {
+            QFile file(normal + "/" + name);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("half a png") > 0);
+            file.close();
+            const timespec times[2] = {{time(nullptr) - ageSeconds, 0}, {time(nullptr) - ageSeconds, 0}};
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(file.fileName()).constData(), times, 0) == 0);
+        };
+        plant("." + md5 + ".png.solnea-old001", 7200);
+        plant("." + md5 + ".png.solnea-new001", 60);
+        plant(".someone-elses.png.old002", 7200);
+        FreedesktopThumbnailCache cache(home.filePath("thumbnails"));
+        cache.store(home.filePath("b.jpg"), 1, filled(10, 10, Qt::red), {});
+        cache.waitForWrites();
+        const QStringList left = QDir(normal).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY(!left.contains("." + md5 + ".png.solnea-old001"));
+        QVERIFY(left.contains("." + md5 + ".png.solnea-new001"));
+        QVERIFY(left.contains(".someone-elses.png.old002"));
+        QVERIFY(left.contains(md5Name(home.filePath("b.jpg"))));
     }
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed page as Qt's PDF writer makes it, with the real calendar font: bold text prints
 // heavier than regular text, and the month's lines stay inside the printable area.
 #include "pagelayout.h"

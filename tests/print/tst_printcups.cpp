@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 印刷 pressed in the window, the job through the real CUPS to a cups-pdf queue, the page looked at.
 #include "mainwindow.h"
 #include "mainwindowharness.h"
@@ -83,6 +84,16 @@ QString pdfOfJob(int id)
     return found.isEmpty() ? QString() : found.first().filePath();
 }
 
+// The device a queue prints to ("cups-pdf:/solnea-…"), as lpstat tells it.
+QString deviceOf(const QString &queue)
+{
+    QProcess lpstat;
+    lpstat.start("lpstat", {"-v", queue});
+    lpstat.waitForFinished();
+    const QString line = QString::fromUtf8(lpstat.readAllStandardOutput()).trimmed();
+    return line.mid(line.lastIndexOf(u' ') + 1);
+}
+
 // cups-pdf writes the file in place: whole once it ends with its end-of-file mark.
 bool isWholePdf(const QString &path)
 {
@@ -124,8 +135,7 @@ private slots:
         // device names the test printer's, so cups-pdf writes where that one does.
         const QString queue = QStringLiteral("solnea-pages-%1").arg(QCoreApplication::applicationPid());
         if (QProcess::execute("lpadmin",
-                {"-p", queue, "-E", "-v", "cups-pdf:/" + kQueue, "-P",
-                    "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
+                {"-p", queue, "-E", "-v", deviceOf(kQueue), "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
             != 0)
             QSKIP("no queue can be added to the test printer's CUPS (run as root)");
         const auto removeQueue = qScopeGuard([&queue] { QProcess::execute("lpadmin", {"-x", queue}); });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print servers that refuse or never answer: the outcome the user is told, from the window and
 // from the command line, and that nothing waits without end.
 #include "mainwindow.h"
@@ -152,6 +153,18 @@ private slots:
             qPrintable(r.err));
         QVERIFY2(!r.err.contains(kRefused), qPrintable(r.err));
         QVERIFY2(r.err.contains(reason), qPrintable(r.err));
+
+        // The same words in the window.
+        qputenv("PRINTER", queue.toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("PRINTER"); });
+        SystemPrinters printers;
+        testing::MainWindowHarness w(m_dir.path(), {.printers = &printers});
+        w.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        w.settle();
+        w.form.onPrintClicked();
+        QCOMPARE(w.messages.messages.size(), 1);
+        const QString said = w.messages.messages[0].text;
+        QVERIFY2(said.contains(QStringLiteral("送りましたが")) && !said.contains(kRefused), qPrintable(said));
     }
 
     // A server that never answers: 印刷 in the window says so (not that no printer is set up),

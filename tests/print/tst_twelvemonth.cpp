@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "commandline.h"
 #include "picturefolder.h"
 #include "recordingprinter.h"
@@ -62,6 +63,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        // Never the real home: the wall look would read the user's events from it.
+        qputenv("HOME", m_dir.path().toUtf8());
+        qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
         testing::writePictures(m_dir.path(), testing::numberedNames(12), 64, 48);
     }
 

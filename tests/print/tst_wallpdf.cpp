@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendardocument.h"
 #include "commandline.h"
 #include "koyomi.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -77,6 +79,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        // Never the real home: no events of the user's own reach these calendars.
+        qputenv("HOME", m_dir.path().toUtf8());
+        qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
         writePicture(path("large.jpg"), QSize(4200, 2800), Qt::darkGreen); // > 300 ppi on A4
         writePicture(path("medium.jpg"), QSize(2400, 1600), Qt::darkBlue);
         writePicture(path("tiny.jpg"), QSize(320, 240), Qt::darkRed); // < 150 ppi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for the desktop portal and Plasma's shell on a private session bus: writes down what
 // it is asked, one line each, and answers as a real one would.
 #include <QCoreApplication>

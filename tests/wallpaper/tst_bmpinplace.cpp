@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wallpaper's BMP made inside the picture's own memory reads back as the picture, at widths
 // with and without row padding and too narrow to turn in place.
 #include "bmpinplace.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktops' settings tools for real, each kept away from the user's own settings.
 #include "desktopwallpaper.h"
 #include "processrunner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // solnea wallpaper as a user runs it: a copy of the program in its own folder, GNOME's settings in
 // gsettings' keyfile, every folder of the user's a fresh one.
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plasma and the desktop portal over a private session bus (dbus-run-session), answered by a
 // small stand-in for both.
 #include "desktopwallpaper.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The photo cut and scaled for a screen once, read back on the next redraw, made anew when the
 // picture or the screen changed, and still given when the cache cannot be written.
 #include "detailphotos.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // At a scale factor of 2 (this test runs with QT_SCALE_FACTOR=2) the wallpaper has the screen's
 // device pixels: a 1280-wide preview on a 2560-pixel screen gives a 2560-pixel capture, as sharp
 // as the picture behind it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // feh puts the picture on the root window of a real X server, and the root window is read back.
 #include "desktopwallpaper.h"
 #include "processrunner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's scalable icon into the PNG sizes of the hicolor theme:
 // icongen ICON.svg OUTPUT-FOLDER SIZE... writes OUTPUT-FOLDER/SIZExSIZE/apps/<name>.png.
 #include <QDir>
