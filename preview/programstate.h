@@ -9,7 +9,6 @@ namespace solnea {
 
 // The values the windows share for the whole run.
 struct ProgramState {
-    std::int32_t chosenThumbnail = 0;
     Orientation orientation = Orientation::None;
 };
 
