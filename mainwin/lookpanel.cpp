@@ -43,7 +43,7 @@ LookPanel::LookPanel(QWidget *parent)
 CalendarLook LookPanel::look() const
 {
     return {legibleBox->isChecked() ? CalendarStyle::Legible : CalendarStyle::Classic, eraBox->isChecked(),
-        koyomiBox->isChecked()};
+        koyomiBox->isChecked(), m_notes};
 }
 
 void LookPanel::setLook(const CalendarLook &look)
@@ -52,6 +52,7 @@ void LookPanel::setLook(const CalendarLook &look)
     legibleBox->setChecked(look.style == CalendarStyle::Legible);
     eraBox->setChecked(look.era);
     koyomiBox->setChecked(look.koyomi);
+    m_notes = look.notes;
 }
 
 } // namespace solnea

@@ -122,9 +122,9 @@ bool AtomicWriter::open()
     }
 
     if (m_folder >= 0)
-        Leftovers::sweep(m_folder);
+        Leftovers::sweepOnce(m_folder);
     else
-        Leftovers::sweep(folder);
+        Leftovers::sweepOnce(folder);
     // O_EXCL with a name of our pattern instead of mkstemp, whose 0600 would hide a shared file
     // from the desktop's own services, and whose name the sweep could not tell from the user's.
     const mode_t mode = m_access == FileAccess::Private ? 0600 : 0666;

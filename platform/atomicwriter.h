@@ -18,8 +18,8 @@ enum class FileAccess {
 // to a new file beside the target (".NAME.solnea-XXXXXX", made with O_EXCL and never through a
 // link), every write, the sync to disk and the close are checked, and only then is it renamed over
 // the name; the folder is synced after. On any error the old file stays as it was and the new one
-// is removed, also when a signal ends the program; what a kill -9 left is swept by the next write
-// into that folder. A device or pipe as target (/dev/stdout) is written in one go at commit from
+// is removed, also when a signal ends the program; what a kill -9 left is swept by the next run's
+// first write into that folder. A device or pipe as target (/dev/stdout) is written in one go at commit from
 // an unnamed buffer. Paths are bytes.
 class AtomicWriter
 {

@@ -9,8 +9,10 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace solnea::Leftovers {
 
@@ -133,6 +135,34 @@ int sweep(int folder, std::chrono::seconds maxAge)
     }
     ::closedir(dir);
     return removed;
+}
+
+int sweepOnce(const std::string &folder)
+{
+    static std::mutex guard;
+    static std::set<std::string> swept;
+    {
+        const std::lock_guard lock(guard);
+        if (!swept.insert(folder).second)
+            return 0;
+    }
+    return sweep(folder);
+}
+
+int sweepOnce(int folder)
+{
+    struct stat info {
+    };
+    if (::fstat(folder, &info) != 0)
+        return 0;
+    static std::mutex guard;
+    static std::set<std::pair<dev_t, ino_t>> swept;
+    {
+        const std::lock_guard lock(guard);
+        if (!swept.insert({info.st_dev, info.st_ino}).second)
+            return 0;
+    }
+    return sweep(folder);
 }
 
 } // namespace solnea::Leftovers

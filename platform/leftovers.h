@@ -23,6 +23,11 @@ void forget(int slot);
 int sweep(const std::string &folder, std::chrono::seconds maxAge = std::chrono::hours(1));
 // The same in a folder open as a descriptor (which stays open).
 int sweep(int folder, std::chrono::seconds maxAge = std::chrono::hours(1));
+// sweep(), once per folder in this process (by its name, or by device and inode for a
+// descriptor): a folder of thousands of entries written again and again is listed only the first
+// time. A sweep left out only leaves the leftovers to the next run.
+int sweepOnce(const std::string &folder);
+int sweepOnce(int folder);
 
 // True for a name made by the writer's pattern.
 bool isTemporaryName(const std::string &name);

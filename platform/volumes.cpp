@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "volumes.h"
 
-#include <QDir>
+#include "basefolders.h"
+
 #include <QStorageInfo>
 
 namespace solnea {
@@ -47,7 +48,9 @@ QList<Volume> MountedVolumes::volumes() const
 {
     QList<Volume> list;
     list.append({QStringLiteral("/ (ルート)"), QStringLiteral("/")});
-    list.append({QStringLiteral("ホーム (%1)").arg(QDir::homePath()), QDir::homePath()});
+    // The home of the XDG rules (from the password database without HOME); none, no entry.
+    if (const QString home = BaseFolders::home(); !home.isEmpty())
+        list.append({QStringLiteral("ホーム (%1)").arg(home), home});
     for (const QStorageInfo &info : QStorageInfo::mountedVolumes()) {
         const QString root = info.rootPath();
         if (!info.isValid() || !info.isReady() || root == QLatin1String("/")
