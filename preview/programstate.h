@@ -18,7 +18,6 @@ struct ShownCalendar {
 
 // The values the windows share for the whole run.
 struct ProgramState {
-    std::int32_t chosenThumbnail = 0;
     Orientation orientation = Orientation::None;
     ShownCalendar shown;
 };
