@@ -72,7 +72,9 @@ bench: build
 	$(BUILD)/bench/bench_print
 	$(BUILD)/bench/bench_looks
 	$(BUILD)/bench/bench_startup
+	$(BUILD)/bench/bench_events
 	$(BUILD)/bench/bench_settings
+	$(BUILD)/bench/bench_window
 	bench/thumbnails.sh $(BUILD)
 
 SOURCES = find $(wildcard engine platform mainwin preview print wallpaper drawing events heif app tests bench tools) \

@@ -214,7 +214,7 @@ void printMonth(std::ostream &out, std::int32_t year, std::int32_t month, const 
     if (!marks.notes)
         return;
     for (std::int32_t d = 1; d <= marks.notes->dayCount; ++d) {
-        const DayNotes &n = marks.notes->days[static_cast<std::size_t>(d)];
+        const DayExtras &n = marks.notes->days[static_cast<std::size_t>(d)];
         std::vector<std::string> names;
         for (const auto &[on, group] : {std::pair {marks.listed.zassetsu, &n.zassetsu},
                  std::pair {marks.listed.gyoji, &n.gyoji}, std::pair {marks.listed.events, &n.events}}) {
@@ -368,7 +368,7 @@ void writeDayRows(std::ostream &out, std::int32_t year, std::int32_t month, cons
         } else {
             out << "\t\t";
         }
-        const DayNotes &n = notes.days[static_cast<std::size_t>(d)];
+        const DayExtras &n = notes.days[static_cast<std::size_t>(d)];
         out << '\t' << joinNotes(n.zassetsu) << '\t' << joinNotes(n.gyoji) << '\t' << joinNotes(n.events)
             << '\n';
     }

@@ -33,6 +33,8 @@ constexpr std::pair<std::string_view, std::string_view> kStyle
 constexpr std::pair<std::string_view, std::string_view> kKoyomi
     = {"--koyomi", "1か月の配置の各日に六曜を添える"};
 constexpr std::pair<std::string_view, std::string_view> kHelp = {"-h, --help", "この説明"};
+constexpr std::pair<std::string_view, std::string_view> kCellNotes = {"--notes 種類,…",
+    "1か月の各日に添える覚え（classic 以外）: zassetsu（雑節）、gyoji（行事）、events（予定）"};
 constexpr std::pair<std::string_view, std::string_view> kNotes
     = {"--notes 種類,…", "日に添える覚え: zassetsu（雑節）、gyoji（行事）、events（予定）、none"};
 
@@ -61,11 +63,12 @@ const std::vector<Command> &commands()
             "\n"
             "表示します。同じ日に複数あれば「・」でつなぎます。--notes で選ばなかった種類は空欄です。",
             {kRules, kNotes, kYear, kMonth, kHelp}},
-        {"events", CommandPart::Text,
-            "import ファイル.ics | add 日付 名前 [--yearly|--monthly|--weekly] [--end 日付] | list [年 [月]] "
-            "| "
-            "remove UID",
+        {"events", CommandPart::Text, "import|add|list|remove …",
             "自分の予定（誕生日、記念日、旅行など）を iCalendar のファイルで扱う",
+            "  solnea events import ファイル.ics\n"
+            "  solnea events add 日付 名前 [--yearly|--monthly|--weekly] [--end 日付]\n"
+            "  solnea events list [年 [月]]\n"
+            "  solnea events remove UID\n"
             "予定は $XDG_DATA_HOME/solnea/events.ics（なければ "
             "~/.local/share/solnea/events.ics）に入ります。\n"
             "ほかのカレンダーのプログラムでも開ける標準の形式で、いつも丸ごと置き換えて書きます。\n"
@@ -84,8 +87,8 @@ const std::vector<Command> &commands()
             "書き込みは一時ファイルを経由するので、失敗しても元のファイルは残ります。",
             {kLayout, {"--year 年", "カレンダーの年"}, {"--month 月", "1か月の配置の月（1から12）"},
                 {"--screen 幅x高さ", "想定する画面の大きさ（既定 1024x768）"}, kStyle, kEra, kKoyomi,
-                {"画像", "重ねる写真"}, {"出力", "書き出すファイル（.png、.jpg、.jpeg、.webp、または -）"},
-                kHelp}},
+                kCellNotes, {"画像", "重ねる写真"},
+                {"出力", "書き出すファイル（.png、.jpg、.jpeg、.webp、または -）"}, kHelp}},
         {"print", CommandPart::Drawing,
             "--layout month|year|twelve --year 年 [--month 月] [オプション] 画像... [--pdf 出力.pdf]",
             "既定のプリンター（または PDF）に印刷",
@@ -118,7 +121,7 @@ const std::vector<Command> &commands()
             "プレビューの絵をデスクトップの壁紙にする",
             "「壁紙に設定」と同じく、画面の大きさで描いた絵を temp.bmp に書いて壁紙にします。",
             {kLayout, {"--year 年", "カレンダーの年（既定は今年）"}, {"--month 月", "月（既定は今月）"},
-                kStyle, kEra, kKoyomi, {"--screen 幅x高さ", "画面がないときに描く大きさ"},
+                kStyle, kEra, kKoyomi, kCellNotes, {"--screen 幅x高さ", "画面がないときに描く大きさ"},
                 {"画像", "重ねる写真（省くと前に使った画像）"}, kHelp}},
     };
     return list;

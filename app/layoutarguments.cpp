@@ -60,7 +60,8 @@ DrawingWords readDrawingWords(const std::vector<std::string> &args, bool takesPd
                 return failWith(error);
             continue;
         }
-        const bool takesValue = own || word == "--year" || word == "--style" || (takesPdf && word == "--pdf");
+        const bool takesValue = own || word == "--year" || word == "--style" || word == "--notes"
+            || (takesPdf && word == "--pdf");
         if (!takesValue) {
             if (word.size() > 1 && word[0] == '-')
                 return failWith("不明なオプションです: " + word);
@@ -77,6 +78,12 @@ DrawingWords readDrawingWords(const std::vector<std::string> &args, bool takesPd
             w.year = parseInt32(value);
             if (!w.year)
                 return failWith("年は32ビットの整数で指定してください: " + value);
+        } else if (word == "--notes") {
+            const auto groups = parseNoteGroups(value);
+            if (!groups)
+                return failWith(
+                    "--notes に使えるのは zassetsu、gyoji、events（コンマ区切り）か none です: " + value);
+            w.look.notes = *groups;
         } else if (word == "--style") {
             const auto style = calendarStyleFromName(value);
             if (!style)

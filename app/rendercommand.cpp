@@ -3,6 +3,8 @@
 
 #include "atomicfile.h"
 #include "calendarstyle.h"
+#include "eventfilelocation.h"
+#include "eventnotes.h"
 #include "exitstatus.h"
 #include "filename.h"
 #include "layoutarguments.h"
@@ -91,6 +93,11 @@ int runRenderCommand(const std::vector<std::string> &args, std::ostream &out, st
     }
 
     Orientation orientation = Orientation::None;
+    // --notes with events: the user's dates read once for the month drawn.
+    MonthNotes notes;
+    const bool withEvents = a.kind == CalendarKind::Month && a.look.notes.events;
+    if (withEvents)
+        notes = notesOfMonthWithEvents(a.year, a.month, a.look.notes, eventsFilePath());
     // The wall look lays its page straight onto the image.
     const QImage shown = a.look.style == CalendarStyle::Wall
         ? renderWallPage(a.kind, a.screen, a.look, a.year, a.month, picture)
@@ -102,7 +109,7 @@ int runRenderCommand(const std::vector<std::string> &args, std::ostream &out, st
                     picture = reading.get();
                 return picture;
             },
-            &orientation);
+            &orientation, withEvents ? &notes : nullptr);
     if (picture.isNull())
         return fail(unreadable, ExitFailure);
 

@@ -3,6 +3,8 @@
 
 #include "clock.h"
 #include "desktopwallpaper.h"
+#include "eventfilelocation.h"
+#include "eventnotes.h"
 #include "exitstatus.h"
 #include "filename.h"
 #include "layoutarguments.h"

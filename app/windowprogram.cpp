@@ -127,16 +127,12 @@ int runWindowProgram(int argc, char **argv)
     WallpaperSettings settings(settingsFile, desktop);
     const WallpaperFileLocation wallpaperFile(folder, WallpaperFileLocation::defaultDataFolder());
     WallpaperCommand wallpaper(wallpaperFile, settings, messages, state);
-    preview.setOnCreate([&wallpaper](PreviewWindow &form) {
-        QObject::connect(&form, &PreviewWindow::setWallpaperRequested, &form,
-            [&wallpaper, &form] { wallpaper.setWallpaperFromPreview(form); });
-    });
 
     FileSaveDialog saveDialog;
     FreedesktopThumbnailCache thumbnailCache;
     AllocatorMemoryRelease memory;
     MainWindow form({clock, folder, decoder, volumes, screen, printers, messages, preview, state,
-        thumbnailCache, memory, &settingsFile, &saveDialog});
+        thumbnailCache, memory, &settingsFile, &saveDialog, &wallpaper});
     if (const QString problem = settingsFile.startProblem(); !problem.isEmpty())
         messages.show(nullptr, MessageIcon::Warning, problem, QStringLiteral("ソルネア"));
     form.loadStartState();

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // buildMonthTable with holidays against the year-by-year summation it replaces.
 #include "calendar.h"
+#include "daynotes.h"
 #include "koyomi.h"
+#include "zassetsu.h"
 
 #include <benchmark/benchmark.h>
 
@@ -87,6 +89,24 @@ template<typename F> double nanosecondsPerCall(F f, int calls)
 
 } // namespace
 
+// The 雑節 of a year (ten solar longitudes found), and one month's notes with the 行事.
+void zassetsuYear(benchmark::State &state, std::int32_t year)
+{
+    for (auto _ : state) {
+        ZassetsuYear z;
+        benchmark::DoNotOptimize(zassetsuOfYear(year, z));
+        benchmark::DoNotOptimize(z);
+    }
+}
+
+void monthNotes(benchmark::State &state, std::int32_t year, std::int32_t month)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(notesOfMonth(year, month, {true, true, false}));
+}
+
+BENCHMARK_CAPTURE(zassetsuYear, y2026, 2026)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(monthNotes, september_2026, 2026, 9)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(hizuke, law_2026, 2026, RuleSet::Law);
 BENCHMARK_CAPTURE(hizuke, law_5000000, 5000000, RuleSet::Law);
 BENCHMARK_CAPTURE(hizuke, classic_2026, 2026, RuleSet::Classic);

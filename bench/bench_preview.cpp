@@ -31,7 +31,9 @@ int main(int argc, char **argv)
     form.waitForChosenPicture();
 
     for (const bool year : {true, false}) {
-        (year ? form.yearLayoutOption : form.monthLayoutOption)->click();
+        (year ? testing::control<QRadioButton>(form, "yearLayoutOption")
+              : testing::control<QRadioButton>(form, "monthLayoutOption"))
+            ->click();
         std::vector<double> runs;
         for (int i = 0; i < 7; ++i) {
             QElapsedTimer timer;
@@ -43,7 +45,7 @@ int main(int argc, char **argv)
                 f->close();
             });
             timer.start();
-            form.previewButton->click();
+            testing::control<QPushButton>(form, "previewButton")->click();
         }
         std::sort(runs.begin(), runs.end());
         std::printf("preview, %s layout, 24 MP picture: median %.1f ms, best %.1f ms (goal < 100 ms)\n",

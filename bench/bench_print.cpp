@@ -24,7 +24,9 @@ double pressPrint(PrinterFactory &printers, const QString &folder, bool year, Re
     MainWindow &form = h.form;
     form.chooseThumbnail(0);
     form.waitForChosenPicture();
-    (year ? form.yearLayoutOption : form.monthLayoutOption)->click();
+    (year ? testing::control<QRadioButton>(form, "yearLayoutOption")
+          : testing::control<QRadioButton>(form, "monthLayoutOption"))
+        ->click();
     QElapsedTimer timer;
     timer.start();
     form.onPrintClicked();

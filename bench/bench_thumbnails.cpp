@@ -11,7 +11,6 @@
 #include "freedesktopthumbnailcache.h"
 #include "mainwindowharness.h"
 #include "memoryrelease.h"
-#include "thumbnailpanel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,9 +48,11 @@ double residentMiB()
 
 bool firstScreenfulReady(const MainWindow &form)
 {
+    if (form.lastThumbnail() < 0)
+        return !form.thumbnailsLoading(); // until the folder is listed, there are no rows
     const int shown = std::min(form.lastThumbnail() + 1, 30);
     for (int k = 0; k < shown; ++k) {
-        if (form.thumbnailPanel->thumbnail(k).picture.isNull())
+        if (form.pictures().thumbnail(k).isNull())
             return false;
     }
     return true;
@@ -89,7 +90,7 @@ int grid(const QString &folder, const QElapsedTimer &sinceStart)
         if (firstScreenful < 0 && firstScreenfulReady(h.form))
             firstScreenful = sinceStart.nsecsElapsed() / 1e6;
     }
-    h.form.thumbnailPanel->repaint();
+    testing::grid(h.form)->viewport()->repaint();
     const double last = sinceStart.nsecsElapsed() / 1e6;
     cache.waitForWrites();
     const double lastEntry = sinceStart.nsecsElapsed() / 1e6;
@@ -109,7 +110,7 @@ int grid(const QString &folder, const QElapsedTimer &sinceStart)
     std::printf("idle memory MiB %.1f\n", residentMiB());
     qint64 pixels = 0;
     for (int k = 0; k <= h.form.lastThumbnail(); ++k)
-        pixels += h.form.thumbnailPanel->thumbnail(k).picture.sizeInBytes();
+        pixels += h.form.pictures().thumbnail(k).sizeInBytes();
     std::printf("thumbnail pixels MiB %.1f\n", pixels / double(1 << 20));
     return 0;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "daynotes.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -34,6 +36,7 @@ struct CalendarLook {
     CalendarStyle style = CalendarStyle::Classic;
     bool era = false; // 和暦 in the titles
     bool koyomi = false; // 六曜, 二十四節気 (and 旧暦 in the legible style) in the month cells
+    NoteGroups notes {}; // 雑節, 行事 and the user's events in the month cells (--notes); none by default
 };
 
 } // namespace solnea

@@ -10,16 +10,26 @@
 
 namespace solnea {
 
-std::optional<LegibleLayout> layoutLegibleCalendar(
-    CalendarKind kind, QSizeF area, std::int32_t year, std::int32_t month, const CalendarLook &look)
+std::optional<LegibleLayout> layoutLegibleCalendar(CalendarKind kind, QSizeF area, std::int32_t year,
+    std::int32_t month, const CalendarLook &look, const MonthNotes *notes)
 {
     const FontMeasure measure = legibleFontMeasure();
     if (kind == CalendarKind::Year)
         return layoutLegibleYear(area, year, look.era, measure);
-    if (!look.koyomi)
+    const NoteGroups groups {look.notes.zassetsu, look.notes.gyoji, false};
+    if (!look.koyomi && !groups.any() && !notes)
         return layoutLegibleMonth(area, year, month, look.era, nullptr, measure);
-    const DayNotes notes = koyomiNotes(year, month, true);
-    return layoutLegibleMonth(area, year, month, look.era, &notes, measure);
+    DayNotes days = look.koyomi ? koyomiNotes(year, month, true) : DayNotes {};
+    const MonthNotes own = notes ? MonthNotes {} : notesOfMonth(year, month, groups);
+    const MonthNotes &extras = notes ? *notes : own;
+    for (std::int32_t d = 1; d <= extras.dayCount && d < 32; ++d) {
+        const DayExtras &e = extras.days[static_cast<std::size_t>(d)];
+        for (const auto *group : {&e.zassetsu, &e.gyoji, &e.events}) {
+            for (const std::string &name : *group)
+                days[static_cast<std::size_t>(d)].extras << QString::fromStdString(name);
+        }
+    }
+    return layoutLegibleMonth(area, year, month, look.era, &days, measure);
 }
 
 PageLayout legiblePage(const LegibleLayout &layout, const QImage &picture, QSize pixels)

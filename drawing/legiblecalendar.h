@@ -14,8 +14,10 @@ namespace solnea {
 
 // The legible calendar of a year or a month over an area in layout units (1/96 inch on paper,
 // pixels on a screen); the same for the preview, the wallpaper, render and print.
-std::optional<LegibleLayout> layoutLegibleCalendar(
-    CalendarKind kind, QSizeF area, std::int32_t year, std::int32_t month, const CalendarLook &look);
+// look.notes puts 雑節 and 行事 in the month's cells; the user's events come in notes, which then
+// stands for all three groups (notesOfMonth with addEventNotes).
+std::optional<LegibleLayout> layoutLegibleCalendar(CalendarKind kind, QSizeF area, std::int32_t year,
+    std::int32_t month, const CalendarLook &look, const MonthNotes *notes = nullptr);
 
 // The page of that calendar: picture covering the layout's area, the panels toned from what lies
 // under them, the rings and texts in the inks that keep their contrast there. pixels: how many

@@ -43,6 +43,23 @@ public:
 
     QSizeF measure(const QString &text, double size, bool bold) const { return m_measure(text, size, bold); }
 
+    // Shrunk to fit down to smallest, then cut short with an ellipsis: a long event name stays
+    // readable and inside its cell.
+    const LegibleText *placeShortened(const QString &text, const QRectF &slot, double preferred,
+        double smallest, Ink ink, TextRole role, int panel)
+    {
+        if (text.isEmpty() || slot.width() <= 0 || slot.height() <= 0)
+            return nullptr;
+        double size = fittingSize(text, slot, preferred, false);
+        if (size >= smallest)
+            return place(text, slot, size, false, ink, role, panel);
+        size = smallest;
+        QString shown = text;
+        while (shown.size() > 1 && m_measure(shown + QStringLiteral("…"), size, false).width() > slot.width())
+            shown.chop(shown.at(shown.size() - 1).isLowSurrogate() && shown.size() > 2 ? 2 : 1);
+        return place(shown + QStringLiteral("…"), slot, size, false, ink, role, panel);
+    }
+
     // Centred vertically in slot; horizontally as align says.
     const LegibleText *place(const QString &text, const QRectF &slot, double preferred, bool bold, Ink ink,
         TextRole role, int panel, Qt::Alignment align = Qt::AlignHCenter)
@@ -161,11 +178,23 @@ void placeMonthDays(Placer &placer, LegibleLayout &layout, const MonthGrid &grid
         if (!name)
             placer.place(
                 note.term, nameSlot, nameSlot.height() * 0.9, false, Ink::Plain, TextRole::Note, panel);
+        // The 雑節, 行事 and events take the first free line of the two, else join the 六曜's.
+        const QString extras = note.extras.join(QStringLiteral("・"));
+        const bool nameLineFree = !name && note.term.isEmpty();
+        const bool noteLineFree
+            = note.rokuyo.isEmpty() && note.lunar.isEmpty() && !(name && !note.term.isEmpty());
+        if (!extras.isEmpty() && (nameLineFree || noteLineFree)) {
+            const QRectF slot = nameLineFree ? nameSlot : noteSlot;
+            placer.placeShortened(
+                extras, slot, slot.height() * 0.9, slot.height() * 0.6, Ink::Plain, TextRole::Event, panel);
+        }
         QStringList besides;
         if (name && !note.term.isEmpty())
             besides << note.term;
         if (!note.lunar.isEmpty())
             besides << note.lunar;
+        if (!extras.isEmpty() && !nameLineFree && !noteLineFree)
+            besides << extras;
         const QString extra = besides.join(QStringLiteral("・"));
         if (extra.isEmpty()) {
             placer.place(

@@ -6,6 +6,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -45,11 +46,13 @@ struct LegibleLayout {
     std::vector<LegibleRing> rings;
 };
 
-// The small texts of a day: its 六曜, the 節気 on its day, the 旧暦 date; each may be empty.
+// The small texts of a day: its 六曜, the 節気 on its day, the 旧暦 date; each may be empty. extras:
+// its 雑節, 行事 and events (daynotes.h), shortened with an ellipsis where the cell is too narrow.
 struct DayNote {
     QString rokuyo;
     QString term;
     QString lunar;
+    QStringList extras;
 };
 using DayNotes = std::array<DayNote, 32>; // index 1..31
 

@@ -7,20 +7,13 @@
 
 namespace solnea {
 
-QRect portraitPreviewFrame(
-    const ScreenMetrics &screen, QSize picture, const QMargins &decorations, int menuHeight)
+QRect portraitPreviewFrame(const ScreenMetrics &screen, QSize picture, const QMargins &decorations, int)
 {
     const int screenWidth = roundHalfEven(screen.widthTwips, screen.twipsPerPixelX);
     const int height = roundHalfEven(std::int64_t(screen.heightTwips) - 400, screen.twipsPerPixelY);
-    const int sides = decorations.left() + decorations.right();
-    const int innerHeight = std::max(1, height - decorations.top() - decorations.bottom() - menuHeight);
-    const int widest = std::max(1, screenWidth - sides);
-    // Range: picture sides up to a few 10^4 and inner heights up to 10^4 keep the product far
-    // inside 64 bits.
-    const int innerWidth = std::clamp(roundHalfEven(std::int64_t(innerHeight) * std::max(1, picture.width()),
-                                          std::max(1, picture.height())),
-        1, widest);
-    const int width = innerWidth + sides;
+    // The frame is as many pixels wide as the picture, clamped only where the screen is narrower.
+    const int width = std::min(
+        std::max(picture.width(), decorations.left() + decorations.right() + 1), std::max(1, screenWidth));
     const int quarter = roundHalfEven(screen.widthTwips, std::int64_t(4) * screen.twipsPerPixelX);
     const int left = std::max(0, std::min(quarter, screenWidth - width));
     return QRect(left, 0, width, height);

@@ -103,7 +103,7 @@ std::optional<PageLayout> previewPage(
         return page;
     }
     // The legible look, and for the wall look too: its pages are paper's, laid out by its own.
-    const auto layout = layoutLegibleCalendar(in.kind, QSizeF(in.area), in.year, in.month, in.look);
+    const auto layout = layoutLegibleCalendar(in.kind, QSizeF(in.area), in.year, in.month, in.look, in.notes);
     if (!layout)
         return std::nullopt;
     if (buildMonthTable(in.year, in.kind == CalendarKind::Year ? 12 : in.month, table) != TableStatus::Ok)
@@ -126,7 +126,7 @@ std::optional<PageLayout> layoutPreviewPage(const PreviewPageInput &in, MonthTab
 
 QImage drawPreviewPicture(CalendarKind kind, std::int32_t year, std::int32_t month, const CalendarLook &look,
     const ScreenMetrics &screen, QSize pictureSize, const std::function<QImage()> &picture,
-    Orientation *orientation)
+    Orientation *orientation, const MonthNotes *notes)
 {
     if (!monthFits(year, kind == CalendarKind::Year ? 12 : month))
         return {};
@@ -136,6 +136,7 @@ QImage drawPreviewPicture(CalendarKind kind, std::int32_t year, std::int32_t mon
     input.month = month;
     input.look = look;
     input.screen = screen;
+    input.notes = notes;
     const QRect frame
         = previewFrame(kind, screen, pictureSize, {}, kPreviewMenuBarHeight, &input.orientation);
     input.area = previewInnerSize(frame, {}, kPreviewMenuBarHeight);

@@ -27,6 +27,7 @@ struct PreviewPageInput {
     ScreenMetrics screen; // the year layout spreads over the screen
     QImage picture;
     double devicePixelRatio = 1; // the legible look covers the area at the screen's own pixels
+    const MonthNotes *notes = nullptr; // the month's 雑節, 行事 and events when the caller has them
 };
 
 // The classic look: the picture stretched over the area, the labels of the calendar font where
@@ -38,10 +39,11 @@ std::optional<PageLayout> layoutPreviewPage(const PreviewPageInput &input, Month
 // The picture the preview window would show on a screen, drawn without any window: no
 // decorations, a menu bar of kPreviewMenuBarHeight. pictureSize (the picture's own size) decides
 // the shape; picture is asked for once, when the page needs it. orientation receives the
-// calendar's. A null image when the engine cannot build the calendar.
+// calendar's. A null image when the engine cannot build the calendar. notes: the month's 雑節,
+// 行事 and events when the caller has them (PreviewPageInput::notes).
 QImage drawPreviewPicture(CalendarKind kind, std::int32_t year, std::int32_t month, const CalendarLook &look,
     const ScreenMetrics &screen, QSize pictureSize, const std::function<QImage()> &picture,
-    Orientation *orientation);
+    Orientation *orientation, const MonthNotes *notes = nullptr);
 
 // The classic preview's label font: 12 points at 96 dots per inch, bold, from the one Japanese font.
 QFont classicPreviewFont();

@@ -35,7 +35,7 @@ struct NoteGroups {
 // "zassetsu,events,gyoji" in any order, "" or "none" for none, "all"; nullopt for an unknown word.
 std::optional<NoteGroups> parseNoteGroups(std::string_view text);
 
-struct DayNotes {
+struct DayExtras {
     std::vector<std::string> zassetsu;
     std::vector<std::string> gyoji;
     std::vector<std::string> events;
@@ -47,7 +47,7 @@ struct MonthNotes {
     std::int32_t year = 0;
     std::int32_t month = 0;
     std::int32_t dayCount = 0;
-    std::array<DayNotes, 32> days {}; // 1..dayCount; entry 0 unused
+    std::array<DayExtras, 32> days {}; // 1..dayCount; entry 0 unused
     // Of the 雑節: Estimate outside 1900-2100, OutOfRange (and none) outside 1873-2200.
     KoyomiStatus zassetsuStatus = KoyomiStatus::OutOfRange;
 };

@@ -6,6 +6,7 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -18,8 +19,10 @@ namespace solnea {
 
 namespace {
 
-// Expansion never runs away on a rule of minutes over centuries.
+// Expansion never runs away on a rule of seconds over centuries: steps of one series, and the time
+// libical's iterator may take for a whole calendar (one of its steps can search long).
 constexpr int kMaxStepsPerEvent = 200000;
+constexpr auto kMaxIteratorTime = std::chrono::milliseconds(300);
 
 icalcomponent *newCalendar()
 {
@@ -592,7 +595,11 @@ void stepPlain(const icalrecurrencetype &r, const icaltimetype &start, const ica
     const icaltimetype &windowEnd, Visit visit)
 {
     std::int64_t n = 0;
-    if (r.count == 0
+    // With COUNT the steps before the window count too; they can be skipped when every step is a
+    // real date (days and weeks always, months and years up to the 28th), as then n steps are n.
+    const bool everyStepReal
+        = r.freq == ICAL_DAILY_RECURRENCE || r.freq == ICAL_WEEKLY_RECURRENCE || start.day <= 28;
+    if ((r.count == 0 || everyStepReal)
         && LocalDate {from.year, from.month, from.day} > LocalDate {start.year, start.month, start.day}) {
         const std::int64_t interval = r.interval > 0 ? r.interval : 1;
         std::int64_t units = 0;
@@ -606,7 +613,7 @@ void stepPlain(const icalrecurrencetype &r, const icaltimetype &start, const ica
         n = std::max<std::int64_t>(0, units / interval - 1);
     }
     const LocalDate end {windowEnd.year, windowEnd.month, windowEnd.day};
-    int counted = 0;
+    std::int64_t counted = r.count > 0 ? n : 0;
     for (int steps = 0; steps < kMaxStepsPerEvent; ++steps, ++n) {
         icaltimetype t;
         const bool real = stepOf(r, start, n, t);
@@ -633,6 +640,8 @@ void EventCalendar::forEachDay(
             moved[uidOf(e)].add(resolvedTime(r, m_calendar));
     }
     ZoneCache zones(first.year, last.year);
+    const auto iteratorDeadline = std::chrono::steady_clock::now() + kMaxIteratorTime;
+    bool iteratorTimeLeft = true;
     LocalClock clock;
     const auto emit = [&](const Span &span, const char *summary, const char *uid) {
         LocalDate d = span.first < first ? first : span.first;
@@ -698,7 +707,9 @@ void EventCalendar::forEachDay(
             // A rule without COUNT may start anywhere; with one it has to be counted from the first.
             if (r.count == 0 && icaltime_compare(from, start) > 0)
                 icalrecur_iterator_set_start(it, from);
-            for (int steps = 0; steps < kMaxStepsPerEvent; ++steps) {
+            for (int steps = 0; steps < kMaxStepsPerEvent && iteratorTimeLeft; ++steps) {
+                if (steps % 16 == 15)
+                    iteratorTimeLeft = std::chrono::steady_clock::now() < iteratorDeadline;
                 const icaltimetype s = icalrecur_iterator_next(it);
                 if (icaltime_is_null_time(s) || icaltime_compare(s, windowEnd) > 0)
                     break;
@@ -715,6 +726,17 @@ void EventCalendar::forEachDay(
             occur(s);
         }
     }
+}
+
+std::string oneLine(std::string_view summary)
+{
+    std::string line;
+    for (const char c : summary)
+        line += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+    const auto first = line.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return "（無題）";
+    return line.substr(first, line.find_last_not_of(' ') - first + 1);
 }
 
 std::string_view repeatName(Repeat repeat)

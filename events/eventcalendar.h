@@ -100,4 +100,8 @@ private:
 
 std::string_view repeatName(Repeat repeat); // "毎年", "毎月", "毎週", "" …
 
+// A summary as one line of a table: tabs, line breaks and other control characters become spaces,
+// an empty one "（無題）".
+std::string oneLine(std::string_view summary);
+
 } // namespace solnea

@@ -2,6 +2,8 @@
 #include "eventnotes.h"
 
 #include "eventcalendar.h"
+#include "eventfilelocation.h"
+#include "eventstore.h"
 
 #include <algorithm>
 
@@ -22,10 +24,24 @@ void addEventNotes(const EventCalendar &calendar, std::span<MonthNotes> months)
             if (m.year != d.date.year || m.month != d.date.month || d.date.day > m.dayCount)
                 continue;
             auto &names = m.days[static_cast<std::size_t>(d.date.day)].events;
-            if (std::find(names.begin(), names.end(), d.summary) == names.end())
-                names.emplace_back(d.summary);
+            std::string name = oneLine(d.summary);
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(std::move(name));
         }
     });
+}
+
+MonthNotes notesOfMonthWithEvents(
+    std::int32_t year, std::int32_t month, NoteGroups groups, const std::string &eventsPath)
+{
+    MonthNotes notes = notesOfMonth(year, month, groups);
+    if (!groups.events || !eventsFileExists(eventsPath))
+        return notes;
+    EventStore store(eventsPath);
+    std::string error;
+    if (store.load(error))
+        addEventNotes(store.calendar(), std::span(&notes, 1));
+    return notes;
 }
 
 } // namespace solnea

@@ -71,9 +71,14 @@ std::string dateText(const LocalDate &d)
     return text;
 }
 
-bool loadStore(EventStore &store, std::ostream &err)
+// A change locks first: the file read is the file written back.
+bool loadStore(EventStore &store, std::ostream &err, bool forChange = true)
 {
     std::string error;
+    if (forChange && !store.lock(error)) {
+        err << "solnea: " << error << '\n';
+        return false;
+    }
     if (store.load(error))
         return true;
     err << "solnea: " << error << '\n'
@@ -182,7 +187,7 @@ int listCommand(const std::vector<std::string> &args, std::ostream &out, std::os
         if (!month || *month < 1 || *month > 12)
             return usage(err, "月は1から12で指定してください: " + args[1]);
     }
-    if (!loadStore(store, err))
+    if (!loadStore(store, err, false))
         return kFailure;
     std::ostringstream text;
     if (!year) {
@@ -190,7 +195,7 @@ int listCommand(const std::vector<std::string> &args, std::ostream &out, std::os
             text << e.startText;
             if (e.allDay && e.end != e.start)
                 text << "〜" << dateText(e.end);
-            text << '\t' << e.ruleText << '\t' << e.summary << '\t' << e.uid << '\n';
+            text << '\t' << e.ruleText << '\t' << oneLine(e.summary) << '\t' << e.uid << '\n';
         }
     } else {
         struct Line {
@@ -207,7 +212,7 @@ int listCommand(const std::vector<std::string> &args, std::ostream &out, std::os
             return a.date != b.date ? a.date < b.date : a.order < b.order;
         });
         for (const Line &l : lines)
-            text << dateText(l.date) << '\t' << l.summary << '\t' << l.uid << '\n';
+            text << dateText(l.date) << '\t' << oneLine(l.summary) << '\t' << l.uid << '\n';
     }
     out << text.str();
     return kSuccess;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +65,39 @@ bool readTextFile(const std::string &path, std::string &text, std::string &error
 EventStore::EventStore(std::string path)
     : m_path(std::move(path))
 { }
+
+EventStore::~EventStore()
+{
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
+bool EventStore::lock(std::string &error)
+{
+    if (m_lock >= 0)
+        return true;
+    if (m_path.empty()) {
+        error = "予定のファイルの場所が分かりません（HOME も XDG_DATA_HOME もありません）";
+        return false;
+    }
+    if (!makeParentFolders(m_path, error))
+        return false;
+    const std::string name = m_path + ".lock";
+    m_lock = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_lock < 0) {
+        error = name + " を開けません（" + japaneseReason(errno) + "）";
+        return false;
+    }
+    while (::flock(m_lock, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            error = name + " を確保できません（" + japaneseReason(errno) + "）";
+            ::close(m_lock);
+            m_lock = -1;
+            return false;
+        }
+    }
+    return true;
+}
 
 bool EventStore::load(std::string &error)
 {

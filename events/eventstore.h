@@ -16,6 +16,14 @@ class EventStore
 {
 public:
     explicit EventStore(std::string path);
+    ~EventStore();
+    EventStore(const EventStore &) = delete;
+    EventStore &operator=(const EventStore &) = delete;
+
+    // Held from before load() to after save(), so two changes at once (two commands, the window
+    // and a command) follow each other instead of one losing the other's: an advisory lock on
+    // events.ics.lock beside the file, released with the store.
+    bool lock(std::string &error);
 
     // A missing file is an empty calendar.
     bool load(std::string &error);
@@ -28,6 +36,7 @@ public:
 private:
     std::string m_path;
     EventCalendar m_calendar;
+    int m_lock = -1;
 };
 
 } // namespace solnea

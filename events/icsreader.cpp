@@ -260,8 +260,13 @@ std::optional<std::string> Reader::checkEvent(icalcomponent *event)
     }
     for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); p;
          p = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
-        if (icalproperty_get_rrule(p).freq == ICAL_NO_RECURRENCE)
+        const icalrecurrencetype_frequency freq = icalproperty_get_rrule(p).freq;
+        if (freq == ICAL_NO_RECURRENCE)
             return std::string("繰り返し（RRULE）に FREQ がありません");
+        // A calendar of days has no use for them, and they cost the most to expand.
+        if (freq == ICAL_SECONDLY_RECURRENCE || freq == ICAL_MINUTELY_RECURRENCE)
+            return std::string(
+                "秒ごと・分ごとの繰り返し（RRULE の FREQ=SECONDLY、MINUTELY）には対応していません");
     }
     return std::nullopt;
 }

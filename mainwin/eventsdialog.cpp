@@ -215,17 +215,19 @@ QString EventsDialog::selectedUid() const
     return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
-bool EventsDialog::store(const QString &what)
+bool EventsDialog::change(const QString &what, const std::function<bool(EventCalendar &)> &apply)
 {
+    // The file as it is now, locked until written: a command may have changed it since the list
+    // was read, and its change stays.
+    EventStore current(m_store.path());
     std::string error;
-    if (!m_store.save(error)) {
+    const bool done
+        = current.lock(error) && current.load(error) && (!apply(current.calendar()) || current.save(error));
+    if (!done)
         m_messages.show(this, MessageIcon::Stop, what + QStringLiteral("を保存できません: ") + text(error),
             QStringLiteral("予定"));
-        reload(); // the file as it stands on disk
-        return false;
-    }
     reload();
-    return true;
+    return done;
 }
 
 void EventsDialog::onAdd()
@@ -235,8 +237,10 @@ void EventsDialog::onAdd()
     draft.start = draft.end = localDate(today);
     if (!m_readable || !m_editDraft(this, draft))
         return;
-    m_store.calendar().add(draft);
-    store(QStringLiteral("予定"));
+    change(QStringLiteral("予定"), [&](EventCalendar &c) {
+        c.add(draft);
+        return true;
+    });
 }
 
 void EventsDialog::onEdit()
@@ -256,16 +260,16 @@ void EventsDialog::onEdit()
     EventDraft draft {found->start, found->end, found->summary, found->repeat};
     if (!m_editDraft(this, draft))
         return;
-    m_store.calendar().replace(found->uid, draft);
-    store(QStringLiteral("予定"));
+    const std::string uidText = found->uid;
+    change(QStringLiteral("予定"), [&](EventCalendar &c) { return c.replace(uidText, draft); });
 }
 
 void EventsDialog::onRemove()
 {
     const QString uid = selectedUid();
-    if (!m_readable || uid.isEmpty() || !m_store.calendar().remove(uid.toStdString()))
+    if (!m_readable || uid.isEmpty())
         return;
-    store(QStringLiteral("予定"));
+    change(QStringLiteral("予定"), [&](EventCalendar &c) { return c.remove(uid.toStdString()); });
 }
 
 void EventsDialog::onImport()
@@ -287,8 +291,11 @@ void EventsDialog::onImport()
             QStringLiteral("予定の取り込み"));
         return;
     }
-    const MergeCounts counts = m_store.calendar().merge(EventCalendar(std::move(r.calendar)));
-    if (counts.added + counts.updated > 0 && !store(QStringLiteral("取り込んだ予定")))
+    MergeCounts counts;
+    if (!change(QStringLiteral("取り込んだ予定"), [&](EventCalendar &c) {
+            counts = c.merge(EventCalendar(std::move(r.calendar)));
+            return counts.added + counts.updated > 0;
+        }))
         return;
     QString said = QStringLiteral("新しい予定 %1件、更新 %2件、変更なし %3件")
                        .arg(counts.added)

@@ -48,7 +48,9 @@ public:
 private:
     void reload();
     void fillTable();
-    bool store(const QString &what);
+    // Applies a change to the file as it stands, locked, and writes it when apply says it changed
+    // something; false after a message.
+    bool change(const QString &what, const std::function<bool(EventCalendar &)> &apply);
     void onAdd();
     void onEdit();
     void onRemove();

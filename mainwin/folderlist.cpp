@@ -21,13 +21,22 @@ FolderList::FolderList(QWidget *parent)
     : QListWidget(parent)
 {
     setUniformItemSizes(true);
-    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+    // A single click opens a folder, as elsewhere on the desktop; Enter opens the highlighted one.
+    // The list is refilled after the click's own handling, which still uses its item.
+    const auto open = [this](QListWidgetItem *item) {
         const QString target = item->data(kPathRole).toString();
-        if (!setPath(target)) {
-            fill(); // the highlight goes back to the current folder
-            emit cannotEnter(target);
-        }
-    });
+        QMetaObject::invokeMethod(
+            this,
+            [this, target] {
+                if (!setPath(target)) {
+                    fill(); // the highlight goes back to the current folder
+                    emit cannotEnter(target);
+                }
+            },
+            Qt::QueuedConnection);
+    };
+    connect(this, &QListWidget::itemClicked, this, open);
+    connect(this, &QListWidget::itemActivated, this, open);
 }
 
 bool FolderList::canEnter(const QString &folder)

@@ -6,7 +6,7 @@
 namespace solnea {
 
 // The folder list (folderList): the current folder's ancestors from the root, the folder itself, then
-// its subfolders. Opening an entry (double-click or Enter) makes it the current folder.
+// its subfolders. Opening an entry (a click or Enter) makes it the current folder.
 class FolderList : public QListWidget
 {
     Q_OBJECT

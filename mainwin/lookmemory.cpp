@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookmemory.h"
 
+#include "eventsdialog.h"
 #include "settings.h"
 
 namespace solnea {
@@ -18,6 +19,7 @@ CalendarLook LookMemory::look() const
     look.style = style.value_or(CalendarStyle::Classic);
     look.era = m_settings->era();
     look.koyomi = m_settings->koyomi();
+    look.notes = EventsDialog::noteGroups(m_settings);
     return look;
 }
 

@@ -15,17 +15,17 @@ LookPanel::LookPanel(QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);
-    legibleBox = new QCheckBox(QStringLiteral("見やすい表示"), this);
+    legibleBox = new QCheckBox(QStringLiteral("見やすい表示(&L)"), this);
     legibleBox->setToolTip(QStringLiteral("写真に合わせた大きさで、どんな写真の上でも読みやすく描きます"));
-    eraBox = new QCheckBox(QStringLiteral("和暦"), this);
+    eraBox = new QCheckBox(QStringLiteral("和暦(&E)"), this);
     eraBox->setToolTip(QStringLiteral("見出しに和暦の年を添えます（2026年（令和8年）5月）"));
-    koyomiBox = new QCheckBox(QStringLiteral("六曜・節気"), this);
+    koyomiBox = new QCheckBox(QStringLiteral("六曜・節気(&K)"), this);
     koyomiBox->setToolTip(QStringLiteral("１か月分表示の各日に六曜と二十四節気を添えます"));
-    savePdfButton = new QPushButton(QStringLiteral("PDFに保存…"), this);
+    savePdfButton = new QPushButton(QStringLiteral("PDFに保存(&D)…"), this);
     savePdfButton->setEnabled(false);
-    twelveMonthButton = new QPushButton(QStringLiteral("12か月…"), this);
+    twelveMonthButton = new QPushButton(QStringLiteral("12か月(&T)…"), this);
     twelveMonthButton->setToolTip(QStringLiteral("月ごとに画像を選んで12ページのカレンダーを作ります"));
-    eventsButton = new QPushButton(QStringLiteral("予定…"), this);
+    eventsButton = new QPushButton(QStringLiteral("予定(&J)…"), this);
     eventsButton->setToolTip(QStringLiteral("誕生日や記念日などの予定と、カレンダーに載せる雑節・行事"));
     for (QWidget *w : std::initializer_list<QWidget *> {legibleBox, eraBox, koyomiBox, savePdfButton})
         column->addWidget(w);
@@ -43,7 +43,7 @@ LookPanel::LookPanel(QWidget *parent)
 CalendarLook LookPanel::look() const
 {
     return {legibleBox->isChecked() ? CalendarStyle::Legible : CalendarStyle::Classic, eraBox->isChecked(),
-        koyomiBox->isChecked()};
+        koyomiBox->isChecked(), m_notes};
 }
 
 void LookPanel::setLook(const CalendarLook &look)
@@ -52,6 +52,7 @@ void LookPanel::setLook(const CalendarLook &look)
     legibleBox->setChecked(look.style == CalendarStyle::Legible);
     eraBox->setChecked(look.era);
     koyomiBox->setChecked(look.koyomi);
+    m_notes = look.notes;
 }
 
 } // namespace solnea

@@ -31,6 +31,9 @@ public:
 
 signals:
     void lookChanged(const CalendarLook &look); // by the user
+
+private:
+    NoteGroups m_notes; // chosen in 予定…, carried along unchanged
 };
 
 } // namespace solnea

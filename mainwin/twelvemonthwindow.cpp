@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "twelvemonthwindow.h"
 
+#include "awaited.h"
 #include "calendardocument.h"
 #include "clock.h"
 #include "eventfilelocation.h"
@@ -23,34 +24,30 @@
 #include "walllayout.h"
 #include "wallpagepreview.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include <QFutureWatcher>
 #include <QHideEvent>
 #include <QImageReader>
-#include <QLabel>
-#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace solnea {
 
 namespace {
 
 const QString kTitle = QStringLiteral("ソルネア");
-const QSize kThumbnail(72, 54);
 // An A4 page's short side at print detail: what each picture is decoded to cover.
 constexpr int kPageSide = 1984;
 // The wall page's preview: pictures decoded to cover this, enough for a window's page.
 const QSize kPreviewPicture(900, 600);
-constexpr std::array<const char *, 6> kPapers = {"A4", "A3", "B4", "B5", "Letter", "Tabloid"};
 
 } // namespace
 
@@ -64,97 +61,15 @@ TwelveMonthWindow::TwelveMonthWindow(const MainWindowServices &services, std::fu
 {
     setWindowTitle(QStringLiteral("12か月のカレンダー"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    auto *column = new QVBoxLayout(this);
-
-    auto *settings = new QHBoxLayout;
-    yearBox = new QSpinBox(this);
-    yearBox->setRange(1, 5879608);
-    yearBox->setValue(services.clock.today().year());
-    startMonthBox = new QSpinBox(this);
-    startMonthBox->setRange(1, 12);
-    settings->addWidget(new QLabel(QStringLiteral("年："), this));
-    settings->addWidget(yearBox);
-    settings->addWidget(new QLabel(QStringLiteral("開始月："), this));
-    settings->addWidget(startMonthBox);
-    coverBox = new QCheckBox(QStringLiteral("表紙（1年分）を付ける"), this);
-    settings->addWidget(coverBox);
-    settings->addStretch();
-    column->addLayout(settings);
-
-    auto *sheet = new QHBoxLayout;
-    styleBox = new QComboBox(this);
-    styleBox->addItem(QStringLiteral("壁掛け"), int(CalendarStyle::Wall));
-    styleBox->addItem(QStringLiteral("見やすい表示"), int(CalendarStyle::Legible));
-    styleBox->addItem(QStringLiteral("クラシック"), int(CalendarStyle::Classic));
-    paperBox = new QComboBox(this);
-    for (const char *paper : kPapers)
-        paperBox->addItem(QString::fromLatin1(paper));
-    orientationBox = new QComboBox(this);
-    orientationBox->addItems({QStringLiteral("縦"), QStringLiteral("横")});
-    weekStartBox = new QComboBox(this);
-    weekStartBox->addItems({QStringLiteral("日曜始まり"), QStringLiteral("月曜始まり")});
-    bleedBox = new QDoubleSpinBox(this);
-    bleedBox->setRange(0, 10);
-    bleedBox->setDecimals(1);
-    bleedBox->setSuffix(QStringLiteral(" mm"));
-    bleedBox->setToolTip(QStringLiteral("印刷所に出すときの塗り足し（ふつう 3 mm）。トンボも付きます"));
-    hangingBox = new QCheckBox(QStringLiteral("上に綴じ代"), this);
-    sheet->addWidget(new QLabel(QStringLiteral("見た目："), this));
-    sheet->addWidget(styleBox);
-    sheet->addWidget(new QLabel(QStringLiteral("用紙："), this));
-    sheet->addWidget(paperBox);
-    sheet->addWidget(orientationBox);
-    sheet->addWidget(weekStartBox);
-    sheet->addWidget(new QLabel(QStringLiteral("塗り足し："), this));
-    sheet->addWidget(bleedBox);
-    sheet->addWidget(hangingBox);
-    sheet->addStretch();
-    column->addLayout(sheet);
-    column->addWidget(new QLabel(QStringLiteral("メイン画面で画像をクリックすると、選択中の月から順に割り当て"
-                                                "ます。月をクリックすると、その月を選択します。"),
-        this));
-
-    auto *grid = new QGridLayout;
+    createControls(*this, services.clock.today().year());
     for (int i = 0; i < 12; ++i) {
-        QToolButton *b = new QToolButton(this);
-        b->setCheckable(true);
-        b->setAutoExclusive(true);
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setIconSize(kThumbnail);
-        b->setMinimumSize(kThumbnail + QSize(16, 28));
-        grid->addWidget(b, i / 6, i % 6);
-        monthButtons[static_cast<std::size_t>(i)] = b;
-        connect(b, &QToolButton::clicked, this, [this, i] {
+        connect(monthButtons[std::size_t(i)], &QToolButton::clicked, this, [this, i] {
             m_assignment.moveCursor(i);
             refresh();
         });
     }
-    auto *body = new QHBoxLayout;
-    auto *months = new QVBoxLayout;
-    months->addLayout(grid);
-    months->addStretch();
-    body->addLayout(months);
-    pagePreview = new WallPagePreview(this);
-    pagePreview->setToolTip(QStringLiteral("写真をドラッグすると、枠の中の位置を動かせます"));
-    body->addWidget(pagePreview, 1);
-    column->addLayout(body, 1);
 
-    auto *commands = new QHBoxLayout;
-    undoButton = new QPushButton(QStringLiteral("元に戻す"), this);
-    allButton = new QPushButton(QStringLiteral("全部の月にこの画像"), this);
-    allButton->setToolTip(QStringLiteral("メイン画面で選んでいる画像を12か月すべてに使います"));
-    previewButton = new QPushButton(QStringLiteral("プレビュー"), this);
-    printButton = new QPushButton(QStringLiteral("12ページ印刷"), this);
-    pdfButton = new QPushButton(QStringLiteral("PDFに保存…"), this);
-    openButton = new QPushButton(QStringLiteral("開く…"), this);
-    saveButton = new QPushButton(QStringLiteral("保存…"), this);
-    for (QPushButton *b :
-        {undoButton, allButton, previewButton, openButton, saveButton, printButton, pdfButton})
-        commands->addWidget(b);
-    column->addLayout(commands);
-
-    connect(yearBox, &QSpinBox::valueChanged, this, &TwelveMonthWindow::refresh);
-    connect(startMonthBox, &QSpinBox::valueChanged, this, &TwelveMonthWindow::refresh);
+    connectChanges(*this, [this] { refresh(); });
     connect(undoButton, &QPushButton::clicked, this, &TwelveMonthWindow::undo);
     connect(allButton, &QPushButton::clicked, this, &TwelveMonthWindow::assignChosenToAll);
     connect(previewButton, &QPushButton::clicked, this, &TwelveMonthWindow::previewCursorMonth);
@@ -162,11 +77,6 @@ TwelveMonthWindow::TwelveMonthWindow(const MainWindowServices &services, std::fu
     connect(pdfButton, &QPushButton::clicked, this, &TwelveMonthWindow::saveAllAsPdf);
     connect(openButton, &QPushButton::clicked, this, &TwelveMonthWindow::openDocument);
     connect(saveButton, &QPushButton::clicked, this, &TwelveMonthWindow::saveDocument);
-    connect(coverBox, &QCheckBox::toggled, this, &TwelveMonthWindow::refresh);
-    connect(hangingBox, &QCheckBox::toggled, this, &TwelveMonthWindow::refresh);
-    for (QComboBox *box : {styleBox, paperBox, orientationBox, weekStartBox})
-        connect(box, &QComboBox::currentIndexChanged, this, &TwelveMonthWindow::refresh);
-    connect(bleedBox, &QDoubleSpinBox::valueChanged, this, &TwelveMonthWindow::refresh);
     connect(pagePreview, &WallPagePreview::cropMoved, this, [this](QPointF crop) {
         m_crops[static_cast<std::size_t>(m_assignment.cursor())] = crop;
         refreshPage();
@@ -179,21 +89,50 @@ TwelveMonthWindow::TwelveMonthWindow(const MainWindowServices &services, std::fu
     refresh();
 }
 
-TwelveMonthWindow::~TwelveMonthWindow() = default;
+TwelveMonthWindow::~TwelveMonthWindow()
+{
+    // Their decodes go through the services, which may go after this window.
+    for (auto *watcher : findChildren<QFutureWatcher<QImage> *>())
+        watcher->waitForFinished();
+}
+
+void TwelveMonthWindow::placeBeside(const QWidget &main)
+{
+    adjustSize();
+    const QRect mine = main.frameGeometry();
+    move(
+        placeBeside(mine, frameGeometry().size(), main.screen() ? main.screen()->availableGeometry() : mine));
+}
+
+void TwelveMonthWindow::decodeLater(QHash<QString, QImage> &into, const QString &path,
+    std::function<QImage()> decode, void (TwelveMonthWindow::*then)())
+{
+    into.insert(path, QImage()); // asked for once
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, &into, path, then] {
+        watcher->deleteLater();
+        into.insert(path, watcher->result());
+        (this->*then)();
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(decode)));
+}
+
+QImage TwelveMonthWindow::iconPicture(const QString &path)
+{
+    if (const auto found = m_icons.constFind(path); found != m_icons.constEnd())
+        return *found;
+    const PictureDecoder &decoder = m_services.decoder;
+    decodeLater(
+        m_icons, path, [&decoder, path] { return decoder.thumbnail(path, kThumbnail); },
+        &TwelveMonthWindow::refresh);
+    return {};
+}
 
 TwelveMonthPlan TwelveMonthWindow::plan() const
 {
     TwelveMonthPlan plan;
-    plan.year = yearBox->value();
-    plan.startMonth = startMonthBox->value();
-    plan.cover = coverBox->isChecked();
     plan.look = m_look();
-    plan.look.style = CalendarStyle(styleBox->currentData().toInt());
-    plan.paperMm = paperSizeByName(paperBox->currentText().toStdString()).value_or(QSizeF(210, 297));
-    plan.landscape = orientationBox->currentIndex() == 1;
-    plan.weekStart = weekStartBox->currentIndex() == 1 ? WeekStart::Monday : WeekStart::Sunday;
-    plan.bleedMm = bleedBox->value();
-    plan.hanging = hangingBox->isChecked();
+    readPlan(plan);
     plan.crops = m_crops;
     plan.notes = EventsDialog::noteGroups(m_services.settings);
     return plan;
@@ -233,17 +172,22 @@ QImage TwelveMonthWindow::previewPicture(const QString &path)
         return *found;
     if (m_previewPictures.size() >= 4)
         m_previewPictures.clear();
-    QSize own;
-    const QImage picture = m_services.decoder.covering(path, kPreviewPicture, &own);
-    m_previewPictures.insert(path, picture);
-    return picture;
+    const PictureDecoder &decoder = m_services.decoder;
+    decodeLater(
+        m_previewPictures, path,
+        [&decoder, path] {
+            QSize own;
+            return decoder.covering(path, kPreviewPicture, &own);
+        },
+        &TwelveMonthWindow::refreshPage);
+    return {};
 }
 
 void TwelveMonthWindow::refreshPage()
 {
     const TwelveMonthPlan p = plan();
     const bool wall = p.look.style == CalendarStyle::Wall;
-    previewButton->setEnabled(!wall);
+    previewButton->setEnabled(!wall && !m_busy);
     pagePreview->setVisible(wall);
     if (!wall || !planFits(p))
         return;
@@ -284,25 +228,12 @@ void TwelveMonthWindow::refresh()
                 : path);
         if (path.isEmpty()) {
             b->setIcon(QIcon());
-        } else if (b->property("picture").toString() != path || b->property("coarse").toBool() != coarse) {
-            QPixmap icon = QPixmap::fromImage(m_services.decoder.thumbnail(path, kThumbnail));
-            if (coarse && !icon.isNull()) {
-                // The mark: a warning badge in the thumbnail's corner.
-                QPainter painter(&icon);
-                painter.setRenderHint(QPainter::Antialiasing);
-                const double r = std::min(icon.width(), icon.height()) * 0.22;
-                const QRectF badge(icon.width() - 2 * r - 2, 2, 2 * r, 2 * r);
-                painter.setPen(QPen(Qt::white, 1.5));
-                painter.setBrush(QColor(0xd0, 0x8a, 0x00));
-                painter.drawEllipse(badge);
-                QFont font = painter.font();
-                font.setPixelSize(int(r * 1.5));
-                font.setBold(true);
-                painter.setFont(font);
-                painter.drawText(badge, Qt::AlignCenter, QStringLiteral("!"));
-            }
-            b->setIcon(QIcon(icon));
+        } else if (b->property("picture").toString() != path || b->property("coarse").toBool() != coarse
+            || b->icon().isNull()) {
+            b->setIcon(monthIcon(iconPicture(path), coarse));
         }
+        b->setAccessibleName(
+            path.isEmpty() ? b->text() : QStringLiteral("%1 %2").arg(b->text(), QFileInfo(path).fileName()));
         b->setProperty("picture", path);
         b->setProperty("coarse", coarse);
         b->setChecked(i == m_assignment.cursor());
@@ -323,6 +254,13 @@ void TwelveMonthWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     if (!event->spontaneous())
+        emit openChanged();
+}
+
+void TwelveMonthWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
         emit openChanged();
 }
 
@@ -368,11 +306,39 @@ bool TwelveMonthWindow::readyToPrint()
     return false;
 }
 
+void TwelveMonthWindow::exclusively(const std::function<void()> &command)
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    const bool wall = CalendarStyle(styleBox->currentData().toInt()) == CalendarStyle::Wall;
+    for (QPushButton *b : {previewButton, printButton, pdfButton})
+        b->setEnabled(false);
+    const QPointer<TwelveMonthWindow> self(this);
+    const auto done = qScopeGuard([self, wall] {
+        if (!self)
+            return;
+        self->m_busy = false;
+        self->previewButton->setEnabled(!wall);
+        self->printButton->setEnabled(true);
+        self->pdfButton->setEnabled(true);
+    });
+    command();
+}
+
 void TwelveMonthWindow::previewCursorMonth()
+{
+    exclusively([this] { previewMonth(); });
+}
+
+void TwelveMonthWindow::previewMonth()
 {
     const int page = m_assignment.cursor();
     const QString path = m_assignment.pictureOf(page);
-    const QImage picture = path.isEmpty() ? QImage() : m_services.decoder.full(path);
+    const PictureDecoder &decoder = m_services.decoder;
+    const QImage picture = path.isEmpty()
+        ? QImage()
+        : awaited(QtConcurrent::run([&decoder, path] { return decoder.full(path); }));
     if (picture.isNull()) {
         m_services.messages.show(
             this, MessageIcon::Information, QStringLiteral("この月の画像がないか、読み込めません。"), kTitle);
@@ -460,19 +426,7 @@ bool TwelveMonthWindow::openDocumentAt(const QString &path, bool quiet)
         return false;
     }
     const TwelveMonthPlan &p = doc->plan;
-    const QSignalBlocker blockers[]
-        = {QSignalBlocker(yearBox), QSignalBlocker(startMonthBox), QSignalBlocker(coverBox),
-            QSignalBlocker(styleBox), QSignalBlocker(paperBox), QSignalBlocker(orientationBox),
-            QSignalBlocker(weekStartBox), QSignalBlocker(bleedBox), QSignalBlocker(hangingBox)};
-    yearBox->setValue(p.year);
-    startMonthBox->setValue(p.startMonth);
-    coverBox->setChecked(p.cover);
-    styleBox->setCurrentIndex(std::max(0, styleBox->findData(int(p.look.style))));
-    paperBox->setCurrentIndex(std::max(0, paperBox->findText(paperName(p.paperMm))));
-    orientationBox->setCurrentIndex(p.landscape ? 1 : 0);
-    weekStartBox->setCurrentIndex(p.weekStart == WeekStart::Monday ? 1 : 0);
-    bleedBox->setValue(p.bleedMm);
-    hangingBox->setChecked(p.hanging);
+    showPlan(p);
     m_crops = p.crops;
     // A picture moved or deleted since is named; its month waits for a new one.
     std::array<QString, 12> pictures = doc->pictures;
@@ -499,6 +453,11 @@ bool TwelveMonthWindow::openDocumentAt(const QString &path, bool quiet)
 
 void TwelveMonthWindow::printAll()
 {
+    exclusively([this] { print(); });
+}
+
+void TwelveMonthWindow::print()
+{
     if (!readyToPrint())
         return;
     QString problem;
@@ -514,6 +473,11 @@ void TwelveMonthWindow::printAll()
 }
 
 void TwelveMonthWindow::saveAllAsPdf()
+{
+    exclusively([this] { savePdf(); });
+}
+
+void TwelveMonthWindow::savePdf()
 {
     if (!readyToPrint())
         return;

@@ -3,6 +3,7 @@
 
 #include "calendarstyle.h"
 #include "twelvemonthassignment.h"
+#include "twelvemonthcontrols.h"
 
 #include <QHash>
 #include <QImage>
@@ -31,7 +32,7 @@ class WallPagePreview;
 
 // The twelve-month calendar: a picture for each month, given by clicking pictures in the main
 // window's grid, then a preview of any month, one print job of all twelve pages or one PDF.
-class TwelveMonthWindow : public QWidget
+class TwelveMonthWindow : public QWidget, public TwelveMonthControls
 {
     Q_OBJECT
 
@@ -44,6 +45,13 @@ public:
 
     const TwelveMonthAssignment &assignment() const { return m_assignment; }
     TwelveMonthPlan plan() const;
+    // Shown and not minimised: only then do the grid's clicks give pictures to months.
+    bool isOpen() const { return isVisible() && !isMinimized(); }
+    // Where the screen has room beside main (else below it), so it never covers the grid.
+    void placeBeside(const QWidget &main);
+    using TwelveMonthControls::placeBeside;
+    // A print, a PDF or a preview is under way; those commands are off meanwhile.
+    bool busy() const { return m_busy; }
 
     // A picture clicked in the main window: it goes to the month the cursor is on.
     void assignPicture(const QString &path);
@@ -59,46 +67,36 @@ public:
     // Where month i's photo sits in its frame on the wall page.
     QPointF cropOf(int i) const { return m_crops[static_cast<std::size_t>(i)]; }
 
-    QSpinBox *yearBox = nullptr;
-    QSpinBox *startMonthBox = nullptr;
-    QCheckBox *coverBox = nullptr; // a year page first, over the first month's picture
-    std::array<QToolButton *, 12> monthButtons {};
-    QPushButton *undoButton = nullptr;
-    QPushButton *allButton = nullptr;
-    QPushButton *previewButton = nullptr;
-    QPushButton *printButton = nullptr;
-    QPushButton *pdfButton = nullptr;
-    // The wall calendar's sheet and look; the page of the month the cursor is on, as it prints.
-    QComboBox *styleBox = nullptr;
-    QComboBox *paperBox = nullptr;
-    QComboBox *orientationBox = nullptr;
-    QComboBox *weekStartBox = nullptr;
-    QDoubleSpinBox *bleedBox = nullptr;
-    QCheckBox *hangingBox = nullptr;
-    QPushButton *openButton = nullptr;
-    QPushButton *saveButton = nullptr;
-    WallPagePreview *pagePreview = nullptr;
-
 signals:
     // The pictures, the cursor or the months changed.
     void assignmentChanged();
-    // Opened or closed by the user or the program (not by minimising the main window).
+    // Opened or closed by the user or the program, or minimised and back.
     void openChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void refresh();
     void refreshPage();
+    // Decoded off the window's thread: null until then, the page or the icons redrawn once it is.
     QImage previewPicture(const QString &path);
+    QImage iconPicture(const QString &path);
+    void decodeLater(QHash<QString, QImage> &into, const QString &path, std::function<QImage()> decode,
+        void (TwelveMonthWindow::*then)());
     QSize pictureSize(const QString &path);
     // The user's events when the notes show them, read once; null without a file.
     const EventCalendar *events(const TwelveMonthPlan &plan);
     // False after telling the user which months still need a picture.
     bool readyToPrint();
     bool runJob(class PrinterSurface &printer);
+    // Runs one command with the others off, and refuses a second while one runs.
+    void exclusively(const std::function<void()> &command);
+    void previewMonth();
+    void print();
+    void savePdf();
 
     const MainWindowServices &m_services;
     std::function<CalendarLook()> m_look;
@@ -108,8 +106,10 @@ private:
     std::array<QPointF, 12> m_crops;
     QHash<QString, QImage> m_previewPictures; // decoded at the preview's size, a few at a time
     QHash<QString, QSize> m_pictureSizes;
+    QHash<QString, QImage> m_icons; // by path; a null image: being decoded or unreadable
     QString m_documentPath;
     std::unique_ptr<EventStore> m_events;
+    bool m_busy = false;
 };
 
 } // namespace solnea

@@ -98,25 +98,26 @@ DesktopWallpaper::Outcome DesktopSettingsWallpaper::apply(const QString &path, W
 {
     switch (detect(m_environment)) {
     case Desktop::Gnome:
-        return {gnome(path, fit), QStringLiteral("GNOME")};
+        return {gnome(path, fit), QStringLiteral("GNOME（gsettings）")};
     case Desktop::Cinnamon:
-        return {cinnamon(path, fit), QStringLiteral("Cinnamon")};
+        return {cinnamon(path, fit), QStringLiteral("Cinnamon（gsettings）")};
     case Desktop::Mate:
-        return {mate(path, fit), QStringLiteral("MATE")};
+        return {mate(path, fit), QStringLiteral("MATE（gsettings）")};
     case Desktop::Xfce:
-        return {xfce(path, fit), QStringLiteral("Xfce")};
+        return {xfce(path, fit), QStringLiteral("Xfce（xfconf-query）")};
     case Desktop::Plasma:
-        return {plasma(path, fit), QStringLiteral("KDE Plasma")};
+        return {plasma(path, fit), QStringLiteral("KDE Plasma（plasmashell の D-Bus）")};
     case Desktop::Lxqt:
-        return {lxqt(path, fit), QStringLiteral("LXQt")};
+        return {lxqt(path, fit), QStringLiteral("LXQt（pcmanfm-qt）")};
     case Desktop::Sway:
         return {sway(path, fit), QStringLiteral("sway（swaymsg）")};
     case Desktop::OtherX11:
         if (fit == WallpaperFit::Spanned && m_runner.has(QStringLiteral("feh")))
-            return {x11Spanned(path), QStringLiteral("X11")};
+            return {x11Spanned(path), QStringLiteral("X11（feh）")};
         if (m_runner.has(QStringLiteral("feh")) || m_runner.has(QStringLiteral("hsetroot")))
-            return {
-                x11(path, fit == WallpaperFit::Spanned ? WallpaperFit::Centred : fit), QStringLiteral("X11")};
+            return {x11(path, fit == WallpaperFit::Spanned ? WallpaperFit::Centred : fit),
+                m_runner.has(QStringLiteral("feh")) ? QStringLiteral("X11（feh）")
+                                                    : QStringLiteral("X11（hsetroot）")};
         break;
     case Desktop::Unknown:
     case Desktop::Sandboxed:
@@ -151,9 +152,9 @@ DesktopWallpaper::Outcome DesktopSettingsWallpaper::applyEach(
         return {};
     switch (detect(m_environment)) {
     case Desktop::Xfce:
-        return {xfceEach(pictures, fit), QStringLiteral("Xfce")};
+        return {xfceEach(pictures, fit), QStringLiteral("Xfce（xfconf-query）")};
     case Desktop::Plasma:
-        return {plasmaEach(pictures, fit), QStringLiteral("KDE Plasma")};
+        return {plasmaEach(pictures, fit), QStringLiteral("KDE Plasma（plasmashell の D-Bus）")};
     default:
         return apply(pictures.front().path, fit);
     }

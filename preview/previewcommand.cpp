@@ -2,6 +2,8 @@
 #include "previewcommand.h"
 
 #include "calendar.h"
+#include "eventfilelocation.h"
+#include "eventnotes.h"
 #include "previewframe.h"
 #include "previewpage.h"
 #include "previewwindow.h"
@@ -49,6 +51,12 @@ bool PreviewCommand::prepare(CalendarKind kind, std::int32_t year, std::int32_t 
     input.screen = screen;
     input.picture = holder.picture();
     input.devicePixelRatio = form.devicePixelRatioF();
+    // The user's events as well as 雑節 and 行事, read when the month is drawn.
+    MonthNotes notes;
+    if (kind == CalendarKind::Month && m_look.notes.events) {
+        notes = notesOfMonthWithEvents(year, month, m_look.notes, eventsFilePath());
+        input.notes = &notes;
+    }
     if (auto page = layoutPreviewPage(input, m_table))
         form.setPage(std::move(*page));
     return true;

@@ -2,6 +2,8 @@
 #include "printcommand.h"
 
 #include "calendar.h"
+#include "eventfilelocation.h"
+#include "eventnotes.h"
 #include "legiblecalendar.h"
 #include "pagelayout.h"
 #include "pagerenderer.h"
@@ -100,7 +102,13 @@ PageLayout PrintCommand::layoutPage(CalendarKind kind, std::int32_t year, std::i
         if (picture.isNull())
             return {};
         const QSizeF area = inner * (kLegibleUnitsPerInch / 72.0);
-        const auto layout = layoutLegibleCalendar(kind, area, year, month, m_look);
+        // The user's events with the 雑節 and 行事, read when the month is printed.
+        const bool withEvents = kind == CalendarKind::Month && m_look.notes.events;
+        const MonthNotes notes = withEvents
+            ? notesOfMonthWithEvents(year, month, m_look.notes, eventsFilePath())
+            : MonthNotes {};
+        const auto layout
+            = layoutLegibleCalendar(kind, area, year, month, m_look, withEvents ? &notes : nullptr);
         if (!layout
             || buildMonthTable(year, kind == CalendarKind::Year ? 12 : month, m_table) != TableStatus::Ok)
             return {};

@@ -79,7 +79,7 @@ const WallNotes *wallNotesOf(const TwelveMonthPlan &plan, std::int32_t year, std
         if (groups.events)
             addEventNotes(*events, std::span(&notes, 1));
         for (std::int32_t d = 1; d <= notes.dayCount; ++d) {
-            const DayNotes &day = notes.days[static_cast<std::size_t>(d)];
+            const DayExtras &day = notes.days[static_cast<std::size_t>(d)];
             // The user's own first: they matter most and get the nearest place.
             for (const std::vector<std::string> *names : {&day.events, &day.zassetsu, &day.gyoji}) {
                 for (const std::string &name : *names)

@@ -32,6 +32,9 @@ PageLayout layoutWallPage(CalendarKind kind, QSizeF size, const CalendarLook &lo
         return layoutWallYear(sheet, options, year, {picture}, measure);
     TwelveMonthPlan plan;
     plan.look = look;
+    // --notes (or the window's choice) when it names any; else the events alone, as cal.
+    if (look.notes.any())
+        plan.notes = look.notes;
     // The user's events in their cells, as cal shows them, when there is a file of them.
     EventStore events(eventsFilePath());
     std::string problem;

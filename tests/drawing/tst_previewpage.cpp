@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview's page as a value, and the picture render and the wallpaper command draw of it
 // without any window.
 #include "calendarlayout.h"
@@ -136,8 +137,8 @@ private slots:
         QCOMPARE(int(orientation), int(Orientation::None));
     }
 
-    // Without a window: the screen less 400 twips and the preview's menu bar; a portrait month
-    // keeps the picture's proportions.
+    // Without a window: the screen less 400 twips and the preview's menu bar; a portrait month is
+    // as wide as its picture, the screen's width at most.
     void pictureWithoutAWindow_data()
     {
         QTest::addColumn<int>("kind");
@@ -146,8 +147,9 @@ private slots:
         QTest::addColumn<int>("orientation");
         QTest::newRow("year") << int(CalendarKind::Year) << QSize(300, 900) << QSize(1920, 1034) << 2;
         QTest::newRow("wide month") << int(CalendarKind::Month) << QSize(900, 300) << QSize(1920, 1034) << 2;
-        // 1034 x 3/4 = 775.5, to the even 776.
-        QTest::newRow("tall month") << int(CalendarKind::Month) << QSize(300, 400) << QSize(776, 1034) << 1;
+        QTest::newRow("tall month") << int(CalendarKind::Month) << QSize(300, 400) << QSize(300, 1034) << 1;
+        QTest::newRow("tall month wider than the screen")
+            << int(CalendarKind::Month) << QSize(3000, 4000) << QSize(1920, 1034) << 1;
     }
 
     void pictureWithoutAWindow()

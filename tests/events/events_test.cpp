@@ -283,6 +283,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, BrokenIcs,
         BrokenCase {"line without a colon", event("DTSTART:20260101T100000Z\nSUMMARY:ok\nBADLINE\n"),
             "8行目: 項目名と「:」のない行です: BADLINE"},
         BrokenCase {"bad rule", event("DTSTART:20260101T100000Z\nRRULE:FREQ=SOMETIMES\n"), "7行目: RRULE"},
+        BrokenCase {"every minute", event("DTSTART:20260101T100000Z\nRRULE:FREQ=MINUTELY\n"),
+            "4行目: この行から始まる予定: 秒ごと・分ごと"},
         BrokenCase {"bad exdate in a list",
             event("DTSTART;VALUE=DATE:20260101\nEXDATE;VALUE=DATE:20260108,2026015\n"), "7行目: EXDATE"},
         BrokenCase {"no start", event("SUMMARY:誕生日\n"),
@@ -435,8 +437,34 @@ INSTANTIATE_TEST_SUITE_P(Rules, SteppedRule,
         RuleCase {"20200105T203000", "FREQ=WEEKLY;UNTIL=20240105T203000"},
         RuleCase {"20200105T203000", "FREQ=WEEKLY;UNTIL=20240105T202959"},
         RuleCase {"19990101", "FREQ=YEARLY;INTERVAL=4;COUNT=9"},
+        RuleCase {"20150301", "FREQ=DAILY;INTERVAL=2;COUNT=1500"},
+        RuleCase {"20100315", "FREQ=MONTHLY;COUNT=150"},
         // Not plain: libical iterates these itself.
         RuleCase {"20200101", "FREQ=MONTHLY;BYDAY=2SU"},
         RuleCase {"20200101", "FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO"}));
+
+} // namespace
+
+namespace {
+
+// A summary with a tab, a line break or nothing at all keeps days one line of eleven columns.
+TEST_F(EventsHome, SummariesStayOnOneLineOfTheTable)
+{
+    const std::string file = folder() + "/odd.ics";
+    writeAll(file,
+        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//t//t//EN\n"
+        "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260601\nSUMMARY:一行目\\n二行目\tタブ\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nUID:b\nDTSTART;VALUE=DATE:20260602\nEND:VEVENT\nEND:VCALENDAR\n");
+    ASSERT_EQ(run({"events", "import", file}).code, 0);
+    const Run days = run({"days", "2026", "6"});
+    ASSERT_EQ(days.code, 0);
+    std::istringstream lines(days.out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 10) << line;
+    EXPECT_EQ(count, 31);
+    EXPECT_EQ(eventsColumn("2026").at("2026-06-01"), "一行目 二行目 タブ");
+    EXPECT_EQ(eventsColumn("2026").at("2026-06-02"), "（無題）");
+}
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 予定…: the user's dates listed, added, edited, removed and imported through the events file,
 // the groups shown kept in the settings, and a broken file or import changing nothing.
+#include "eventscommand.h"
 #include "eventsdialog.h"
 #include "recordingmessagesink.h"
 #include "settings.h"
@@ -11,6 +12,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sstream>
 
 using namespace solnea;
 
@@ -92,6 +95,23 @@ private slots:
         QCOMPARE(dialog.table->rowCount(), 0);
         QVERIFY(!contents(eventsPath()).contains("VEVENT"));
         QVERIFY(messages.messages.isEmpty());
+    }
+
+    void aChangeMadeMeanwhileIsKept()
+    {
+        RecordingMessageSink messages;
+        EventsDialog dialog(eventsPath(), nullptr, messages, nullptr);
+        // While the dialog is open, the command line adds an event of its own.
+        std::ostringstream out, err;
+        QCOMPARE(runEventsCommand({"add", "2026-06-01", "記念日"}, out, err, eventsPath().toStdString()), 0);
+        dialog.setDraftEditor([](QWidget *, EventDraft &draft) {
+            draft = {{2026, 7, 1}, {2026, 7, 1}, "旅行", Repeat::None};
+            return true;
+        });
+        QTest::mouseClick(dialog.addButton, Qt::LeftButton);
+        QCOMPARE(names(dialog.table), (QStringList {QStringLiteral("記念日"), QStringLiteral("旅行")}));
+        const QByteArray written = contents(eventsPath());
+        QVERIFY(written.contains("記念日") && written.contains("旅行"));
     }
 
     void brokenImportChangesNothing()

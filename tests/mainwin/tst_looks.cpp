@@ -67,7 +67,7 @@ QImage previewShown(MainWindowHarness &h)
         shown = w->renderInnerArea();
         w->close();
     });
-    h.form.previewButton->click();
+    testing::control<QPushButton>(h.form, "previewButton")->click();
     return shown;
 }
 
@@ -97,13 +97,13 @@ private slots:
         {
             Settings settings(file);
             MainWindowHarness h(m_dir.path(), {.settings = &settings});
-            QCOMPARE(h.form.lookPanel->look().style, CalendarStyle::Classic);
-            h.form.lookPanel->legibleBox->click();
-            h.form.lookPanel->eraBox->click();
+            QCOMPARE(testing::control<LookPanel>(h.form, "lookPanel")->look().style, CalendarStyle::Classic);
+            testing::control<LookPanel>(h.form, "lookPanel")->legibleBox->click();
+            testing::control<LookPanel>(h.form, "lookPanel")->eraBox->click();
         }
         Settings settings(file);
         MainWindowHarness h(m_dir.path(), {.settings = &settings});
-        const CalendarLook look = h.form.lookPanel->look();
+        const CalendarLook look = testing::control<LookPanel>(h.form, "lookPanel")->look();
         QCOMPARE(look.style, CalendarStyle::Legible);
         QVERIFY(look.era);
         QVERIFY(!look.koyomi);
@@ -114,14 +114,18 @@ private slots:
     void panelKeepsToTheFreeSpace()
     {
         MainWindowHarness h(m_dir.path());
-        const QRect panel = h.form.lookPanel->geometry();
+        const QRect panel = testing::control<LookPanel>(h.form, "lookPanel")->geometry();
         QVERIFY(h.form.rect().contains(panel));
-        for (QWidget *old : std::initializer_list<QWidget *> {h.form.printButton, h.form.closeButton,
-                 h.form.previewButton, h.form.yearBox, h.form.monthBox, h.form.optionsGroup,
-                 h.form.thumbnailScrollBar, h.form.pictureArea})
+        for (QWidget *old :
+            std::initializer_list<QWidget *> {testing::control<QPushButton>(h.form, "printButton"),
+                testing::control<QPushButton>(h.form, "closeButton"),
+                testing::control<QPushButton>(h.form, "previewButton"),
+                testing::control<QComboBox>(h.form, "yearBox"),
+                testing::control<QComboBox>(h.form, "monthBox"),
+                testing::control<QGroupBox>(h.form, "optionsGroup"), testing::grid(h.form)})
             QVERIFY2(!panel.intersects(old->geometry()), qPrintable(old->objectName()));
-        for (QWidget *w : h.form.lookPanel->findChildren<QWidget *>())
-            QVERIFY(h.form.lookPanel->rect().contains(w->geometry()));
+        for (QWidget *w : testing::control<LookPanel>(h.form, "lookPanel")->findChildren<QWidget *>())
+            QVERIFY(testing::control<LookPanel>(h.form, "lookPanel")->rect().contains(w->geometry()));
     }
 
     // The classic preview stretches the picture over the window; the legible one covers it, so
@@ -142,7 +146,7 @@ private slots:
         h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
         h.settle();
         if (legible)
-            h.form.lookPanel->legibleBox->click();
+            testing::control<LookPanel>(h.form, "lookPanel")->legibleBox->click();
         const QImage shown = previewShown(h);
         QVERIFY(!shown.isNull());
         const QColor seen = shown.pixelColor(2, shown.height() / 2);
@@ -167,12 +171,13 @@ private slots:
         MainWindowHarness h(m_dir.path());
         h.form.chooseThumbnail(1, MainWindow::ClickOrigin::User);
         h.settle();
-        h.form.monthLayoutOption->click();
-        h.form.lookPanel->setLook({legible ? CalendarStyle::Legible : CalendarStyle::Classic, era, false});
-        QVERIFY(h.form.lookPanel->savePdfButton->isEnabled());
+        testing::control<QRadioButton>(h.form, "monthLayoutOption")->click();
+        testing::control<LookPanel>(h.form, "lookPanel")
+            ->setLook({legible ? CalendarStyle::Legible : CalendarStyle::Classic, era, false});
+        QVERIFY(testing::control<LookPanel>(h.form, "lookPanel")->savePdfButton->isEnabled());
         const QString pdf = m_dir.filePath(QStringLiteral("%1.pdf").arg(QTest::currentDataTag()));
         h.saveDialog.answers << pdf;
-        h.form.lookPanel->savePdfButton->click();
+        testing::control<LookPanel>(h.form, "lookPanel")->savePdfButton->click();
         QVERIFY(h.messages.messages.isEmpty());
         QCOMPARE(h.saveDialog.suggested, QStringList {QStringLiteral("カレンダー2026年5月.pdf")});
         QCOMPARE(h.saveDialog.folders, QStringList {m_dir.path()}); // the folder shown
@@ -239,21 +244,21 @@ private slots:
         }
         QCOMPARE(w.assignment().cursor(), 3);
         QVERIFY(w.assignment().pictureOf(2).endsWith(QStringLiteral("c.jpg")));
-        QCOMPARE(w.monthButtons[0]->text(), QStringLiteral("2026年4月"));
-        QCOMPARE(w.monthButtons[11]->text(), QStringLiteral("2027年3月"));
+        QCOMPARE(testing::control<QToolButton>(w, "monthButton0")->text(), QStringLiteral("2026年4月"));
+        QCOMPARE(testing::control<QToolButton>(w, "monthButton11")->text(), QStringLiteral("2027年3月"));
 
         w.printAll(); // nine months still without a picture
         QCOMPARE(h.messages.messages.size(), 1);
         QVERIFY(h.messages.messages[0].text.contains(QStringLiteral("7月、8月")));
 
-        w.undoButton->click();
+        testing::control<QPushButton>(w, "undoButton")->click();
         QVERIFY(w.assignment().pictureOf(2).isEmpty());
-        w.allButton->click(); // the chosen picture (c.jpg) for all
+        testing::control<QPushButton>(w, "allButton")->click(); // the chosen picture (c.jpg) for all
         QVERIFY(w.assignment().complete());
 
         const QString pdf = m_dir.filePath("twelve.pdf");
         h.saveDialog.answers << pdf;
-        w.pdfButton->click();
+        testing::control<QPushButton>(w, "pdfButton")->click();
         QCOMPARE(h.messages.messages.size(), 1);
         QCOMPARE(pdfPages(pdf), 13); // the year page first
         const QString text = pdfText(pdf);
@@ -277,14 +282,21 @@ private slots:
         h.settle();
         h.form.chooseThumbnail(1, MainWindow::ClickOrigin::User);
         h.settle();
-        w.monthButtons[0]->click();
+        testing::control<QToolButton>(w, "monthButton0")->click();
         QSize shownPicture;
-        QTimer::singleShot(0, [&] {
+        // The month's picture is decoded off the window's thread before the preview shows.
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
             PreviewWindow *p = h.preview.existing();
+            if (!p || !p->isVisible())
+                return;
+            closer.stop();
             shownPicture = QSize(p->pictureHolder().width(), p->pictureHolder().height());
             p->close();
         });
-        w.previewButton->click();
+        closer.start();
+        testing::control<QPushButton>(w, "previewButton")->click();
         QCOMPARE(shownPicture, QSize(1800, 300));
         QCOMPARE(h.preview.window().pictureHolder().width(), 48);
     }

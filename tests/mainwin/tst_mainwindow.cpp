@@ -16,7 +16,7 @@
 #include "qtprinter.h"
 #include "screenmetrics.h"
 #include "testpictures.h"
-#include "thumbnailpanel.h"
+#include "thumbnailview.h"
 #include "version.h"
 #include "volumes.h"
 
@@ -70,23 +70,23 @@ private slots:
         MainWindow &f = h.form;
         QCOMPARE(f.windowTitle(), QStringLiteral("ソルネア (Ver" SOLNEA_VERSION ")"));
         QCOMPARE(f.size(), QSize(668, 424));
-        QCOMPARE(f.yearBox->currentText(), QStringLiteral("2011"));
-        QCOMPARE(f.yearBox->count(), 21);
-        QCOMPARE(f.yearBox->itemText(0), QStringLiteral("2001"));
-        QCOMPARE(f.yearBox->itemText(20), QStringLiteral("2021"));
-        QCOMPARE(f.yearBox->currentIndex(), -1);
-        QCOMPARE(f.monthBox->currentText(), QStringLiteral("7"));
-        QCOMPARE(f.monthBox->count(), 12);
-        QCOMPARE(f.monthBox->itemText(11), QStringLiteral("12"));
+        QCOMPARE(testing::control<QComboBox>(f, "yearBox")->currentText(), QStringLiteral("2011"));
+        QCOMPARE(testing::control<QComboBox>(f, "yearBox")->count(), 21);
+        QCOMPARE(testing::control<QComboBox>(f, "yearBox")->itemText(0), QStringLiteral("2001"));
+        QCOMPARE(testing::control<QComboBox>(f, "yearBox")->itemText(20), QStringLiteral("2021"));
+        QCOMPARE(testing::control<QComboBox>(f, "yearBox")->currentIndex(), -1);
+        QCOMPARE(testing::control<QComboBox>(f, "monthBox")->currentText(), QStringLiteral("7"));
+        QCOMPARE(testing::control<QComboBox>(f, "monthBox")->count(), 12);
+        QCOMPARE(testing::control<QComboBox>(f, "monthBox")->itemText(11), QStringLiteral("12"));
         QCOMPARE(f.year(), 2011);
         QCOMPARE(f.month(), 7);
-        QVERIFY(f.yearLayoutOption->isChecked());
-        QVERIFY(!f.monthLayoutOption->isChecked());
-        QVERIFY(!f.monthBox->isEnabled());
-        QVERIFY(!f.monthLabel->isEnabled());
-        QVERIFY(!f.printButton->isEnabled());
-        QVERIFY(!f.previewButton->isEnabled());
-        QCOMPARE(f.folderList->path(), QDir::cleanPath(dir.path()));
+        QVERIFY(testing::control<QRadioButton>(f, "yearLayoutOption")->isChecked());
+        QVERIFY(!testing::control<QRadioButton>(f, "monthLayoutOption")->isChecked());
+        QVERIFY(!testing::control<QComboBox>(f, "monthBox")->isEnabled());
+        QVERIFY(!testing::control<QLabel>(f, "monthLabel")->isEnabled());
+        QVERIFY(!testing::control<QPushButton>(f, "printButton")->isEnabled());
+        QVERIFY(!testing::control<QPushButton>(f, "previewButton")->isEnabled());
+        QCOMPARE(testing::control<FolderList>(f, "folderList")->path(), QDir::cleanPath(dir.path()));
         QCOMPARE(f.lastThumbnail(), -1);
     }
 
@@ -97,23 +97,23 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("driveList") << "driveList" << QRect(16, 56, 161, 20) << "";
         QTest::newRow("folderList") << "folderList" << QRect(16, 80, 161, 328) << "";
-        QTest::newRow("printButton") << "printButton" << QRect(568, 16, 81, 33) << "印刷";
-        QTest::newRow("closeButton") << "closeButton" << QRect(568, 56, 81, 33) << "閉じる";
+        QTest::newRow("printButton") << "printButton" << QRect(568, 16, 81, 33) << "印刷(&P)";
+        QTest::newRow("closeButton") << "closeButton" << QRect(568, 56, 81, 33) << "閉じる(&C)";
         QTest::newRow("yearBox") << "yearBox" << QRect(544, 240, 105, 20) << "";
         QTest::newRow("monthBox") << "monthBox" << QRect(544, 280, 105, 20) << "";
         QTest::newRow("yearLabel") << "yearLabel" << QRect(544, 224, 25, 17) << "年：";
         QTest::newRow("monthLabel") << "monthLabel" << QRect(544, 264, 25, 17) << "月：";
-        QTest::newRow("previewButton") << "previewButton" << QRect(568, 96, 81, 33) << "プレビュー";
+        QTest::newRow("previewButton") << "previewButton" << QRect(568, 96, 81, 33) << "プレビュー(&V)";
         QTest::newRow("stepOneLabel") << "stepOneLabel" << QRect(16, 16, 337, 17)
                                       << "１．カレンダーの背景にする画像を１枚選んでください。";
         QTest::newRow("stepTwoLabel")
             << "stepTwoLabel" << QRect(16, 32, 337, 17) << "２．カレンダーにする年月を指定してください。";
-        QTest::newRow("pictureArea") << "pictureArea" << QRect(184, 56, 320, 354) << "";
-        QTest::newRow("thumbnailScrollBar") << "thumbnailScrollBar" << QRect(504, 56, 20, 354) << "";
-        QTest::newRow("yearLayoutOption") << "yearLayoutOption" << QRect(544, 152, 97, 25) << "１年分表示";
+        QTest::newRow("thumbnails") << "thumbnails" << QRect(184, 56, 340, 354) << "";
+        QTest::newRow("yearLayoutOption")
+            << "yearLayoutOption" << QRect(544, 152, 120, 25) << "１年分表示(&Y)";
         QTest::newRow("monthLayoutOption")
-            << "monthLayoutOption" << QRect(544, 176, 97, 25) << "１か月分表示";
-        QTest::newRow("optionsGroup") << "optionsGroup" << QRect(528, 136, 121, 73) << "オプション";
+            << "monthLayoutOption" << QRect(544, 176, 120, 25) << "１か月分表示(&M)";
+        QTest::newRow("optionsGroup") << "optionsGroup" << QRect(528, 136, 135, 73) << "オプション";
     }
 
     void controlsAtTheirDesignPlaces()
@@ -123,26 +123,7 @@ private slots:
         QFETCH(QString, text);
         QTemporaryDir dir;
         Harness h(dir.path());
-        MainWindow &f = h.form;
-        const QHash<QString, QWidget *> controls = {
-            {"driveList", f.driveList},
-            {"folderList", f.folderList},
-            {"printButton", f.printButton},
-            {"closeButton", f.closeButton},
-            {"yearBox", f.yearBox},
-            {"monthBox", f.monthBox},
-            {"yearLabel", f.yearLabel},
-            {"monthLabel", f.monthLabel},
-            {"previewButton", f.previewButton},
-            {"stepOneLabel", f.stepOneLabel},
-            {"stepTwoLabel", f.stepTwoLabel},
-            {"pictureArea", f.pictureArea},
-            {"thumbnailScrollBar", f.thumbnailScrollBar},
-            {"yearLayoutOption", f.yearLayoutOption},
-            {"monthLayoutOption", f.monthLayoutOption},
-            {"optionsGroup", f.optionsGroup},
-        };
-        QWidget *w = controls.value(name);
+        QWidget *w = h.control(name.toLatin1().constData());
         QVERIFY(w);
         QCOMPARE(w->geometry(), geometry);
         QString shown;
@@ -155,20 +136,38 @@ private slots:
         QCOMPARE(shown, text);
     }
 
+    // A screen reader names every control the keyboard reaches, and every button has its key.
+    void everyControlNamed()
+    {
+        QTemporaryDir dir;
+        Harness h(dir.path());
+        for (QWidget *w : h.form.findChildren<QWidget *>()) {
+            if (!(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QLineEdit *>(w)
+                || !w->isVisibleTo(&h.form))
+                continue;
+            const auto *b = qobject_cast<QAbstractButton *>(w);
+            const QString name = b && w->accessibleName().isEmpty() ? b->text() : w->accessibleName();
+            QVERIFY2(!name.isEmpty(), qPrintable(w->objectName() + " " + w->metaObject()->className()));
+            if (qobject_cast<const QPushButton *>(w))
+                QVERIFY2(b->text().contains(QRegularExpression("\\(&[A-Z]\\)")), qPrintable(b->text()));
+        }
+    }
+
     void focusOrder()
     {
         QTemporaryDir dir;
         testing::writePictures(dir.path(), testing::numberedNames(30), 8, 8); // shows the scroll bar
         Harness h(dir.path());
         MainWindow &f = h.form;
-        f.printButton->setEnabled(true);
-        f.previewButton->setEnabled(true);
-        f.monthLayoutOption->click();
+        testing::control<QPushButton>(f, "printButton")->setEnabled(true);
+        testing::control<QPushButton>(f, "previewButton")->setEnabled(true);
+        testing::control<QRadioButton>(f, "monthLayoutOption")->click();
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        const QList<QWidget *> order = {f.driveList, f.folderList, f.printButton, f.closeButton, f.yearBox,
-            f.monthBox, f.previewButton, f.thumbnailPanel, f.thumbnailScrollBar, f.yearLayoutOption,
-            f.monthLayoutOption};
+        QList<QWidget *> order;
+        for (const char *name : {"driveList", "folderList", "printButton", "closeButton", "yearBox",
+                 "monthBox", "previewButton", "thumbnails", "yearLayoutOption", "monthLayoutOption"})
+            order << h.control(name);
         const auto owner = [&](QWidget *w) -> QWidget * {
             for (QWidget *c : order) {
                 if (c == w || (w && c->isAncestorOf(w)))
@@ -176,12 +175,12 @@ private slots:
             }
             return w;
         };
-        f.driveList->setFocus();
-        QCOMPARE(owner(QApplication::focusWidget()), f.driveList);
+        order[0]->setFocus();
+        QCOMPARE(owner(QApplication::focusWidget()), order[0]);
         for (int i = 1; i < order.size(); ++i) {
             // The two option buttons are one group: Tab leaves it, the arrow keys move inside it.
-            QTest::keyClick(
-                QApplication::focusWidget(), order[i] == f.monthLayoutOption ? Qt::Key_Down : Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(),
+                order[i] == h.control("monthLayoutOption") ? Qt::Key_Down : Qt::Key_Tab);
             QCOMPARE(owner(QApplication::focusWidget()), order[i]);
         }
     }
@@ -208,13 +207,15 @@ private slots:
         Harness h(dir.path());
         MainWindow &f = h.form;
         // As typed, or committed by an input method: one edit of the text.
-        f.yearBox->lineEdit()->selectAll();
-        f.yearBox->lineEdit()->insert(text);
+        testing::control<QComboBox>(f, "yearBox")->lineEdit()->selectAll();
+        testing::control<QComboBox>(f, "yearBox")->lineEdit()->insert(text);
         QCOMPARE(f.year(), expected);
 
-        f.monthLayoutOption->click();
-        f.monthBox->lineEdit()->selectAll();
-        f.monthBox->lineEdit()->insert(text == "2030" ? QStringLiteral("13") : text);
+        testing::control<QRadioButton>(f, "monthLayoutOption")->click();
+        testing::control<QComboBox>(f, "monthBox")->lineEdit()->selectAll();
+        testing::control<QComboBox>(f, "monthBox")
+            ->lineEdit()
+            ->insert(text == "2030" ? QStringLiteral("13") : text);
         QCOMPARE(f.month(), text == "2030" ? 13 : expected == 2011 ? 7 : expected);
     }
 
@@ -223,14 +224,14 @@ private slots:
         QTemporaryDir dir;
         Harness h(dir.path());
         MainWindow &f = h.form;
-        f.yearBox->setCurrentIndex(10); // 2011, today's year
-        emit f.yearBox->activated(10);
+        testing::control<QComboBox>(f, "yearBox")->setCurrentIndex(10); // 2011, today's year
+        emit testing::control<QComboBox>(f, "yearBox")->activated(10);
         QCOMPARE(f.year(), 2011);
-        f.yearBox->setCurrentIndex(3);
-        emit f.yearBox->activated(3);
+        testing::control<QComboBox>(f, "yearBox")->setCurrentIndex(3);
+        emit testing::control<QComboBox>(f, "yearBox")->activated(3);
         QCOMPARE(f.year(), 2004);
-        f.monthBox->setCurrentIndex(11);
-        emit f.monthBox->activated(11);
+        testing::control<QComboBox>(f, "monthBox")->setCurrentIndex(11);
+        emit testing::control<QComboBox>(f, "monthBox")->activated(11);
         QCOMPARE(f.month(), 12);
     }
 
@@ -239,62 +240,80 @@ private slots:
         QTemporaryDir dir;
         Harness h(dir.path());
         MainWindow &f = h.form;
-        f.monthLayoutOption->click();
-        QVERIFY(f.monthLayoutOption->isChecked() && !f.yearLayoutOption->isChecked());
-        QVERIFY(f.monthBox->isEnabled() && f.monthLabel->isEnabled());
-        f.monthBox->setEditText("3");
-        f.yearLayoutOption->click();
-        QVERIFY(f.yearLayoutOption->isChecked() && !f.monthLayoutOption->isChecked());
-        QVERIFY(!f.monthBox->isEnabled() && !f.monthLabel->isEnabled());
-        QCOMPARE(f.monthBox->currentText(), QStringLiteral("3"));
+        testing::control<QRadioButton>(f, "monthLayoutOption")->click();
+        QVERIFY(testing::control<QRadioButton>(f, "monthLayoutOption")->isChecked()
+            && !testing::control<QRadioButton>(f, "yearLayoutOption")->isChecked());
+        QVERIFY(testing::control<QComboBox>(f, "monthBox")->isEnabled()
+            && testing::control<QLabel>(f, "monthLabel")->isEnabled());
+        testing::control<QComboBox>(f, "monthBox")->setEditText("3");
+        testing::control<QRadioButton>(f, "yearLayoutOption")->click();
+        QVERIFY(testing::control<QRadioButton>(f, "yearLayoutOption")->isChecked()
+            && !testing::control<QRadioButton>(f, "monthLayoutOption")->isChecked());
+        QVERIFY(!testing::control<QComboBox>(f, "monthBox")->isEnabled()
+            && !testing::control<QLabel>(f, "monthLabel")->isEnabled());
+        QCOMPARE(testing::control<QComboBox>(f, "monthBox")->currentText(), QStringLiteral("3"));
         QCOMPARE(f.month(), 3);
-        f.monthLayoutOption->click();
-        QCOMPARE(f.monthBox->currentText(), QStringLiteral("3"));
+        testing::control<QRadioButton>(f, "monthLayoutOption")->click();
+        QCOMPARE(testing::control<QComboBox>(f, "monthBox")->currentText(), QStringLiteral("3"));
     }
 
     void grids_data()
     {
         QTest::addColumn<int>("count");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("columns");
         QTest::addColumn<bool>("scroll");
-        QTest::addColumn<int>("panelHeight");
-        QTest::newRow("0") << 0 << false << 354;
-        QTest::newRow("5") << 5 << false << 354;
-        QTest::newRow("6") << 6 << false << 354;
-        QTest::newRow("25") << 25 << false << 354;
-        QTest::newRow("26") << 26 << true << 360;
+        QTest::newRow("0") << 0 << QSize(668, 424) << 1 << false;
+        QTest::newRow("5") << 5 << QSize(668, 424) << 5 << false;
+        QTest::newRow("6") << 6 << QSize(668, 424) << 5 << false;
+        QTest::newRow("25") << 25 << QSize(668, 424) << 5 << false;
+        QTest::newRow("26") << 26 << QSize(668, 424) << 5 << true;
+        QTest::newRow("26 wider") << 26 << QSize(668 + 60, 424) << 6 << false;
+        QTest::newRow("40 wider") << 40 << QSize(668 + 60, 424) << 6 << true;
+        QTest::newRow("26 wider and taller") << 26 << QSize(668 + 130, 424 + 60) << 7 << false;
     }
 
+    // Cells of 50 pixels, 60 apart, 10 inside the frame's one-pixel line, as many columns as the width
+    // allows.
     void grids()
     {
         QFETCH(int, count);
+        QFETCH(QSize, window);
+        QFETCH(int, columns);
         QFETCH(bool, scroll);
-        QFETCH(int, panelHeight);
         QTemporaryDir dir;
         testing::writePictures(dir.path(), testing::numberedNames(count));
         testing::writePictures(dir.path(), {"skip.txt", "skipjpg"}); // not by their names
         Harness h(dir.path());
         MainWindow &f = h.form;
+        f.resize(window);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QListView *grid = testing::grid(f);
+        if (count > columns)
+            QTRY_COMPARE(grid->visualRect(f.pictures().index(columns)).left(),
+                grid->visualRect(f.pictures().index(0)).left());
+        QCOMPARE(grid->geometry(),
+            QRect(184, 56, 340, 354) + QMargins(0, 0, window.width() - 668, window.height() - 424));
         QCOMPARE(f.lastThumbnail(), count - 1);
-        QCOMPARE(f.thumbnailPanel->count(), qMax(1, count));
+        QCOMPARE(f.pictures().rowCount(), count);
         for (int k = 0; k < count; ++k) {
-            const auto &t = f.thumbnailPanel->thumbnail(k);
-            QCOMPARE(t.geometry, QRect(10 + 60 * (k % 5), 10 + 60 * (k / 5), 50, 50));
-            QVERIFY(t.visible);
-            QCOMPARE(t.toolTip, QDir(dir.path()).filePath(QStringLiteral("photo%1.jpg").arg(k + 1)));
-            QVERIFY(!t.picture.isNull());
+            const QRect cell = grid->visualRect(f.pictures().index(k)).translated(grid->viewport()->pos());
+            QCOMPARE(cell.topLeft(), QPoint(11 + 60 * (k % columns), 11 + 60 * (k / columns)));
+            QCOMPARE(
+                f.pictures().path(k), QDir(dir.path()).filePath(QStringLiteral("photo%1.jpg").arg(k + 1)));
+            QCOMPARE(f.pictures().index(k).data(Qt::ToolTipRole).toString(),
+                QStringLiteral("photo%1.jpg").arg(k + 1));
+            QCOMPARE(f.pictures().index(k).data(Qt::AccessibleTextRole).toString(),
+                QStringLiteral("photo%1.jpg").arg(k + 1));
+            QVERIFY(!f.pictures().thumbnail(k).isNull());
         }
-        if (count == 0)
-            QVERIFY(f.thumbnailPanel->thumbnail(0).picture.isNull());
-        QCOMPARE(f.thumbnailScrollBar->isVisibleTo(&f), scroll);
-        QCOMPARE(f.thumbnailPanel->height(), panelHeight);
-        QCOMPARE(f.thumbnailPanel->width(), 320);
-        QCOMPARE(f.thumbnailPanel->y(), 0);
+        QCOMPARE(grid->verticalScrollBar()->isVisibleTo(&f), scroll);
         if (scroll) {
-            QCOMPARE(f.thumbnailScrollBar->maximum(), 6);
-            QCOMPARE(f.thumbnailScrollBar->pageStep(), 354);
-            QCOMPARE(f.thumbnailScrollBar->singleStep(), 177);
-            f.thumbnailScrollBar->setValue(6);
-            QCOMPARE(f.thumbnailPanel->y(), -6);
+            // Scrolled to the end, the last row's cells end at the bottom edge.
+            grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+            const QRect last = grid->visualRect(f.pictures().index(count - 1));
+            QCOMPARE(last.bottom() + 1, grid->viewport()->height());
         }
     }
 
@@ -310,8 +329,9 @@ private slots:
         Harness h(dir.path());
         MainWindow &f = h.form;
         QCOMPARE(f.lastThumbnail(), 1);
-        QCOMPARE(f.thumbnailPanel->thumbnail(1).toolTip, QDir(dir.path()).filePath("c.gif"));
-        QCOMPARE(f.thumbnailPanel->thumbnail(1).geometry.topLeft(), QPoint(70, 10));
+        QCOMPARE(f.pictures().path(1), QDir(dir.path()).filePath("c.gif"));
+        QCOMPARE(testing::grid(f)->visualRect(f.pictures().index(1)).topLeft(),
+            testing::grid(f)->visualRect(f.pictures().index(0)).topLeft() + QPoint(60, 0));
     }
 
     void parallelDecodingGivesTheSequentialGrid()
@@ -340,7 +360,7 @@ private slots:
                 expected << path;
         QCOMPARE(h.form.lastThumbnail() + 1, int(expected.size()));
         for (int k = 0; k <= h.form.lastThumbnail(); ++k)
-            QCOMPARE(h.form.thumbnailPanel->thumbnail(k).toolTip, expected[k]);
+            QCOMPARE(h.form.pictures().path(k), expected[k]);
         QCOMPARE(int(expected.size()), int(good.size()));
     }
 
@@ -351,44 +371,43 @@ private slots:
         Harness h(dir.path());
         QStringList shown;
         for (int k = 0; k <= h.form.lastThumbnail(); ++k)
-            shown << QFileInfo(h.form.thumbnailPanel->thumbnail(k).toolTip).fileName();
+            shown << QFileInfo(h.form.pictures().path(k)).fileName();
         QCOMPARE(shown, (QStringList {"img1.gif", "img2.bmp", "img10.jpg"}));
     }
 
+    // A new folder shows from its top with a range of its own.
     void rebuildWhileScrolled()
     {
         QTemporaryDir dir;
-        const QString big = subfolder(dir, "big"); // 40: eight rows, bottom 480, maximum 126
-        const QString middle = subfolder(dir, "mid"); // 30: six rows, bottom 360, maximum 6
+        const QString big = subfolder(dir, "big"); // 40: eight rows
+        const QString middle = subfolder(dir, "mid"); // 30: six rows
         const QString small = subfolder(dir, "small"); // 5: fits
         testing::writePictures(big, testing::numberedNames(40), 8, 8);
         testing::writePictures(middle, testing::numberedNames(30), 8, 8);
         testing::writePictures(small, testing::numberedNames(5), 8, 8);
         Harness h(big);
         MainWindow &f = h.form;
-        QCOMPARE(f.thumbnailScrollBar->maximum(), 126);
-        f.thumbnailScrollBar->setValue(100);
-        QCOMPARE(f.thumbnailPanel->y(), -100);
+        QScrollBar *bar = testing::grid(f)->verticalScrollBar();
+        const int bigMaximum = bar->maximum();
+        QCOMPARE(bigMaximum, 8 * 60 - testing::grid(f)->viewport()->height());
+        bar->setValue(100);
+        QCOMPARE(testing::grid(f)->visualRect(f.pictures().index(0)).top(), 10 - 100);
 
-        QVERIFY(f.folderList->setPath(middle));
+        QVERIFY(testing::control<FolderList>(f, "folderList")->setPath(middle));
         h.settle();
-        QCOMPARE(f.thumbnailScrollBar->maximum(), 6);
-        QCOMPARE(f.thumbnailScrollBar->value(), 6);
-        QCOMPARE(f.thumbnailPanel->y(), -6);
-        QCOMPARE(f.thumbnailPanel->height(), 360);
+        QCOMPARE(bar->maximum(), bigMaximum - 2 * 60);
+        QCOMPARE(bar->value(), 0);
 
-        QVERIFY(f.folderList->setPath(small));
+        QVERIFY(testing::control<FolderList>(f, "folderList")->setPath(small));
         h.settle();
-        QVERIFY(!f.thumbnailScrollBar->isVisibleTo(&f));
-        QCOMPARE(f.thumbnailScrollBar->value(), 0);
-        QCOMPARE(f.thumbnailPanel->y(), 0);
-        QCOMPARE(f.thumbnailPanel->height(), 354);
+        QVERIFY(!bar->isVisibleTo(&f));
+        QCOMPARE(bar->value(), 0);
         QCOMPARE(f.lastThumbnail(), 4);
 
-        QVERIFY(f.folderList->setPath(big));
+        QVERIFY(testing::control<FolderList>(f, "folderList")->setPath(big));
         h.settle();
-        QCOMPARE(f.thumbnailScrollBar->value(), 0); // back at the top; the range is its own
-        QCOMPARE(f.thumbnailScrollBar->maximum(), 126);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(bar->maximum(), bigMaximum);
     }
 
     void folderThatCannotBeEnteredKeepsThePrevious()
@@ -397,33 +416,42 @@ private slots:
         testing::writePictures(dir.path(), testing::numberedNames(3));
         Harness h(dir.path());
         MainWindow &f = h.form;
-        const QString before = f.folderList->path();
+        const QString before = testing::control<FolderList>(f, "folderList")->path();
 
         // A drive that is not there.
-        f.driveList->setCurrentIndex(1);
+        testing::control<DriveList>(f, "driveList")->setCurrentIndex(1);
         f.onDriveChosen();
-        QCOMPARE(f.folderList->path(), before);
+        QCOMPARE(testing::control<FolderList>(f, "folderList")->path(), before);
         QCOMPARE(f.lastThumbnail(), 2);
         QCOMPARE(h.messages.messages.size(), 1);
         QVERIFY(h.messages.messages[0].text.contains("/nonexistent-volume"));
-        QCOMPARE(f.driveList->currentIndex(), 0);
+        QCOMPARE(testing::control<DriveList>(f, "driveList")->currentIndex(), 0);
 
         // A folder entry whose folder has gone meanwhile.
         const QString gone = subfolder(QTemporaryDir(), "x"); // removed with its temporary parent
-        QVERIFY(!f.folderList->setPath(gone));
-        QCOMPARE(f.folderList->path(), before);
-        QVERIFY(!f.folderList->setPath(QDir(dir.path()).filePath("photo1.jpg"))); // a file is no folder
+        QVERIFY(!testing::control<FolderList>(f, "folderList")->setPath(gone));
+        QCOMPARE(testing::control<FolderList>(f, "folderList")->path(), before);
+        QVERIFY(!testing::control<FolderList>(f, "folderList")
+                     ->setPath(QDir(dir.path()).filePath("photo1.jpg"))); // a file is no folder
         QCOMPARE(f.lastThumbnail(), 2);
+    }
+
+    void folderListShowsAncestorsThenSubfolders_data()
+    {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("one click") << true;
+        QTest::newRow("Enter") << false;
     }
 
     void folderListShowsAncestorsThenSubfolders()
     {
+        QFETCH(bool, click);
         QTemporaryDir dir;
         subfolder(dir, "a/b10");
         subfolder(dir, "a/b9");
         subfolder(dir, "a/.hidden");
         Harness h(QDir(dir.path()).filePath("a"));
-        FolderList *list = h.form.folderList;
+        FolderList *list = testing::control<FolderList>(h.form, "folderList");
         const QStringList parts = QDir::cleanPath(dir.path()).split('/', Qt::SkipEmptyParts);
         QCOMPARE(list->count(), 1 + parts.size() + 1 + 2); // root, ancestors, a, two subfolders
         QCOMPARE(list->item(0)->data(Qt::UserRole).toString(), QStringLiteral("/"));
@@ -433,9 +461,16 @@ private slots:
 
         // Opening an entry moves there and rebuilds.
         testing::writePictures(QDir(dir.path()).filePath("a/b9"), {"x.jpg"});
-        emit list->itemActivated(list->item(list->count() - 2));
+        QListWidgetItem *b9 = list->item(list->count() - 2);
+        if (click) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(b9).center());
+        } else {
+            list->setFocus();
+            list->setCurrentItem(b9);
+            QTest::keyClick(list, Qt::Key_Return);
+        }
+        QTRY_COMPARE(list->path(), QDir(dir.path()).filePath("a/b9"));
         h.settle();
-        QCOMPARE(h.form.folderList->path(), QDir(dir.path()).filePath("a/b9"));
         QCOMPARE(h.form.lastThumbnail(), 0);
     }
 
@@ -453,25 +488,23 @@ private slots:
         h.settle();
         QVERIFY(h.messages.messages.isEmpty());
         for (int i = 0; i <= f.lastThumbnail(); ++i)
-            QCOMPARE(f.thumbnailPanel->thumbnail(i).border, i == 2);
+            QCOMPARE(testing::isChosen(f, i), i == 2);
         QVERIFY(h.preview.existing());
         QVERIFY(!h.preview.existing()->isVisible()); // created hidden
         QCOMPARE(h.preview.existing()->pictureHolder().width(), 40);
         QCOMPARE(h.preview.existing()->pictureHolder().height(), 30);
-        QVERIFY(f.printButton->isEnabled() && f.previewButton->isEnabled());
-        QCOMPARE(h.state.chosenThumbnail, 2);
+        QVERIFY(testing::control<QPushButton>(f, "printButton")->isEnabled()
+            && testing::control<QPushButton>(f, "previewButton")->isEnabled());
         QCOMPARE(f.chosenPath(), QDir(dir.path()).filePath("photo3.jpg"));
 
         f.chooseThumbnail(4, MainWindow::ClickOrigin::User);
         h.settle();
         for (int i = 0; i <= f.lastThumbnail(); ++i)
-            QCOMPARE(f.thumbnailPanel->thumbnail(i).border, i == 4);
+            QCOMPARE(testing::isChosen(f, i), i == 4);
         QCOMPARE(h.preview.existing()->pictureHolder().height(), 60);
-        QCOMPARE(h.state.chosenThumbnail, 4);
 
         f.chooseThumbnail(4, MainWindow::ClickOrigin::User); // again: the same picture, nothing else
         h.settle();
-        QCOMPARE(h.state.chosenThumbnail, 4);
         QVERIFY(h.messages.messages.isEmpty());
     }
 
@@ -480,14 +513,14 @@ private slots:
         QTemporaryDir dir;
         testing::writePictures(dir.path(), testing::numberedNames(7));
         Harness h(dir.path());
-        QTest::mouseClick(
-            h.form.thumbnailPanel, Qt::LeftButton, {}, QPoint(70 + 25, 70 + 25)); // the 7th cell
+        QListView *grid = testing::grid(h.form);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(70 + 25, 70 + 25)); // the 7th cell
         h.settle();
-        QCOMPARE(h.state.chosenThumbnail, 6);
-        QVERIFY(h.form.thumbnailPanel->thumbnail(6).border);
-        QTest::mouseClick(h.form.thumbnailPanel, Qt::LeftButton, {}, QPoint(65, 30)); // between cells
+        QVERIFY(testing::isChosen(h.form, 6));
+        QCOMPARE(h.form.chosenPath(), QDir(dir.path()).filePath("photo7.jpg"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(65, 30)); // between cells
         h.settle();
-        QCOMPARE(h.state.chosenThumbnail, 6);
+        QCOMPARE(h.form.chosenPath(), QDir(dir.path()).filePath("photo7.jpg"));
     }
 
     void pictureDeletedAfterItsThumbnail()
@@ -505,22 +538,21 @@ private slots:
         QCOMPARE(h.messages.messages[0].text, QStringLiteral("表示不可能なピクチャです。"));
         QCOMPARE(h.messages.messages[0].title, QStringLiteral("表示できない画像！"));
         QCOMPARE(h.messages.messages[0].icon, MessageIcon::Stop);
-        QVERIFY(f.thumbnailPanel->thumbnail(0).border);
-        QVERIFY(!f.previewButton->isEnabled() && !f.printButton->isEnabled());
+        QVERIFY(testing::isChosen(f, 0));
+        QVERIFY(!testing::control<QPushButton>(f, "previewButton")->isEnabled()
+            && !testing::control<QPushButton>(f, "printButton")->isEnabled());
 
         f.chooseThumbnail(1, MainWindow::ClickOrigin::User);
         h.settle();
-        QCOMPARE(h.state.chosenThumbnail, 1);
         QVERIFY(QFile::remove(QDir(dir.path()).filePath("photo3.jpg")));
         f.chooseThumbnail(2, MainWindow::ClickOrigin::User);
         h.settle();
         QCOMPARE(h.messages.messages.size(), 2);
-        QVERIFY(f.thumbnailPanel->thumbnail(2).border && !f.thumbnailPanel->thumbnail(1).border);
+        QVERIFY(testing::isChosen(f, 2) && !testing::isChosen(f, 1));
         // The chosen file stays the one whose picture the holder keeps.
         QCOMPARE(f.chosenPath(), QDir(dir.path()).filePath("photo2.jpg"));
-        QCOMPARE(h.state.chosenThumbnail, 1); // the holder keeps the earlier picture
         QCOMPARE(h.preview.existing()->pictureHolder().width(), 20);
-        QVERIFY(f.previewButton->isEnabled());
+        QVERIFY(testing::control<QPushButton>(f, "previewButton")->isEnabled());
     }
 
     void emptyFirstCellIgnoresClicks()
@@ -533,15 +565,15 @@ private slots:
         MainWindow &f = h.form;
         f.chooseThumbnail(0, MainWindow::ClickOrigin::User);
         h.settle();
-        QVERIFY(f.folderList->setPath(empty));
+        QVERIFY(testing::control<FolderList>(f, "folderList")->setPath(empty));
         h.settle();
         QCOMPARE(f.lastThumbnail(), -1);
-        QVERIFY(f.previewButton->isEnabled()); // a rebuild keeps the choice
+        QVERIFY(testing::control<QPushButton>(f, "previewButton")->isEnabled()); // a rebuild keeps the choice
 
         f.chooseThumbnail(0, MainWindow::ClickOrigin::User);
         QVERIFY(h.messages.messages.isEmpty());
-        QVERIFY(!f.thumbnailPanel->thumbnail(0).border);
-        QTest::mouseClick(f.thumbnailPanel, Qt::LeftButton, {}, QPoint(30, 30));
+        QVERIFY(!testing::isChosen(f, 0));
+        QTest::mouseClick(testing::grid(f)->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
         QVERIFY(h.messages.messages.isEmpty());
     }
 
@@ -583,10 +615,11 @@ private slots:
         QFile file(chosen);
         const QDateTime modified = QFileInfo(chosen).lastModified();
         if (change == "few" || change == "others" || change == "back") {
-            QVERIFY(f.folderList->setPath(change == "others" ? others : few));
+            QVERIFY(
+                testing::control<FolderList>(f, "folderList")->setPath(change == "others" ? others : few));
             h.settle();
             if (change == "back") {
-                QVERIFY(f.folderList->setPath(many));
+                QVERIFY(testing::control<FolderList>(f, "folderList")->setPath(many));
                 h.settle();
             }
         } else if (change == "rewritten") {
@@ -611,14 +644,14 @@ private slots:
             if (h.preview.existing())
                 h.preview.existing()->close();
         });
-        f.previewButton->click();
+        testing::control<QPushButton>(f, "previewButton")->click();
         h.settle();
         QCOMPARE(h.messages.messages.size(), messages);
         QVERIFY(h.preview.existing());
         QCOMPARE(h.preview.existing()->pictureHolder().width(), holderWidth);
         QCOMPARE(f.chosenPath(), chosen);
         for (int i = 0; i <= f.lastThumbnail(); ++i)
-            QCOMPARE(f.thumbnailPanel->thumbnail(i).border, i == borderedCell);
+            QCOMPARE(testing::isChosen(f, i), i == borderedCell);
     }
 
     void folderChangeDuringARebuildShowsOnlyTheNewFolder()
@@ -630,13 +663,13 @@ private slots:
         testing::writePictures(small, testing::numberedNames(4), 16, 12);
         testing::MainWindowHarness h(big, {.settle = false});
         QVERIFY(h.form.thumbnailsLoading());
-        QVERIFY(h.form.folderList->setPath(small));
+        QVERIFY(testing::control<FolderList>(h.form, "folderList")->setPath(small));
         h.settle();
         QTest::qWait(100); // anything the old folder's threads still deliver would arrive now
         QCOMPARE(h.form.lastThumbnail(), 3);
         for (int k = 0; k <= 3; ++k) {
-            QCOMPARE(QFileInfo(h.form.thumbnailPanel->thumbnail(k).toolTip).path(), small);
-            QVERIFY(!h.form.thumbnailPanel->thumbnail(k).picture.isNull());
+            QCOMPARE(QFileInfo(h.form.pictures().path(k)).path(), small);
+            QVERIFY(!h.form.pictures().thumbnail(k).isNull());
         }
     }
 
@@ -649,13 +682,15 @@ private slots:
         testing::MainWindowHarness h(dir.path(), {.settle = false, .decoder = &held});
         // Before the window goes: it waits for its reading threads.
         const auto releaseOnEveryExit = qScopeGuard([&] { held.release(); });
-        QVERIFY(h.form.thumbnailProgress->isVisibleTo(&h.form));
-        QCOMPARE(h.form.thumbnailProgress->text(), QStringLiteral("読み込み中 0 / 50"));
-        QVERIFY(h.form.thumbnailProgress->geometry().top() >= h.form.pictureArea->geometry().bottom());
-        QCOMPARE(h.form.lastThumbnail(), 49); // the grid stands at once, cells empty until read
+        QLabel *status = h.control<QLabel>("status");
+        QVERIFY(status->isVisibleTo(&h.form));
+        // The grid stands once the folder is listed, cells empty until read.
+        QTRY_COMPARE(status->text(), QStringLiteral("読み込み中 0 / 50"));
+        QVERIFY(status->geometry().top() >= h.control("thumbnails")->geometry().bottom());
+        QCOMPARE(h.form.lastThumbnail(), 49);
         held.release();
         h.settle();
-        QVERIFY(!h.form.thumbnailProgress->isVisibleTo(&h.form));
+        QVERIFY(!status->isVisibleTo(&h.form));
         QVERIFY(h.memory.calls >= 1); // freed decode memory handed back
     }
 
@@ -685,7 +720,7 @@ private slots:
         h.form.rebuildThumbnails();
         h.settle();
         QCOMPARE(h.form.lastThumbnail(), 1);
-        QCOMPARE(h.form.thumbnailPanel->thumbnail(1).toolTip, QDir(dir.path()).filePath("c.jpg"));
+        QCOMPARE(h.form.pictures().path(1), QDir(dir.path()).filePath("c.jpg"));
         QCOMPARE(h.thumbnailCache.stored(), 4); // its new state noted
     }
 
@@ -698,14 +733,15 @@ private slots:
         QVERIFY(wide.save(QDir(dir.path()).filePath("wide.bmp")));
         Harness h(dir.path());
         const qreal ratio = h.form.devicePixelRatioF();
-        const ThumbnailPanel::Thumbnail &t = h.form.thumbnailPanel->thumbnail(0);
-        QCOMPARE(t.picture.size(), QSize(qRound(50 * ratio), qRound(25 * ratio)));
-        QCOMPARE(t.picture.devicePixelRatio(), ratio);
-        const QImage shown = h.form.thumbnailPanel->grab(QRect(10, 10, 50, 50)).toImage();
+        const QImage t = h.thumbnail(0);
+        QCOMPARE(t.size(), QSize(qRound(50 * ratio), qRound(25 * ratio)));
+        QCOMPARE(t.devicePixelRatio(), ratio);
+        QListView *grid = testing::grid(h.form);
+        const QImage shown = grid->viewport()->grab(grid->visualRect(h.pictures().index(0))).toImage();
         const auto at = [&](int x, int y) { return shown.pixelColor(qRound(x * ratio), qRound(y * ratio)); };
         QCOMPARE(at(25, 25), QColor(Qt::red));
-        QCOMPARE(at(25, 5), h.form.thumbnailPanel->palette().color(QPalette::Base)); // band above
-        QCOMPARE(at(25, 45), h.form.thumbnailPanel->palette().color(QPalette::Base)); // band below
+        QCOMPARE(at(25, 5), grid->palette().color(QPalette::Base)); // band above
+        QCOMPARE(at(25, 45), grid->palette().color(QPalette::Base)); // band below
     }
 
     void picturesPastNumber32768CanBeChosen()
@@ -723,11 +759,13 @@ private slots:
         }
         Harness h(dir.path());
         QCOMPARE(h.form.lastThumbnail(), 32769);
-        emit h.form.thumbnailPanel->thumbnailClicked(32769);
+        QListView *grid = testing::grid(h.form);
+        grid->scrollToBottom();
+        QTest::mouseClick(
+            grid->viewport(), Qt::LeftButton, {}, grid->visualRect(h.pictures().index(32769)).center());
         h.settle();
         QCOMPARE(h.form.chosenPath(), QDir(dir.path()).filePath("p32770.bmp"));
-        QCOMPARE(h.state.chosenThumbnail, 32769);
-        QVERIFY(h.form.thumbnailPanel->thumbnail(32769).border);
+        QVERIFY(testing::isChosen(h.form, 32769));
     }
 
     void farThumbnailsLeaveMemoryAndComeBack()
@@ -746,12 +784,12 @@ private slots:
         Harness h(dir.path());
         MainWindow &f = h.form;
         QCOMPARE(f.lastThumbnail(), 1499);
-        QVERIFY(!f.thumbnailPanel->thumbnail(0).picture.isNull());
-        QVERIFY(f.thumbnailPanel->thumbnail(1499).picture.isNull()); // far from the view
-        f.thumbnailScrollBar->setValue(f.thumbnailScrollBar->maximum());
+        QVERIFY(!f.pictures().thumbnail(0).isNull());
+        QVERIFY(f.pictures().thumbnail(1499).isNull()); // far from the view
+        testing::grid(f)->verticalScrollBar()->setValue(testing::grid(f)->verticalScrollBar()->maximum());
         h.settle();
-        QVERIFY(!f.thumbnailPanel->thumbnail(1499).picture.isNull());
-        QVERIFY(f.thumbnailPanel->thumbnail(0).picture.isNull());
+        QVERIFY(!f.pictures().thumbnail(1499).isNull());
+        QVERIFY(f.pictures().thumbnail(0).isNull());
         f.chooseThumbnail(0, MainWindow::ClickOrigin::User); // read before: it can be chosen
         h.settle();
         QCOMPARE(f.chosenPath(), QDir(dir.path()).filePath("p1.bmp"));
@@ -762,58 +800,97 @@ private slots:
     {
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<int>("index");
-        QTest::addColumn<int>("scroll");
-        QTest::newRow("right") << QList<int> {Qt::Key_Right} << 1 << 0;
-        QTest::newRow("left stops at the first") << QList<int> {Qt::Key_Left} << 0 << 0;
-        QTest::newRow("down a row") << QList<int> {Qt::Key_Down, Qt::Key_Right} << 6 << 0;
-        QTest::newRow("up from the top row stays") << QList<int> {Qt::Key_Right, Qt::Key_Up} << 1 << 0;
-        QTest::newRow("end scrolls to the last") << QList<int> {Qt::Key_End} << 39 << 126;
-        QTest::newRow("down stops at the last row") << QList<int>(9, Qt::Key_Down) << 35 << 126;
-        QTest::newRow("back home scrolls up") << QList<int> {Qt::Key_End, Qt::Key_Home} << 0 << 0;
+        QTest::addColumn<bool>("scrolled");
+        QTest::newRow("right") << QList<int> {Qt::Key_Right} << 1 << false;
+        QTest::newRow("left stops at the first") << QList<int> {Qt::Key_Left} << 0 << false;
+        QTest::newRow("down a row") << QList<int> {Qt::Key_Down, Qt::Key_Right} << 6 << false;
+        QTest::newRow("up from the top row stays") << QList<int> {Qt::Key_Right, Qt::Key_Up} << 1 << false;
+        QTest::newRow("end scrolls to the last") << QList<int> {Qt::Key_End} << 39 << true;
+        QTest::newRow("down stops at the last row") << QList<int>(9, Qt::Key_Down) << 35 << true;
+        QTest::newRow("back home scrolls up") << QList<int> {Qt::Key_End, Qt::Key_Home} << 0 << false;
     }
 
+    // The arrow keys move the keyboard's frame; Space chooses, Enter chooses and previews.
     void keyboardMovesTheFrameAndChooses()
     {
         QFETCH(QList<int>, keys);
         QFETCH(int, index);
-        QFETCH(int, scroll);
+        QFETCH(bool, scrolled);
         QTemporaryDir dir;
         testing::writePictures(dir.path(), testing::numberedNames(40), 8, 8); // eight rows
         Harness h(dir.path());
         MainWindow &f = h.form;
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        f.thumbnailPanel->setFocus();
+        QListView *grid = testing::grid(f);
+        grid->setFocus();
         for (int key : keys)
-            QTest::keyClick(f.thumbnailPanel, static_cast<Qt::Key>(key));
-        QCOMPARE(f.thumbnailPanel->keyboardIndex(), index);
-        QCOMPARE(f.thumbnailScrollBar->value(), scroll);
+            QTest::keyClick(grid, static_cast<Qt::Key>(key));
+        QCOMPARE(grid->currentIndex().row(), index);
+        QScrollBar *bar = grid->verticalScrollBar();
+        QCOMPARE(bar->value(), scrolled ? bar->maximum() : 0);
         QVERIFY(h.preview.existing() == nullptr);
-        QTest::keyClick(f.thumbnailPanel, index % 2 ? Qt::Key_Space : Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Space);
         h.settle();
-        QCOMPARE(h.state.chosenThumbnail, index);
         QCOMPARE(f.chosenPath(), QDir(dir.path()).filePath(QStringLiteral("photo%1.jpg").arg(index + 1)));
-        QVERIFY(f.thumbnailPanel->thumbnail(index).border);
+        QVERIFY(testing::isChosen(f, index));
+        QVERIFY(!h.preview.existing()->isVisible());
+    }
+
+    void enterOrDoubleClickPreviews_data()
+    {
+        QTest::addColumn<bool>("mouse");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("double-click") << true;
+    }
+
+    void enterOrDoubleClickPreviews()
+    {
+        QFETCH(bool, mouse);
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), testing::numberedNames(3), 40, 30);
+        Harness h(dir.path());
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&h.form));
+        QListView *grid = testing::grid(h.form);
+        grid->setFocus();
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(h.preview.existing() && h.preview.existing()->isVisible());
+            shown = true;
+            h.preview.existing()->close();
+        });
+        if (mouse) {
+            QTest::mouseDClick(
+                grid->viewport(), Qt::LeftButton, {}, grid->visualRect(h.pictures().index(2)).center());
+        } else {
+            QTest::keyClick(grid, Qt::Key_Right);
+            QTest::keyClick(grid, Qt::Key_Right);
+            QTest::keyClick(grid, Qt::Key_Return);
+        }
+        QTRY_VERIFY(shown);
+        QCOMPARE(h.form.chosenPath(), QDir(dir.path()).filePath("photo3.jpg"));
     }
 
     void wheelOverTheThumbnailsScrolls()
     {
         QTemporaryDir dir;
-        testing::writePictures(dir.path(), testing::numberedNames(40), 8, 8); // maximum 126
+        testing::writePictures(dir.path(), testing::numberedNames(40), 8, 8); // eight rows
         Harness h(dir.path());
         MainWindow &f = h.form;
+        QListView *grid = testing::grid(f);
         const auto turn = [&](int delta) {
-            QWheelEvent wheel(QPointF(30, 30), f.thumbnailPanel->mapToGlobal(QPointF(30, 30)), QPoint(),
+            QWheelEvent wheel(QPointF(30, 30), grid->viewport()->mapToGlobal(QPointF(30, 30)), QPoint(),
                 QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(f.thumbnailPanel, &wheel);
+            QApplication::sendEvent(grid->viewport(), &wheel);
         };
+        QScrollBar *bar = grid->verticalScrollBar();
         turn(-120);
-        QCOMPARE(f.thumbnailScrollBar->value(), 60); // one row per notch
+        QCOMPARE(bar->value(), 60); // one row per notch
         turn(-240);
-        QCOMPARE(f.thumbnailScrollBar->value(), 126);
-        QCOMPARE(f.thumbnailPanel->y(), -126);
+        QCOMPARE(bar->value(), bar->maximum());
         turn(120);
-        QCOMPARE(f.thumbnailScrollBar->value(), 66);
+        QCOMPARE(bar->value(), bar->maximum() - 60);
     }
 
     void escapeClosesThePreview()
@@ -832,7 +909,7 @@ private slots:
             if (!closedByKey)
                 shown->close();
         });
-        h.form.previewButton->click();
+        testing::control<QPushButton>(h.form, "previewButton")->click();
         QVERIFY(closedByKey);
     }
 
@@ -846,7 +923,7 @@ private slots:
         h.settle();
         QPointer<PreviewWindow> preview = h.preview.existing();
         QVERIFY(preview);
-        h.form.closeButton->click();
+        testing::control<QPushButton>(h.form, "closeButton")->click();
         QVERIFY(!h.form.isVisible());
         QVERIFY(!h.preview.existing());
         QTRY_VERIFY(!preview);

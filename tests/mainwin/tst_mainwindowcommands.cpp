@@ -7,10 +7,16 @@
 #include "previewwindow.h"
 #include "previewwindowslot.h"
 #include "recordingprinter.h"
-#include "thumbnailpanel.h"
+#include "settings.h"
+#include "thumbnailview.h"
+#include "wallpapercommand.h"
+#include "wallpaperfilelocation.h"
+#include "wallpapersettings.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -34,6 +40,22 @@ public:
     int opened = 0;
 };
 
+// A desktop that takes the picture, or one whose tool failed.
+class ScriptedDesktop final : public DesktopWallpaper
+{
+public:
+    explicit ScriptedDesktop(bool takes)
+        : m_takes(takes)
+    { }
+    Outcome apply(const QString &, WallpaperFit) override
+    {
+        return {m_takes, QStringLiteral("Xfce（xfconf-query）")};
+    }
+
+private:
+    bool m_takes;
+};
+
 } // namespace
 
 class TstMainWindowCommands : public QObject
@@ -41,6 +63,89 @@ class TstMainWindowCommands : public QObject
     Q_OBJECT
 
 private slots:
+    void wallpaperSaysWhatHappened_data()
+    {
+        QTest::addColumn<bool>("takes");
+        QTest::newRow("set") << true;
+        QTest::newRow("the desktop's tool failed") << false;
+    }
+
+    // 壁紙に設定 says it worked in the preview's menu bar and under the grid; a failure names
+    // the desktop and its tool.
+    void wallpaperSaysWhatHappened()
+    {
+        QFETCH(bool, takes);
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), testing::numberedNames(1), 40, 30);
+        FixedFolder folder(dir.path());
+        WallpaperFileLocation location(folder, dir.filePath("data"));
+        Settings settingsFile(dir.filePath("config/settings.ini"));
+        ScriptedDesktop desktop(takes);
+        WallpaperSettings settings(settingsFile, desktop);
+        RecordingMessageSink messages;
+        ProgramState state;
+        WallpaperCommand wallpaper(location, settings, messages, state);
+        testing::MainWindowHarness h(dir.path(), {.wallpaper = &wallpaper});
+        h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.settle();
+        QString corner;
+        QTimer::singleShot(0, [&] {
+            PreviewWindow *p = h.preview.existing();
+            p->setWallpaperAction->trigger();
+            if (auto *label = qobject_cast<QLabel *>(p->findChild<QMenuBar *>()->cornerWidget()))
+                corner = label->text();
+            p->close();
+        });
+        h.control<QPushButton>("previewButton")->click();
+        if (takes) {
+            QCOMPARE(corner, QStringLiteral("壁紙に設定しました"));
+            QCOMPARE(h.control<QLabel>("status")->text(), QStringLiteral("壁紙に設定しました"));
+            QVERIFY(messages.messages.isEmpty());
+        } else {
+            QVERIFY(corner.isEmpty());
+            QCOMPARE(messages.messages.size(), 1);
+            QVERIFY2(messages.messages[0].text.contains(QStringLiteral("Xfce（xfconf-query）")),
+                qPrintable(messages.messages[0].text));
+        }
+    }
+
+    void keyboardShortcuts_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("printed");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("Ctrl+P prints") << int(Qt::Key_P) << 1 << 0 << false;
+        QTest::newRow("Ctrl+S saves a PDF") << int(Qt::Key_S) << 0 << 1 << false;
+        QTest::newRow("Ctrl+W closes") << int(Qt::Key_W) << 0 << 0 << true;
+        QTest::newRow("Ctrl+Q closes") << int(Qt::Key_Q) << 0 << 0 << true;
+    }
+
+    // Each key does what its button does, and nothing while the button is off.
+    void keyboardShortcuts()
+    {
+        QFETCH(int, key);
+        QFETCH(int, printed);
+        QFETCH(int, asked);
+        QFETCH(bool, closed);
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), testing::numberedNames(2), 40, 30);
+        RecordingPrinters printers;
+        testing::MainWindowHarness h(dir.path(), {.printers = &printers});
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&h.form));
+        if (!closed) {
+            QTest::keyClick(&h.form, Qt::Key(key), Qt::ControlModifier); // no picture chosen yet
+            QCOMPARE(printers.opened + h.saveDialog.suggested.size(), 0);
+        }
+        h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.settle();
+        QTest::keyClick(&h.form, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(printers.opened, printed);
+        QCOMPARE(h.saveDialog.suggested.size(), asked);
+        QCOMPARE(h.form.isVisible(), !closed);
+    }
+
     // Each row: the layout, what the boxes hold, and the one message a press gives (empty: the
     // command goes ahead). Both commands must agree, so every row runs 印刷 and プレビュー.
     void boxesAtThePress_data()
@@ -100,7 +205,8 @@ private slots:
         h.settle();
         f.chooseMonthLayout();
         // Retyped one key at a time: each half-typed text was an edit of its own.
-        for (const auto &[box, text] : {std::pair {f.yearBox, yearText}, std::pair {f.monthBox, monthText}}) {
+        for (const auto &[box, text] : {std::pair {testing::control<QComboBox>(f, "yearBox"), yearText},
+                 std::pair {testing::control<QComboBox>(f, "monthBox"), monthText}}) {
             box->lineEdit()->selectAll();
             box->lineEdit()->del();
             for (QChar c : text)
@@ -156,7 +262,8 @@ private slots:
         f.chooseMonthLayout();
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        QComboBox *box = monthBox ? f.monthBox : f.yearBox;
+        QComboBox *box = monthBox ? testing::control<QComboBox>(f, "monthBox")
+                                  : testing::control<QComboBox>(f, "yearBox");
         box->setFocus();
         box->lineEdit()->selectAll();
         QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
@@ -185,10 +292,11 @@ private slots:
         testing::writePictures(dir.path(), testing::numberedNames(pictures), 60, 40);
         testing::MainWindowHarness h(dir.path());
         MainWindow &f = h.form;
-        f.thumbnailScrollBar->setValue(scrolled);
+        testing::grid(f)->verticalScrollBar()->setValue(scrolled);
         const QImage shot = f.grab().toImage();
-        const QRect area = f.pictureArea->geometry();
-        const QRgb frame = f.pictureArea->palette().color(QPalette::WindowText).rgb();
+        const QRect area = testing::control<ThumbnailView>(f, "thumbnails")->geometry();
+        const QRgb frame
+            = testing::control<ThumbnailView>(f, "thumbnails")->palette().color(QPalette::WindowText).rgb();
         int wrong = 0;
         for (int x = area.left(); x <= area.right(); ++x)
             wrong += (shot.pixel(x, area.top()) != frame) + (shot.pixel(x, area.bottom()) != frame);
@@ -197,7 +305,7 @@ private slots:
         QCOMPARE(wrong, 0);
         // The cells themselves still start 10 pixels inside the frame's inner edge.
         QVERIFY(shot.pixel(area.topLeft() + QPoint(1 + 10 + 25, 1 + 10 + 25 - scrolled))
-            != f.pictureArea->palette().color(QPalette::Base).rgb());
+            != testing::control<ThumbnailView>(f, "thumbnails")->palette().color(QPalette::Base).rgb());
     }
 };
 

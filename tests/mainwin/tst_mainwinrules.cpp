@@ -2,7 +2,6 @@
 #include "boxnumber.h"
 #include "picturefiles.h"
 #include "picturenames.h"
-#include "thumbnaillayout.h"
 
 #include <QtTest>
 
@@ -115,68 +114,6 @@ private slots:
         QCOMPARE(byKeys, sorted);
         std::sort(names.begin(), names.end(), order);
         QCOMPARE(names, sorted);
-    }
-
-    void grid_data()
-    {
-        QTest::addColumn<int>("count");
-        QTest::addColumn<QPoint>("last");
-        QTest::addColumn<int>("gridBottom");
-        QTest::addColumn<bool>("scroll");
-        QTest::addColumn<int>("maximum");
-        QTest::addColumn<int>("panel");
-        QTest::newRow("0") << 0 << QPoint() << 0 << false << 0 << 354;
-        QTest::newRow("1") << 1 << QPoint(10, 10) << 60 << false << 0 << 354;
-        QTest::newRow("5") << 5 << QPoint(250, 10) << 60 << false << 0 << 354;
-        QTest::newRow("6") << 6 << QPoint(10, 70) << 120 << false << 0 << 354;
-        QTest::newRow("25") << 25 << QPoint(250, 250) << 300 << false << 0 << 354;
-        QTest::newRow("26") << 26 << QPoint(10, 310) << 360 << true << 6 << 360;
-        QTest::newRow("3000") << 3000 << QPoint(250, 10 + 599 * 60) << 10 + 599 * 60 + 50 << true
-                              << 10 + 599 * 60 + 50 - 354 << 10 + 599 * 60 + 50;
-    }
-
-    void grid()
-    {
-        QFETCH(int, count);
-        QFETCH(QPoint, last);
-        QFETCH(int, gridBottom);
-        QFETCH(bool, scroll);
-        QFETCH(int, maximum);
-        QFETCH(int, panel);
-        const ThumbnailLayout layout = layoutThumbnails(count, QRect(10, 10, 50, 50), 354);
-        QCOMPARE(int(layout.cells.size()), count);
-        for (int k = 0; k < count; ++k) {
-            QCOMPARE(layout.cells[k].topLeft(), QPoint(10 + 60 * (k % 5), 10 + 60 * (k / 5)));
-            QCOMPARE(layout.cells[k].size(), QSize(50, 50));
-        }
-        if (count > 0)
-            QCOMPARE(layout.cells.back().topLeft(), last);
-        QCOMPARE(layout.gridBottom, gridBottom);
-        QCOMPARE(layout.scrollVisible, scroll);
-        QCOMPARE(layout.panelHeight, panel);
-        QCOMPARE(layout.resetScrollValue, !scroll);
-        if (scroll) {
-            QCOMPARE(layout.scrollMaximum, maximum);
-            QCOMPARE(layout.scrollLargeChange, 354);
-            QCOMPARE(layout.scrollSmallChange, 177);
-        }
-    }
-
-    void smallStepRoundsHalfToEven()
-    {
-        QCOMPARE(layoutThumbnails(26, QRect(10, 10, 50, 50), 355).scrollSmallChange, 178);
-        QCOMPARE(layoutThumbnails(26, QRect(10, 10, 50, 50), 353).scrollSmallChange, 176);
-        QCOMPARE(layoutThumbnails(26, QRect(10, 10, 50, 50), 351).scrollSmallChange, 176);
-    }
-
-    void otherCellSizesKeepTheFixedStep()
-    {
-        // At 12 twips per pixel the first cell is 12.5 -> 12 from the left and 62 wide: still 60 apart,
-        // and the fifth column (252) already passes the row limit.
-        const ThumbnailLayout layout = layoutThumbnails(6, QRect(12, 12, 62, 62), 354);
-        QCOMPARE(layout.cells[1].topLeft(), QPoint(72, 12));
-        QCOMPARE(layout.cells[4].topLeft(), QPoint(12, 72));
-        QCOMPARE(layout.cells[5].topLeft(), QPoint(72, 72));
     }
 };
 

@@ -5,14 +5,19 @@
 #include "mainwindowharness.h"
 #include "monthbadges.h"
 #include "picturefolder.h"
-#include "thumbnailpanel.h"
+#include "picturelistmodel.h"
+#include "recordingmessagesink.h"
+#include "recordingprinter.h"
 #include "twelvemonthassignment.h"
 #include "twelvemonthwindow.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QListView>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace solnea;
@@ -38,7 +43,13 @@ QStringList spelled(const QHash<QString, QString> &badges)
 
 QImage cellImage(const MainWindowHarness &h, int index)
 {
-    return h.form.thumbnailPanel->grab(h.form.thumbnailPanel->thumbnail(index).geometry).toImage();
+    QListView *grid = testing::grid(h.form);
+    return grid->viewport()->grab(grid->visualRect(h.pictures().index(index))).toImage();
+}
+
+QString badge(const MainWindowHarness &h, int index)
+{
+    return h.pictures().index(index).data(PictureListModel::MonthsRole).toString();
 }
 
 // The share of pixels in area that differ between two grabs of one cell.
@@ -59,10 +70,26 @@ const QRect kFarCorner(30, 30, 17, 17);
 
 void click(MainWindowHarness &h, int index)
 {
+    QListView *grid = testing::grid(h.form);
     QTest::mouseClick(
-        h.form.thumbnailPanel, Qt::LeftButton, {}, h.form.thumbnailPanel->thumbnail(index).geometry.center());
+        grid->viewport(), Qt::LeftButton, {}, grid->visualRect(h.pictures().index(index)).center());
     h.settle();
 }
+
+// A print server that takes its time to answer: the window's events run meanwhile.
+class SlowPrinters final : public PrinterFactory
+{
+public:
+    std::unique_ptr<PrinterSurface> open(QString *) override
+    {
+        ++opened;
+        QEventLoop wait;
+        QTimer::singleShot(150, &wait, &QEventLoop::quit);
+        wait.exec();
+        return std::make_unique<RecordingPrinterSurface>();
+    }
+    int opened = 0;
+};
 
 } // namespace
 
@@ -116,58 +143,144 @@ private slots:
         QDir(dir.path()).mkpath("other");
         testing::writePictures(other, {"d.jpg"}, 48, 48);
         MainWindowHarness h(dir.path());
-        ThumbnailPanel &panel = *h.form.thumbnailPanel;
         QCOMPARE(h.form.lastThumbnail(), 2);
         const QImage plain = cellImage(h, 0);
 
         click(h, 0); // before the window opens: no month for it
-        QVERIFY(panel.badge(0).isEmpty());
-        h.form.lookPanel->twelveMonthButton->click();
+        QVERIFY(badge(h, 0).isEmpty());
+        testing::control<LookPanel>(h.form, "lookPanel")->twelveMonthButton->click();
         TwelveMonthWindow &w = h.form.twelveMonthWindow();
         QVERIFY(w.isVisible());
-        w.startMonthBox->setValue(4);
+        testing::control<QSpinBox>(w, "startMonthBox")->setValue(4);
 
         click(h, 0);
-        QCOMPARE(panel.badge(0), QStringLiteral("4月"));
-        QVERIFY(panel.badge(1).isEmpty());
+        QCOMPARE(badge(h, 0), QStringLiteral("4月"));
+        QVERIFY(badge(h, 1).isEmpty());
         const QImage badged = cellImage(h, 0);
         QVERIFY2(changed(plain, badged, kCorner) > 0.9, "no plate in the corner");
         QCOMPARE(changed(plain, badged, kFarCorner), 0.0);
 
         click(h, 1);
         click(h, 0);
-        QCOMPARE(panel.badge(0), QStringLiteral("4・6月"));
-        QCOMPARE(panel.badge(1), QStringLiteral("5月"));
-        QVERIFY(panel.badge(2).isEmpty());
+        QCOMPARE(badge(h, 0), QStringLiteral("4・6月"));
+        QCOMPARE(badge(h, 1), QStringLiteral("5月"));
+        QVERIFY(badge(h, 2).isEmpty());
 
-        w.startMonthBox->setValue(11);
-        QCOMPARE(panel.badge(0), QStringLiteral("11・1月"));
-        QCOMPARE(panel.badge(1), QStringLiteral("12月"));
-        w.undoButton->click();
-        QCOMPARE(panel.badge(0), QStringLiteral("11月"));
-        w.allButton->click(); // the chosen picture, a.jpg
-        QCOMPARE(panel.badge(0), QStringLiteral("全月"));
-        QVERIFY(panel.badge(1).isEmpty());
+        testing::control<QSpinBox>(w, "startMonthBox")->setValue(11);
+        QCOMPARE(badge(h, 0), QStringLiteral("11・1月"));
+        QCOMPARE(badge(h, 1), QStringLiteral("12月"));
+        testing::control<QPushButton>(w, "undoButton")->click();
+        QCOMPARE(badge(h, 0), QStringLiteral("11月"));
+        testing::control<QPushButton>(w, "allButton")->click(); // the chosen picture, a.jpg
+        QCOMPARE(badge(h, 0), QStringLiteral("全月"));
+        QVERIFY(badge(h, 1).isEmpty());
 
         // Another folder has none of the pictures; back in the first, the badge is there before
         // the thumbnail is read and stays once it is.
-        QVERIFY(h.form.folderList->setPath(other));
+        QVERIFY(testing::control<FolderList>(h.form, "folderList")->setPath(other));
         h.settle();
-        QVERIFY(panel.badge(0).isEmpty());
-        QVERIFY(h.form.folderList->setPath(dir.path()));
-        QVERIFY(panel.thumbnail(0).picture.isNull());
-        QCOMPARE(panel.badge(0), QStringLiteral("全月"));
+        QVERIFY(badge(h, 0).isEmpty());
+        QString listedBadge;
+        bool listedUnread = false;
+        const auto listed = connect(&h.pictures(), &QAbstractItemModel::modelReset, [&] {
+            if (h.pictures().rowCount() > 0) {
+                listedBadge = badge(h, 0);
+                listedUnread = h.thumbnail(0).isNull();
+            }
+        });
+        QVERIFY(testing::control<FolderList>(h.form, "folderList")->setPath(dir.path()));
         h.settle();
+        disconnect(listed);
+        QVERIFY(listedUnread);
+        QCOMPARE(listedBadge, QStringLiteral("全月"));
         const QImage arrived = cellImage(h, 0);
         QVERIFY2(changed(plain, arrived, kCorner) > 0.9, "no plate over the thumbnail read later");
         QCOMPARE(changed(plain, arrived, kFarCorner), 0.0);
 
         w.close();
-        QVERIFY(panel.badge(0).isEmpty());
+        QVERIFY(badge(h, 0).isEmpty());
         QCOMPARE(changed(plain, cellImage(h, 0), kCorner), 0.0);
 
-        h.form.lookPanel->twelveMonthButton->click(); // the months are kept while the program runs
-        QCOMPARE(panel.badge(0), QStringLiteral("全月"));
+        testing::control<LookPanel>(h.form, "lookPanel")
+            ->twelveMonthButton->click(); // the months are kept while the program runs
+        QCOMPARE(badge(h, 0), QStringLiteral("全月"));
+    }
+
+    // Hidden or minimised, the window takes no months from the grid's clicks, and shows none.
+    void onlyAnOpenWindowTakesClicks()
+    {
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), {"a.jpg", "b.jpg"}, 48, 48);
+        MainWindowHarness h(dir.path());
+        testing::control<LookPanel>(h.form, "lookPanel")->twelveMonthButton->click();
+        TwelveMonthWindow &w = h.form.twelveMonthWindow();
+        click(h, 0);
+        QCOMPARE(w.assignment().cursor(), 1);
+        w.showMinimized();
+        QVERIFY(!w.isOpen());
+        QVERIFY(badge(h, 0).isEmpty());
+        click(h, 1);
+        QCOMPARE(w.assignment().cursor(), 1);
+        w.showNormal();
+        QCOMPARE(badge(h, 0), QStringLiteral("1月"));
+        w.close();
+        click(h, 1);
+        QCOMPARE(w.assignment().cursor(), 1);
+        QVERIFY(w.assignment().pictureOf(1).isEmpty());
+    }
+
+    void placedBesideTheMainWindow_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QPoint>("expected");
+        const QSize screen(1920, 1080);
+        QTest::newRow("room on the right") << QRect(100, 100, 670, 450) << QPoint(778, 100);
+        QTest::newRow("room on the left only") << QRect(1200, 100, 670, 450) << QPoint(1200 - 8 - 600, 100);
+        QTest::newRow("room below only") << QRect(500, 50, 900, 450) << QPoint(500, 508);
+        QTest::newRow("kept on the screen") << QRect(500, 700, 900, 370) << QPoint(500, 1080 - 400);
+    }
+
+    void placedBesideTheMainWindow()
+    {
+        QFETCH(QRect, main);
+        QFETCH(QPoint, expected);
+        QCOMPARE(TwelveMonthWindow::placeBeside(main, QSize(600, 400), QRect(0, 0, 1920, 1080)), expected);
+    }
+
+    // A second press while a job waits for the print server starts nothing; the commands are
+    // off until the job has ended.
+    void oneJobAtATime_data()
+    {
+        QTest::addColumn<QString>("again");
+        QTest::newRow("print twice") << "printButton";
+        QTest::newRow("print, then PDF") << "pdfButton";
+    }
+
+    void oneJobAtATime()
+    {
+        QFETCH(QString, again);
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), {"a.jpg"}, 48, 48);
+        SlowPrinters printers;
+        MainWindowHarness h(dir.path(), {.printers = &printers});
+        h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.settle();
+        TwelveMonthWindow &w = h.form.twelveMonthWindow();
+        w.show();
+        w.assignChosenToAll();
+        h.saveDialog.answers << dir.filePath("x.pdf");
+        bool offMeanwhile = false;
+        QTimer::singleShot(50, [&] {
+            offMeanwhile = !w.printButton->isEnabled() && !w.pdfButton->isEnabled() && w.busy();
+            testing::control<QPushButton>(w, again.toLatin1().constData())->click();
+            w.printAll();
+        });
+        w.printButton->click();
+        QVERIFY(offMeanwhile);
+        QCOMPARE(printers.opened, 1);
+        QCOMPARE(h.saveDialog.suggested.size(), 0);
+        QVERIFY(!w.busy() && w.printButton->isEnabled() && w.pdfButton->isEnabled());
+        QVERIFY2(h.messages.messages.isEmpty(), qPrintable(h.messages.messages.value(0).text));
     }
 };
 

@@ -69,7 +69,8 @@ private slots:
         QVERIFY(preview.isVisible());
         QCOMPARE(texts(preview, TextRole::Title), QStringList {QStringLiteral("1")});
         QCOMPARE(texts(preview, TextRole::Day).size(), 31);
-        QCOMPARE(preview.page().photos.size(), std::size_t(1));
+        // The month's picture is decoded off the window's thread, then the page takes it.
+        QTRY_COMPARE(preview.page().photos.size(), std::size_t(1));
 
         const QRectF page = preview.pageRect();
         const double scale = page.width() / preview.page().size.width();

@@ -69,6 +69,24 @@ QSize clientSize(const QString &window)
     return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
 }
 
+// The window's frame, decorations included: its client area and the frame's extents.
+QRect frameOf(const QString &window)
+{
+    const QString info = run("xwininfo", {"-id", window});
+    static const QRegularExpression x(QStringLiteral("Absolute upper-left X: +(-?\\d+)"));
+    static const QRegularExpression y(QStringLiteral("Absolute upper-left Y: +(-?\\d+)"));
+    const auto left = x.match(info);
+    const auto top = y.match(info);
+    const QString extents = run("xprop", {"-id", window, "_NET_FRAME_EXTENTS"});
+    static const QRegularExpression four(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
+    const auto e = four.match(extents);
+    if (!left.hasMatch() || !top.hasMatch() || !e.hasMatch())
+        return {};
+    const QRect client(QPoint(left.captured(1).toInt(), top.captured(1).toInt()), clientSize(window));
+    return client.adjusted(
+        -e.captured(1).toInt(), -e.captured(3).toInt(), e.captured(2).toInt(), e.captured(4).toInt());
+}
+
 // The program itself, with settings of its own, opened on a picture.
 class Program
 {
@@ -138,19 +156,34 @@ private slots:
             QVERIFY2(!title.contains(QStringLiteral(" — ")), qPrintable(title));
     }
 
-    // The window manager cannot shrink (or grow) the main window over its controls.
-    void mainWindowKeepsItsSize()
+    // The first placement centres the frame the window manager put round the window.
+    void firstPlacementCentresTheFrame()
+    {
+        Program program(QStringLiteral(SOLNEA_SAMPLES_DIR "/sample-landscape.jpg"));
+        const QString main = waitForWindow(kMainTitle, true);
+        QVERIFY(!main.isEmpty());
+        QTRY_VERIFY(frameOf(main).isValid() && frameOf(main).height() > 424); // decorated
+        const auto centred = [&] {
+            const QPointF centre = QRectF(frameOf(main)).center();
+            return qAbs(centre.x() - 512) <= 1 && qAbs(centre.y() - 384) <= 1;
+        };
+        QTRY_VERIFY2(
+            centred(), qPrintable(QStringLiteral("frame %1").arg(QVariant(frameOf(main)).toString())));
+    }
+
+    // The border resizes the main window, but never below its designed size.
+    void mainWindowResizesDownToItsDesignedSize()
     {
         Program program(QStringLiteral(SOLNEA_SAMPLES_DIR "/sample-landscape.jpg"));
         const QString main = waitForWindow(kMainTitle, true);
         QVERIFY(!main.isEmpty());
         QTRY_COMPARE(clientSize(main), QSize(668, 424));
         const QString id = QString::number(main.toULongLong(nullptr, 16));
-        for (const QSize &asked : {QSize(300, 200), QSize(900, 700)}) {
+        for (const auto &[asked, got] :
+            {std::pair {QSize(300, 200), QSize(668, 424)}, std::pair {QSize(900, 700), QSize(900, 700)}}) {
             run("xdotool",
                 {"windowsize", id, QString::number(asked.width()), QString::number(asked.height())});
-            QTest::qWait(300);
-            QCOMPARE(clientSize(main), QSize(668, 424));
+            QTRY_COMPARE(clientSize(main), got);
         }
     }
 
@@ -165,7 +198,7 @@ private slots:
         QTRY_VERIFY(h.form.frameGeometry() != h.form.geometry()); // the window manager's frame is known
         h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
         h.settle();
-        h.form.monthLayoutOption->click();
+        testing::control<QRadioButton>(h.form, "monthLayoutOption")->click();
 
         QList<QRect> frames;
         for (int i = 0; i < 2; ++i) {
@@ -177,7 +210,7 @@ private slots:
                 frames << w->frameGeometry();
                 w->close();
             });
-            h.form.previewButton->click();
+            testing::control<QPushButton>(h.form, "previewButton")->click();
         }
         QCOMPARE(frames.size(), 2);
         QCOMPARE(frames[0], QRect(0, 0, 1024, 768 - 27));
@@ -187,7 +220,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    for (const char *tool : {"Xvfb", "openbox", "xprop", "xdotool"}) {
+    for (const char *tool : {"Xvfb", "openbox", "xprop", "xdotool", "xwininfo"}) {
         if (QStandardPaths::findExecutable(tool).isEmpty()) {
             std::fprintf(stderr, "SKIP: %s is not installed\n", tool);
             return 77;

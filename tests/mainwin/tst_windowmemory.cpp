@@ -7,7 +7,7 @@
 #include "previewwindow.h"
 #include "settings.h"
 #include "startfolder.h"
-#include "thumbnailpanel.h"
+#include "thumbnailview.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -72,23 +72,23 @@ private slots:
             testing::HarnessOptions options;
             options.settings = &settings;
             MainWindowHarness h("/usr/bin", options); // not the user's to write
-            QCOMPARE(h.form.folderList->path(), pictures);
+            QCOMPARE(testing::control<FolderList>(h.form, "folderList")->path(), pictures);
             QCOMPARE(h.form.lastThumbnail(), 1);
-            QCOMPARE(h.form.thumbnailPanel->thumbnail(0).toolTip, pictures + "/a.png");
-            QCOMPARE(h.form.thumbnailPanel->thumbnail(1).toolTip, pictures + "/B.JPG");
-            QVERIFY(h.form.folderList->setPath(pictures + "/trip"));
+            QCOMPARE(h.form.pictures().path(0), pictures + "/a.png");
+            QCOMPARE(h.form.pictures().path(1), pictures + "/B.JPG");
+            QVERIFY(testing::control<FolderList>(h.form, "folderList")->setPath(pictures + "/trip"));
             h.settle();
-            h.form.monthLayoutOption->click();
+            testing::control<QRadioButton>(h.form, "monthLayoutOption")->click();
             QVERIFY(h.messages.messages.isEmpty());
         }
         Settings settings(settingsPath);
         testing::HarnessOptions options;
         options.settings = &settings;
         MainWindowHarness h("/usr/bin", options);
-        QCOMPARE(h.form.folderList->path(), pictures + "/trip");
+        QCOMPARE(testing::control<FolderList>(h.form, "folderList")->path(), pictures + "/trip");
         QCOMPARE(h.form.lastThumbnail(), 0);
-        QVERIFY(h.form.monthLayoutOption->isChecked());
-        QVERIFY(h.form.monthBox->isEnabled());
+        QVERIFY(testing::control<QRadioButton>(h.form, "monthLayoutOption")->isChecked());
+        QVERIFY(testing::control<QComboBox>(h.form, "monthBox")->isEnabled());
     }
 
     // A copy run from its own folder full of pictures starts there, whatever its name's bytes.
@@ -111,7 +111,7 @@ private slots:
         testing::HarnessOptions options;
         options.settings = &settings;
         MainWindowHarness h(folderName, options);
-        QCOMPARE(h.form.folderList->path(), folderName);
+        QCOMPARE(testing::control<FolderList>(h.form, "folderList")->path(), folderName);
         QCOMPARE(h.form.lastThumbnail(), 0);
         QVERIFY(h.form.openPicture(picture));
         h.settle();
@@ -130,12 +130,15 @@ private slots:
         MainWindowHarness h(dir.path());
         QVERIFY(h.form.openPicture(dir.filePath("other/x2.png")));
         h.settle();
-        QCOMPARE(h.form.folderList->path(), dir.filePath("other"));
+        QCOMPARE(testing::control<FolderList>(h.form, "folderList")->path(), dir.filePath("other"));
         QCOMPARE(h.form.chosenPath(), dir.filePath("other/x2.png"));
-        QCOMPARE(h.state.chosenThumbnail, 1);
-        QVERIFY(h.form.thumbnailPanel->thumbnail(1).border);
-        QVERIFY(!h.form.openPicture(dir.filePath("other/missing.png")));
+        QVERIFY(testing::isChosen(h.form, 1));
+        h.form.openPicture(dir.filePath("other/missing.png")); // told once its folder is listed
+        h.settle();
         QCOMPARE(h.messages.messages.size(), 1);
+        QVERIFY(h.messages.messages[0].text.endsWith(dir.filePath("other/missing.png")));
+        QVERIFY(!h.form.openPicture(dir.filePath("other/notes.txt")));
+        QCOMPARE(h.messages.messages.size(), 2);
     }
 
 private:

@@ -136,7 +136,7 @@ private slots:
         form.chooseThumbnail(0, MainWindow::ClickOrigin::User); // the landscape sample
         h.settle();
         if (!year)
-            form.monthLayoutOption->click();
+            testing::control<QRadioButton>(form, "monthLayoutOption")->click();
 
         QImage shot;
         QRect frame;
@@ -152,7 +152,7 @@ private slots:
             scaleHeight = f->innerHeight();
             f->close();
         });
-        form.previewButton->click();
+        testing::control<QPushButton>(form, "previewButton")->click();
         shot.save(QDir::current().filePath(year ? "xvfb-year.png" : "xvfb-month.png"));
 
         QCOMPARE(frame.topLeft(), QPoint(0, 0));

@@ -153,9 +153,8 @@ private slots:
         if (orientation == 2) {
             QCOMPARE(frame, QRect(QPoint(0, 0), QSize(screen.width(), screen.height() - 27)));
         } else {
-            // The picture's proportions at the inner height, unless the screen is narrower.
-            const double kept = double(s.form().innerHeight()) * picture.width() / picture.height();
-            QVERIFY(qAbs(frame.width() - qMin(kept, double(screen.width()))) <= 0.5);
+            // As many pixels wide as the picture, unless the screen is narrower.
+            QCOMPARE(frame.width(), qMin(picture.width(), screen.width()));
             QCOMPARE(frame.left(), qMin(qRound(screen.width() / 4.0), screen.width() - frame.width()));
         }
         QVERIFY(!s.form().pictureHolder().visible());
@@ -181,17 +180,18 @@ private slots:
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<QRect>("frame");
-        // 741 high: inner 698, 698 x 3/4 = 523.5 -> 524, plus the two borders.
-        QTest::newRow("3:4 on 1024") << QSize(1024, 768) << QSize(900, 1200) << QRect(256, 0, 526, 741);
-        // A quarter of 1366 is 341.5 -> 342.
-        QTest::newRow("3:4 on 1366") << QSize(1366, 768) << QSize(600, 800) << QRect(342, 0, 526, 741);
-        // 1053 high: inner 1010 -> 757.5 -> 758.
+        // As wide as the picture, at a quarter of the screen (1366 / 4 = 341.5 -> 342) where it fits.
+        QTest::newRow("small picture on 1024")
+            << QSize(1024, 768) << QSize(300, 400) << QRect(256, 0, 300, 741);
+        QTest::newRow("3:4 on 1366") << QSize(1366, 768) << QSize(600, 800) << QRect(342, 0, 600, 741);
+        // At 256 it would end past the right edge: it moves to 1024 - 900.
+        QTest::newRow("3:4 on 1024") << QSize(1024, 768) << QSize(900, 1200) << QRect(124, 0, 900, 741);
+        QTest::newRow("upright screen") << QSize(768, 1024) << QSize(600, 900) << QRect(168, 0, 600, 997);
+        // Wider than the screen: the screen's width, at the left edge.
         QTest::newRow("phone photo on 1920")
-            << QSize(1920, 1080) << QSize(3024, 4032) << QRect(480, 0, 760, 1053);
-        // 997 high: inner 954 -> 636; at 192 it would end at 830, so it moves to 768 - 638.
-        QTest::newRow("upright screen") << QSize(768, 1024) << QSize(600, 900) << QRect(130, 0, 638, 997);
-        // Wider than the screen at its proportions: the screen's width, at the left edge.
-        QTest::newRow("narrow screen") << QSize(600, 800) << QSize(500, 501) << QRect(0, 0, 600, 773);
+            << QSize(1920, 1080) << QSize(3024, 4032) << QRect(0, 0, 1920, 1053);
+        QTest::newRow("one pixel wider than the screen")
+            << QSize(600, 800) << QSize(601, 700) << QRect(0, 0, 600, 773);
     }
 
     void portraitFrame()
@@ -325,30 +325,30 @@ private slots:
                 else
                     shown->close();
             });
-            form.previewButton->click();
+            testing::control<QPushButton>(form, "previewButton")->click();
             QCOMPARE(titlesAtStart, std::size_t(12)); // the year layout on a fresh window
             QTRY_VERIFY(!shown); // discarded
             QVERIFY(preview.existing()); // and loaded again with the picture by the click
             QVERIFY(!preview.existing()->isVisible());
             QVERIFY(preview.existing()->page().texts.empty());
             QCOMPARE(preview.existing()->pictureHolder().width(), 60);
-            QVERIFY(form.thumbnailPanel && state.chosenThumbnail == 1);
+            QVERIFY(testing::isChosen(form, 1));
         }
 
         // The month layout, then a year past the limit.
-        form.monthLayoutOption->click();
+        testing::control<QRadioButton>(form, "monthLayoutOption")->click();
         QTimer::singleShot(0, this, [&] {
             QCOMPARE(textsOf(preview.existing()->page(), TextRole::Title).size(), std::size_t(1));
             QVERIFY(textsOf(preview.existing()->page(), TextRole::Day).size() >= 28);
             preview.existing()->close();
         });
-        form.previewButton->click();
+        testing::control<QPushButton>(form, "previewButton")->click();
         QCOMPARE(int(state.orientation), 2);
         QVERIFY(messages.messages.isEmpty());
 
-        form.yearBox->setEditText("5879610");
-        form.yearLayoutOption->click();
-        form.previewButton->click();
+        testing::control<QComboBox>(form, "yearBox")->setEditText("5879610");
+        testing::control<QRadioButton>(form, "yearLayoutOption")->click();
+        testing::control<QPushButton>(form, "previewButton")->click();
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY(messages.messages[0].text.contains("5879610"));
         QVERIFY(!preview.existing()->isVisible());

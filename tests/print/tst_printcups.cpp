@@ -149,7 +149,9 @@ private slots:
         testing::MainWindowHarness w(dir.path(), {.printers = &printers});
         w.form.chooseThumbnail(picture, MainWindow::ClickOrigin::User);
         w.settle();
-        (year ? w.form.yearLayoutOption : w.form.monthLayoutOption)->click();
+        (year ? testing::control<QRadioButton>(w.form, "yearLayoutOption")
+              : testing::control<QRadioButton>(w.form, "monthLayoutOption"))
+            ->click();
 
         w.form.onPrintClicked();
         QVERIFY2(w.messages.messages.isEmpty(),

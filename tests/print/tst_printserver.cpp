@@ -184,7 +184,7 @@ private slots:
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, [&] {
             ++ticks;
-            buttonOffMeanwhile |= !w.form.printButton->isEnabled();
+            buttonOffMeanwhile |= !testing::control<QPushButton>(w.form, "printButton")->isEnabled();
         });
         ticker.start(50);
         // A second press while the first waits is no second job and no second message.
@@ -193,7 +193,8 @@ private slots:
         QVERIFY(server.connections() > 0); // it did ask the silent server
         QVERIFY2(ticks > 2, "the window's events stood still while the server was asked");
         QVERIFY(buttonOffMeanwhile);
-        QVERIFY(w.form.printButton->isEnabled()); // ready for the next press
+        QVERIFY(
+            testing::control<QPushButton>(w.form, "printButton")->isEnabled()); // ready for the next press
         QCOMPARE(w.messages.messages.size(), 1);
         QVERIFY2(
             w.messages.messages[0].text.contains(kNotAnswering), qPrintable(w.messages.messages[0].text));

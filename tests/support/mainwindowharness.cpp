@@ -15,7 +15,7 @@ MainWindowHarness::MainWindowHarness(const QString &folder, const HarnessOptions
           options.primaryScreen ? static_cast<const ScreenSource &>(primaryScreen) : fixedScreen,
           options.printers ? *options.printers : systemPrinters, messages, preview, state,
           options.thumbnailCache ? *options.thumbnailCache : thumbnailCache,
-          options.memory ? *options.memory : memory, options.settings, &saveDialog})
+          options.memory ? *options.memory : memory, options.settings, &saveDialog, options.wallpaper})
 {
     form.loadStartState();
     if (options.settle)

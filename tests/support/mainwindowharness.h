@@ -11,6 +11,7 @@
 #include "memorythumbnailcache.h"
 #include "messagesink.h"
 #include "picturedecoder.h"
+#include "picturelistmodel.h"
 #include "previewwindowslot.h"
 #include "programfolder.h"
 #include "programstate.h"
@@ -22,7 +23,10 @@
 #include "volumes.h"
 
 #include <QDate>
+#include <QListView>
+#include <QScrollBar>
 #include <QSize>
+#include <QWidget>
 
 namespace solnea::testing {
 
@@ -36,7 +40,24 @@ struct HarnessOptions {
     ThumbnailCache *thumbnailCache = nullptr; // one in memory when null
     MemoryRelease *memory = nullptr; // one that only counts when null
     const PictureDecoder *decoder = nullptr; // Qt's own when null
+    WallpaperCommand *wallpaper = nullptr; // 壁紙に設定 does nothing when null
 };
+
+// A window's control by its name; the test fails (null) when there is none of that type.
+template<class W = QWidget> W *control(const QWidget &window, const char *name)
+{
+    return window.findChild<W *>(QLatin1String(name));
+}
+
+// The main window's grid, and whether its row is the chosen picture.
+inline QListView *grid(const MainWindow &window)
+{
+    return control<QListView>(window, "thumbnails");
+}
+inline bool isChosen(const MainWindow &window, int row)
+{
+    return window.pictures().index(row).data(PictureListModel::ChosenRole).toBool();
+}
 
 // A main window with every service it needs, over a program folder, loaded as at start-up.
 // The drive list offers the root and a volume that is not there.
@@ -46,6 +67,10 @@ public:
     explicit MainWindowHarness(const QString &folder, const HarnessOptions &options = {});
     // Waits until the thumbnails and the chosen picture are read.
     void settle();
+    template<class W = QWidget> W *control(const char *name) const { return testing::control<W>(form, name); }
+    const PictureListModel &pictures() const { return form.pictures(); }
+    // The thumbnail of the grid's row, null while not in memory.
+    QImage thumbnail(int row) const { return form.pictures().thumbnail(row); }
 
     FixedClock clock;
     FixedFolder programFolder;

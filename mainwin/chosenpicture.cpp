@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "chosenpicture.h"
+
+#include "picturedecoder.h"
+#include "pictureholder.h"
+
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace solnea {
+
+namespace {
+
+// What printing at 300 dots per inch needs of an A4 sheet, in pixels along and across.
+constexpr QSize kPrintPixels(3508, 2480);
+
+} // namespace
+
+ChosenPicture::ChosenPicture(const PictureDecoder &decoder, QObject *parent)
+    : QObject(parent)
+    , m_decoder(decoder)
+    , m_watcher(new QFutureWatcher<Decoded>(this))
+{
+    connect(m_watcher, &QFutureWatcher<Decoded>::finished, this, &ChosenPicture::take);
+}
+
+ChosenPicture::~ChosenPicture()
+{
+    m_watcher->waitForFinished(); // it decodes through the decoder, which may go after this
+}
+
+void ChosenPicture::choose(const QString &path, const QSize &need)
+{
+    m_pending = true;
+    const PictureDecoder &decoder = m_decoder;
+    m_watcher->setFuture(QtConcurrent::run([&decoder, path, need] {
+        Decoded d;
+        d.path = path;
+        const QFileInfo file(path);
+        d.modified = file.lastModified();
+        d.bytes = file.size();
+        d.picture = decoder.covering(path, need, &d.ownSize);
+        return d;
+    }));
+}
+
+void ChosenPicture::wait()
+{
+    if (!m_pending)
+        return;
+    m_watcher->waitForFinished();
+    take();
+}
+
+void ChosenPicture::take()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    Decoded d = m_watcher->result();
+    if (d.picture.isNull()) {
+        emit failed(d.path);
+        return;
+    }
+    m_current = std::move(d);
+    emit changed();
+}
+
+bool ChosenPicture::fileChanged() const
+{
+    const QFileInfo file(m_current.path);
+    return file.lastModified() != m_current.modified || file.size() != m_current.bytes;
+}
+
+void ChosenPicture::detailForPrint(PictureHolder &holder) const
+{
+    const QSize own(holder.width(), holder.height());
+    const QSize need = own.width() >= own.height() ? kPrintPixels : kPrintPixels.transposed();
+    const QSize have = holder.picture().size();
+    if (have.width() >= qMin(need.width(), own.width()) && have.height() >= qMin(need.height(), own.height()))
+        return;
+    const PictureDecoder &decoder = m_decoder;
+    const QString path = m_current.path;
+    QSize ownSize;
+    const QImage fine = QtConcurrent::run([&decoder, path, need, &ownSize] {
+        return decoder.covering(path, need, &ownSize);
+    }).result();
+    if (!fine.isNull() && ownSize == own)
+        holder.setPicture(fine, own);
+}
+
+} // namespace solnea

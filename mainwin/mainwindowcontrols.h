@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QSize>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace solnea {
+
+class DriveList;
+class FolderList;
+class LookPanel;
+class ThumbnailView;
+class VolumeSource;
+
+// The main window's controls at their designed places, each named (objectName) as the design
+// calls it. The designed size is the smallest; a larger window widens and lengthens the grid and
+// keeps the right-hand column at the right edge.
+struct MainWindowControls {
+    MainWindowControls(QWidget &window, const VolumeSource &volumes);
+    // The window's size changed.
+    void layOut(const QSize &windowSize);
+    static QSize designedSize();
+
+    DriveList *driveList;
+    FolderList *folderList;
+    QPushButton *printButton;
+    QPushButton *closeButton;
+    QComboBox *yearBox;
+    QComboBox *monthBox;
+    QLabel *yearLabel;
+    QLabel *monthLabel;
+    QPushButton *previewButton;
+    QLabel *stepOneLabel;
+    QLabel *stepTwoLabel;
+    ThumbnailView *thumbnails;
+    QLabel *status; // under the grid: reading progress and what a command did
+    QGroupBox *optionsGroup;
+    QRadioButton *yearLayoutOption;
+    QRadioButton *monthLayoutOption;
+    LookPanel *lookPanel;
+};
+
+// The grid's cells: their size, the step between them and the margin before the first.
+inline constexpr QSize kThumbnailCell(50, 50);
+inline constexpr int kThumbnailStep = 60;
+inline constexpr int kThumbnailMargin = 10;
+
+} // namespace solnea

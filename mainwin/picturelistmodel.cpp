@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "picturelistmodel.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace solnea {
+
+PictureListModel::PictureListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{ }
+
+int PictureListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant PictureListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const Row &r = m_rows[std::size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return r.name;
+    case Qt::AccessibleTextRole: {
+        const QString months = m_months.value(r.path);
+        return months.isEmpty() ? r.name : QStringLiteral("%1（%2）").arg(r.name, months);
+    }
+    case Qt::DecorationRole:
+    case ThumbnailRole:
+        return r.picture;
+    case PathRole:
+        return r.path;
+    case StateRole:
+        return int(r.state);
+    case MonthsRole:
+        return m_months.value(r.path);
+    case ChosenRole:
+        return !m_chosen.isEmpty() && r.path == m_chosen;
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags PictureListModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
+}
+
+void PictureListModel::setFiles(const QStringList &files)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.reserve(std::size_t(files.size()));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString &path = files[i];
+        m_rows.push_back({path, path.mid(path.lastIndexOf(u'/') + 1), int(i), {}, ThumbnailState::Waiting});
+    }
+    endResetModel();
+}
+
+int PictureListModel::rowOfFile(int file) const
+{
+    const auto at = std::lower_bound(
+        m_rows.begin(), m_rows.end(), file, [](const Row &r, int f) { return r.file < f; });
+    return at != m_rows.end() && at->file == file ? int(at - m_rows.begin()) : -1;
+}
+
+int PictureListModel::rowOfPath(const QString &path) const
+{
+    if (path.isEmpty())
+        return -1;
+    const auto at = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row &r) { return r.path == path; });
+    return at != m_rows.end() ? int(at - m_rows.begin()) : -1;
+}
+
+void PictureListModel::changed(int row, const QList<int> &roles)
+{
+    const QModelIndex i = index(row);
+    emit dataChanged(i, i, roles);
+}
+
+void PictureListModel::setThumbnail(int row, const QImage &picture)
+{
+    Row &r = m_rows[std::size_t(row)];
+    r.picture = picture;
+    r.state = ThumbnailState::Shown;
+    changed(row, {Qt::DecorationRole, ThumbnailRole, StateRole});
+}
+
+void PictureListModel::dropThumbnail(int row)
+{
+    Row &r = m_rows[std::size_t(row)];
+    if (r.state != ThumbnailState::Shown)
+        return;
+    r.picture = QImage();
+    r.state = ThumbnailState::Dropped;
+    changed(row, {Qt::DecorationRole, ThumbnailRole, StateRole});
+}
+
+void PictureListModel::removePicture(int row)
+{
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+}
+
+void PictureListModel::setMonths(const QHash<QString, QString> &months)
+{
+    if (months == m_months)
+        return;
+    m_months = months;
+    if (!m_rows.empty())
+        emit dataChanged(index(0), index(rowCount() - 1), {MonthsRole, Qt::AccessibleTextRole});
+}
+
+void PictureListModel::setChosen(const QString &path)
+{
+    if (path == m_chosen)
+        return;
+    const int before = rowOfPath(m_chosen);
+    m_chosen = path;
+    if (before >= 0)
+        changed(before, {ChosenRole});
+    if (const int now = rowOfPath(path); now >= 0)
+        changed(now, {ChosenRole});
+}
+
+} // namespace solnea

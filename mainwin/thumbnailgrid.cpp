@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "thumbnailgrid.h"
+
+#include "memoryrelease.h"
+#include "picturefiles.h"
+#include "picturelistmodel.h"
+#include "thumbnailloader.h"
+#include "thumbnailmaker.h"
+#include "thumbnailview.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace solnea {
+
+namespace {
+
+// Thumbnails this many cells before and after the view stay in memory once the grid is read.
+constexpr int kKeptAround = 600;
+
+} // namespace
+
+ThumbnailGrid::ThumbnailGrid(const PictureDecoder &decoder, ThumbnailCache &cache, MemoryRelease &memory,
+    ThumbnailView &view, const QSize &cell, QObject *parent)
+    : QObject(parent)
+    , m_memory(memory)
+    , m_view(view)
+    , m_cell(cell)
+    , m_model(new PictureListModel(this))
+    , m_maker(std::make_unique<ThumbnailMaker>(decoder, cache))
+    , m_loader(std::make_unique<ThumbnailLoader>(*m_maker))
+    , m_listing(new QFutureWatcher<QStringList>(this))
+{
+    m_view.setModel(m_model);
+    connect(m_loader.get(), &ThumbnailLoader::resultsReady, this, &ThumbnailGrid::take);
+    connect(m_loader.get(), &ThumbnailLoader::finished, this, &ThumbnailGrid::finish);
+    connect(m_listing, &QFutureWatcher<QStringList>::finished, this, [this] {
+        if (m_listingWanted) {
+            m_listingWanted = false;
+            fill(m_listing->result());
+        }
+    });
+    connect(&m_view, &ThumbnailView::viewMoved, this, &ThumbnailGrid::onViewMoved);
+}
+
+ThumbnailGrid::~ThumbnailGrid()
+{
+    m_loader->cancel();
+    m_listing->waitForFinished();
+}
+
+bool ThumbnailGrid::loading() const
+{
+    return m_listingWanted || m_loader->isRunning();
+}
+
+void ThumbnailGrid::cancel()
+{
+    m_listingWanted = false;
+    m_loader->cancel();
+    m_refilling = false;
+}
+
+QSize ThumbnailGrid::devicePixelCell() const
+{
+    const qreal ratio = m_view.devicePixelRatioF();
+    return QSize(qRound(m_cell.width() * ratio), qRound(m_cell.height() * ratio));
+}
+
+void ThumbnailGrid::show(const QString &folder)
+{
+    cancel();
+    m_folder = folder;
+    // The last folder's rows go at once; the new ones come when the folder is listed and sorted,
+    // which for tens of thousands of names takes longer than a window should wait.
+    m_model->setFiles({});
+    m_listingWanted = true;
+    // A listing still running for the last folder is left to end on its own; its result is not taken.
+    m_listing->setFuture(QtConcurrent::run([folder] {
+        bool listed = false;
+        return listPictureFiles(folder, &listed);
+    }));
+    emit progressChanged(QStringLiteral("読み込み中"));
+}
+
+void ThumbnailGrid::fill(const QStringList &files)
+{
+    m_model->setFiles(files);
+    m_view.scrollToTop(); // a folder shows from its top
+    m_refillFiles.clear();
+    m_refilling = false;
+    emit listed();
+    if (files.isEmpty()) {
+        emit progressChanged(QString());
+        emit finished();
+        return;
+    }
+    m_loader->start(files, devicePixelCell());
+    preferVisible();
+    showProgress();
+}
+
+void ThumbnailGrid::take()
+{
+    const qreal ratio = m_view.devicePixelRatioF();
+    bool removed = false;
+    for (ThumbnailLoader::Result &r : m_loader->takeResults()) {
+        const int file = m_refilling ? m_refillFiles[std::size_t(r.file)] : r.file;
+        const int row = m_model->rowOfFile(file);
+        if (row < 0)
+            continue;
+        if (r.picture.isNull()) {
+            // Unreadable: the later pictures move up by one, as if it had never been listed.
+            m_model->removePicture(row);
+            removed = true;
+            continue;
+        }
+        // A copy made here lives in this thread's heap: the decoding threads' heaps then hold
+        // nothing once the grid is read, and can be handed back whole.
+        QImage kept = r.picture.copy();
+        kept.setDevicePixelRatio(ratio);
+        m_model->setThumbnail(row, kept);
+    }
+    if (removed)
+        preferVisible();
+    showProgress();
+}
+
+void ThumbnailGrid::finish()
+{
+    take();
+    if (m_refilling) {
+        m_refilling = false;
+        refillVisible(); // the view may have moved on meanwhile
+        return;
+    }
+    emit progressChanged(QString());
+    dropFar();
+    // Thousands of decodes on many threads leave freed memory in the allocator's pools.
+    m_memory.releaseFreedMemory();
+    emit finished();
+}
+
+void ThumbnailGrid::onViewMoved()
+{
+    if (m_loader->isRunning() && !m_refilling) {
+        preferVisible();
+        return;
+    }
+    if (m_listingWanted)
+        return;
+    dropFar();
+    refillVisible();
+}
+
+void ThumbnailGrid::preferVisible()
+{
+    if (!m_loader->isRunning() || m_refilling || m_model->rowCount() == 0)
+        return;
+    const auto [first, last] = m_view.visibleRows();
+    m_loader->prefer(m_model->file(first), m_model->file(last));
+}
+
+void ThumbnailGrid::dropFar()
+{
+    const auto [first, last] = m_view.visibleRows();
+    const int rows = m_model->rowCount();
+    for (int k = 0; k < rows; ++k) {
+        if (k < first - kKeptAround || k > last + kKeptAround)
+            m_model->dropThumbnail(k);
+    }
+}
+
+void ThumbnailGrid::refillVisible()
+{
+    if (m_model->rowCount() == 0 || m_loader->isRunning())
+        return;
+    const auto [first, last] = m_view.visibleRows();
+    QStringList paths;
+    std::vector<int> files;
+    for (int k = qMax(0, first - 10); k <= qMin(m_model->rowCount() - 1, last + 10); ++k) {
+        if (m_model->state(k) == PictureListModel::ThumbnailState::Dropped) {
+            paths << m_model->path(k);
+            files.push_back(m_model->file(k));
+        }
+    }
+    if (paths.isEmpty())
+        return;
+    m_refillFiles = std::move(files);
+    m_refilling = true;
+    m_loader->start(paths, devicePixelCell());
+}
+
+void ThumbnailGrid::showProgress()
+{
+    if (!m_loader->isRunning() || m_refilling)
+        return;
+    emit progressChanged(
+        QStringLiteral("読み込み中 %1 / %2").arg(m_loader->doneCount()).arg(m_loader->fileCount()));
+}
+
+} // namespace solnea

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QSize>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+template<typename T> class QFutureWatcher;
+
+namespace solnea {
+
+class MemoryRelease;
+class PictureDecoder;
+class PictureListModel;
+class ThumbnailCache;
+class ThumbnailLoader;
+class ThumbnailMaker;
+class ThumbnailView;
+
+// Fills the grid of a folder: lists and sorts it off the window's thread, then gives every
+// picture its row at once and its thumbnail as the loader makes it, the rows in view first.
+// Once all are read, only the thumbnails near the view stay in memory; the others come back
+// from the cache when scrolled to.
+class ThumbnailGrid : public QObject
+{
+    Q_OBJECT
+
+public:
+    ThumbnailGrid(const PictureDecoder &decoder, ThumbnailCache &cache, MemoryRelease &memory,
+        ThumbnailView &view, const QSize &cell, QObject *parent = nullptr);
+    ~ThumbnailGrid() override;
+
+    PictureListModel &model() { return *m_model; }
+    const PictureListModel &model() const { return *m_model; }
+    void show(const QString &folder);
+    // Listing, or reading thumbnails (the first time, or again after being dropped).
+    bool loading() const;
+    void cancel();
+
+signals:
+    // "読み込み中 n / m" while the folder's thumbnails are read; empty once done.
+    void progressChanged(const QString &text);
+    void listed(); // the folder's rows stand, in their order
+    void finished(); // every thumbnail of the folder was read
+
+private:
+    void fill(const QStringList &files);
+    void take();
+    void finish();
+    void preferVisible();
+    void dropFar();
+    void refillVisible();
+    void onViewMoved();
+    void showProgress();
+    QSize devicePixelCell() const;
+
+    MemoryRelease &m_memory;
+    ThumbnailView &m_view;
+    QSize m_cell;
+    PictureListModel *m_model;
+    std::unique_ptr<ThumbnailMaker> m_maker;
+    std::unique_ptr<ThumbnailLoader> m_loader; // after the maker: it ends first
+    QFutureWatcher<QStringList> *m_listing;
+    QString m_folder;
+    bool m_listingWanted = false;
+    std::vector<int> m_refillFiles; // listing indices of the files a refill reads again
+    bool m_refilling = false;
+};
+
+} // namespace solnea

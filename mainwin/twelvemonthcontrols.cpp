@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "twelvemonthcontrols.h"
+
+#include "calendardocument.h"
+#include "calendarstyle.h"
+#include "twelvemonthcommand.h"
+#include "walllayout.h"
+#include "wallpagepreview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace solnea {
+
+namespace {
+
+constexpr std::array<const char *, 6> kPapers = {"A4", "A3", "B4", "B5", "Letter", "Tabloid"};
+
+} // namespace
+
+void TwelveMonthControls::createControls(QWidget &w, int year)
+{
+    auto *column = new QVBoxLayout(&w);
+
+    auto *settings = new QHBoxLayout;
+    yearBox = new QSpinBox(&w);
+    yearBox->setRange(1, 5879608);
+    yearBox->setValue(year);
+    startMonthBox = new QSpinBox(&w);
+    startMonthBox->setRange(1, 12);
+    auto *yearLabel = new QLabel(QStringLiteral("年(&N)："), &w);
+    yearLabel->setBuddy(yearBox);
+    auto *startLabel = new QLabel(QStringLiteral("開始月(&G)："), &w);
+    startLabel->setBuddy(startMonthBox);
+    settings->addWidget(yearLabel);
+    settings->addWidget(yearBox);
+    settings->addWidget(startLabel);
+    settings->addWidget(startMonthBox);
+    coverBox = new QCheckBox(QStringLiteral("表紙（1年分）を付ける(&K)"), &w);
+    settings->addWidget(coverBox);
+    settings->addStretch();
+    column->addLayout(settings);
+
+    auto *sheet = new QHBoxLayout;
+    styleBox = new QComboBox(&w);
+    styleBox->addItem(QStringLiteral("壁掛け"), int(CalendarStyle::Wall));
+    styleBox->addItem(QStringLiteral("見やすい表示"), int(CalendarStyle::Legible));
+    styleBox->addItem(QStringLiteral("クラシック"), int(CalendarStyle::Classic));
+    paperBox = new QComboBox(&w);
+    for (const char *paper : kPapers)
+        paperBox->addItem(QString::fromLatin1(paper));
+    orientationBox = new QComboBox(&w);
+    orientationBox->addItems({QStringLiteral("縦"), QStringLiteral("横")});
+    weekStartBox = new QComboBox(&w);
+    weekStartBox->addItems({QStringLiteral("日曜始まり"), QStringLiteral("月曜始まり")});
+    bleedBox = new QDoubleSpinBox(&w);
+    bleedBox->setRange(0, 10);
+    bleedBox->setDecimals(1);
+    bleedBox->setSuffix(QStringLiteral(" mm"));
+    bleedBox->setToolTip(QStringLiteral("印刷所に出すときの塗り足し（ふつう 3 mm）。トンボも付きます"));
+    hangingBox = new QCheckBox(QStringLiteral("上に綴じ代"), &w);
+    sheet->addWidget(new QLabel(QStringLiteral("見た目："), &w));
+    sheet->addWidget(styleBox);
+    sheet->addWidget(new QLabel(QStringLiteral("用紙："), &w));
+    sheet->addWidget(paperBox);
+    sheet->addWidget(orientationBox);
+    sheet->addWidget(weekStartBox);
+    sheet->addWidget(new QLabel(QStringLiteral("塗り足し："), &w));
+    sheet->addWidget(bleedBox);
+    sheet->addWidget(hangingBox);
+    sheet->addStretch();
+    column->addLayout(sheet);
+    column->addWidget(new QLabel(QStringLiteral("メイン画面で画像をクリックすると、選択中の月から順に割り当て"
+                                                "ます。月をクリックすると、その月を選択します。"),
+        &w));
+
+    auto *grid = new QGridLayout;
+    for (int i = 0; i < 12; ++i) {
+        QToolButton *b = new QToolButton(&w);
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setIconSize(kThumbnail);
+        b->setMinimumSize(kThumbnail + QSize(16, 28));
+        grid->addWidget(b, i / 6, i % 6);
+        monthButtons[static_cast<std::size_t>(i)] = b;
+    }
+    auto *body = new QHBoxLayout;
+    auto *months = new QVBoxLayout;
+    months->addLayout(grid);
+    months->addStretch();
+    body->addLayout(months);
+    pagePreview = new WallPagePreview(&w);
+    pagePreview->setToolTip(QStringLiteral("写真をドラッグすると、枠の中の位置を動かせます"));
+    body->addWidget(pagePreview, 1);
+    column->addLayout(body, 1);
+
+    auto *commands = new QHBoxLayout;
+    undoButton = new QPushButton(QStringLiteral("元に戻す(&U)"), &w);
+    allButton = new QPushButton(QStringLiteral("全部の月にこの画像(&A)"), &w);
+    allButton->setToolTip(QStringLiteral("メイン画面で選んでいる画像を12か月すべてに使います"));
+    previewButton = new QPushButton(QStringLiteral("プレビュー(&V)"), &w);
+    printButton = new QPushButton(QStringLiteral("12ページ印刷(&P)"), &w);
+    pdfButton = new QPushButton(QStringLiteral("PDFに保存(&D)…"), &w);
+    openButton = new QPushButton(QStringLiteral("開く(&O)…"), &w);
+    saveButton = new QPushButton(QStringLiteral("保存(&S)…"), &w);
+    for (QPushButton *b :
+        {undoButton, allButton, previewButton, openButton, saveButton, printButton, pdfButton})
+        commands->addWidget(b);
+    column->addLayout(commands);
+
+    // Named for tests and accessibility tools.
+    const std::pair<QWidget *, const char *> names[] = {{yearBox, "yearBox"},
+        {startMonthBox, "startMonthBox"}, {coverBox, "coverBox"}, {styleBox, "styleBox"},
+        {paperBox, "paperBox"}, {orientationBox, "orientationBox"}, {weekStartBox, "weekStartBox"},
+        {bleedBox, "bleedBox"}, {hangingBox, "hangingBox"}, {undoButton, "undoButton"},
+        {allButton, "allButton"}, {previewButton, "previewButton"}, {printButton, "printButton"},
+        {pdfButton, "pdfButton"}, {openButton, "openButton"}, {saveButton, "saveButton"}};
+    for (const auto &[widget, name] : names)
+        widget->setObjectName(QLatin1String(name));
+    for (int i = 0; i < 12; ++i)
+        monthButtons[std::size_t(i)]->setObjectName(QStringLiteral("monthButton%1").arg(i));
+    yearBox->setAccessibleName(QStringLiteral("年"));
+    startMonthBox->setAccessibleName(QStringLiteral("開始月"));
+    styleBox->setAccessibleName(QStringLiteral("見た目"));
+    paperBox->setAccessibleName(QStringLiteral("用紙"));
+    orientationBox->setAccessibleName(QStringLiteral("向き"));
+    weekStartBox->setAccessibleName(QStringLiteral("週の始まり"));
+    bleedBox->setAccessibleName(QStringLiteral("塗り足し"));
+    pagePreview->setAccessibleName(QStringLiteral("印刷されるページ"));
+}
+
+int TwelveMonthControls::startMonth() const
+{
+    return startMonthBox->value();
+}
+
+void TwelveMonthControls::connectChanges(QObject &receiver, const std::function<void()> &changed)
+{
+    QObject::connect(yearBox, &QSpinBox::valueChanged, &receiver, changed);
+    QObject::connect(startMonthBox, &QSpinBox::valueChanged, &receiver, changed);
+    QObject::connect(coverBox, &QCheckBox::toggled, &receiver, changed);
+    QObject::connect(hangingBox, &QCheckBox::toggled, &receiver, changed);
+    for (QComboBox *box : {styleBox, paperBox, orientationBox, weekStartBox})
+        QObject::connect(box, &QComboBox::currentIndexChanged, &receiver, changed);
+    QObject::connect(bleedBox, &QDoubleSpinBox::valueChanged, &receiver, changed);
+}
+
+void TwelveMonthControls::readPlan(TwelveMonthPlan &plan) const
+{
+    plan.year = yearBox->value();
+    plan.startMonth = startMonthBox->value();
+    plan.cover = coverBox->isChecked();
+    plan.look.style = CalendarStyle(styleBox->currentData().toInt());
+    plan.paperMm = paperSizeByName(paperBox->currentText().toStdString()).value_or(QSizeF(210, 297));
+    plan.landscape = orientationBox->currentIndex() == 1;
+    plan.weekStart = weekStartBox->currentIndex() == 1 ? WeekStart::Monday : WeekStart::Sunday;
+    plan.bleedMm = bleedBox->value();
+    plan.hanging = hangingBox->isChecked();
+}
+
+void TwelveMonthControls::showPlan(const TwelveMonthPlan &p)
+{
+    const QSignalBlocker blockers[]
+        = {QSignalBlocker(yearBox), QSignalBlocker(startMonthBox), QSignalBlocker(coverBox),
+            QSignalBlocker(styleBox), QSignalBlocker(paperBox), QSignalBlocker(orientationBox),
+            QSignalBlocker(weekStartBox), QSignalBlocker(bleedBox), QSignalBlocker(hangingBox)};
+    yearBox->setValue(p.year);
+    startMonthBox->setValue(p.startMonth);
+    coverBox->setChecked(p.cover);
+    styleBox->setCurrentIndex(std::max(0, styleBox->findData(int(p.look.style))));
+    paperBox->setCurrentIndex(std::max(0, paperBox->findText(paperName(p.paperMm))));
+    orientationBox->setCurrentIndex(p.landscape ? 1 : 0);
+    weekStartBox->setCurrentIndex(p.weekStart == WeekStart::Monday ? 1 : 0);
+    bleedBox->setValue(p.bleedMm);
+    hangingBox->setChecked(p.hanging);
+}
+
+QIcon TwelveMonthControls::monthIcon(const QImage &picture, bool coarse)
+{
+    QPixmap icon = QPixmap::fromImage(picture);
+    if (coarse && !icon.isNull()) {
+        // The mark: a warning badge in the thumbnail's corner.
+        QPainter painter(&icon);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double r = std::min(icon.width(), icon.height()) * 0.22;
+        const QRectF badge(icon.width() - 2 * r - 2, 2, 2 * r, 2 * r);
+        painter.setPen(QPen(Qt::white, 1.5));
+        painter.setBrush(QColor(0xd0, 0x8a, 0x00));
+        painter.drawEllipse(badge);
+        QFont font = painter.font();
+        font.setPixelSize(int(r * 1.5));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(badge, Qt::AlignCenter, QStringLiteral("!"));
+    }
+    return QIcon(icon);
+}
+
+QPoint TwelveMonthControls::placeBeside(const QRect &main, const QSize &size, const QRect &free)
+{
+    constexpr int kGap = 8;
+    QPoint at(main.right() + 1 + kGap, main.top()); // right of it
+    if (at.x() + size.width() > free.right() + 1)
+        at.setX(main.left() - kGap - size.width()); // else left of it
+    if (at.x() < free.left()) // else below it
+        at = QPoint(qBound(free.left(), main.left(), qMax(free.left(), free.right() + 1 - size.width())),
+            main.bottom() + 1 + kGap);
+    at.setY(qBound(free.top(), at.y(), qMax(free.top(), free.bottom() + 1 - size.height())));
+    return at;
+}
+
+} // namespace solnea

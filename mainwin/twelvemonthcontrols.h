@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QSize>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QIcon;
+class QObject;
+class QImage;
+class QPoint;
+class QRect;
+class QComboBox;
+class QDoubleSpinBox;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+class QWidget;
+
+namespace solnea {
+
+class WallPagePreview;
+struct TwelveMonthPlan;
+
+// The twelve-month window's controls, laid out in it and named (objectName) for tests and
+// accessibility tools.
+struct TwelveMonthControls {
+    // Made inside w, the year box showing year.
+    void createControls(QWidget &w, int year);
+
+    int startMonth() const;
+    // changed runs, in receiver's thread, whenever the user changes the year, months or sheet.
+    void connectChanges(QObject &receiver, const std::function<void()> &changed);
+    // The plan's sheet and look as the controls show them, or shown, without signals.
+    void readPlan(TwelveMonthPlan &plan) const;
+    void showPlan(const TwelveMonthPlan &plan);
+    // A month's button picture, with a warning mark when it prints coarse.
+    static QIcon monthIcon(const QImage &picture, bool coarse);
+    // The top left corner of a frame of size beside the main window's frame, inside free.
+    static QPoint placeBeside(const QRect &main, const QSize &size, const QRect &free);
+
+    static constexpr QSize kThumbnail {72, 54};
+
+    QSpinBox *yearBox = nullptr;
+    QSpinBox *startMonthBox = nullptr;
+    QCheckBox *coverBox = nullptr; // a year page first, over the first month's picture
+    std::array<QToolButton *, 12> monthButtons {};
+    QPushButton *undoButton = nullptr;
+    QPushButton *allButton = nullptr;
+    QPushButton *previewButton = nullptr;
+    QPushButton *printButton = nullptr;
+    QPushButton *pdfButton = nullptr;
+    // The wall calendar's sheet and look; the page of the month the cursor is on, as it prints.
+    QComboBox *styleBox = nullptr;
+    QComboBox *paperBox = nullptr;
+    QComboBox *orientationBox = nullptr;
+    QComboBox *weekStartBox = nullptr;
+    QDoubleSpinBox *bleedBox = nullptr;
+    QCheckBox *hangingBox = nullptr;
+    QPushButton *openButton = nullptr;
+    QPushButton *saveButton = nullptr;
+    WallPagePreview *pagePreview = nullptr;
+};
+
+} // namespace solnea

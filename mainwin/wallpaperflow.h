@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+namespace solnea {
+
+class PreviewWindow;
+class PreviewWindowSlot;
+class WallpaperCommand;
+
+// 壁紙に設定 in every preview: the capture goes the way `solnea wallpaper` goes (the wallpaper
+// command), a failure is told by the command with the desktop it tried, and a success shows in
+// the preview's menu bar for a few seconds.
+class WallpaperFlow : public QObject
+{
+    Q_OBJECT
+
+public:
+    WallpaperFlow(WallpaperCommand &command, PreviewWindowSlot &preview, QObject *parent = nullptr);
+
+signals:
+    void wallpaperSet(const QString &message);
+
+private:
+    void set(PreviewWindow &form);
+
+    WallpaperCommand &m_command;
+};
+
+} // namespace solnea
