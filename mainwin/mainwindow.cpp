@@ -121,7 +121,7 @@ void MainWindow::connectControls()
         EventsDialog dialog(
             QString::fromStdString(eventsFilePath()), m_services.settings, m_services.messages, this);
         dialog.exec();
-        lookPanel->setLook(m_lookMemory.look()); // the groups chosen there
+        m_ui->lookPanel->setLook(m_lookMemory.look()); // the groups chosen there
     });
     connect(ui.thumbnails, &ThumbnailView::chooseRequested, this,
         [this](int row) { chooseThumbnail(row, ClickOrigin::User); });
