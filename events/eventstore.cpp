@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "eventstore.h"
 
-#include "atomicwrite.h"
+#include "atomicwriter.h"
 #include "icsreader.h"
+#include "parentfolders.h"
 #include "systemreason.h"
 
 #include <cerrno>
@@ -124,7 +125,15 @@ bool EventStore::load(std::string &error)
 
 bool EventStore::save(std::string &error)
 {
-    return makeParentFolders(m_path, error) && writeFileAtomically(m_path, m_calendar.text(), error);
+    if (!makeParentFolders(m_path, error))
+        return false;
+    // The user's own dates: readable by the user alone, like the settings.
+    AtomicWriter writer(m_path, FileAccess::Private);
+    if (!writer.write(m_calendar.text())) {
+        error = m_path + " を書き込めません（" + writer.reason() + "）";
+        return false;
+    }
+    return true;
 }
 
 } // namespace solnea

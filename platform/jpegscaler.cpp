@@ -69,13 +69,13 @@ void noOp(j_decompress_ptr)
 
 int eighthsCovering(const QSize &own, const QSize &minimum)
 {
-    for (int m = 1; m < 8; ++m) {
-        // libjpeg rounds the scaled size up.
-        if ((qint64(own.width()) * m + 7) / 8 >= minimum.width()
-            && (qint64(own.height()) * m + 7) / 8 >= minimum.height())
-            return m;
-    }
-    return 8;
+    // Halvings only, each counted in whole pixels rounded down: a picture decoded at 3/8 or 7/8
+    // and then scaled differs in every pixel from one decoded whole or halved, and the calendars
+    // keep the pixels they have always had.
+    int m = 8;
+    while (m > 1 && own.width() / (16 / m) >= minimum.width() && own.height() / (16 / m) >= minimum.height())
+        m /= 2;
+    return m;
 }
 
 // Runs the decode; only plain values live here, as libjpeg's errors jump out of it.
@@ -121,7 +121,7 @@ bool run(jpeg_decompress_struct *info, ErrorManager *errors, const QSize &minimu
 QSize JpegScaler::coveringSize(const QSize &own, const QSize &minimum)
 {
     const int m = eighthsCovering(own, minimum);
-    return QSize(int((qint64(own.width()) * m + 7) / 8), int((qint64(own.height()) * m + 7) / 8));
+    return QSize(own.width() / (8 / m), own.height() / (8 / m));
 }
 
 QImage JpegScaler::decode(QIODevice *device, const QSize &minimum, const std::atomic<bool> *cancelled)
@@ -145,9 +145,14 @@ QImage JpegScaler::decode(QIODevice *device, const QSize &minimum, const std::at
     QImage image;
     QByteArray icc;
     const bool decoded = run(&info, &errors, minimum, &image, &icc, cancelled) && !source->cut;
+    const QSize own(int(info.image_width), int(info.image_height));
     jpeg_destroy_decompress(&info);
     if (!decoded)
         return {};
+    // libjpeg rounds a halved side up; the size asked for is rounded down, as Qt's reader scales it.
+    const QSize asked = coveringSize(own, minimum);
+    if (image.size() != asked && !asked.isEmpty())
+        image = image.scaled(asked, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (!icc.isEmpty())
         image.setColorSpace(QColorSpace::fromIccProfile(icc));
     return image;

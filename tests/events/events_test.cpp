@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The user's own dates: an exported calendar imported and shown by days and cal, the events
 // commands, broken iCalendar refused cleanly, and the events file never half-written.
-#include "atomicwrite.h"
 #include "eventstore.h"
 #include "icsreader.h"
 #include "libicaleventspart.h"
@@ -357,28 +356,25 @@ TEST_F(EventsHome, AnUnreadableEventsFileIsNeitherWrittenOverNorFatalToDays)
     EXPECT_NE(days.err.find("予定は載せていません"), std::string::npos) << days.err;
 }
 
-TEST_F(EventsHome, TheWriterLeavesTheOldFileUntilTheNewOneIsWhole)
+// The events file through the program's one writer: private, whole, and an unusable folder
+// refused with the reason.
+TEST_F(EventsHome, TheEventsFileIsWrittenWholeAndPrivate)
 {
-    const std::string path = folder() + "/file.ics";
-    writeAll(path, "old");
-    std::string error;
-    bool sawOld = false;
-    ASSERT_TRUE(writeFileAtomically(path, "new contents", error, [&] { sawOld = readAll(path) == "old"; }));
-    EXPECT_TRUE(sawOld);
-    EXPECT_EQ(readAll(path), "new contents");
-    // A folder that is not there or cannot be written: the reason is said, the old file stays.
-    EXPECT_FALSE(writeFileAtomically(folder() + "/missing/file.ics", "x", error));
-    EXPECT_NE(error.find("書き込めません"), std::string::npos) << error;
-    if (::geteuid() != 0) {
-        ASSERT_EQ(::chmod(folder().c_str(), 0500), 0);
-        EXPECT_FALSE(writeFileAtomically(path, "newer", error));
-        EXPECT_NE(error.find("書き込めません"), std::string::npos) << error;
-        ASSERT_EQ(::chmod(folder().c_str(), 0700), 0);
-        EXPECT_EQ(readAll(path), "new contents");
-    }
-    // Nothing of the temporary files is left.
-    const std::string count = "test $(ls -A '" + folder() + "' | wc -l) -eq 1";
+    ASSERT_EQ(run({"events", "add", "2026-05-01", "x"}).code, 0);
+    struct stat info {
+    };
+    ASSERT_EQ(::stat(eventsPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // The file and its lock, no temporary file left.
+    const std::string count = "test $(ls -A '" + folder() + "/data/solnea' | wc -l) -eq 2";
     EXPECT_EQ(std::system(count.c_str()), 0);
+
+    // A file where the folder should be.
+    writeAll(folder() + "/blocked", "");
+    EventStore store(folder() + "/blocked/solnea/events.ics");
+    std::string error;
+    EXPECT_FALSE(store.save(error));
+    EXPECT_NE(error.find("作れません"), std::string::npos) << error;
 }
 
 } // namespace

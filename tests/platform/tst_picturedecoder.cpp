@@ -167,8 +167,9 @@ private slots:
         QTest::addColumn<int>("orientation");
         QTest::addColumn<QSize>("coverSize");
         QTest::addColumn<QSize>("coveringSize");
-        QTest::newRow("colour") << false << 1 << QSize(2000, 1500) << QSize(2250, 1500);
-        QTest::newRow("grey") << true << 1 << QSize(2000, 1500) << QSize(2250, 1500);
+        QTest::newRow("colour") << false << 1 << QSize(2000, 1500) << QSize(3000, 2000);
+        QTest::newRow("grey") << true << 1 << QSize(2000, 1500) << QSize(3000, 2000);
+        QTest::newRow("colour, a half") << false << 1 << QSize(1400, 900) << QSize(1500, 1000);
         QTest::newRow("colour, a small part") << false << 1 << QSize(300, 100) << QSize(375, 250);
         QTest::newRow("colour turned right") << false << 6 << QSize(1000, 1500) << QSize(1000, 1500);
         QTest::newRow("colour turned right, all") << false << 6 << QSize(2000, 3000) << QSize(2000, 3000);
@@ -198,12 +199,20 @@ private slots:
         QCOMPARE(full.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
         QCOMPARE(QtPictureDecoder::shownJpegSize(path), expected.size());
 
-        // Covering decodes in eighths, at the smallest that still covers the size asked for as
-        // shown: the same picture, turned the same way, only smaller.
+        // Covering decodes at the strongest halving that still covers the size asked for as shown:
+        // the same picture, turned the same way, only smaller, and to the pixel what Qt's reader
+        // gives at that size, so that a calendar over it keeps its pixels.
         QSize ownSize;
         const QImage covering = decoder.covering(path, coverSize, &ownSize);
         QCOMPARE(ownSize, expected.size());
         QCOMPARE(covering.size(), coveringSize);
+        QImageReader halved(path);
+        halved.setAutoTransform(true);
+        const QSize stored = orientation >= 5 ? coveringSize.transposed() : coveringSize;
+        if (stored != photo.size())
+            halved.setScaledSize(stored);
+        QCOMPARE(covering.convertToFormat(QImage::Format_RGB32),
+            halved.read().convertToFormat(QImage::Format_RGB32));
         const QImage reference
             = expected.scaled(coveringSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                   .convertToFormat(QImage::Format_RGB32);
