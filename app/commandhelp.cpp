@@ -32,6 +32,9 @@ constexpr std::pair<std::string_view, std::string_view> kStyle
     = {"--style classic|legible", "カレンダーの見た目（既定 classic、legible は読みやすさ優先）"};
 constexpr std::pair<std::string_view, std::string_view> kKoyomi
     = {"--koyomi", "1か月の配置の各日に六曜を添える"};
+constexpr std::pair<std::string_view, std::string_view> kPosition = {"--position 位置",
+    "legible のカレンダーの位置: auto（写真の静かな所）、top-left、top-right、bottom-left、"
+    "bottom-right、bottom"};
 constexpr std::pair<std::string_view, std::string_view> kHelp = {"-h, --help", "この説明"};
 constexpr std::pair<std::string_view, std::string_view> kCellNotes = {"--notes 種類,…",
     "1か月の各日に添える覚え（classic 以外）: zassetsu（雑節）、gyoji（行事）、events（予定）"};
@@ -87,7 +90,7 @@ const std::vector<Command> &commands()
             "書き込みは一時ファイルを経由するので、失敗しても元のファイルは残ります。",
             {kLayout, {"--year 年", "カレンダーの年"}, {"--month 月", "1か月の配置の月（1から12）"},
                 {"--screen 幅x高さ", "想定する画面の大きさ（既定 1024x768）"}, kStyle, kEra, kKoyomi,
-                kCellNotes, {"画像", "重ねる写真"},
+                kCellNotes, kPosition, {"画像", "重ねる写真"},
                 {"出力", "書き出すファイル（.png、.jpg、.jpeg、.webp、または -）"}, kHelp}},
         {"print", CommandPart::Drawing,
             "--layout month|year|twelve --year 年 [--month 月] [オプション] 画像... [--pdf 出力.pdf]",
@@ -102,7 +105,8 @@ const std::vector<Command> &commands()
                 {"--year 年", "カレンダーの年"}, {"--month 月", "1か月の配置の月（1から12）"},
                 {"--start-month 月", "twelve の最初の月（既定 1）"},
                 {"--style classic|legible|wall", "見た目（twelve の既定 wall、ほかは classic）"}, kEra,
-                kKoyomi, {"--cover", "twelve の前に表紙を付ける（wall では写真全体と年・元号）"},
+                kKoyomi, kCellNotes, kPosition,
+                {"--cover", "twelve の前に表紙を付ける（wall では写真全体と年・元号）"},
                 {"--paper A4|A3|B4|B5|Letter|Tabloid", "twelve の用紙（PDF の既定 A4）"},
                 {"--orientation portrait|landscape", "wall の全ページの向き（既定 portrait）"},
                 {"--week-start sunday|monday", "wall の週の始まり（既定 sunday）"},
@@ -116,12 +120,21 @@ const std::vector<Command> &commands()
                 {"--pdf 出力.pdf", "プリンターを使わず PDF に書く"},
                 {"画像...", "重ねる写真（twelve では全部の月に1つか、各月に1つずつ12）"}, kHelp}},
         {"wallpaper", CommandPart::Drawing,
-            "--layout month|year [--year 年] [--month 月] [--style classic|legible] [--era] [--koyomi] "
-            "[--screen 幅x高さ] [画像]",
-            "プレビューの絵をデスクトップの壁紙にする",
-            "「壁紙に設定」と同じく、画面の大きさで描いた絵を temp.bmp に書いて壁紙にします。",
-            {kLayout, {"--year 年", "カレンダーの年（既定は今年）"}, {"--month 月", "月（既定は今月）"},
-                kStyle, kEra, kKoyomi, kCellNotes, {"--screen 幅x高さ", "画面がないときに描く大きさ"},
+            "--layout month|year [--year 年] [--month 月] [--era] [--koyomi] [--notes 種類,…] [--today "
+            "日付|none] "
+            "[--position 位置] [--week-start sunday|monday] [--screen 幅x高さ] [画像]",
+            "カレンダーを重ねた写真をデスクトップの壁紙にする",
+            "「壁紙に設定」と同じく、画面の画素数ちょうどで描いた絵を temp.bmp に書いて壁紙にします。\n"
+            "モニターごとに壁紙を持てるデスクトップ（Xfce、KDE "
+            "Plasma）では、各モニターにその大きさの絵を描きます。",
+            {kLayout, {"--year 年", "カレンダーの年（既定は今年）"}, {"--month 月", "月（既定は今月）"}, kEra,
+                kKoyomi, kCellNotes,
+                {"--today YYYY-MM-DD|none", "印を付ける今日（既定は今日、none で付けない）"},
+                {"--position 位置",
+                    "カレンダーの位置: auto（写真の静かな所）、top-left、top-right、bottom-left、"
+                    "bottom-right、bottom"},
+                {"--week-start sunday|monday", "週の始まり（既定は日曜）"},
+                {"--screen 幅x高さ", "画面がないときに描く大きさ"},
                 {"画像", "重ねる写真（省くと前に使った画像）"}, kHelp}},
     };
     return list;

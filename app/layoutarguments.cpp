@@ -61,7 +61,7 @@ DrawingWords readDrawingWords(const std::vector<std::string> &args, bool takesPd
             continue;
         }
         const bool takesValue = own || word == "--year" || word == "--style" || word == "--notes"
-            || (takesPdf && word == "--pdf");
+            || word == "--position" || word == "--today" || (takesPdf && word == "--pdf");
         if (!takesValue) {
             if (word.size() > 1 && word[0] == '-')
                 return failWith("不明なオプションです: " + word);
@@ -84,6 +84,22 @@ DrawingWords readDrawingWords(const std::vector<std::string> &args, bool takesPd
                 return failWith(
                     "--notes に使えるのは zassetsu、gyoji、events（コンマ区切り）か none です: " + value);
             w.look.notes = *groups;
+        } else if (word == "--today") {
+            if (value == "none") {
+                w.look.today.reset();
+                continue;
+            }
+            const QDate date = QDate::fromString(QString::fromStdString(value), Qt::ISODate);
+            if (!date.isValid() || value.size() != 10)
+                return failWith("--today は YYYY-MM-DD か none です: " + value);
+            w.look.today = date;
+        } else if (word == "--position") {
+            const auto position = panelPositionFromName(value);
+            if (!position)
+                return failWith("--position は auto、top-left、top-right、bottom-left、bottom-right、bottom "
+                                "のどれかです: "
+                    + value);
+            w.look.position = *position;
         } else if (word == "--style") {
             const auto style = calendarStyleFromName(value);
             if (!style)

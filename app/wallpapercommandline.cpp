@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wallpapercommandline.h"
 
+#include "atomicfile.h"
+#include "bmpinplace.h"
 #include "clock.h"
+#include "desktopicons.h"
 #include "desktopwallpaper.h"
+#include "detailmap.h"
 #include "eventfilelocation.h"
 #include "eventnotes.h"
 #include "exitstatus.h"
 #include "filename.h"
+#include "largeimage.h"
 #include "layoutarguments.h"
 #include "messagesink.h"
+#include "panelposition.h"
+#include "permonitordesktop.h"
 #include "picturedecoder.h"
-#include "previewpage.h"
+#include "previewcommand.h"
 #include "processrunner.h"
 #include "programfolder.h"
 #include "programstate.h"
@@ -18,15 +25,22 @@
 #include "settings.h"
 #include "wallpapercommand.h"
 #include "wallpaperfilelocation.h"
+#include "wallpaperphoto.h"
+#include "wallpaperpicture.h"
 #include "wallpapersettings.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDBusConnection>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QScreen>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <unistd.h>
 
@@ -71,26 +85,91 @@ std::unique_ptr<QApplication> makeApplication(bool onDisplay)
 
 } // namespace
 
+namespace {
+
+// The words only the wallpaper takes, taken out before the shared reader sees the rest.
+struct ScreenWords {
+    std::optional<QDate> today;
+    bool todayGiven = false;
+    std::optional<PanelPosition> position;
+    std::optional<bool> mondayFirst;
+    std::string error;
+};
+
+ScreenWords takeScreenWords(std::vector<std::string> &args)
+{
+    ScreenWords w;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &word = args[i];
+        if (word != "--today" && word != "--position" && word != "--week-start") {
+            rest.push_back(word);
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            w.error = word + " の後に値を指定してください";
+            return w;
+        }
+        const std::string &value = args[++i];
+        if (word == "--today") {
+            w.todayGiven = true;
+            if (value == "none")
+                continue;
+            const QDate date = QDate::fromString(QString::fromStdString(value), Qt::ISODate);
+            if (!date.isValid() || value.size() != 10) {
+                w.error = "--today は YYYY-MM-DD か none です: " + value;
+                return w;
+            }
+            w.today = date;
+        } else if (word == "--position") {
+            w.position = panelPositionFromName(value);
+            if (!w.position) {
+                w.error = "--position は auto、top-left、top-right、bottom-left、bottom-right、bottom "
+                          "のどれかです: "
+                    + value;
+                return w;
+            }
+        } else {
+            if (value != "monday" && value != "sunday") {
+                w.error = "--week-start は monday か sunday です: " + value;
+                return w;
+            }
+            w.mondayFirst = value == "monday";
+        }
+    }
+    args = rest;
+    return w;
+}
+
+} // namespace
+
 int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out, std::ostream &err)
 {
     const auto fail = [&err](const std::string &message, int status) {
         err << "solnea: " << message << '\n';
         return status;
     };
-    // Year and month default to today's.
+    // Year and month default to today's, the layout to the one used last (the daily timer names
+    // none), else the month.
     std::vector<std::string> args = given;
+    Settings settingsFile(Settings::defaultPath());
+    if (!has(args, "--layout"))
+        args.insert(args.begin(),
+            {"--layout", settingsFile.wallpaperLayout() == Settings::Layout::Year ? "year" : "month"});
     const QDate today = SystemClock().today();
     if (!has(args, "--year"))
         args.insert(args.begin(), {"--year", std::to_string(today.year())});
     if (!has(args, "--month"))
         args.insert(args.begin(), {"--month", std::to_string(today.month())});
+    ScreenWords screen = takeScreenWords(args);
+    if (!screen.error.empty())
+        return fail(screen.error, ExitBadUsage);
     // Without a picture named, the one used last.
     const LayoutArguments a = parseLayoutArguments(args, LayoutOption::Screen, 1, true);
     const std::size_t pictures = a.files.size();
     if (!a.error.empty())
         return fail(a.error, ExitBadUsage);
 
-    Settings settingsFile(Settings::defaultPath());
     if (const QString problem = settingsFile.startProblem(); !problem.isEmpty())
         err << "solnea: " << text(problem) << '\n';
     const QString picturePath = pictures == 1
@@ -108,45 +187,71 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
         ownApp = makeApplication(true);
     if (!QCoreApplication::instance())
         offscreen = std::make_unique<OffscreenApplication>();
-    QSize screenSize = a.screen;
-    if (!screenGiven && QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        if (const QScreen *primary = QGuiApplication::primaryScreen())
-            screenSize = primary->geometry().size() * primary->devicePixelRatio();
-    }
+    // Each monitor at its own device pixels; --screen (or no display) one screen of that size.
+    std::vector<ScreenArea> areas {ScreenArea::ofPixels(a.screen)};
+    if (!screenGiven && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        areas = PrimaryScreen().areas();
+
+    QProcessRunner runner;
+    DesktopSettingsWallpaper desktop(
+        runner, QProcessEnvironment::systemEnvironment(), QDBusConnection::sessionBus());
 
     const QtPictureDecoder decoder;
-    QSize ownSize;
-    const QImage picture = decoder.covering(picturePath, screenSize, &ownSize);
-    if (picture.isNull())
-        return fail("画像を読み込めません: " + text(picturePath), ExitFailure);
+    const WallpaperPhoto photos(decoder, WallpaperPhoto::defaultCacheFolder());
 
-    ProgramState state;
-    const QImage shown = drawPreviewPicture(
-        a.kind, a.year, a.month, a.look, ScreenMetrics::ofPixels(screenSize.width(), screenSize.height()),
-        ownSize, [&picture] { return picture; }, &state.orientation);
-    // The same rectangle that 壁紙に設定 takes from the shown preview.
-    const QImage capture = shown.copy(0, 0, shown.width(), qMax(1, shown.height() - 5));
+    WallpaperPage choice;
+    choice.twelveMonths = a.kind == CalendarKind::Year;
+    choice.year = a.year;
+    choice.month = a.month;
+    choice.era = a.look.era;
+    choice.koyomi = a.look.koyomi;
+    choice.position = screen.position.value_or(
+        panelPositionFromName(settingsFile.panelPosition().toStdString()).value_or(PanelPosition::Auto));
+    choice.mondayFirst = screen.mondayFirst.value_or(settingsFile.weekStart() == QLatin1String("monday"));
+    choice.today = screen.todayGiven ? screen.today : std::optional<QDate>(today);
+    const ScreenCorner icons = screenGiven
+        ? ScreenCorner::TopLeft
+        : DesktopIcons(runner, QProcessEnvironment::systemEnvironment()).corner();
 
     // Stored with the values of the wallpaper itself, in the same single write.
     settingsFile.setWallpaperPicture(picturePath);
     settingsFile.setWallpaperLayout(
         a.kind == CalendarKind::Month ? Settings::Layout::Month : Settings::Layout::Year);
+    if (screen.position) {
+        const std::string_view name = panelPositionName(*screen.position);
+        settingsFile.setPanelPosition(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    }
+    if (screen.mondayFirst)
+        settingsFile.setWeekStart(*screen.mondayFirst ? QStringLiteral("monday") : QStringLiteral("sunday"));
 
     const ExecutableFolder folder;
     const WallpaperFileLocation location(folder, WallpaperFileLocation::defaultDataFolder());
-    QProcessRunner runner;
-    DesktopSettingsWallpaper desktop(
-        runner, QProcessEnvironment::systemEnvironment(), QDBusConnection::sessionBus());
-    WallpaperSettings settings(settingsFile, desktop);
+    PerMonitorDesktop perMonitor(desktop);
+    WallpaperSettings settings(settingsFile, perMonitor);
     SilentMessageSink noWindow;
+    ProgramState state;
     WallpaperCommand command(location, settings, noWindow, state);
-    const WallpaperCommand::Result result = command.setWallpaper(capture, state.orientation);
+    command.setMonitors(&perMonitor);
+    QString unreadable;
+    const WallpaperCommand::Result result = command.setForMonitors(areas, [&](const ScreenArea &area) {
+        QImage photo = photos.forScreen(picturePath, area.geometry.size());
+        if (photo.isNull()) {
+            unreadable = picturePath;
+            return photo;
+        }
+        const DetailMap detail = DetailMap::of(photo);
+        return drawWallpaper(wallpaperPageFor(area, icons, choice), std::move(photo), detail);
+    });
+    if (!unreadable.isEmpty())
+        return fail("画像を読み込めません: " + text(unreadable), ExitFailure);
     if (!result.ok) {
         for (const QString &line : result.message.split(u'\n'))
             err << "solnea: " << text(line) << '\n';
         return ExitFailure;
     }
-    out << text(result.file) << ": " << capture.width() << "x" << capture.height() << '\n';
+    out << text(result.file) << ": " << result.size.width() << "x" << result.size.height() << '\n';
+    for (const QString &other : result.others)
+        out << text(other) << '\n';
     return ExitSuccess;
 }
 

@@ -2,12 +2,14 @@
 #include "windowprogram.h"
 
 #include "clock.h"
+#include "desktopicons.h"
 #include "desktopwallpaper.h"
 #include "filename.h"
 #include "freedesktopthumbnailcache.h"
 #include "mainwindow.h"
 #include "memoryrelease.h"
 #include "messagesink.h"
+#include "permonitordesktop.h"
 #include "picturedecoder.h"
 #include "platformchoice.h"
 #include "previewwindow.h"
@@ -124,9 +126,13 @@ int runWindowProgram(int argc, char **argv)
     QProcessRunner runner;
     DesktopSettingsWallpaper desktop(
         runner, QProcessEnvironment::systemEnvironment(), QDBusConnection::sessionBus());
-    WallpaperSettings settings(settingsFile, desktop);
+    PerMonitorDesktop perMonitor(desktop);
+    WallpaperSettings settings(settingsFile, perMonitor);
     const WallpaperFileLocation wallpaperFile(folder, WallpaperFileLocation::defaultDataFolder());
     WallpaperCommand wallpaper(wallpaperFile, settings, messages, state);
+    wallpaper.setMonitors(&perMonitor);
+    wallpaper.drawForScreen(screen, &settingsFile,
+        [&runner] { return DesktopIcons(runner, QProcessEnvironment::systemEnvironment()).corner(); });
 
     FileSaveDialog saveDialog;
     FreedesktopThumbnailCache thumbnailCache;

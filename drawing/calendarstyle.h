@@ -2,6 +2,9 @@
 #pragma once
 
 #include "daynotes.h"
+#include "panelposition.h"
+
+#include <QDate>
 
 #include <cstdint>
 #include <optional>
@@ -37,6 +40,8 @@ struct CalendarLook {
     bool era = false; // 和暦 in the titles
     bool koyomi = false; // 六曜, 二十四節気 (and 旧暦 in the legible style) in the month cells
     NoteGroups notes {}; // 雑節, 行事 and the user's events in the month cells (--notes); none by default
+    PanelPosition position = PanelPosition::Auto; // where the wallpaper's calendar sits on the photo
+    std::optional<QDate> today = std::nullopt; // marked in the legible look and the wallpaper where shown
 };
 
 } // namespace solnea

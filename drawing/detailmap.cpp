@@ -38,6 +38,12 @@ DetailMap DetailMap::of(const QImage &picture, int cells)
     const int sw = gw * kSamplesPerCell;
     const int sh = gh * kSamplesPerCell;
     std::vector<float> luma(std::size_t(sw) * std::size_t(sh));
+    std::vector<float> linear(luma.size());
+    std::array<float, 256> toLinear {};
+    for (int v = 0; v < 256; ++v) {
+        const double c = v / 255.0;
+        toLinear[std::size_t(v)] = float(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
     const QImage rgb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
         ? picture
         : QImage();
@@ -53,12 +59,18 @@ DetailMap DetailMap::of(const QImage &picture, int cells)
             const QRgb *line = rgb.isNull() ? nullptr : reinterpret_cast<const QRgb *>(rgb.constScanLine(py));
             for (int x = 0; x < sw; ++x) {
                 float sum = 0;
+                float light = 0;
                 for (int i = 0; i < kPointsPerSample; ++i) {
                     const int px = columns[std::size_t(x * kPointsPerSample + i)];
                     const QRgb c = line ? line[px] : picture.pixel(px, py);
                     sum += 0.2126f * qRed(c) + 0.7152f * qGreen(c) + 0.0722f * qBlue(c);
+                    light += 0.2126f * toLinear[std::size_t(qRed(c))]
+                        + 0.7152f * toLinear[std::size_t(qGreen(c))]
+                        + 0.0722f * toLinear[std::size_t(qBlue(c))];
                 }
                 row[x] += sum / (kPointsPerSample * kPointsPerSample);
+                linear[std::size_t(y) * std::size_t(sw) + std::size_t(x)]
+                    += light / (kPointsPerSample * kPointsPerSample);
             }
         }
     }
@@ -70,6 +82,13 @@ DetailMap DetailMap::of(const QImage &picture, int cells)
         y = std::clamp(y, 0, sh - 1);
         return luma[std::size_t(y) * std::size_t(sw) + std::size_t(x)];
     };
+    map.m_luminance.assign(map.m_cells.size(), 0.0);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x)
+            map.m_luminance[std::size_t(y / kSamplesPerCell) * std::size_t(gw)
+                + std::size_t(x / kSamplesPerCell)]
+                += linear[std::size_t(y) * std::size_t(sw) + std::size_t(x)]
+                / (kSamplesPerCell * kSamplesPerCell);
     double total = 0;
     for (int y = 0; y < sh; ++y) {
         for (int x = 0; x < sw; ++x) {
@@ -88,15 +107,59 @@ DetailMap DetailMap::of(const QImage &picture, int cells)
         std::fill(map.m_cells.begin(), map.m_cells.end(), 1.0 / double(map.m_cells.size()));
         return map;
     }
+    // What every part of the photo has (grain, a texture all over) is no place's detail: only what
+    // rises above the median cell counts.
+    std::vector<double> sorted = map.m_cells;
+    std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2), sorted.end());
+    const double floor = sorted[sorted.size() / 2];
+    double above = 0;
+    for (double &c : map.m_cells) {
+        c = std::max(0.0, c - floor);
+        above += c;
+    }
+    // Detail spread evenly over the whole photo: every place counts alike.
+    if (above < total * 0.1) {
+        std::fill(map.m_cells.begin(), map.m_cells.end(), 1.0 / double(map.m_cells.size()));
+        return map;
+    }
     for (double &c : map.m_cells)
-        c /= total;
+        c /= above;
+
+    // A subject stands out from the rest by its light as well as by its edges (a sun, a lit face,
+    // a white boat): half the weight goes to how far each cell's light is from the photo's usual.
+    std::vector<double> light = map.m_luminance;
+    std::nth_element(light.begin(), light.begin() + std::ptrdiff_t(light.size() / 2), light.end());
+    const double usual = light[light.size() / 2];
+    double apart = 0;
+    std::vector<double> salience(map.m_cells.size());
+    for (std::size_t i = 0; i < salience.size(); ++i) {
+        const double d = map.m_luminance[i] - usual;
+        salience[i] = d * d;
+        apart += salience[i];
+    }
+    if (apart > 1e-6 * double(salience.size())) {
+        for (std::size_t i = 0; i < salience.size(); ++i)
+            map.m_cells[i] = 0.5 * map.m_cells[i] + 0.5 * salience[i] / apart;
+    }
     return map;
 }
 
 double DetailMap::share(const QRectF &part) const
 {
+    return isNull() ? 0 : sumOver(m_cells, part);
+}
+
+double DetailMap::luminance(const QRectF &part) const
+{
     if (isNull())
-        return 0;
+        return 1;
+    double area = 0;
+    const double sum = sumOver(m_luminance, part, &area);
+    return area > 0 ? sum / area : 1;
+}
+
+double DetailMap::sumOver(const std::vector<double> &values, const QRectF &part, double *area) const
+{
     const QRectF r = part.intersected(QRectF(0, 0, 1, 1));
     if (r.isEmpty())
         return 0;
@@ -107,16 +170,22 @@ double DetailMap::share(const QRectF &part) const
     const int y0 = std::clamp(int(std::floor(r.top() * gh)), 0, gh - 1);
     const int y1 = std::clamp(int(std::ceil(r.bottom() * gh)), 1, gh);
     double sum = 0;
+    double covered = 0;
     for (int y = y0; y < y1; ++y) {
         const double top = std::max(r.top() * gh, double(y));
         const double bottom = std::min(r.bottom() * gh, double(y + 1));
         for (int x = x0; x < x1; ++x) {
             const double left = std::max(r.left() * gw, double(x));
             const double right = std::min(r.right() * gw, double(x + 1));
-            if (right > left && bottom > top)
-                sum += cell(x, y) * (right - left) * (bottom - top);
+            if (right > left && bottom > top) {
+                const double part = (right - left) * (bottom - top);
+                sum += values[std::size_t(y * gw + x)] * part;
+                covered += part;
+            }
         }
     }
+    if (area)
+        *area = covered;
     return sum;
 }
 

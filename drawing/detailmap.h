@@ -27,6 +27,9 @@ public:
     // The share of the detail inside part, given in fractions of the picture (0..1 on both axes);
     // cells cut by the edge count by the part of them inside.
     double share(const QRectF &part) const;
+    // The mean relative luminance (WCAG's, 0 black to 1 white) inside part, the same way given;
+    // 1 for an empty map, as a white page would be.
+    double luminance(const QRectF &part) const;
 
     // The part of a picture of size picture that covers an area of target's proportions without
     // stretching, in picture pixels: along the axis that has room, the window holding the most
@@ -34,8 +37,12 @@ public:
     QRectF coveringCrop(QSizeF picture, QSizeF target) const;
 
 private:
+    // Sums cells' values over part, each by the part of it inside; and the area summed over.
+    double sumOver(const std::vector<double> &values, const QRectF &part, double *area = nullptr) const;
+
     QSize m_grid;
     std::vector<double> m_cells;
+    std::vector<double> m_luminance; // per cell, the mean
 };
 
 } // namespace solnea

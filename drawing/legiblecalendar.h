@@ -22,6 +22,17 @@ std::optional<LegibleLayout> layoutLegibleCalendar(CalendarKind kind, QSizeF are
 // The page of that calendar: picture covering the layout's area, the panels toned from what lies
 // under them, the rings and texts in the inks that keep their contrast there. pixels: how many
 // picture pixels the area gets (its size on a screen, more on paper).
-PageLayout legiblePage(const LegibleLayout &layout, const QImage &picture, QSize pixels);
+// position: where a one-month panel goes over the photo (Bottom keeps it where the layout put it;
+// Auto: the calm place of the photo's detail); the photo itself is cut where its detail is.
+// Today's place in a legible layout: its panel (0 for a month, the month's number in a year) and day.
+struct LegibleToday {
+    int panel = -1; // none
+    int day = 0;
+};
+LegibleToday legibleToday(
+    CalendarKind kind, std::int32_t year, std::int32_t month, const std::optional<QDate> &today);
+
+PageLayout legiblePage(const LegibleLayout &layout, const QImage &picture, QSize pixels,
+    PanelPosition position = PanelPosition::Bottom, LegibleToday today = {});
 
 } // namespace solnea

@@ -2,6 +2,7 @@
 #include "legiblepainter.h"
 
 #include "contrast.h"
+#include "detailmap.h"
 #include "japanesefont.h"
 #include "largeimage.h"
 
@@ -63,7 +64,7 @@ FontMeasure legibleFontMeasure()
     return textRunMeasure(calendarFontFamily(), false);
 }
 
-QImage coverPicture(const QImage &picture, QSize pixels)
+QImage coverPicture(const QImage &picture, QSize pixels, const DetailMap *detail)
 {
     QImage covered = allocateLargeImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     if (picture.isNull()) {
@@ -73,8 +74,10 @@ QImage coverPicture(const QImage &picture, QSize pixels)
     const double scale
         = std::max(double(covered.width()) / picture.width(), double(covered.height()) / picture.height());
     const QSizeF source(covered.width() / scale, covered.height() / scale);
-    const QRectF from(
-        QPointF((picture.width() - source.width()) / 2, (picture.height() - source.height()) / 2), source);
+    const QRectF from = detail
+        ? detail->coveringCrop(picture.size(), covered.size())
+        : QRectF(QPointF((picture.width() - source.width()) / 2, (picture.height() - source.height()) / 2),
+            source);
     // Scaling a photo to a large screen or a page is the costliest step of the whole calendar:
     // bands of rows are drawn side by side, each through the same transform, so the joins do not show.
     const int bands = std::clamp(covered.height() / 128, 1, std::max(1, QThread::idealThreadCount()));

@@ -10,6 +10,8 @@
 
 namespace solnea {
 
+class DetailMap;
+
 // A light panel lightens what is behind it, a dark one darkens it; both far enough that every
 // ink keeps a contrast of 4.5:1 even over the worst photo.
 enum class PanelTone { Light, Dark };
@@ -23,7 +25,8 @@ FontMeasure legibleFontMeasure();
 
 // The part of picture that covers an area of pixels' proportions, centred, scaled to pixels:
 // nothing stretched, the overflow cut off.
-QImage coverPicture(const QImage &picture, QSize pixels);
+// With a detail map of the picture, the part kept is where its detail is rather than the centre.
+QImage coverPicture(const QImage &picture, QSize pixels, const DetailMap *detail = nullptr);
 
 // The tone of each panel, from the covered picture (spanning the layout's area) under it.
 std::vector<PanelTone> panelTones(const QImage &covered, const LegibleLayout &layout);

@@ -108,7 +108,8 @@ std::optional<PageLayout> previewPage(
         return std::nullopt;
     if (buildMonthTable(in.year, in.kind == CalendarKind::Year ? 12 : in.month, table) != TableStatus::Ok)
         return std::nullopt;
-    return legiblePage(*layout, picture(), (QSizeF(in.area) * in.devicePixelRatio).toSize());
+    return legiblePage(*layout, picture(), (QSizeF(in.area) * in.devicePixelRatio).toSize(), in.look.position,
+        legibleToday(in.kind, in.year, in.month, in.look.today));
 }
 
 } // namespace

@@ -20,6 +20,8 @@ CalendarLook LookMemory::look() const
     look.era = m_settings->era();
     look.koyomi = m_settings->koyomi();
     look.notes = EventsDialog::noteGroups(m_settings);
+    look.position
+        = panelPositionFromName(m_settings->panelPosition().toStdString()).value_or(PanelPosition::Auto);
     return look;
 }
 
@@ -31,6 +33,8 @@ QString LookMemory::remember(const CalendarLook &look)
         look.style == CalendarStyle::Legible ? QStringLiteral("legible") : QStringLiteral("classic"));
     m_settings->setEra(look.era);
     m_settings->setKoyomi(look.koyomi);
+    const std::string_view position = panelPositionName(look.position);
+    m_settings->setPanelPosition(QString::fromLatin1(position.data(), qsizetype(position.size())));
     // Kept in memory only when the file was set aside or there is no home: told about at start.
     return m_settings->writable() ? m_settings->saveTellingOnce() : QString();
 }

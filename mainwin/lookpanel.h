@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QPushButton;
 
 namespace solnea {
@@ -25,6 +26,7 @@ public:
     QCheckBox *legibleBox = nullptr;
     QCheckBox *eraBox = nullptr;
     QCheckBox *koyomiBox = nullptr;
+    QComboBox *positionBox = nullptr; // where the wallpaper's calendar sits
     QPushButton *savePdfButton = nullptr;
     QPushButton *twelveMonthButton = nullptr;
     QPushButton *eventsButton = nullptr; // 予定…

@@ -29,15 +29,17 @@ ThumbnailGrid::ThumbnailGrid(const PictureDecoder &decoder, ThumbnailCache &cach
     , m_model(new PictureListModel(this))
     , m_maker(std::make_unique<ThumbnailMaker>(decoder, cache))
     , m_loader(std::make_unique<ThumbnailLoader>(*m_maker))
-    , m_listing(new QFutureWatcher<QStringList>(this))
+    , m_listing(new QFutureWatcher<Listing>(this))
 {
     m_view.setModel(m_model);
     connect(m_loader.get(), &ThumbnailLoader::resultsReady, this, &ThumbnailGrid::take);
     connect(m_loader.get(), &ThumbnailLoader::finished, this, &ThumbnailGrid::finish);
-    connect(m_listing, &QFutureWatcher<QStringList>::finished, this, [this] {
-        if (m_listingWanted) {
+    connect(m_listing, &QFutureWatcher<Listing>::finished, this, [this] {
+        // Only the folder asked for last: a listing left running for another is dropped.
+        const Listing listing = m_listing->result();
+        if (m_listingWanted && listing.folder == m_folder) {
             m_listingWanted = false;
-            fill(m_listing->result());
+            fill(listing.files);
         }
     });
     connect(&m_view, &ThumbnailView::viewMoved, this, &ThumbnailGrid::onViewMoved);
@@ -78,7 +80,7 @@ void ThumbnailGrid::show(const QString &folder)
     // A listing still running for the last folder is left to end on its own; its result is not taken.
     m_listing->setFuture(QtConcurrent::run([folder] {
         bool listed = false;
-        return listPictureFiles(folder, &listed);
+        return Listing {folder, listPictureFiles(folder, &listed)};
     }));
     emit progressChanged(QStringLiteral("読み込み中"));
 }

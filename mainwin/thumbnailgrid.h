@@ -47,6 +47,10 @@ signals:
     void finished(); // every thumbnail of the folder was read
 
 private:
+    struct Listing {
+        QString folder;
+        QStringList files;
+    };
     void fill(const QStringList &files);
     void take();
     void finish();
@@ -63,7 +67,7 @@ private:
     PictureListModel *m_model;
     std::unique_ptr<ThumbnailMaker> m_maker;
     std::unique_ptr<ThumbnailLoader> m_loader; // after the maker: it ends first
-    QFutureWatcher<QStringList> *m_listing;
+    QFutureWatcher<Listing> *m_listing;
     QString m_folder;
     bool m_listingWanted = false;
     std::vector<int> m_refillFiles; // listing indices of the files a refill reads again

@@ -210,6 +210,18 @@ QIcon TwelveMonthControls::monthIcon(const QImage &picture, bool coarse)
     return QIcon(icon);
 }
 
+QRect TwelveMonthControls::roomBeside(const QRect &main, const QSize &size, const QRect &free)
+{
+    constexpr int kGap = 8;
+    const bool right = main.right() + 1 + kGap + size.width() <= free.right() + 1;
+    const bool left = main.left() - kGap - size.width() >= free.left();
+    const int both = main.width() + kGap + size.width();
+    if (right || left || both > free.width())
+        return main;
+    // The pair centred on the screen, the main window on the left.
+    return main.translated(free.left() + (free.width() - both) / 2 - main.left(), 0);
+}
+
 QPoint TwelveMonthControls::placeBeside(const QRect &main, const QSize &size, const QRect &free)
 {
     constexpr int kGap = 8;

@@ -40,6 +40,9 @@ struct TwelveMonthControls {
     static QIcon monthIcon(const QImage &picture, bool coarse);
     // The top left corner of a frame of size beside the main window's frame, inside free.
     static QPoint placeBeside(const QRect &main, const QSize &size, const QRect &free);
+    // The main window's frame moved so that a frame of size fits beside it, when neither side has
+    // room where it stands but the two fit side by side; else as it stands.
+    static QRect roomBeside(const QRect &main, const QSize &size, const QRect &free);
 
     static constexpr QSize kThumbnail {72, 54};
 

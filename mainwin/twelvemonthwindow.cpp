@@ -96,12 +96,13 @@ TwelveMonthWindow::~TwelveMonthWindow()
         watcher->waitForFinished();
 }
 
-void TwelveMonthWindow::placeBeside(const QWidget &main)
+void TwelveMonthWindow::placeBeside(QWidget &main)
 {
     adjustSize();
-    const QRect mine = main.frameGeometry();
-    move(
-        placeBeside(mine, frameGeometry().size(), main.screen() ? main.screen()->availableGeometry() : mine));
+    const QRect free = main.screen() ? main.screen()->availableGeometry() : main.frameGeometry();
+    const QRect mine = roomBeside(main.frameGeometry(), frameGeometry().size(), free);
+    main.move(mine.topLeft());
+    move(placeBeside(mine, frameGeometry().size(), free));
 }
 
 void TwelveMonthWindow::decodeLater(QHash<QString, QImage> &into, const QString &path,

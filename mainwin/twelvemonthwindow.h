@@ -47,8 +47,9 @@ public:
     TwelveMonthPlan plan() const;
     // Shown and not minimised: only then do the grid's clicks give pictures to months.
     bool isOpen() const { return isVisible() && !isMinimized(); }
-    // Where the screen has room beside main (else below it), so it never covers the grid.
-    void placeBeside(const QWidget &main);
+    // Where the screen has room beside main (else below it), so it never covers the grid; main
+    // moves aside when only then are both side by side on the screen.
+    void placeBeside(QWidget &main);
     using TwelveMonthControls::placeBeside;
     // A print, a PDF or a preview is under way; those commands are off meanwhile.
     bool busy() const { return m_busy; }

@@ -30,6 +30,8 @@ const QString kNotes = QStringLiteral("Calendar/Notes");
 const QString kPicture = QStringLiteral("Wallpaper/Picture");
 const QString kLastCalendar = QStringLiteral("TwelveMonth/LastCalendar");
 const QString kWallpaperLayout = QStringLiteral("Wallpaper/Layout");
+const QString kPosition = QStringLiteral("Calendar/Position");
+const QString kWeekStart = QStringLiteral("Calendar/WeekStart");
 const QString kDesktop = QStringLiteral("Desktop/");
 const QStringList kDesktopNames {
     QStringLiteral("TileWallpaper"), QStringLiteral("WallpaperStyle"), QStringLiteral("Wallpaper")};
@@ -282,6 +284,26 @@ std::optional<Settings::Layout> Settings::wallpaperLayout() const
 void Settings::setWallpaperLayout(Layout layout)
 {
     setText(kWallpaperLayout, layoutName(layout));
+}
+
+QString Settings::panelPosition() const
+{
+    return text(kPosition);
+}
+
+void Settings::setPanelPosition(const QString &name)
+{
+    setText(kPosition, name);
+}
+
+QString Settings::weekStart() const
+{
+    return text(kWeekStart);
+}
+
+void Settings::setWeekStart(const QString &name)
+{
+    setText(kWeekStart, name);
 }
 
 Settings::DesktopValues Settings::desktop() const

@@ -10,9 +10,9 @@
 namespace solnea {
 
 // Everything the program keeps between runs, in one INI file read and written through QSettings:
-// [Window] Folder, Layout; [Calendar] Style, Era, Koyomi; [Wallpaper] Picture, Layout (what
-// `solnea wallpaper` used last); [Desktop] TileWallpaper, WallpaperStyle, Wallpaper. Files of
-// earlier versions, which kept the last three under their desktop key's path, load as they are.
+// [Window] Folder, Layout; [Calendar] Style, Era, Koyomi, Position, WeekStart; [Wallpaper] Picture, Layout
+// (what `solnea wallpaper` used last); [Desktop] TileWallpaper, WallpaperStyle, Wallpaper. Files of earlier
+// versions, which kept the last three under their desktop key's path, load as they are.
 //
 // The file is opened as what it is: a FIFO, device or folder at its name is never waited on, a
 // file larger than maxBytes is not read, and either is left as it is while the program runs on
@@ -62,6 +62,13 @@ public:
 
     QString lastCalendar() const; // the .solnea-calendar saved or opened last
     void setLastCalendar(const QString &path);
+
+    // Where the calendar's panel sits over the photo (auto, top-left, ..., as the command line
+    // spells it) and the first day of the week (sunday, monday); empty when never chosen.
+    QString panelPosition() const;
+    void setPanelPosition(const QString &name);
+    QString weekStart() const;
+    void setWeekStart(const QString &name);
 
     QString wallpaperPicture() const;
     void setWallpaperPicture(const QString &path);

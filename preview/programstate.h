@@ -7,10 +7,19 @@
 
 namespace solnea {
 
+// The calendar the preview shows: 壁紙に設定 draws the same one at the screen's own pixels.
+struct ShownCalendar {
+    bool twelveMonths = false;
+    std::int32_t year = 0; // 0: none shown yet
+    std::int32_t month = 1;
+    bool era = false;
+    bool koyomi = false;
+};
+
 // The values the windows share for the whole run.
 struct ProgramState {
-    std::int32_t chosenThumbnail = 0;
     Orientation orientation = Orientation::None;
+    ShownCalendar shown;
 };
 
 } // namespace solnea

@@ -114,7 +114,8 @@ PageLayout PrintCommand::layoutPage(CalendarKind kind, std::int32_t year, std::i
             return {};
         const double scale = std::max(area.width() / picture.width(), area.height() / picture.height());
         const double perUnit = std::min(kPictureDotsPerInch / kLegibleUnitsPerInch, 1.0 / scale);
-        return legiblePage(*layout, picture, (area * perUnit).toSize());
+        return legiblePage(*layout, picture, (area * perUnit).toSize(), m_look.position,
+            legibleToday(kind, year, month, m_look.today));
     }
     const PrintedSheet printed {sheet.fullRectPoints().size() * 20.0, inner, double(device.logicalDpiX())};
     return layoutClassicPrintedPage(printed, kind, year, month, m_look, m_holder.picture(),

@@ -2,17 +2,26 @@
 #include "wallpapercommand.h"
 
 #include "atomicfile.h"
+#include "bmpinplace.h"
+#include "desktopicons.h"
+#include "detailmap.h"
 #include "messagesink.h"
+#include "permonitordesktop.h"
 #include "previewwindow.h"
 #include "programstate.h"
+#include "screenmetrics.h"
+#include "settings.h"
 #include "wallpaperfilelocation.h"
+#include "wallpaperpicture.h"
 #include "wallpapersettings.h"
 
 #include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace solnea {
@@ -25,6 +34,21 @@ bool placeRefused(int error)
     return error == EACCES || error == EPERM || error == EROFS || error == ENOENT || error == ENOTDIR;
 }
 
+// Each monitor's picture beside temp.bmp, by the monitor's name.
+QString monitorFile(const QString &primaryFile, const QString &monitor)
+{
+    QString name = monitor;
+    for (QChar &c : name)
+        if (!c.isLetterOrNumber() && c != u'-' && c != u'_')
+            c = u'_';
+    return QFileInfo(primaryFile).absolutePath() + QStringLiteral("/temp-") + name + QStringLiteral(".bmp");
+}
+
+Orientation orientationOf(const QRect &screen)
+{
+    return screen.height() > screen.width() ? Orientation::Portrait : Orientation::Landscape;
+}
+
 } // namespace
 
 WallpaperCommand::WallpaperCommand(const WallpaperFileLocation &location, WallpaperSettings &settings,
@@ -35,8 +59,102 @@ WallpaperCommand::WallpaperCommand(const WallpaperFileLocation &location, Wallpa
     , m_state(state)
 { }
 
+void WallpaperCommand::drawForScreen(
+    const ScreenSource &screens, const Settings *settings, std::function<ScreenCorner()> icons)
+{
+    m_screens = &screens;
+    m_choices = settings;
+    m_icons = std::move(icons);
+}
+
+WallpaperCommand::Result WallpaperCommand::setForMonitors(
+    std::vector<ScreenArea> areas, const std::function<QImage(const ScreenArea &)> &draw)
+{
+    const QString noMemory = QStringLiteral("壁紙の画像を作れませんでした（メモリーが足りません）。");
+    if (areas.empty())
+        return {false, QString(), noMemory, {}, {}};
+    const MonitorPictures how
+        = areas.size() > 1 && m_perMonitor ? m_perMonitor->monitorPictures() : MonitorPictures::One;
+    // A span across monitors of different scales would not line up: the primary's alone then.
+    const bool sameScale = std::all_of(areas.begin(), areas.end(),
+        [&](const ScreenArea &s) { return s.pixelRatio == areas.front().pixelRatio; });
+    const bool spanned = how == MonitorPictures::Spanned && sameScale;
+    if (how == MonitorPictures::One || (how == MonitorPictures::Spanned && !spanned))
+        areas.resize(1);
+
+    std::vector<QImage> drawn;
+    for (const ScreenArea &area : areas) {
+        drawn.push_back(draw(area));
+        if (drawn.back().isNull())
+            return {false, QString(), noMemory, {}, {}};
+    }
+    if (spanned) {
+        QImage whole = spanPictures(areas, drawn);
+        if (whole.isNull())
+            return {false, QString(), noMemory, {}, {}};
+        drawn = {whole};
+    }
+
+    // The other monitors' pictures go beside temp.bmp before the desktop is told of them all.
+    std::vector<MonitorPicture> others;
+    const QStringList places = m_location.candidates();
+    for (std::size_t i = 1; i < drawn.size(); ++i) {
+        MonitorPicture other {areas[i].name, areas[i].geometry, areas[i].pixelRatio, QString()};
+        for (const QString &place : places) {
+            QDir().mkpath(QFileInfo(place).absolutePath());
+            const QString file = monitorFile(place, other.monitor);
+            if (AtomicFile(file).write(BmpInPlace(drawn[i]).bytes())) {
+                other.path = file;
+                break;
+            }
+        }
+        drawn[i] = QImage();
+        if (!other.path.isEmpty())
+            others.push_back(other);
+    }
+    if (m_perMonitor) {
+        m_perMonitor->spanned = spanned;
+        m_perMonitor->primary
+            = {areas.front().name, areas.front().geometry, areas.front().pixelRatio, QString()};
+        m_perMonitor->others = others;
+    }
+    const QSize size = drawn.front().size();
+    Result result = setWallpaperFile(
+        BmpInPlace(std::move(drawn.front())).bytes(), orientationOf(areas.front().geometry));
+    if (m_perMonitor)
+        m_perMonitor->others.clear();
+    result.size = size;
+    for (const MonitorPicture &other : others)
+        result.others << other.path;
+    return result;
+}
+
 bool WallpaperCommand::setWallpaperFromPreview(PreviewWindow &form)
 {
+    const QImage &picture = form.pictureHolder().picture();
+    if (m_screens && m_state.shown.year != 0 && !picture.isNull()) {
+        const ShownCalendar &shown = m_state.shown;
+        WallpaperPage choice;
+        choice.twelveMonths = shown.twelveMonths;
+        choice.year = shown.year;
+        choice.month = shown.month;
+        choice.era = shown.era;
+        choice.koyomi = shown.koyomi;
+        choice.today = QDate::currentDate();
+        if (m_choices) {
+            choice.position = panelPositionFromName(m_choices->panelPosition().toStdString())
+                                  .value_or(PanelPosition::Auto);
+            choice.mondayFirst = m_choices->weekStart() == QLatin1String("monday");
+        }
+        const ScreenCorner icons = m_icons ? m_icons() : ScreenCorner::TopLeft;
+        const DetailMap detail = DetailMap::of(picture);
+        const Result result = setForMonitors(m_screens->areas(), [&](const ScreenArea &screen) {
+            return drawWallpaper(wallpaperPageFor(screen, icons, choice), picture, detail);
+        });
+        if (!result.ok)
+            m_messages.show(&form, MessageIcon::Warning, result.message, QStringLiteral("壁紙に設定"));
+        return result.ok;
+    }
     // What the window shows, from its inner area's top-left corner, less the bottom 5 rows.
     form.captureBuffer() = form.captureInnerArea().convertToFormat(QImage::Format_RGB888);
     const Result result = setWallpaper(form.captureBuffer(), m_state.orientation);
@@ -52,10 +170,18 @@ WallpaperCommand::Result WallpaperCommand::setWallpaper(const QImage &capture, O
         QBuffer buffer(&bmp);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, "BMP");
-        if (!writer.write(capture.convertToFormat(QImage::Format_RGB888)))
-            return {
-                false, QString(), QStringLiteral("壁紙の画像を作れませんでした（メモリーが足りません）。")};
+        // The BMP writer turns 32-bit rows into 24-bit ones itself, a row at a time: no copy first.
+        if (!writer.write(capture)) {
+            Result failed;
+            failed.message = QStringLiteral("壁紙の画像を作れませんでした（メモリーが足りません）。");
+            return failed;
+        }
     }
+    return setWallpaperFile(bmp, orientation);
+}
+
+WallpaperCommand::Result WallpaperCommand::setWallpaperFile(const QByteArray &bmp, Orientation orientation)
+{
 
     // Whole or not at all: the desktop never reads half a picture, and a failed write leaves the
     // old file as it was.

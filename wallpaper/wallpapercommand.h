@@ -3,7 +3,12 @@
 
 #include "programstate.h"
 
+#include <QSize>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
 
 class QImage;
 
@@ -11,6 +16,11 @@ namespace solnea {
 
 class PreviewWindow;
 class MessageSink;
+class ScreenSource;
+class PerMonitorDesktop;
+struct ScreenArea;
+class Settings;
+enum class ScreenCorner;
 class WallpaperFileLocation;
 class WallpaperSettings;
 struct ProgramState;
@@ -24,15 +34,32 @@ public:
 
     // True when temp.bmp was written and a desktop took it.
     bool setWallpaperFromPreview(PreviewWindow &form);
+    // From then on 壁紙に設定 draws the calendar the preview shows at the primary screen's device
+    // pixels, off the desktop's icons (asked for when needed), with the panel's place and the
+    // week's start from settings; without it, it takes what the preview shows.
+    void drawForScreen(
+        const ScreenSource &screens, const Settings *settings, std::function<ScreenCorner()> icons);
 
     struct Result {
         bool ok = false;
         QString file; // the temp.bmp written, empty when none was
         QString message; // what went wrong, in Japanese; empty on success
+        QStringList others; // the other monitors' pictures beside it
+        QSize size; // of temp.bmp
     };
     // The steps after the capture, for the window and the command line alike: temp.bmp written
     // atomically, then the stored values, then the desktop.
     Result setWallpaper(const QImage &capture, Orientation orientation);
+    // The same from the BMP file's bytes, made by the caller.
+    Result setWallpaperFile(const QByteArray &bmp, Orientation orientation);
+
+    // Through perMonitor (the desktop the settings tell, wrapped) a desktop that keeps a picture
+    // per monitor gets one for each, one that keeps one for all a picture across them.
+    void setMonitors(PerMonitorDesktop *perMonitor) { m_perMonitor = perMonitor; }
+    // Each monitor's picture from draw (areas: the primary first), written and set as the desktop
+    // takes them: temp.bmp for the primary (or the span), temp-NAME.bmp beside it for the others.
+    Result setForMonitors(
+        std::vector<ScreenArea> areas, const std::function<QImage(const ScreenArea &)> &draw);
 
     static QString styleFor(Orientation orientation)
     {
@@ -44,6 +71,10 @@ private:
     WallpaperSettings &m_settings;
     MessageSink &m_messages;
     const ProgramState &m_state;
+    const ScreenSource *m_screens = nullptr;
+    const Settings *m_choices = nullptr;
+    std::function<ScreenCorner()> m_icons;
+    PerMonitorDesktop *m_perMonitor = nullptr;
 };
 
 } // namespace solnea

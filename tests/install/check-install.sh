@@ -54,7 +54,7 @@ test -s "$units/solnea-wallpaper.timer" || fail "no solnea-wallpaper.timer"
 # Daily, so today's mark moves on and the month turns on the 1st; a missed day is caught up.
 grep -qx 'OnCalendar=daily' "$units/solnea-wallpaper.timer" && grep -qx 'Persistent=true' "$units/solnea-wallpaper.timer" \
     || fail "solnea-wallpaper.timer does not run daily and catch up missed days"
-grep -qx "ExecStart=$prefix/bin/solnea wallpaper --layout month" "$units/solnea-wallpaper.service" \
+grep -qx "ExecStart=$prefix/bin/solnea wallpaper" "$units/solnea-wallpaper.service" \
     || fail "solnea-wallpaper.service does not start the installed program"
 if command -v systemd-analyze >/dev/null; then
     systemd-analyze verify --man=no "$units/solnea-wallpaper.service" "$units/solnea-wallpaper.timer" \
@@ -77,7 +77,7 @@ mkdir -p "$home"
 HOME=$home cmake --install "$build" --prefix "$home/.local" >/dev/null
 test -s "$home/.local/share/systemd/user/solnea-wallpaper.timer" || fail "no user unit in ~/.local/share/systemd/user"
 test -e "$home/.local/lib/systemd" && fail "user units under ~/.local/lib, where systemd does not look"
-grep -qx "ExecStart=$home/.local/bin/solnea wallpaper --layout month" \
+grep -qx "ExecStart=$home/.local/bin/solnea wallpaper" \
     "$home/.local/share/systemd/user/solnea-wallpaper.service" || fail "the user's service names another program"
 cp "$build/install_manifest.txt" "$prefix/manifest.txt"
 cmake -DMANIFEST="$prefix/manifest.txt" -P "$(dirname "$0")/../../cmake/uninstall.cmake" >/dev/null

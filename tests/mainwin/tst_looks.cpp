@@ -100,6 +100,9 @@ private slots:
             QCOMPARE(testing::control<LookPanel>(h.form, "lookPanel")->look().style, CalendarStyle::Classic);
             testing::control<LookPanel>(h.form, "lookPanel")->legibleBox->click();
             testing::control<LookPanel>(h.form, "lookPanel")->eraBox->click();
+            QComboBox *position = testing::control<LookPanel>(h.form, "lookPanel")->positionBox;
+            position->setCurrentIndex(position->findData(int(PanelPosition::BottomLeft)));
+            emit position->activated(position->currentIndex());
         }
         Settings settings(file);
         MainWindowHarness h(m_dir.path(), {.settings = &settings});
@@ -107,6 +110,8 @@ private slots:
         QCOMPARE(look.style, CalendarStyle::Legible);
         QVERIFY(look.era);
         QVERIFY(!look.koyomi);
+        QCOMPARE(look.position, PanelPosition::BottomLeft);
+        QCOMPARE(settings.panelPosition(), QStringLiteral("bottom-left"));
         QVERIFY(h.messages.messages.isEmpty());
     }
 

@@ -17,6 +17,7 @@
 #include "screenmetrics.h"
 #include "testpictures.h"
 #include "thumbnailview.h"
+#include "twelvemonthwindow.h"
 #include "version.h"
 #include "volumes.h"
 
@@ -137,13 +138,22 @@ private slots:
     }
 
     // A screen reader names every control the keyboard reaches, and every button has its key.
+    void everyControlNamed_data()
+    {
+        QTest::addColumn<bool>("twelveMonths");
+        QTest::newRow("main window") << false;
+        QTest::newRow("twelve-month window") << true;
+    }
+
     void everyControlNamed()
     {
+        QFETCH(bool, twelveMonths);
         QTemporaryDir dir;
         Harness h(dir.path());
-        for (QWidget *w : h.form.findChildren<QWidget *>()) {
-            if (!(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QLineEdit *>(w)
-                || !w->isVisibleTo(&h.form))
+        QWidget &window = twelveMonths ? static_cast<QWidget &>(h.form.twelveMonthWindow()) : h.form;
+        for (QWidget *w : window.findChildren<QWidget *>()) {
+            if (!(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QLineEdit *>(w) || !w->isVisibleTo(&window)
+                || w->window() != &window)
                 continue;
             const auto *b = qobject_cast<QAbstractButton *>(w);
             const QString name = b && w->accessibleName().isEmpty() ? b->text() : w->accessibleName();

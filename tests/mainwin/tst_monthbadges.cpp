@@ -247,6 +247,32 @@ private slots:
         QCOMPARE(TwelveMonthWindow::placeBeside(main, QSize(600, 400), QRect(0, 0, 1920, 1080)), expected);
     }
 
+    void mainWindowMovesAsideForIt_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("expected");
+        const QRect centred(626, 328, 668, 424); // on a 1920 x 1080 screen
+        QTest::newRow("room on the right: stays")
+            << QRect(100, 100, 668, 424) << QSize(946, 628) << QRect(100, 100, 668, 424);
+        QTest::newRow("no room on either side: the pair centred")
+            << centred << QSize(946, 628) << QRect((1920 - 668 - 8 - 946) / 2, 328, 668, 424);
+        QTest::newRow("too wide for both: stays") << centred << QSize(1400, 628) << centred;
+    }
+
+    // When neither side of the main window has room, it moves aside so both stand side by side.
+    void mainWindowMovesAsideForIt()
+    {
+        QFETCH(QRect, main);
+        QFETCH(QSize, size);
+        QFETCH(QRect, expected);
+        const QRect free(0, 0, 1920, 1080);
+        const QRect moved = TwelveMonthWindow::roomBeside(main, size, free);
+        QCOMPARE(moved, expected);
+        if (moved != main)
+            QVERIFY(!QRect(TwelveMonthWindow::placeBeside(moved, size, free), size).intersects(moved));
+    }
+
     // A second press while a job waits for the print server starts nothing; the commands are
     // off until the job has ended.
     void oneJobAtATime_data()

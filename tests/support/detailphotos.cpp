@@ -9,7 +9,7 @@ QImage photoBusyIn(QSize size, const QRectF &busy, quint32 seed)
 {
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y) {
-        const int shade = 150 + 80 * y / std::max(1, size.height() - 1);
+        const int shade = 170 + 30 * y / std::max(1, size.height() - 1);
         QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < size.width(); ++x)
             line[x] = qRgb(shade / 2, shade * 3 / 4, shade);

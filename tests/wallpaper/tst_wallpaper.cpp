@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "desktopicons.h"
 #include "desktopwallpaper.h"
 #include "fixedfolder.h"
 #include "messagesink.h"
 #include "pagelayout.h"
+#include "permonitordesktop.h"
 #include "previewcommand.h"
 #include "previewwindow.h"
 #include "previewwindowslot.h"
@@ -48,6 +50,31 @@ public:
     };
     QList<Call> calls;
     bool succeed = true;
+};
+
+// A desktop that takes several monitors' pictures its own way and writes down what it was given.
+class MonitorDesktop final : public DesktopWallpaper
+{
+public:
+    explicit MonitorDesktop(MonitorPictures how)
+        : m_how(how)
+    { }
+    MonitorPictures monitorPictures() const override { return m_how; }
+    Outcome apply(const QString &path, WallpaperFit fit) override
+    {
+        applied.append({path, fit});
+        return {true, QStringLiteral("Test")};
+    }
+    Outcome applyEach(const std::vector<MonitorPicture> &pictures, WallpaperFit) override
+    {
+        each = pictures;
+        return {true, QStringLiteral("Test")};
+    }
+    QList<RecordingDesktop::Call> applied;
+    std::vector<MonitorPicture> each;
+
+private:
+    MonitorPictures m_how;
 };
 
 // A preview on screen, the menu command wired as the program wires it.
@@ -120,6 +147,91 @@ private slots:
         QCOMPARE(
             saved.convertToFormat(QImage::Format_RGB32), shown.copy(0, 0, saved.width(), saved.height()));
         QVERIFY(s.preview.existing());
+    }
+
+    // Drawn for the screen, 壁紙に設定 gives the screen's own size whatever the preview window's,
+    // with the calendar the preview shows (a year: twelve months, each with its 1).
+    void drawnForTheScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("year");
+        QTest::newRow("1920x1080, month") << QSize(1920, 1080) << false;
+        QTest::newRow("1366x768, year") << QSize(1366, 768) << true;
+        QTest::newRow("1080x1920, month") << QSize(1080, 1920) << false;
+    }
+
+    void drawnForTheScreen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(bool, year);
+        QTemporaryDir dir;
+        Scene s(QSize(400, 300), year ? CalendarKind::Year : CalendarKind::Month, dir.path(),
+            dir.filePath("config/solnea/settings.ini"));
+        QCOMPARE(s.state.shown.twelveMonths, year);
+        QCOMPARE(s.state.shown.month, 5);
+        const FixedScreen display(ScreenMetrics::ofPixels(screen.width(), screen.height()));
+        s.command.drawForScreen(display, &s.settingsFile, [] { return ScreenCorner::TopLeft; });
+        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
+        QVERIFY(s.messages.messages.isEmpty());
+        QCOMPARE(QImage(s.bmp()).size(), screen);
+        QCOMPARE(s.desktop.calls.size(), 1);
+    }
+
+    // Two monitors: a picture each where the desktop keeps one per monitor, one across both
+    // where it spans one, else the primary's alone; each of its monitor's size.
+    void monitorsAsTheDesktopTakesThem_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<QSize>("tempBmp");
+        QTest::addColumn<bool>("secondFile");
+        QTest::newRow("per monitor") << int(MonitorPictures::PerMonitor) << QSize(1920, 1080) << true;
+        QTest::newRow("spanned") << int(MonitorPictures::Spanned) << QSize(3200, 1080) << false;
+        QTest::newRow("one for all") << int(MonitorPictures::One) << QSize(1920, 1080) << false;
+    }
+
+    void monitorsAsTheDesktopTakesThem()
+    {
+        QFETCH(int, how);
+        QFETCH(QSize, tempBmp);
+        QFETCH(bool, secondFile);
+        QTemporaryDir dir;
+        FixedFolder folder(dir.path());
+        WallpaperFileLocation location(folder, dir.filePath("data"));
+        Settings settingsFile(dir.filePath("settings.ini"));
+        MonitorDesktop desktop {MonitorPictures(how)};
+        PerMonitorDesktop perMonitor(desktop);
+        WallpaperSettings settings(settingsFile, perMonitor);
+        RecordingMessageSink messages;
+        ProgramState state;
+        WallpaperCommand command(location, settings, messages, state);
+        command.setMonitors(&perMonitor);
+        const std::vector<ScreenArea> areas {
+            {"DP-1", QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 1, true},
+            {"HDMI-2", QRect(1920, 0, 1280, 1024), QRect(0, 0, 1280, 1024), 1, false}};
+        const WallpaperCommand::Result result = command.setForMonitors(areas, [](const ScreenArea &area) {
+            QImage picture(area.geometry.size(), QImage::Format_RGB32);
+            picture.fill(area.primary ? Qt::red : Qt::blue);
+            return picture;
+        });
+        QVERIFY2(result.ok, qPrintable(result.message));
+        const QImage primary(dir.filePath("temp.bmp"));
+        QCOMPARE(primary.size(), tempBmp);
+        const QString second = dir.filePath("temp-HDMI-2.bmp");
+        QCOMPARE(QFile::exists(second), secondFile);
+        if (secondFile) {
+            QCOMPARE(QImage(second).size(), QSize(1280, 1024));
+            QCOMPARE(QImage(second).pixel(0, 0), qRgb(0, 0, 255));
+            QCOMPARE(int(desktop.each.size()), 2);
+            QCOMPARE(desktop.each[0].path, dir.filePath("temp.bmp"));
+            QCOMPARE(desktop.each[1].path, second);
+            QCOMPARE(desktop.each[1].monitor, QStringLiteral("HDMI-2"));
+            QCOMPARE(result.others, QStringList {second});
+        } else {
+            QCOMPARE(desktop.applied.size(), 1);
+            QCOMPARE(desktop.applied[0].fit == WallpaperFit::Spanned, how == int(MonitorPictures::Spanned));
+        }
+        if (how == int(MonitorPictures::Spanned))
+            QCOMPARE(primary.pixel(2000, 10), qRgb(0, 0, 255));
     }
 
     void styleByOrient_data()
@@ -600,6 +712,56 @@ private slots:
         for (const auto &c : runner.calls)
             calls << (QStringList {c.program} + c.arguments).join(' ');
         QVERIFY2(calls.contains(expected), qPrintable(calls.join('\n')));
+    }
+
+    // Where the desktop's icons sit, from its own settings; top left when nothing tells.
+    void iconCorner_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QStringList>("answers"); // "command line=output", one per call answered
+        QTest::addColumn<int>("corner");
+        const QString shell = "gsettings get org.gnome.shell ";
+        const QString ding = "gsettings get org.gnome.shell.extensions.ding start-corner";
+        QTest::newRow("GNOME without the icons")
+            << "GNOME" << QStringList {shell + "enabled-extensions=['appindicator@ubuntu.com']"}
+            << int(ScreenCorner::None);
+        QTest::newRow("GNOME with them, top right")
+            << "GNOME"
+            << QStringList {shell + "enabled-extensions=['ding@rastersoft.com']", ding + "='top-right'"}
+            << int(ScreenCorner::TopRight);
+        QTest::newRow("Ubuntu turns them on itself")
+            << "ubuntu:GNOME"
+            << QStringList {shell + "enabled-extensions=@as []", shell + "disabled-extensions=@as []",
+                   ding + "='bottom-left'"}
+            << int(ScreenCorner::BottomLeft);
+        QTest::newRow("Ubuntu, turned off") << "ubuntu:GNOME"
+                                            << QStringList {shell + "enabled-extensions=@as []",
+                                                   shell + "disabled-extensions=['ding@rastersoft.com']"}
+                                            << int(ScreenCorner::None);
+        QTest::newRow("Xfce without icons")
+            << "XFCE" << QStringList {"xfconf-query -c xfce4-desktop -p /desktop-icons/style=0"}
+            << int(ScreenCorner::None);
+        QTest::newRow("Xfce with file icons")
+            << "XFCE" << QStringList {"xfconf-query -c xfce4-desktop -p /desktop-icons/style=2"}
+            << int(ScreenCorner::TopLeft);
+        QTest::newRow("MATE without icons")
+            << "MATE" << QStringList {"gsettings get org.mate.background show-desktop-icons=false"}
+            << int(ScreenCorner::None);
+        QTest::newRow("Plasma") << "KDE" << QStringList {} << int(ScreenCorner::TopLeft);
+    }
+
+    void iconCorner()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(QStringList, answers);
+        QFETCH(int, corner);
+        RecordingProcessRunner runner;
+        runner.installed = {"gsettings", "xfconf-query"};
+        for (const QString &answer : answers)
+            runner.outputs[answer.section(u'=', 0, 0)] = answer.section(u'=', 1).toUtf8() + "\n";
+        QProcessEnvironment env;
+        env.insert("XDG_CURRENT_DESKTOP", desktop);
+        QCOMPARE(int(DesktopIcons(runner, env).corner()), corner);
     }
 
     void missingToolsFail()

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "xvfbserver.h"
+
 namespace {
 
 struct Run {
@@ -44,7 +46,7 @@ private slots:
         QVERIFY(first.out.startsWith(bmp + ": "));
         const QImage written(bmp);
         QVERIFY(!written.isNull());
-        QVERIFY(written.width() <= 640 && written.height() < 480);
+        QCOMPARE(written.size(), QSize(640, 480));
         QCOMPARE(gsettings("picture-uri"), "'" + QUrl::fromLocalFile(bmp).toString(QUrl::FullyEncoded) + "'");
         const QString settings = QString::fromUtf8(readAll(m_dir.filePath("config/solnea/settings.ini")));
         QVERIFY(settings.contains("Picture=" SOLNEA_SAMPLES_DIR "/sample-landscape.jpg\n"));
@@ -55,6 +57,14 @@ private slots:
         const Run again = run({"--layout", "month", "--screen", "640x480"});
         QCOMPARE(again.status, 0);
         QVERIFY(QFile::exists(bmp));
+        // As the daily timer runs it: the layout of the last use too.
+        QFile::remove(bmp);
+        QCOMPARE(run({"--layout", "year", "--screen", "640x480"}).status, 0);
+        QCOMPARE(run({"--screen", "640x480"}).status, 0);
+        QVERIFY(QFile::exists(bmp));
+        QVERIFY(QString::fromUtf8(readAll(m_dir.filePath("config/solnea/settings.ini")))
+                    .contains("Layout=year\n"));
+        QCOMPARE(run({"--layout", "month", "--screen", "640x480"}).status, 0);
         // Look words with values are no picture's name.
         QFile::remove(bmp);
         const Run legible = run({"--layout", "month", "--style", "legible", "--screen", "640x480"});
@@ -68,11 +78,18 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no layout") << QStringList {SOLNEA_SAMPLES_DIR "/sample-landscape.jpg"} << 2
-                                   << "--layout";
+        QTest::newRow("unknown layout") << QStringList {"--layout", "week"} << 2 << "--layout";
         QTest::newRow("two pictures") << QStringList {"--layout", "year", "a.jpg", "b.jpg"} << 2 << "1つ";
         QTest::newRow("not a picture")
             << QStringList {"--layout", "year", SOLNEA_EXECUTABLE} << 1 << "画像を読み込めません";
+        QTest::newRow("today not a date")
+            << QStringList {"--layout", "month", "--today", "2026-13-01"} << 2 << "--today";
+        QTest::newRow("today without a value")
+            << QStringList {"--layout", "month", "--today"} << 2 << "--today";
+        QTest::newRow("unknown position")
+            << QStringList {"--layout", "month", "--position", "middle"} << 2 << "--position";
+        QTest::newRow("unknown week start")
+            << QStringList {"--layout", "month", "--week-start", "friday"} << 2 << "--week-start";
     }
 
     void mistakes()
@@ -86,10 +103,78 @@ private slots:
         QCOMPARE(r.err.count(u'\n'), 1);
     }
 
+    // On a display the picture has the screen's own size, whatever window a preview would take.
+    void screenSizeFromTheDisplay_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("scale"); // QT_SCALE_FACTOR: the device's pixels still count
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << QString();
+        QTest::newRow("1366x768") << QSize(1366, 768) << QString();
+        QTest::newRow("1080x1920") << QSize(1080, 1920) << QString();
+        QTest::newRow("2560x1440 at scale 2") << QSize(2560, 1440) << QStringLiteral("2");
+    }
+
+    void screenSizeFromTheDisplay()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QString, scale);
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+            QSKIP("Xvfb is not installed");
+        solnea::testing::XvfbServer server;
+        QVERIFY(server.start(screen));
+        const QString bmp = m_program + "/temp.bmp";
+        QFile::remove(bmp);
+        const Run r = run({"--layout", "month", "--year", "2026", "--month", "5",
+                              SOLNEA_SAMPLES_DIR "/sample-portrait.jpg"},
+            server.display(), scale);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(QImage(bmp).size(), screen);
+    }
+
+    // Today's mark follows --today and goes with none: the only difference between the pictures
+    // is round the day.
+    void todayMarkFollowsTheWord()
+    {
+        const auto draw = [this](const QString &today) {
+            const Run r = run({"--layout", "month", "--year", "2026", "--month", "5", "--screen", "800x600",
+                "--today", today, SOLNEA_SAMPLES_DIR "/sample-landscape.jpg"});
+            return r.status == 0 ? QImage(m_program + "/temp.bmp") : QImage();
+        };
+        const QImage none = draw("none");
+        const QImage sixth = draw("2026-05-06");
+        const QImage twentieth = draw("2026-05-22");
+        const QImage otherMonth = draw("2026-06-06");
+        QVERIFY(!none.isNull() && !sixth.isNull() && !twentieth.isNull());
+        QCOMPARE(otherMonth, none);
+        const QRect a = changed(none, sixth);
+        const QRect b = changed(none, twentieth);
+        QVERIFY(!a.isEmpty() && !b.isEmpty());
+        // One small place each: a day's cell, the 22nd two rows below the 6th and in another column.
+        QVERIFY2(a.width() < 60 && a.height() < 60,
+            qPrintable(QStringLiteral("%1x%2").arg(a.width()).arg(a.height())));
+        QVERIFY(b.center().y() > a.center().y() + a.height());
+        QVERIFY(qAbs(b.center().x() - a.center().x()) > a.width() / 2);
+    }
+
 private:
-    Run run(const QStringList &arguments)
+    static QRect changed(const QImage &a, const QImage &b)
+    {
+        QRect r;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    r |= QRect(x, y, 1, 1);
+        return r;
+    }
+
+    Run run(
+        const QStringList &arguments, const QString &display = QString(), const QString &scale = QString())
     {
         QProcessEnvironment env;
+        if (!display.isEmpty())
+            env.insert("DISPLAY", display);
+        if (!scale.isEmpty())
+            env.insert("QT_SCALE_FACTOR", scale);
         env.insert("PATH", qEnvironmentVariable("PATH"));
         env.insert("HOME", m_dir.filePath("home"));
         env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));

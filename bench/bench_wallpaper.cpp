@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The daily wallpaper redraw through the real program, as the timer runs it: solnea wallpaper at
+// 3840 x 2160 from the picture used last (time and the peak memory of the process; the first run
+// of a picture, which cuts and scales it for the screen once, is not counted), and the detail map
+// alone.
+#include "detailmap.h"
+#include "testpictures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Run {
+    double ms = 0;
+    long peakKb = 0;
+    bool ok = false;
+    double cpuMs = 0; // user and system: what the run costs on a machine busy with other work
+};
+
+// Forked directly, so that the child's peak memory can be read from its own wait status.
+Run runProgram(const QString &program, const QStringList &arguments)
+{
+    std::vector<QByteArray> words {QFile::encodeName(program)};
+    for (const QString &a : arguments)
+        words.push_back(QFile::encodeName(a));
+    std::vector<char *> argv;
+    for (QByteArray &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    const double cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return {timer.nsecsElapsed() / 1e6, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0, cpu};
+}
+
+Run median(std::vector<Run> runs)
+{
+    std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.ms < b.ms; });
+    return runs[runs.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    // A copy in a folder of its own: temp.bmp goes beside the program, never into the build.
+    const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/");
+    QDir().mkpath(dir.filePath("bin"));
+    for (const char *file : {"solnea", "solnea-qt.so"})
+        QFile::copy(built + file, dir.filePath(QStringLiteral("bin/") + file));
+    const QString solnea = dir.filePath("bin/solnea");
+    QFile::setPermissions(solnea, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The user's own folders, GNOME's settings in a keyfile: nothing of the real session is touched.
+    qputenv("HOME", QFile::encodeName(dir.filePath("home")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("data")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("cache")));
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("QT_QPA_PLATFORM");
+    if (QStandardPaths::findExecutable("gsettings").isEmpty())
+        std::printf("gsettings is not installed: the desktop step fails and is not counted\n");
+
+    struct Photo {
+        const char *name;
+        int width;
+        int height;
+    };
+    for (const Photo &p :
+        {Photo {"24 MP", 6000, 4000}, Photo {"12 MP", 4000, 3000}, Photo {"4K", 3840, 2160}}) {
+        const QString path = dir.filePath(QStringLiteral("photo-%1.jpg").arg(p.width));
+        solnea::picturegen::photoLike(p.width, p.height, 7, 20).save(path, "JPEG", 90);
+        // The first run names the picture; the timer's runs take the one stored.
+        runProgram(solnea, {"wallpaper", "--layout", "month", "--screen", "3840x2160", path});
+        for (const char *layout : {"month", "year"}) {
+            std::vector<Run> runs;
+            for (int i = 0; i < 5; ++i)
+                runs.push_back(
+                    runProgram(solnea, {"wallpaper", "--layout", layout, "--screen", "3840x2160"}));
+            const Run r = median(runs);
+            std::printf("wallpaper --layout %s at 3840x2160 from a %s photo: median %.0f ms (CPU %.0f ms), "
+                        "peak memory "
+                        "%.0f MB%s (goal < 300 ms, < 80 MB)\n",
+                layout, p.name, r.ms, r.cpuMs, r.peakKb / 1024.0, r.ok ? "" : " -- FAILED");
+        }
+        // The same without the desktop's own tools (GNOME's takes up to seven gsettings runs):
+        // LXQt without pcmanfm-qt is told nothing, and says so.
+        qputenv("XDG_CURRENT_DESKTOP", "LXQt");
+        std::vector<Run> runs;
+        for (int i = 0; i < 5; ++i)
+            runs.push_back(runProgram(solnea, {"wallpaper", "--layout", "month", "--screen", "3840x2160"}));
+        const Run r = median(runs);
+        std::printf(
+            "  drawing and writing temp.bmp alone: median %.0f ms (CPU %.0f ms), peak memory %.0f MB\n", r.ms,
+            r.cpuMs, r.peakKb / 1024.0);
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    }
+
+    const QImage photo
+        = solnea::picturegen::photoLike(3840, 2160, 7, 20).convertToFormat(QImage::Format_RGB32);
+    std::vector<double> times;
+    for (int i = 0; i < 9; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const solnea::DetailMap map = solnea::DetailMap::of(photo);
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        if (map.isNull())
+            return 1;
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("detail map of a 3840x2160 picture: median %.1f ms\n", times[times.size() / 2]);
+    return 0;
+}

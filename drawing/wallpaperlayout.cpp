@@ -1,0 +1,459 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "wallpaperlayout.h"
+
+#include "calendar.h"
+#include "calendarrules.h"
+#include "detailmap.h"
+#include "era.h"
+#include "holidaylist.h"
+#include "koyomi.h"
+#include "lunisolar.h"
+#include "pagerenderer.h"
+#include "rokuyo.h"
+#include "walllayout.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace solnea {
+
+namespace {
+
+// Today's disc: its radius in the day number's size, room for two digits.
+constexpr double kDiscShare = 0.66;
+
+// Below this mean luminance a photo reads as dark, and a dark panel sits on it most quietly.
+constexpr double kDarkPhoto = 0.35;
+
+// Every ink keeps 4.5:1 against its panel even over the worst photo: a light panel never gets
+// darker than grey 209 (white at 82 %), a dark one never lighter than 56 (black at 78 %).
+struct Inks {
+    QColor panel;
+    QColor plain;
+    QColor title;
+    QColor red;
+    QColor blue;
+    QColor rule;
+    QColor today; // the disc behind today's number
+    QColor onToday; // today's number on it
+};
+
+Inks inksFor(bool dark)
+{
+    if (dark)
+        return {QColor(0, 0, 0, 199), QColor(0xff, 0xff, 0xff), QColor(0x9e, 0xf0, 0xff),
+            QColor(0xff, 0x8c, 0x8c), QColor(0xa8, 0xc4, 0xff), QColor(255, 255, 255, 56),
+            QColor(0x9e, 0xf0, 0xff), QColor(0x10, 0x10, 0x10)};
+    return {QColor(255, 255, 255, 209), QColor(0x1e, 0x1e, 0x1e), QColor(0x00, 0x4a, 0x5a),
+        QColor(0xa0, 0x00, 0x00), QColor(0x00, 0x30, 0xb0), QColor(0, 0, 0, 48), QColor(0x00, 0x4a, 0x5a),
+        QColor(0xff, 0xff, 0xff)};
+}
+
+// The smallest text on a screen of this height: never under 9 pixels, and about 1 % of the height.
+double textFloor(int screenHeight)
+{
+    return std::max(9.0, screenHeight * 0.0095);
+}
+
+class Writer
+{
+public:
+    Writer(PageLayout &page, const FontMeasure &measure, QString family)
+        : m_page(page)
+        , m_measure(measure)
+        , m_family(std::move(family))
+    { }
+
+    // The largest size up to preferred at which text fits slot.
+    double fitting(const QString &text, const QRectF &slot, double preferred, bool bold) const
+    {
+        double size = preferred;
+        QSizeF s = m_measure(text, size, bold);
+        for (int i = 0; i < 12 && (s.width() > slot.width() || s.height() > slot.height()); ++i) {
+            size *= std::min(0.97, std::min(slot.width() / s.width(), slot.height() / s.height()));
+            s = m_measure(text, size, bold);
+        }
+        return size;
+    }
+
+    void put(const QString &text, const QRectF &slot, double size, bool bold, const QColor &colour,
+        TextRole role, int alignment = Qt::AlignCenter)
+    {
+        if (text.isEmpty() || slot.isEmpty())
+            return;
+        TextRun run;
+        run.box = slot;
+        run.text = text;
+        run.family = m_family;
+        run.size = size;
+        run.bold = bold;
+        run.colour = colour;
+        run.alignment = alignment;
+        run.role = role;
+        run.tabularFigures = role == TextRole::Day;
+        m_page.texts.push_back(std::move(run));
+    }
+
+    // Fitted to slot, up to preferred.
+    void fit(const QString &text, const QRectF &slot, double preferred, bool bold, const QColor &colour,
+        TextRole role, int alignment = Qt::AlignCenter)
+    {
+        put(text, slot, fitting(text, slot, preferred, bold), bold, colour, role, alignment);
+    }
+
+    // Fitted to the slot's width only: a line's height includes the font's leading, which small
+    // notes can spare.
+    void fitWidth(const QString &text, const QRectF &slot, double preferred, bool bold, const QColor &colour,
+        TextRole role)
+    {
+        const QRectF wide(slot.left(), slot.top(), slot.width(), slot.height() * 4);
+        put(text, slot, fitting(text, wide, preferred, bold), bold, colour, role);
+    }
+
+private:
+    PageLayout &m_page;
+    const FontMeasure &m_measure;
+    QString m_family;
+};
+
+QString utf8(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+// The column (0..6) of a weekday column (1 Sunday .. 7 Saturday).
+int displayColumn(int column, bool mondayFirst)
+{
+    return mondayFirst ? (column + 5) % 7 : column - 1;
+}
+
+QColor dayColour(std::int32_t kind, const Inks &inks)
+{
+    return hasCircle(kind) ? inks.red : kind == KindSaturday ? inks.blue : inks.plain;
+}
+
+struct MonthData {
+    MonthTable table;
+    HolidayMarks marks;
+    KoyomiMonth koyomi;
+    bool hasKoyomi = false;
+};
+
+std::optional<MonthData> monthData(std::int32_t year, std::int32_t month, bool koyomi)
+{
+    MonthData data;
+    if (buildMonthTable(year, month, data.table, RuleSet::Law, &data.marks) != TableStatus::Ok)
+        return std::nullopt;
+    data.hasKoyomi = koyomi && koyomiOfMonth(year, month, data.koyomi) != KoyomiStatus::OutOfRange;
+    return data;
+}
+
+// The weekday heads and six week rows of a month inside grid (always six, so that every month has
+// the same type scale). cellNotes: the holiday name and the notes under each number.
+struct GridStyle {
+    bool mondayFirst = false;
+    bool cellNotes = true;
+    int today = 0; // the day to mark, 0 for none
+    double headShare = 0.55; // the weekday heads' height in week rows
+    double noteFloor = 9;
+};
+
+void placeGrid(PageLayout &page, Writer &writer, const QRectF &grid, const MonthData &data, const Inks &inks,
+    const GridStyle &style)
+{
+    const double rowH = grid.height() / (6 + style.headShare);
+    const double colW = grid.width() / 7;
+    const QRectF head(grid.left(), grid.top(), grid.width(), rowH * style.headShare);
+    const double headSize
+        = writer.fitting(QStringLiteral("水"), QRectF(0, 0, colW, head.height()), head.height() * 0.8, true);
+    for (int column = 1; column <= 7; ++column) {
+        const QRectF slot(
+            head.left() + displayColumn(column, style.mondayFirst) * colW, head.top(), colW, head.height());
+        const QColor colour = column == 1 ? inks.red : column == 7 ? inks.blue : inks.plain;
+        writer.put(utf8(std::string(kWeekdayHeader[std::size_t(column - 1)])), slot, headSize, true, colour,
+            TextRole::Weekday);
+    }
+    const double daysTop = head.bottom();
+    // Fine rules between the week rows give the eye its lines without boxing each day.
+    for (int row = 0; row <= 6 && style.cellNotes; ++row) {
+        const double y = daysTop + row * rowH;
+        page.lines.push_back(
+            {QLineF(grid.left(), y, grid.right(), y), inks.rule, std::max(1.0, rowH * 0.012), true});
+    }
+
+    const MonthTable &table = data.table;
+    const int first = displayColumn(table.dayColumn[1], style.mondayFirst);
+    const double pad = std::min(colW, rowH) * 0.06;
+    // Fixed places in every cell: the 六曜 line at the bottom, the holiday's (or 節気's) above it,
+    // the number in what is left; a year's small months have the number alone.
+    const double noteSize = std::max(style.noteFloor, rowH * 0.19);
+    const int lines = !style.cellNotes ? 0 : data.hasKoyomi ? 2 : 1;
+    const double lineH = lines ? noteSize * 1.22 : 0;
+    const QRectF numberBox(0, 0, (colW - 2 * pad) * 0.8, (rowH - 2 * pad - lines * lineH) * 1.45);
+    // Small enough that today's disc, which holds two digits, fits the number's place.
+    const double slotH = rowH - 2 * pad - lines * lineH;
+    const double numberSize = std::min(
+        writer.fitting(QStringLiteral("00"), numberBox, numberBox.height(), true), slotH / (2 * kDiscShare));
+    for (std::int32_t d = 1; d <= table.dayCount; ++d) {
+        const int index = first + d - 1;
+        const QRectF cell(grid.left() + index % 7 * colW, daysTop + index / 7 * rowH, colW, rowH);
+        const QRectF content = cell.adjusted(pad, pad, -pad, -pad);
+        const QRectF noteLine(content.left(), content.bottom() - (lines - 1) * lineH, content.width(), lineH);
+        const QRectF nameLine(content.left(), noteLine.top() - lineH, content.width(), lineH);
+        const QRectF number(content.left(), content.top(), content.width(), nameLine.top() - content.top());
+        const std::int32_t kind = table.dayKind[std::size_t(d)];
+        QColor colour = dayColour(kind, inks);
+        if (d == style.today) {
+            // A disc in the accent colour, the number in its own contrasting ink.
+            const double radius = std::min(number.width() / 2, numberSize * kDiscShare);
+            page.rings.push_back({number.center(), radius, 0, inks.today, true, true});
+            colour = inks.onToday;
+        }
+        writer.put(QString::number(d), number, numberSize, true, colour, TextRole::Day);
+        if (!style.cellNotes)
+            continue;
+        const char *holiday = holidayName(
+            data.marks.cause[std::size_t(d)], data.marks.name[std::size_t(d)], HolidayWording::Display);
+        const KoyomiDay *koyomi = data.hasKoyomi ? &data.koyomi.days[std::size_t(d)] : nullptr;
+        if (holiday)
+            writer.fitWidth(
+                QString::fromUtf8(holiday), nameLine, noteSize, false, inks.red, TextRole::HolidayName);
+        else if (koyomi && koyomi->term)
+            writer.fitWidth(utf8(std::string(solarTermName(*koyomi->term))), nameLine, noteSize, false,
+                inks.plain, TextRole::Note);
+        if (koyomi) {
+            QString note = utf8(std::string(rokuyoName(koyomi->rokuyo)));
+            if (koyomi->lunar.day == 1)
+                note += QStringLiteral("・旧") + utf8(lunarDateText(koyomi->lunar));
+            if (holiday && koyomi->term)
+                note = utf8(std::string(solarTermName(*koyomi->term))) + QStringLiteral("・") + note;
+            writer.fitWidth(note, noteLine, noteSize, false, inks.plain, TextRole::Note);
+        }
+    }
+}
+
+// Today's number, among the texts from first on, gets the accent's disc behind it and the ink
+// that stands on it.
+void markToday(PageLayout &layout, std::size_t first, int today, double size, const Inks &inks)
+{
+    if (!today)
+        return;
+    for (std::size_t i = first; i < layout.texts.size(); ++i) {
+        TextRun &t = layout.texts[i];
+        if (t.role != TextRole::Day || t.text != QString::number(today))
+            continue;
+        const QFontMetricsF metrics(textRunFont(t));
+        const QRectF ink = metrics.tightBoundingRect(t.text);
+        const QPointF centre = t.placement == TextPlacement::Line
+            ? t.box.topLeft() + QPointF(ink.center().x(), metrics.ascent() + ink.center().y())
+            : t.box.center();
+        // Round the number's ink with some air, never smaller for one digit than for two.
+        const double radius
+            = std::max(size * kDiscShare, std::max(ink.width(), ink.height()) / 2 + size * 0.18);
+        layout.rings.push_back({centre, radius, 0, inks.today, true, true});
+        t.colour = inks.onToday;
+        return;
+    }
+}
+
+int todayIn(const std::optional<QDate> &today, std::int32_t year, std::int32_t month)
+{
+    return today && today->year() == year && today->month() == month ? today->day() : 0;
+}
+
+// Sizes in units: a month panel is 7 columns of 1.45 by a title of 1.35, heads of 0.55 and six
+// rows of 1, with 0.3 of padding round it.
+constexpr double kMonthColumn = 1.3;
+constexpr double kMonthTitle = 1.35;
+constexpr double kMonthHead = 0.55;
+constexpr double kPad = 0.3;
+
+QSizeF monthPanel(double unit)
+{
+    return QSizeF((7 * kMonthColumn + 2 * kPad) * unit, (kMonthTitle + kMonthHead + 6 + 2 * kPad) * unit);
+}
+
+// A twelve-month panel: minis of 7 columns of 1.25 by a title of 1.2, heads of 0.9 and six rows of
+// 1; 0.9 between them; the year's title 1.8 high.
+constexpr double kMiniColumn = 1.25;
+constexpr double kMiniTitle = 1.2;
+constexpr double kMiniHead = 0.9;
+constexpr double kMiniGap = 0.9;
+constexpr double kYearTitle = 1.8;
+constexpr double kYearPad = 0.8;
+
+QSizeF yearPanel(double unit, int columns, int rows)
+{
+    const double miniW = 7 * kMiniColumn;
+    const double miniH = kMiniTitle + kMiniHead + 6;
+    return QSizeF((columns * miniW + (columns - 1) * kMiniGap + 2 * kYearPad) * unit,
+        (kYearTitle + rows * miniH + (rows - 1) * kMiniGap + 2 * kYearPad) * unit);
+}
+
+} // namespace
+
+std::optional<WallpaperLayout> layoutWallpaper(
+    const WallpaperPage &page, const QImage &photo, const DetailMap &detail, const FontMeasure &measure)
+{
+    if (page.screen.isEmpty())
+        return std::nullopt;
+    std::array<std::optional<MonthData>, 13> months;
+    for (std::int32_t m = 1; m <= 12; ++m) {
+        if (!page.twelveMonths && m != page.month)
+            continue;
+        months[std::size_t(m)] = monthData(page.year, m, page.koyomi && !page.twelveMonths);
+        if (!months[std::size_t(m)])
+            return std::nullopt;
+    }
+
+    WallpaperLayout out;
+    PageLayout &layout = out.page;
+    const QSizeF size(page.screen);
+    layout.size = size;
+    layout.paper = Qt::black;
+
+    // The photo covers the screen, cut where its detail is.
+    PanelGround ground;
+    ground.page = size;
+    ground.detail = &detail;
+    ground.avoid = page.icons;
+    if (!photo.isNull()) {
+        const QRectF crop = detail.coveringCrop(photo.size(), size);
+        layout.photos.push_back({photo, crop, QRectF(QPointF(0, 0), size), QRectF(), true});
+        ground.crop = QRectF(crop.x() / photo.width(), crop.y() / photo.height(),
+            crop.width() / photo.width(), crop.height() / photo.height());
+    }
+
+    // Inside the free area, a margin off its edges.
+    const QRectF free = page.available.isEmpty() ? QRectF(QPointF(0, 0), size) : QRectF(page.available);
+    const double margin = std::min(size.width(), size.height()) * 0.03;
+    const QRectF safe = free.adjusted(margin, margin, -margin, -margin);
+    const double floor = textFloor(page.screen.height());
+    const bool tall = size.height() > size.width();
+
+    // The panel's size: a share of the free height, never so small that the notes fall under the
+    // floor, never wider than the free area.
+    QSizeF panelSize;
+    int columns = 1;
+    int rows = 1;
+    if (!page.twelveMonths) {
+        const double preferred = safe.height() * 0.48 / (kMonthTitle + kMonthHead + 6 + 2 * kPad);
+        const double least = floor / 0.19;
+        const double widest = safe.width() * 0.94 / monthPanel(1).width();
+        const double tallest = safe.height() * 0.9 / monthPanel(1).height();
+        panelSize = monthPanel(std::min({std::max(preferred, least), widest, tallest}));
+    } else {
+        const bool band = !tall && page.position == PanelPosition::Bottom;
+        columns = tall ? 3 : band ? 6 : 4;
+        rows = 12 / columns;
+        const double preferred = safe.height()
+            * (tall        ? 0.55
+                    : band ? 0.5
+                           : 0.62)
+            / yearPanel(1, columns, rows).height();
+        const double least = floor / 0.75;
+        const double widest = safe.width() * 0.94 / yearPanel(1, columns, rows).width();
+        const double tallest = safe.height() * 0.95 / yearPanel(1, columns, rows).height();
+        panelSize = yearPanel(std::min({std::max(preferred, least), widest, tallest}), columns, rows);
+    }
+
+    out.position = choosePanelPosition(page.position, panelSize, safe, ground);
+    out.panel = panelAt(out.position, panelSize, safe);
+    // The month is the wall calendar's paper, light over any photo; the twelve months take the
+    // tone the photo under them asks for.
+    out.darkPanel = page.twelveMonths && luminanceUnder(out.panel, ground) < kDarkPhoto;
+    Inks inks = inksFor(out.darkPanel);
+    if (!page.twelveMonths) {
+        inks.panel = QColor(255, 255, 255, 248);
+        inks.plain = QColor(0x55, 0x55, 0x55);
+    }
+    const double radius = std::min(out.panel.width(), out.panel.height()) * 0.03;
+    layout.boxes.push_back({out.panel, inks.panel, QColor(), 0, radius, true});
+
+    Writer writer(layout, measure, page.family);
+    if (!page.twelveMonths) {
+        const double unit = out.panel.height() / (kMonthTitle + kMonthHead + 6 + 2 * kPad);
+        const QRectF inner = out.panel.adjusted(kPad * unit, kPad * unit, -kPad * unit, -kPad * unit);
+        // The month is the hero; the year (or its era) beside it, smaller.
+        const QRectF titleRow(inner.left(), inner.top(), inner.width(), kMonthTitle * unit);
+        const QString monthText = QStringLiteral("%1月").arg(page.month);
+        const double monthSize = writer.fitting(monthText, titleRow, titleRow.height() * 0.95, true);
+        const double monthW = measure(monthText, monthSize, true).width();
+        writer.put(monthText, QRectF(titleRow.left(), titleRow.top(), monthW, titleRow.height()), monthSize,
+            true, inks.title, TextRole::Title, Qt::AlignLeft | Qt::AlignVCenter);
+        const QString yearText = page.era
+            ? QStringLiteral("%1年（%2）").arg(page.year).arg(utf8(monthEraText(page.year, page.month)))
+            : QStringLiteral("%1年").arg(page.year);
+        const QRectF yearSlot(titleRow.left() + monthW + unit * 0.3, titleRow.top(),
+            titleRow.width() - monthW - unit * 0.3, titleRow.height() * 0.86);
+        writer.fit(yearText, yearSlot, std::max(floor, titleRow.height() * 0.4), false, inks.plain,
+            TextRole::Subtitle, Qt::AlignRight | Qt::AlignBottom);
+        // The wall calendar's own cells, at screen pixels.
+        const QRectF grid(inner.left(), titleRow.bottom(), inner.width(), inner.bottom() - titleRow.bottom());
+        const double rowH = grid.height() / (6 + kMonthHead);
+        WallGridStyle style;
+        style.family = page.family;
+        style.headHeight = rowH * kMonthHead;
+        style.weekday = style.headHeight * 0.6;
+        style.day = rowH * 0.4;
+        style.holiday = std::max(floor, rowH * 0.19);
+        style.note = std::max(floor, rowH * 0.17);
+        style.minNote = floor * 0.9;
+        style.rule = std::max(1.0, rowH * 0.012);
+        style.weekStart = page.mondayFirst ? WeekStart::Monday : WeekStart::Sunday;
+        const MonthData &data = *months[std::size_t(page.month)];
+        WallNotes notes {};
+        if (data.hasKoyomi) {
+            for (std::int32_t d = 1; d <= data.table.dayCount; ++d) {
+                const KoyomiDay &k = data.koyomi.days[std::size_t(d)];
+                WallDayNote &note = notes[std::size_t(d)];
+                note.rokuyo = utf8(std::string(rokuyoName(k.rokuyo)));
+                if (k.term)
+                    note.term = utf8(std::string(solarTermName(*k.term)));
+                if (k.lunar.day == 1)
+                    note.lunar = QStringLiteral("旧") + utf8(lunarDateText(k.lunar));
+            }
+        }
+        const std::size_t firstText = layout.texts.size();
+        if (!layoutWallMonthGrid(layout, grid, page.year, page.month, style,
+                data.hasKoyomi ? &notes : nullptr, wallTextMeasure(page.family)))
+            return std::nullopt;
+        markToday(layout, firstText, todayIn(page.today, page.year, page.month), style.day, inks);
+        return out;
+    }
+
+    const double unit = out.panel.width() / yearPanel(1, columns, rows).width();
+    const QRectF inner
+        = out.panel.adjusted(kYearPad * unit, kYearPad * unit, -kYearPad * unit, -kYearPad * unit);
+    const QString title
+        = page.era ? utf8(yearTitleWithEra(page.year)) : QStringLiteral("%1年").arg(page.year);
+    writer.fit(title, QRectF(inner.left(), inner.top(), inner.width(), kYearTitle * unit * 0.9),
+        kYearTitle * unit * 0.8, true, inks.title, TextRole::Title);
+    const double miniW = 7 * kMiniColumn * unit;
+    const double miniH = (kMiniTitle + kMiniHead + 6) * unit;
+    for (int m = 1; m <= 12; ++m) {
+        const int c = (m - 1) % columns;
+        const int r = (m - 1) / columns;
+        const QRectF mini(inner.left() + c * (miniW + kMiniGap * unit),
+            inner.top() + kYearTitle * unit + r * (miniH + kMiniGap * unit), miniW, miniH);
+        writer.fit(QStringLiteral("%1月").arg(m),
+            QRectF(mini.left(), mini.top(), mini.width(), kMiniTitle * unit), kMiniTitle * unit * 0.85, true,
+            inks.title, TextRole::Title, Qt::AlignLeft | Qt::AlignVCenter);
+        GridStyle style;
+        style.mondayFirst = page.mondayFirst;
+        style.cellNotes = false;
+        style.today = todayIn(page.today, page.year, m);
+        style.headShare = kMiniHead;
+        style.noteFloor = floor;
+        placeGrid(layout, writer,
+            QRectF(
+                mini.left(), mini.top() + kMiniTitle * unit, mini.width(), mini.height() - kMiniTitle * unit),
+            *months[std::size_t(m)], inks, style);
+    }
+    return out;
+}
+
+} // namespace solnea

@@ -1,0 +1,314 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "detailmap.h"
+#include "detailphotos.h"
+#include "fontmeasure.h"
+#include "japanesefont.h"
+#include "legiblecalendar.h"
+#include "wallpaperlayout.h"
+
+#include <QtTest>
+
+using namespace solnea;
+using solnea::testing::photoBusyIn;
+
+namespace {
+
+WallpaperPage page(QSize screen, std::int32_t month = 5)
+{
+    WallpaperPage p;
+    p.screen = screen;
+    p.year = 2026;
+    p.month = month;
+    p.family = calendarFontFamily();
+    return p;
+}
+
+WallpaperLayout laid(const WallpaperPage &p, const QImage &photo)
+{
+    const DetailMap detail = DetailMap::of(photo);
+    const auto layout = layoutWallpaper(p, photo, detail, textRunMeasure(p.family));
+    if (!layout)
+        qFatal("no layout");
+    return *layout;
+}
+
+const TextRun *dayText(const PageLayout &layout, int day, int nth = 0)
+{
+    for (const TextRun &t : layout.texts)
+        if (t.role == TextRole::Day && t.text == QString::number(day) && nth-- == 0)
+            return &t;
+    return nullptr;
+}
+
+} // namespace
+
+class TstWallpaperLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The panel goes where the photo is quiet, on every kind of screen.
+    void panelAvoidsTheDetail_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QRectF>("busy"); // of the photo
+        QTest::addColumn<bool>("twelveMonths");
+        QTest::addColumn<bool>("panelOnTheRight");
+        for (const QSize screen : {QSize(1920, 1080), QSize(1366, 768), QSize(3840, 2160)}) {
+            const QByteArray name
+                = QByteArray::number(screen.width()) + "x" + QByteArray::number(screen.height());
+            QTest::newRow(name + " detail left") << screen << QRectF(0, 0, 0.5, 1) << false << true;
+            QTest::newRow(name + " detail right") << screen << QRectF(0.5, 0, 0.5, 1) << false << false;
+            QTest::newRow(name + " year, detail left") << screen << QRectF(0, 0, 0.5, 1) << true << true;
+            QTest::newRow(name + " year, detail right") << screen << QRectF(0.5, 0, 0.5, 1) << true << false;
+        }
+    }
+
+    void panelAvoidsTheDetail()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QRectF, busy);
+        QFETCH(bool, twelveMonths);
+        QFETCH(bool, panelOnTheRight);
+        WallpaperPage p = page(screen);
+        p.twelveMonths = twelveMonths;
+        const WallpaperLayout layout = laid(p, photoBusyIn(QSize(1500, 1000), busy));
+        const double centre = layout.panel.center().x();
+        QVERIFY2(panelOnTheRight ? centre > screen.width() * 0.55 : centre < screen.width() * 0.45,
+            qPrintable(QStringLiteral("panel at %1").arg(centre)));
+        // The photo covers the whole screen, unstretched.
+        QCOMPARE(layout.page.photos.size(), std::size_t(1));
+        const PhotoPlacement &photo = layout.page.photos.front();
+        QCOMPARE(photo.target, QRectF(QPointF(0, 0), QSizeF(screen)));
+        QVERIFY(qAbs(photo.source.width() / photo.source.height() - double(screen.width()) / screen.height())
+            < 0.01);
+    }
+
+    // Inside what panels and docks leave free, with a margin, and off the icons when the
+    // position is free to choose; a pinned position is kept.
+    void panelStaysInTheSafeArea_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRectF>("icons");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("expected");
+        const int autoPos = int(PanelPosition::Auto);
+        QTest::newRow("taskbar below")
+            << QSize(1920, 1080) << QRect(0, 0, 1920, 1032) << QRectF() << autoPos << -1;
+        QTest::newRow("dock on the left")
+            << QSize(1366, 768) << QRect(72, 0, 1294, 768) << QRectF() << autoPos << -1;
+        QTest::newRow("top bar, portrait")
+            << QSize(1080, 1920) << QRect(0, 32, 1080, 1888) << QRectF() << autoPos << -1;
+        QTest::newRow("icons bottom right")
+            << QSize(1920, 1080) << QRect(0, 0, 1920, 1080) << QRectF(1536, 540, 384, 540) << autoPos << -1;
+        QTest::newRow("pinned top left") << QSize(1920, 1080) << QRect(0, 0, 1920, 1080) << QRectF()
+                                         << int(PanelPosition::TopLeft) << int(PanelPosition::TopLeft);
+        QTest::newRow("pinned bottom") << QSize(1366, 768) << QRect(0, 27, 1366, 741) << QRectF()
+                                       << int(PanelPosition::Bottom) << int(PanelPosition::Bottom);
+    }
+
+    void panelStaysInTheSafeArea()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QRect, available);
+        QFETCH(QRectF, icons);
+        QFETCH(int, position);
+        QFETCH(int, expected);
+        for (const bool twelveMonths : {false, true}) {
+            WallpaperPage p = page(screen);
+            p.available = available;
+            p.icons = icons;
+            p.position = PanelPosition(position);
+            p.twelveMonths = twelveMonths;
+            // An even photo: nothing but the rules decides.
+            const WallpaperLayout layout = laid(p, photoBusyIn(QSize(1200, 800), QRectF(0, 0, 1, 1)));
+            const double margin = std::min(screen.width(), screen.height()) * 0.03 - 0.5;
+            QVERIFY2(QRectF(available).adjusted(margin, margin, -margin, -margin).contains(layout.panel),
+                qPrintable(QStringLiteral("%1,%2 %3x%4")
+                               .arg(layout.panel.x())
+                               .arg(layout.panel.y())
+                               .arg(layout.panel.width())
+                               .arg(layout.panel.height())));
+            if (!icons.isEmpty())
+                QVERIFY(!layout.panel.intersects(icons));
+            if (expected >= 0)
+                QCOMPARE(int(layout.position), expected);
+            for (const TextRun &t : layout.page.texts)
+                QVERIFY2(layout.panel.contains(t.box), qPrintable(t.text));
+        }
+    }
+
+    // The smallest text stays readable: at least 9 pixels and about 1 % of the screen's height.
+    void textsKeepTheirFloor_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("1080x1920") << QSize(1080, 1920);
+        QTest::newRow("3840x2160") << QSize(3840, 2160);
+    }
+
+    void textsKeepTheirFloor()
+    {
+        QFETCH(QSize, screen);
+        WallpaperPage p = page(screen);
+        p.koyomi = true;
+        const WallpaperLayout layout = laid(p, QImage());
+        const double floor = std::max(9.0, screen.height() * 0.0095);
+        int names = 0;
+        for (const TextRun &t : layout.page.texts) {
+            names += t.role == TextRole::HolidayName;
+            if (t.role == TextRole::HolidayName || t.role == TextRole::Note)
+                QVERIFY2(
+                    t.size >= floor * 0.8, qPrintable(QStringLiteral("%1 at %2").arg(t.text).arg(t.size)));
+        }
+        QCOMPARE(names, 4); // 憲法記念日, みどりの日, こどもの日, 振替休日
+        const auto substitute = std::find_if(layout.page.texts.begin(), layout.page.texts.end(),
+            [](const TextRun &t) { return t.text == QStringLiteral("振替休日"); });
+        QVERIFY(substitute != layout.page.texts.end());
+    }
+
+    // Today is a disc behind its number, in the month and in the year; elsewhere and with no
+    // today there is none.
+    void todayIsMarked_data()
+    {
+        QTest::addColumn<bool>("twelveMonths");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("markedDay"); // 0: no mark
+        QTest::newRow("month") << false << QDate(2026, 5, 6) << 6;
+        QTest::newRow("month, last day") << false << QDate(2026, 5, 31) << 31;
+        QTest::newRow("another month") << false << QDate(2026, 6, 6) << 0;
+        QTest::newRow("none") << false << QDate() << 0;
+        QTest::newRow("year") << true << QDate(2026, 9, 22) << 22;
+        QTest::newRow("another year") << true << QDate(2027, 9, 22) << 0;
+    }
+
+    void todayIsMarked()
+    {
+        QFETCH(bool, twelveMonths);
+        QFETCH(QDate, today);
+        QFETCH(int, markedDay);
+        WallpaperPage p = page(QSize(1920, 1080));
+        p.twelveMonths = twelveMonths;
+        if (today.isValid())
+            p.today = today;
+        const WallpaperLayout layout = laid(p, QImage());
+        std::vector<RingItem> discs;
+        for (const RingItem &r : layout.page.rings)
+            if (r.filled)
+                discs.push_back(r);
+        QCOMPARE(int(discs.size()), markedDay ? 1 : 0);
+        if (!markedDay)
+            return;
+        // The disc sits on one of the texts of that number (a year has twelve of them).
+        const TextRun *number = nullptr;
+        for (int i = 0; (number = dayText(layout.page, markedDay, i)); ++i)
+            if (number->box.contains(discs[0].centre))
+                break;
+        QVERIFY(number);
+        QVERIFY(discs[0].radius >= number->size * 0.5);
+        // The number changes its ink to stand on the disc.
+        QVERIFY(number->colour != discs[0].colour);
+        if (twelveMonths) {
+            // The disc is in September's block: the ninth of the twelve, left column, third row.
+            QVERIFY(discs[0].centre.x() < layout.panel.left() + layout.panel.width() / 4);
+            QVERIFY(discs[0].centre.y() > layout.panel.top() + layout.panel.height() * 2 / 3);
+        }
+    }
+
+    // The legible one-page calendar takes its panel to the calm side too, and keeps it where its
+    // layout put it when asked for the bottom.
+    void legiblePanelAvoidsTheDetail_data()
+    {
+        QTest::addColumn<QRectF>("busy");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("side"); // 1 right of the centre, -1 left, 0 centred
+        QTest::newRow("detail left") << QRectF(0, 0, 0.4, 1) << int(PanelPosition::Auto) << 1;
+        QTest::newRow("detail right") << QRectF(0.6, 0, 0.4, 1) << int(PanelPosition::Auto) << -1;
+        QTest::newRow("bottom") << QRectF(0, 0, 0.4, 1) << int(PanelPosition::Bottom) << 0;
+    }
+
+    void legiblePanelAvoidsTheDetail()
+    {
+        QFETCH(QRectF, busy);
+        QFETCH(int, position);
+        QFETCH(int, side);
+        const QSize area(1920, 1080);
+        const auto layout = layoutLegibleCalendar(CalendarKind::Month, QSizeF(area), 2026, 5, CalendarLook());
+        QVERIFY(layout);
+        const PageLayout page
+            = legiblePage(*layout, photoBusyIn(QSize(1500, 1000), busy), area, PanelPosition(position));
+        QVERIFY(!page.boxes.empty());
+        const double centre = page.boxes.front().rect.center().x();
+        if (side == 0)
+            QVERIFY(qAbs(centre - area.width() / 2.0) < 1);
+        else
+            QVERIFY2(side > 0 ? centre > area.width() * 0.55 : centre < area.width() * 0.45,
+                qPrintable(QString::number(centre)));
+        // Everything went with the panel.
+        for (const TextRun &t : page.texts)
+            QVERIFY2(page.boxes.front().rect.contains(t.box), qPrintable(t.text));
+    }
+
+    // The legible page marks today as the wallpaper does: in the month shown, or in its month of
+    // the year.
+    void legibleMarksToday_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("panel"); // -1: no mark
+        QTest::newRow("month") << int(CalendarKind::Month) << QDate(2026, 5, 6) << 0;
+        QTest::newRow("other month") << int(CalendarKind::Month) << QDate(2026, 4, 6) << -1;
+        QTest::newRow("year") << int(CalendarKind::Year) << QDate(2026, 9, 22) << 9;
+        QTest::newRow("other year") << int(CalendarKind::Year) << QDate(2025, 9, 22) << -1;
+        QTest::newRow("none") << int(CalendarKind::Month) << QDate() << -1;
+    }
+
+    void legibleMarksToday()
+    {
+        QFETCH(int, kind);
+        QFETCH(QDate, today);
+        QFETCH(int, panel);
+        const std::optional<QDate> day = today.isValid() ? std::optional(today) : std::nullopt;
+        const LegibleToday mark = legibleToday(CalendarKind(kind), 2026, 5, day);
+        QCOMPARE(mark.panel, panel);
+        const QSize area(1366, 768);
+        const auto layout = layoutLegibleCalendar(CalendarKind(kind), QSizeF(area), 2026, 5, CalendarLook());
+        QVERIFY(layout);
+        const PageLayout page = legiblePage(*layout, QImage(), area, PanelPosition::Bottom, mark);
+        const auto discs
+            = std::count_if(page.rings.begin(), page.rings.end(), [](const RingItem &r) { return r.filled; });
+        QCOMPARE(int(discs), panel >= 0 ? 1 : 0);
+        if (panel < 0)
+            return;
+        const RingItem &disc
+            = *std::find_if(page.rings.begin(), page.rings.end(), [](const RingItem &r) { return r.filled; });
+        const auto number = std::find_if(page.texts.begin(), page.texts.end(),
+            [&](const TextRun &t) { return t.role == TextRole::Day && t.box.contains(disc.centre); });
+        QVERIFY(number != page.texts.end());
+        QCOMPARE(number->text, QString::number(today.day()));
+        QVERIFY(number->colour != disc.colour);
+    }
+
+    // Monday first moves every day one column to the left, Sunday to the end.
+    void mondayStart()
+    {
+        WallpaperPage p = page(QSize(1920, 1080), 3); // 2026-03-01 is a Sunday
+        const WallpaperLayout sunday = laid(p, QImage());
+        p.mondayFirst = true;
+        const WallpaperLayout monday = laid(p, QImage());
+        const TextRun *first = dayText(sunday.page, 1);
+        const TextRun *firstM = dayText(monday.page, 1);
+        const TextRun *second = dayText(sunday.page, 2);
+        const TextRun *secondM = dayText(monday.page, 2);
+        QVERIFY(first && firstM && second && secondM);
+        QVERIFY(firstM->box.left() > sunday.panel.left() + sunday.panel.width() * 0.8); // Sunday last
+        QVERIFY(qAbs(secondM->box.left() - first->box.left()) < sunday.panel.width() / 28); // Monday first
+        QVERIFY(secondM->box.top() > firstM->box.top()); // and in the next week
+        QCOMPARE(second->box.top(), first->box.top());
+    }
+};
+
+QTEST_MAIN(TstWallpaperLayout)
+#include "tst_wallpaperlayout.moc"

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "wallpaperpicture.h"
+
+#include "desktopicons.h"
+#include "detailmap.h"
+#include "fontmeasure.h"
+#include "japanesefont.h"
+#include "largeimage.h"
+#include "pagerenderer.h"
+#include "screenmetrics.h"
+
+#include <QPainter>
+
+namespace solnea {
+
+QRectF iconArea(ScreenCorner corner, QSize size)
+{
+    const QSizeF block(size.width() * 0.2, size.height() * 0.5);
+    const double right = size.width() - block.width();
+    const double bottom = size.height() - block.height();
+    switch (corner) {
+    case ScreenCorner::None:
+        return QRectF();
+    case ScreenCorner::TopLeft:
+        return QRectF(QPointF(0, 0), block);
+    case ScreenCorner::TopRight:
+        return QRectF(QPointF(right, 0), block);
+    case ScreenCorner::BottomLeft:
+        return QRectF(QPointF(0, bottom), block);
+    case ScreenCorner::BottomRight:
+        return QRectF(QPointF(right, bottom), block);
+    }
+    return QRectF();
+}
+
+WallpaperPage wallpaperPageFor(const ScreenArea &area, ScreenCorner icons, WallpaperPage choice)
+{
+    choice.screen = area.geometry.size();
+    choice.available = area.available;
+    choice.icons = iconArea(icons, choice.screen);
+    if (choice.family.isEmpty())
+        choice.family = wallFontFamily();
+    return choice;
+}
+
+QImage drawWallpaper(const WallpaperPage &page, QImage photo, const DetailMap &detail)
+{
+    std::optional<WallpaperLayout> laid = layoutWallpaper(page, photo, detail, textRunMeasure(page.family));
+    if (!laid)
+        return QImage();
+    PageLayout calendar = std::move(laid->page);
+    laid.reset();
+    PageLayout photoOnly;
+    photoOnly.size = calendar.size;
+    photoOnly.paper = QColor();
+    photoOnly.photos.swap(calendar.photos);
+    calendar.paper = QColor();
+    // A photo made for this screen (WallpaperPhoto) becomes the wallpaper itself: no second
+    // screenful of memory. Any other is scaled over black first.
+    QImage image;
+    if (photo.size() == page.screen && photo.format() == QImage::Format_RGB32) {
+        photoOnly.photos.clear(); // the last other holder of its pixels
+        image = std::move(photo);
+    } else {
+        photo = QImage();
+        image = allocateLargeImage(page.screen, QImage::Format_RGB32);
+        if (image.isNull())
+            return image;
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        renderPage(painter, photoOnly, QRectF(image.rect()));
+    }
+    QPainter painter(&image);
+    renderPage(painter, calendar, QRectF(image.rect()));
+    painter.end();
+    return image;
+}
+
+QImage spanPictures(const std::vector<ScreenArea> &areas, const std::vector<QImage> &pictures)
+{
+    QRect span;
+    for (const ScreenArea &a : areas)
+        span |= a.geometry;
+    QImage whole = allocateLargeImage(span.size(), QImage::Format_RGB32);
+    if (whole.isNull())
+        return whole;
+    whole.fill(Qt::black);
+    QPainter painter(&whole);
+    for (std::size_t i = 0; i < areas.size() && i < pictures.size(); ++i)
+        painter.drawImage(areas[i].geometry.topLeft() - span.topLeft(), pictures[i]);
+    return whole;
+}
+
+} // namespace solnea
