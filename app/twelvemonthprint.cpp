@@ -288,6 +288,9 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
     if (wall && a.plan.notes.events && eventsFileExists(events.path())) {
         std::string eventsProblem;
         haveEvents = events.load(eventsProblem);
+        // As cal: damaged contents cost the dates a note, a file that is no file costs the print.
+        if (!haveEvents && events.fileRefused())
+            return fail(eventsProblem);
         if (!haveEvents)
             err << "solnea: 注意: " << eventsProblem << "（予定は載せていません）\n";
     }
