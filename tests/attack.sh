@@ -96,6 +96,10 @@ said "普通のファイルではない"; [[ -p $XDG_CONFIG_HOME/solnea/settings
 name="FIFO given as the picture"; sandbox fifo-picture
 mkfifo "$box/out/fifo.jpg"
 run 1 20 "${render[@]}" "$box/out/fifo.jpg" "$box/out/c.png"; clean
+name="FIFO given as a twelve-month picture"; sandbox fifo-twelve-picture
+mkfifo "$box/out/fifo.jpg"
+run 1 20 "$solnea" print --layout twelve --year 2027 "$box/out/fifo.jpg" --pdf "$box/out/c.pdf"
+said "名前付きパイプ"; [[ ! -e $box/out/c.pdf ]] || note "$name: wrote a PDF"; clean
 
 # A FIFO where the events file is: every command that reads it refuses at once, none writes over it.
 n=0

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real solnea executable with a FIFO where it reads a file: the events file, an .ics to
-// import, a saved calendar. Opening a FIFO without a writer waits for ever unless the program
-// opens it as what it is; each command must fail at once, say so, and leave the FIFO in place.
+// import, a saved calendar, a picture. Opening a FIFO without a writer waits for ever unless the
+// program opens it as what it is; each command must fail at once, say so, and leave the FIFO.
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -31,6 +31,8 @@ private slots:
                                           << QStringLiteral("f.solnea-calendar");
         QTest::newRow("twelve-month print") << QStringList {"print", "--layout", "twelve", "--year", "2027",
             sample, "--pdf", "OUT"} << events;
+        QTest::newRow("twelve-month picture") << QStringList {"print", "--layout", "twelve", "--year", "2027",
+            "FIFO", "--pdf", "OUT"} << QStringLiteral("fifo.jpg");
     }
 
     void aFifoIsRefusedNotWaitedOn()
