@@ -13,6 +13,7 @@
 #include <array>
 #include <iomanip>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -227,8 +228,8 @@ void printMonth(std::ostream &out, std::int32_t year, std::int32_t month, const 
 }
 
 // The notes of the months first..last of a year: 雑節 and 行事 from the engine, events through the
-// context; the year's 雑節 once.
-std::vector<MonthNotes> notesOfMonths(std::int32_t year, std::int32_t first, std::int32_t last,
+// context; the year's 雑節 once. Nothing when the events could not be read (said on err).
+std::optional<std::vector<MonthNotes>> notesOfMonths(std::int32_t year, std::int32_t first, std::int32_t last,
     NoteGroups groups, const CalendarContext &context, std::ostream &err, const KoyomiYear *koyomi)
 {
     std::vector<MonthNotes> notes;
@@ -241,8 +242,8 @@ std::vector<MonthNotes> notesOfMonths(std::int32_t year, std::int32_t first, std
         if (groups.zassetsu)
             notes.back().zassetsuStatus = status;
     }
-    if (groups.events && context.addEvents)
-        context.addEvents(notes, err);
+    if (groups.events && context.addEvents && !context.addEvents(notes, err))
+        return std::nullopt;
     return notes;
 }
 
@@ -275,7 +276,10 @@ int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::
     noteEstimate(err, year, a.rules);
     std::vector<MonthNotes> monthNotes;
     if (notes.groups.any()) {
-        monthNotes = notesOfMonths(year, first, last, notes.groups, context, err, nullptr);
+        auto read = notesOfMonths(year, first, last, notes.groups, context, err, nullptr);
+        if (!read)
+            return 1;
+        monthNotes = std::move(*read);
         if (notes.groups.zassetsu)
             noteZassetsuRange(err, monthNotes.front().zassetsuStatus);
     }
@@ -400,8 +404,11 @@ int runDaysCommand(const std::vector<std::string> &args, std::ostream &out, std:
         if (buildMonthTable(year, m, tables[i], a.rules, &holidayMarks[i]) != TableStatus::Ok)
             return fail(err, overflowMessage());
     }
-    const std::vector<MonthNotes> monthNotes = notesOfMonths(year, first, last, notes.groups, context, err,
+    const auto read = notesOfMonths(year, first, last, notes.groups, context, err,
         status == KoyomiStatus::OutOfRange ? nullptr : &koyomi);
+    if (!read)
+        return 1;
+    const std::vector<MonthNotes> &monthNotes = *read;
     std::ostringstream text;
     text << "date\tweekday\tkind\tholiday\tera\tlunar\trokuyo\tterm\tzassetsu\tgyoji\tevents\n";
     for (std::int32_t m = first; m <= last; ++m) {

@@ -18,12 +18,14 @@ struct CalendarContext {
     std::int32_t todayYear = 0; // cal without a year shows this month; 0 for unknown
     std::int32_t todayMonth = 0;
     std::int32_t todayDay = 0;
-    // Puts the user's events into the months' notes; empty when there are none to read.
-    std::function<void(std::span<MonthNotes> months, std::ostream &err)> addEvents;
+    // Puts the user's events into the months' notes; empty when there are none to read. False
+    // when the events file could not be read as a file at all (said on err): the command fails.
+    std::function<bool(std::span<MonthNotes> months, std::ostream &err)> addEvents;
 };
 
 // The calendar commands that need no display: cal, holidays, table and days. args are the words after
-// the command name. Returns the exit code: 0, or 2 after a one-line message on err.
+// the command name. Returns the exit code: 0, or 2 after a one-line message on err (1 when the
+// events file cannot be read as a file).
 // cal [--notes GROUPS] [YEAR [MONTH]]: without a year this month, today highlighted in colour;
 // days with events marked (underlined in colour, else a * after the day), the month's notes
 // listed under it after the holidays (events unless --notes says otherwise).

@@ -94,8 +94,8 @@ CalendarContext calendarContext(const TextEnvironment &environment)
     // Only an existing events file costs loading libical.
     if (environment.events && eventsFileExists(environment.eventsPath)) {
         context.addEvents = [&environment](std::span<MonthNotes> months, std::ostream &err) {
-            if (EventsPart *part = environment.events(err))
-                part->addNotes(environment.eventsPath, months, err);
+            EventsPart *part = environment.events(err);
+            return !part || part->addNotes(environment.eventsPath, months, err);
         };
     }
     return context;

@@ -145,10 +145,11 @@ TwelveArguments parse(const std::vector<std::string> &args)
     return a;
 }
 
-// The size a picture file says it has, without decoding it; invalid when it cannot be read.
-QSize pictureFileSize(const QString &path)
+// The size a picture file says it has, without decoding it; invalid when it cannot be read,
+// and why in reason when the file itself was refused.
+QSize pictureFileSize(const QString &path, QString &reason)
 {
-    const std::unique_ptr<QFile> device = openForReading(path);
+    const std::unique_ptr<QFile> device = openForReading(path, &reason);
     if (!device)
         return QSize();
     QImageReader reader(device.get());
@@ -225,10 +226,12 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
             sourceOf[i] = static_cast<int>(known);
             continue;
         }
-        const QSize size = pictureFileSize(byMonth[i]);
+        QString reason;
+        const QSize size = pictureFileSize(byMonth[i], reason);
         if (!size.isValid()) {
             if (a.calendar.empty() || !wall)
-                return fail("画像を読み込めません: " + shownName[i]);
+                return fail("画像を読み込めません: " + shownName[i]
+                    + (reason.isEmpty() ? std::string() : "（" + reason.toStdString() + "）"));
             err << "solnea: 注意: 画像が見つからないか読み込めません（" << monthName
                 << "は写真なしで印刷します）: " << shownName[i] << '\n';
             sourceOf[i] = -1;
@@ -303,6 +306,9 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
     if (wall && a.plan.notes.events && eventsFileExists(events.path())) {
         std::string eventsProblem;
         haveEvents = events.load(eventsProblem);
+        // As cal: damaged contents cost the dates a note, a file that is no file costs the print.
+        if (!haveEvents && events.fileRefused())
+            return fail(eventsProblem);
         if (!haveEvents)
             err << "solnea: 注意: " << eventsProblem << "（予定は載せていません）\n";
     }

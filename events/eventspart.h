@@ -23,8 +23,10 @@ public:
     // solnea events ...: args are the words after "events"; returns the exit status.
     virtual int runCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) = 0;
 
-    // The events of the file at path into each month's notes (days[d].events). A file that
-    // cannot be read leaves the notes as they are and says why on err; returns false then.
+    // The events of the file at path into each month's notes (days[d].events). A file whose
+    // contents cannot be used leaves the notes as they are and says so on err. False after an
+    // error on err when the file itself cannot be read (not a regular file, too large, no
+    // permission): then the command fails rather than show a calendar without the user's dates.
     virtual bool addNotes(const std::string &path, std::span<MonthNotes> months, std::ostream &err) = 0;
 };
 

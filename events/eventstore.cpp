@@ -4,12 +4,12 @@
 #include "atomicwriter.h"
 #include "icsreader.h"
 #include "parentfolders.h"
+#include "readonlyfile.h"
 #include "systemreason.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace solnea {
@@ -18,49 +18,15 @@ bool readTextFile(const std::string &path, std::string &text, std::string &error
 {
     if (missing)
         *missing = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (missing && errno == ENOENT) {
-            *missing = true;
-            return true;
-        }
-        error = path + " を開けません（" + japaneseReason(errno) + "）";
-        return false;
+    ReadOnlyFile file = ReadOnlyFile::open(path, {.maxBytes = static_cast<std::int64_t>(kMaxIcsBytes)});
+    if (missing && file.missing()) {
+        *missing = true;
+        return true;
     }
-    struct stat info {
-    };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        error = path + " は普通のファイルではありません";
-        return false;
-    }
-    if (static_cast<std::size_t>(info.st_size) > kMaxIcsBytes) {
-        ::close(fd);
-        error = path + " は大きすぎます（" + std::to_string(kMaxIcsBytes >> 20) + " MiB まで）";
-        return false;
-    }
-    text.clear();
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = path + " を読めません（" + japaneseReason(errno) + "）";
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > kMaxIcsBytes) {
-            ::close(fd);
-            error = path + " は大きすぎます（" + std::to_string(kMaxIcsBytes >> 20) + " MiB まで）";
-            return false;
-        }
-    }
-    ::close(fd);
-    return true;
+    if (file.readAll(text))
+        return true;
+    error = file.message(path);
+    return false;
 }
 
 EventStore::EventStore(std::string path)
@@ -108,8 +74,11 @@ bool EventStore::load(std::string &error)
     }
     std::string text;
     bool missing = false;
-    if (!readTextFile(m_path, text, error, &missing))
+    m_fileRefused = false;
+    if (!readTextFile(m_path, text, error, &missing)) {
+        m_fileRefused = true;
         return false;
+    }
     if (missing) {
         m_calendar = EventCalendar();
         return true;

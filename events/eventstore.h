@@ -7,7 +7,8 @@
 
 namespace solnea {
 
-// Reads a whole file of at most kMaxIcsBytes; error in Japanese.
+// Reads a whole regular file of at most kMaxIcsBytes without ever waiting on a FIFO or a device;
+// error in Japanese, naming the file. A missing file is no error when missing is given.
 bool readTextFile(const std::string &path, std::string &text, std::string &error, bool *missing = nullptr);
 
 // events.ics: read whole, changed in memory, written back whole and atomically. A file that
@@ -27,6 +28,9 @@ public:
 
     // A missing file is an empty calendar.
     bool load(std::string &error);
+    // After a failed load(): the file itself was refused (not a regular file, too large, not
+    // readable), rather than its contents.
+    bool fileRefused() const { return m_fileRefused; }
     bool save(std::string &error);
 
     EventCalendar &calendar() { return m_calendar; }
@@ -37,6 +41,7 @@ private:
     std::string m_path;
     EventCalendar m_calendar;
     int m_lock = -1;
+    bool m_fileRefused = false;
 };
 
 } // namespace solnea

@@ -23,8 +23,12 @@ bool LibicalEventsPart::addNotes(const std::string &path, std::span<MonthNotes> 
     EventStore store(path);
     std::string error;
     if (!store.load(error)) {
+        if (store.fileRefused()) {
+            err << "solnea: " << error << '\n';
+            return false;
+        }
         err << "solnea: 注意: " << error << "（予定は載せていません）\n";
-        return false;
+        return true;
     }
     addEventNotes(store.calendar(), months);
     return true;

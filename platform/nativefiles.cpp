@@ -2,6 +2,7 @@
 #include "nativefiles.h"
 
 #include "filename.h"
+#include "safefile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -63,17 +64,12 @@ bool canWriteFolder(const QString &folder)
     return isFolder(folder) && ::access(encodeFileName(folder).constData(), W_OK | X_OK) == 0;
 }
 
-std::unique_ptr<QFile> openForReading(const QString &path)
+std::unique_ptr<QFile> openForReading(const QString &path, QString *reason)
 {
-    const int fd = ::open(encodeFileName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    auto file = std::make_unique<QFile>();
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return nullptr;
-    }
-    return file;
+    SafeFile file = SafeFile::open(path);
+    if (!file.isOpen() && reason)
+        *reason = file.reason();
+    return file.takeDevice();
 }
 
 QString executableFolder()

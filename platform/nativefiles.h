@@ -26,8 +26,9 @@ bool canEnterFolder(const QString &folder);
 // A folder the user may create files in.
 bool canWriteFolder(const QString &folder);
 
-// The file opened for reading, or null (errno then says why).
-std::unique_ptr<QFile> openForReading(const QString &path);
+// The regular file opened for reading (see SafeFile: a FIFO or a device is refused, not waited
+// on), or null and why in Japanese.
+std::unique_ptr<QFile> openForReading(const QString &path, QString *reason = nullptr);
 
 // The folder of the running executable, with the exact bytes of its name.
 QString executableFolder();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "readonlyfile.h"
+
 #include <QString>
 
 #include <memory>
@@ -9,20 +11,13 @@ class QFile;
 
 namespace solnea {
 
-// A file opened to be read as what it is. open() never blocks on a FIFO or a device, never
-// reads what is not a regular file, and can refuse a symbolic link at the last step of the path
-// and a file larger than a cap, all decided on the open descriptor itself (fstat), so that
-// nothing can be swapped in between the check and the read.
+// A file opened to be read as what it is (see ReadOnlyFile, which decides), as a QFile.
 class SafeFile
 {
 public:
-    enum class Links { Follow, Refuse };
-    enum class Failure { None, System, Link, NotRegular, TooLarge };
-
-    struct Options {
-        qint64 maxBytes = -1; // no cap when negative
-        Links links = Links::Follow;
-    };
+    using Links = ReadOnlyFile::Links;
+    using Failure = ReadOnlyFile::Failure;
+    using Options = ReadOnlyFile::Options;
 
     SafeFile() = default;
     SafeFile(SafeFile &&) noexcept;
@@ -41,9 +36,9 @@ public:
     std::unique_ptr<QFile> takeDevice();
     qint64 size() const { return m_size; }
     qint64 modifiedSeconds() const { return m_modified; }
-    Failure failure() const { return m_failure; }
+    Failure failure() const { return m_opened.failure(); }
     // errno of the failing call when failure() is System.
-    int systemError() const { return m_error; }
+    int systemError() const { return m_opened.systemError(); }
     // Why the file was refused, in Japanese ("名前付きパイプで、通常のファイルではありません").
     QString reason() const;
 
@@ -51,10 +46,7 @@ private:
     std::unique_ptr<QFile> m_device;
     qint64 m_size = 0;
     qint64 m_modified = 0;
-    qint64 m_cap = -1;
-    unsigned m_type = 0; // st_mode's file type of a file that is not regular
-    Failure m_failure = Failure::None;
-    int m_error = 0;
+    ReadOnlyFile m_opened; // its descriptor moved into m_device; kept for why it failed
 };
 
 } // namespace solnea

@@ -2,6 +2,7 @@
 #include "calendardocument.h"
 
 #include "atomicfile.h"
+#include "safefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,17 +72,14 @@ QString paperName(QSizeF paperMm)
 
 std::optional<CalendarDocument> CalendarDocument::read(const QString &path, QString *problem)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *problem = QStringLiteral("カレンダーのファイルを開けません: %1").arg(path);
-        return std::nullopt;
-    }
-    if (file.size() > kLargestDocument) {
-        *problem = QStringLiteral("カレンダーのファイルが大きすぎます: %1").arg(path);
+    // A FIFO or a device under the name must not hang the window or the print command.
+    const SafeFile file = SafeFile::open(path, {.maxBytes = kLargestDocument});
+    if (!file.isOpen()) {
+        *problem = QStringLiteral("カレンダーのファイルを開けません（%1）: %2").arg(file.reason(), path);
         return std::nullopt;
     }
     QJsonParseError error;
-    const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument json = QJsonDocument::fromJson(file.device()->read(kLargestDocument + 1), &error);
     const QJsonObject root = json.object();
     if (error.error != QJsonParseError::NoError
         || root.value(QLatin1String("format")).toString() != QLatin1String("solnea-calendar")) {

@@ -96,6 +96,33 @@ said "普通のファイルではない"; [[ -p $XDG_CONFIG_HOME/solnea/settings
 name="FIFO given as the picture"; sandbox fifo-picture
 mkfifo "$box/out/fifo.jpg"
 run 1 20 "${render[@]}" "$box/out/fifo.jpg" "$box/out/c.png"; clean
+name="FIFO given as a twelve-month picture"; sandbox fifo-twelve-picture
+mkfifo "$box/out/fifo.jpg"
+run 1 20 "$solnea" print --layout twelve --year 2027 "$box/out/fifo.jpg" --pdf "$box/out/c.pdf"
+said "名前付きパイプ"; [[ ! -e $box/out/c.pdf ]] || note "$name: wrote a PDF"; clean
+
+# A FIFO where the events file is: every command that reads it refuses at once, none writes over it.
+n=0
+for words in "cal 2027 1" "days 2027 1" "events list" "events add 2027-01-02 x" \
+    "print --layout twelve --year 2027 @photo --pdf @pdf"; do
+    n=$((n + 1)); name="FIFO events.ics: ${words%% @*}"; sandbox "fifo-events-$n"
+    mkdir -p "$XDG_DATA_HOME/solnea" && mkfifo "$XDG_DATA_HOME/solnea/events.ics"
+    read -ra command <<<"$words"
+    command=("${command[@]/#@photo/$box/out/photo.jpg}"); command=("${command[@]/#@pdf/$box/out/c.pdf}")
+    run 1 20 "$solnea" "${command[@]}"
+    said "名前付きパイプ"; [[ -p $XDG_DATA_HOME/solnea/events.ics ]] || note "$name: the FIFO was replaced"
+    [[ ! -e $box/out/c.pdf ]] || note "$name: wrote a PDF"; clean
+done
+
+name="FIFO given to events import"; sandbox fifo-import
+mkfifo "$box/out/fifo.ics"
+run 1 20 "$solnea" events import "$box/out/fifo.ics"
+said "名前付きパイプ"; [[ ! -e $XDG_DATA_HOME/solnea/events.ics ]] || note "$name: made an events file"; clean
+
+name="FIFO given as the saved calendar"; sandbox fifo-calendar
+mkfifo "$box/out/f.solnea-calendar"
+run 1 20 "$solnea" print --calendar "$box/out/f.solnea-calendar" --pdf "$box/out/c.pdf"
+said "名前付きパイプ"; [[ ! -e $box/out/c.pdf ]] || note "$name: wrote a PDF"; clean
 
 name="picture named without its suffix"; sandbox no-suffix
 run 1 20 "${render[@]}" "$box/out/photo" "$box/out/c.png"; [[ ! -e $box/out/c.png ]] || note "$name: wrote a PNG"; clean

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace solnea;
 using testing::HarnessOptions;
 using testing::MainWindowHarness;
@@ -149,6 +151,28 @@ private slots:
         QVERIFY(w.assignment().pictureOf(1).isEmpty());
         QVERIFY(w.assignment().pictureOf(0).endsWith(QStringLiteral("a-wide.jpg")));
         QVERIFY(QFile::rename(m_dir.filePath("b-moved.jpg"), m_dir.filePath("b-tiny.jpg")));
+    }
+
+    // A FIFO under a calendar's name, remembered as the last one or chosen with 開く…: refused
+    // at once (without a writer, reading it would wait for ever), and said when it was chosen.
+    void fifoAsTheDocumentIsRefused()
+    {
+        const QString fifo = m_home.filePath("fifo.solnea-calendar");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        Settings settings(m_home.filePath("fifo-settings.ini"));
+        settings.setLastCalendar(fifo);
+        HarnessOptions options;
+        options.settings = &settings;
+        MainWindowHarness h(m_dir.path(), options);
+        TwelveMonthWindow &w = h.form.twelveMonthWindow();
+        QVERIFY(h.messages.messages.isEmpty());
+        h.saveDialog.answers << fifo;
+        w.openButton->click();
+        QCOMPARE(h.messages.messages.size(), 1);
+        const QString said = h.messages.messages[0].text;
+        QVERIFY2(said.contains(QStringLiteral("fifo.solnea-calendar"))
+                && said.contains(QStringLiteral("名前付きパイプ")),
+            qPrintable(said));
     }
 };
 
