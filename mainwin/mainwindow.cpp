@@ -466,6 +466,7 @@ TwelveMonthWindow &MainWindow::twelveMonthWindow()
         m_twelveMonthWindow = new TwelveMonthWindow(
             m_services, [this] { return m_ui->lookPanel->look(); }, [this] { return chosenPath(); },
             [this] { restoreChosenPicture(); }, this);
+        m_twelveMonthWindow->setShownFolder([this] { return folder(); });
         connect(this, &MainWindow::pictureChosen, m_twelveMonthWindow, [this](const QString &path) {
             if (m_twelveMonthWindow->isOpen())
                 m_twelveMonthWindow->assignPicture(path);

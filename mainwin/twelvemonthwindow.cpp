@@ -386,8 +386,9 @@ void TwelveMonthWindow::saveDocument()
     const TwelveMonthPlan p = plan();
     const QString suggested = !m_documentPath.isEmpty()
         ? m_documentPath
-        : QDir::home().filePath(
-            QStringLiteral("カレンダー%1年%2月から.solnea-calendar").arg(p.year).arg(p.startMonth));
+        : QDir(shownFolder())
+              .filePath(
+                  QStringLiteral("カレンダー%1年%2月から.solnea-calendar").arg(p.year).arg(p.startMonth));
     const QString path = m_services.saveDialog->askCalendarPath(this, suggested, true);
     if (path.isEmpty())
         return;
@@ -412,7 +413,7 @@ void TwelveMonthWindow::openDocument()
     if (!m_services.saveDialog)
         return;
     const QString path = m_services.saveDialog->askCalendarPath(
-        this, m_documentPath.isEmpty() ? QDir::homePath() : m_documentPath, false);
+        this, m_documentPath.isEmpty() ? shownFolder() : m_documentPath, false);
     if (!path.isEmpty())
         openDocumentAt(path, false);
 }
@@ -486,7 +487,7 @@ void TwelveMonthWindow::savePdf()
         return;
     const TwelveMonthPlan p = plan();
     const QString path = m_services.saveDialog->askPdfPath(
-        this, QStringLiteral("カレンダー%1年%2月から.pdf").arg(p.year).arg(p.startMonth));
+        this, QStringLiteral("カレンダー%1年%2月から.pdf").arg(p.year).arg(p.startMonth), shownFolder());
     if (path.isEmpty())
         return;
     QString problem;

@@ -5,6 +5,7 @@
 #include "twelvemonthassignment.h"
 #include "twelvemonthcontrols.h"
 
+#include <QDir>
 #include <QHash>
 #include <QImage>
 #include <QPointF>
@@ -50,6 +51,8 @@ public:
     // Where the screen has room beside main (else below it), so it never covers the grid; main
     // moves aside when only then are both side by side on the screen.
     void placeBeside(QWidget &main);
+    // The folder the main window shows: where the file dialogs open.
+    void setShownFolder(std::function<QString()> folder) { m_shownFolder = std::move(folder); }
     using TwelveMonthControls::placeBeside;
     // A print, a PDF or a preview is under way; those commands are off meanwhile.
     bool busy() const { return m_busy; }
@@ -80,6 +83,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    QString shownFolder() const { return m_shownFolder ? m_shownFolder() : QDir::homePath(); }
+    std::function<QString()> m_shownFolder;
     void refresh();
     void refreshPage();
     // Decoded off the window's thread: null until then, the page or the icons redrawn once it is.

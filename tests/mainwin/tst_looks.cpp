@@ -262,6 +262,7 @@ private slots:
             looks->savePdfButton->click();
         }
         QVERIFY(h.messages.messages.isEmpty());
+        QCOMPARE(h.saveDialog.folders, QStringList {m_dir.path()}); // opened in the folder shown
         const QString text = pdfText(pdf);
         for (const QString &word : QStringList {"日", "月", "火", "水", "木", "金", "土"})
             QVERIFY2(text.contains(word), qPrintable(word));
