@@ -55,6 +55,7 @@ void PictureListModel::setFiles(const QStringList &files)
 {
     beginResetModel();
     m_rows.clear();
+    m_held = 0;
     m_rows.reserve(std::size_t(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString &path = files[i];
@@ -87,8 +88,13 @@ void PictureListModel::changed(int row, const QList<int> &roles)
 void PictureListModel::setThumbnail(int row, const QImage &picture)
 {
     Row &r = m_rows[std::size_t(row)];
-    r.picture = picture;
-    r.state = ThumbnailState::Shown;
+    const bool kept = row >= m_keptFirst && row <= m_keptLast;
+    if (kept && r.state != ThumbnailState::Shown)
+        ++m_held;
+    else if (!kept && r.state == ThumbnailState::Shown)
+        --m_held;
+    r.picture = kept ? picture : QImage();
+    r.state = kept ? ThumbnailState::Shown : ThumbnailState::Dropped;
     changed(row, {Qt::DecorationRole, ThumbnailRole, StateRole});
 }
 
@@ -99,11 +105,27 @@ void PictureListModel::dropThumbnail(int row)
         return;
     r.picture = QImage();
     r.state = ThumbnailState::Dropped;
+    --m_held;
     changed(row, {Qt::DecorationRole, ThumbnailRole, StateRole});
+}
+
+void PictureListModel::setKeptRows(int first, int last)
+{
+    m_keptFirst = first;
+    m_keptLast = last;
+    if (m_held == 0)
+        return;
+    const int rows = rowCount();
+    for (int k = 0; k < qMin(first, rows); ++k)
+        dropThumbnail(k);
+    for (int k = last >= rows ? rows : qMax(0, last + 1); k < rows; ++k)
+        dropThumbnail(k);
 }
 
 void PictureListModel::removePicture(int row)
 {
+    if (m_rows[std::size_t(row)].state == ThumbnailState::Shown)
+        --m_held;
     beginRemoveRows({}, row, row);
     m_rows.erase(m_rows.begin() + row);
     endRemoveRows();

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QStringList>
 
+#include <limits>
 #include <vector>
 
 namespace solnea {
@@ -45,9 +46,14 @@ public:
     ThumbnailState state(int row) const { return m_rows[std::size_t(row)].state; }
     const QImage &thumbnail(int row) const { return m_rows[std::size_t(row)].picture; }
 
+    // Outside the kept rows the thumbnail is not held: the row is marked dropped at once.
     void setThumbnail(int row, const QImage &picture);
     // Out of memory; the thumbnail comes back when the row is in view again.
     void dropThumbnail(int row);
+    // Only the thumbnails of these rows stay in memory, so that a folder of any size holds about
+    // what is near the view; the others are dropped now and as they arrive. All rows by default.
+    void setKeptRows(int first, int last);
+    int heldThumbnails() const { return m_held; }
     void removePicture(int row);
     // Badge texts by path; empty: none.
     void setMonths(const QHash<QString, QString> &months);
@@ -66,6 +72,9 @@ private:
     std::vector<Row> m_rows;
     QHash<QString, QString> m_months;
     QString m_chosen;
+    int m_keptFirst = 0;
+    int m_keptLast = std::numeric_limits<int>::max();
+    int m_held = 0;
 };
 
 } // namespace solnea

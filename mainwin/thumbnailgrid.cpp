@@ -15,7 +15,8 @@ namespace solnea {
 
 namespace {
 
-// Thumbnails this many cells before and after the view stay in memory once the grid is read.
+// Thumbnails this many cells before and after the view stay in memory, while the grid is read
+// and after: a few screens either way, whatever the folder's size.
 constexpr int kKeptAround = 600;
 
 } // namespace
@@ -97,6 +98,7 @@ void ThumbnailGrid::fill(const QStringList &files)
         emit finished();
         return;
     }
+    dropFar();
     m_loader->start(files, devicePixelCell());
     preferVisible();
     showProgress();
@@ -138,6 +140,7 @@ void ThumbnailGrid::finish()
     }
     emit progressChanged(QString());
     dropFar();
+    refillVisible(); // rows let go while the list was read, if the view is on them
     // Thousands of decodes on many threads leave freed memory in the allocator's pools.
     m_memory.releaseFreedMemory();
     emit finished();
@@ -146,6 +149,7 @@ void ThumbnailGrid::finish()
 void ThumbnailGrid::onViewMoved()
 {
     if (m_loader->isRunning() && !m_refilling) {
+        dropFar();
         preferVisible();
         return;
     }
@@ -160,17 +164,21 @@ void ThumbnailGrid::preferVisible()
     if (!m_loader->isRunning() || m_refilling || m_model->rowCount() == 0)
         return;
     const auto [first, last] = m_view.visibleRows();
+    // Rows in view that were let go while far away are read again with the others in view.
+    std::vector<int> again;
+    for (int k = first; k <= last; ++k) {
+        if (m_model->state(k) == PictureListModel::ThumbnailState::Dropped)
+            again.push_back(m_model->file(k));
+    }
+    if (!again.empty())
+        m_loader->again(again);
     m_loader->prefer(m_model->file(first), m_model->file(last));
 }
 
 void ThumbnailGrid::dropFar()
 {
     const auto [first, last] = m_view.visibleRows();
-    const int rows = m_model->rowCount();
-    for (int k = 0; k < rows; ++k) {
-        if (k < first - kKeptAround || k > last + kKeptAround)
-            m_model->dropThumbnail(k);
-    }
+    m_model->setKeptRows(first - kKeptAround, last + kKeptAround);
 }
 
 void ThumbnailGrid::refillVisible()

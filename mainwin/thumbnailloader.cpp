@@ -23,14 +23,18 @@ struct ThumbnailLoader::Job {
         , files(files)
         , cell(cell)
         , claimed(static_cast<std::size_t>(files.size()), false)
+        , made(static_cast<std::size_t>(files.size()), false)
     { }
 
     // The next file to make: a preferred one while any waits, else the first waiting in list order.
+    // A worker told no leaves in the same lock, so that again() sees who is still there.
     bool claim(int *file)
     {
         const QMutexLocker lock(&mutex);
-        if (cancelled)
+        if (cancelled) {
+            --running;
             return false;
+        }
         for (; preferNext <= preferLast; ++preferNext) {
             if (!claimed[static_cast<std::size_t>(preferNext)]) {
                 claimed[static_cast<std::size_t>(preferNext)] = true;
@@ -40,8 +44,10 @@ struct ThumbnailLoader::Job {
         }
         while (nextFile < files.size() && claimed[static_cast<std::size_t>(nextFile)])
             ++nextFile;
-        if (nextFile >= files.size())
+        if (nextFile >= files.size()) {
+            --running;
             return false;
+        }
         claimed[static_cast<std::size_t>(nextFile)] = true;
         *file = nextFile++;
         return true;
@@ -53,9 +59,12 @@ struct ThumbnailLoader::Job {
         while (claim(&file)) {
             QImage picture = maker.make(files[file], cell, &cancelled);
             const QMutexLocker lock(&mutex);
-            if (cancelled)
+            if (cancelled) {
+                --running;
                 return;
+            }
             results.push_back({file, std::move(picture)});
+            made[static_cast<std::size_t>(file)] = true;
             ++done;
         }
     }
@@ -66,11 +75,13 @@ struct ThumbnailLoader::Job {
     std::atomic<bool> cancelled = false;
     QMutex mutex;
     std::vector<bool> claimed;
+    std::vector<bool> made;
     int nextFile = 0;
     int preferNext = 0;
     int preferLast = -1;
     std::vector<Result> results;
     int done = 0;
+    int running = 0; // workers started and not yet ended
 };
 
 ThumbnailLoader::ThumbnailLoader(const ThumbnailMaker &maker, QObject *parent)
@@ -94,12 +105,20 @@ void ThumbnailLoader::start(const QStringList &files, const QSize &cell)
     if (files.isEmpty())
         return;
     m_job = std::make_shared<Job>(m_maker, files, cell);
-    const int threads = qMin(m_pool.maxThreadCount(), static_cast<int>(files.size()));
-    for (int i = 0; i < threads; ++i) {
+    startWorkers(qMin(m_pool.maxThreadCount(), static_cast<int>(files.size())));
+    m_collectTimer.start();
+}
+
+void ThumbnailLoader::startWorkers(int count)
+{
+    for (int i = 0; i < count; ++i) {
         std::shared_ptr<Job> job = m_job;
+        {
+            const QMutexLocker lock(&job->mutex);
+            ++job->running;
+        }
         m_pool.start([job] { job->run(); });
     }
-    m_collectTimer.start();
 }
 
 void ThumbnailLoader::cancel()
@@ -122,6 +141,30 @@ void ThumbnailLoader::prefer(int first, int last)
     const QMutexLocker lock(&m_job->mutex);
     m_job->preferNext = qMax(0, first);
     m_job->preferLast = qMin(last, static_cast<int>(m_job->files.size()) - 1);
+}
+
+void ThumbnailLoader::again(const std::vector<int> &files)
+{
+    if (!m_job)
+        return;
+    int waiting = 0;
+    int running = 0;
+    {
+        const QMutexLocker lock(&m_job->mutex);
+        for (const int file : files) {
+            const auto f = static_cast<std::size_t>(file);
+            if (file < 0 || f >= m_job->made.size() || !m_job->made[f])
+                continue;
+            m_job->made[f] = false;
+            m_job->claimed[f] = false;
+            --m_job->done;
+            m_job->nextFile = qMin(m_job->nextFile, file);
+            ++waiting;
+        }
+        running = m_job->running;
+    }
+    // The workers end when nothing waits: those gone are started again.
+    startWorkers(qMin(waiting, m_pool.maxThreadCount() - running));
 }
 
 int ThumbnailLoader::doneCount() const

@@ -35,6 +35,8 @@ public:
     void cancel();
     // Files first to 'last', counted in the started list; those are made before any other still waiting.
     void prefer(int first, int last);
+    // Files already made whose thumbnails were let go: they wait again, to be made once more.
+    void again(const std::vector<int> &files);
 
     bool isRunning() const { return m_job != nullptr; }
     int doneCount() const;
@@ -48,6 +50,7 @@ signals:
 private:
     struct Job;
     void collect();
+    void startWorkers(int count);
 
     const ThumbnailMaker &m_maker;
     std::shared_ptr<Job> m_job;

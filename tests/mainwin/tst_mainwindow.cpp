@@ -806,6 +806,50 @@ private slots:
         QCOMPARE(f.lastThumbnail(), 1499);
     }
 
+    // While a big folder is still being read, the thumbnails far from the view are let go as they
+    // come, not at the end; rows in view that were let go come back, there and after the end.
+    void farThumbnailsLeaveMemoryWhileReading()
+    {
+        QTemporaryDir dir;
+        constexpr int count = 4000;
+        testing::writePictures(dir.path(), testing::numberedNames(count));
+        testing::MainWindowHarness h(dir.path(), {.settle = false});
+        const PictureListModel &model = h.pictures();
+        QListView *grid = testing::grid(h.form);
+        const auto held = [&] {
+            int n = 0;
+            for (int k = 0; k < model.rowCount(); ++k)
+                n += model.thumbnail(k).isNull() ? 0 : 1;
+            return n;
+        };
+        // The view and a few screens either way, far below the folder.
+        constexpr int bound = 1400;
+        int most = 0;
+        bool scrolled = false;
+        QElapsedTimer waited;
+        waited.start();
+        while (h.form.thumbnailsLoading() && waited.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            most = qMax(most, held());
+            // Once the reading is past them, the view goes back to rows already read and let go.
+            if (!scrolled && model.rowCount() == count
+                && model.state(2500) != PictureListModel::ThumbnailState::Waiting) {
+                grid->scrollTo(model.index(1500), QAbstractItemView::PositionAtTop);
+                scrolled = true;
+            }
+        }
+        QVERIFY(!h.form.thumbnailsLoading());
+        QVERIFY(scrolled);
+        QCOMPARE(h.form.lastThumbnail(), count - 1);
+        QCOMPARE_LE(most, bound);
+        QVERIFY(model.thumbnail(0).isNull());
+        QVERIFY(model.thumbnail(count - 1).isNull());
+        const auto [first, last] = qobject_cast<ThumbnailView *>(grid)->visibleRows();
+        QVERIFY(first <= 1500 && 1500 <= last);
+        for (int k = first; k <= last; ++k)
+            QVERIFY2(!model.thumbnail(k).isNull(), qPrintable(QString::number(k)));
+    }
+
     void keyboardMovesTheFrameAndChooses_data()
     {
         QTest::addColumn<QList<int>>("keys");
