@@ -28,8 +28,10 @@ constexpr std::pair<std::string_view, std::string_view> kLayout
     = {"--layout month|year", "1か月の配置（month）か12か月の配置（year）"};
 constexpr std::pair<std::string_view, std::string_view> kEra
     = {"--era", "年に和暦を添える（2019年（令和元年）5月）"};
-constexpr std::pair<std::string_view, std::string_view> kStyle
-    = {"--style classic|legible", "カレンダーの見た目（既定 classic、legible は読みやすさ優先）"};
+constexpr std::pair<std::string_view, std::string_view> kStyle = {"--style classic|legible|wall",
+    "カレンダーの見た目（既定 classic、legible は読みやすさ優先、wall は写真の下に白い紙の月）"};
+constexpr std::pair<std::string_view, std::string_view> kToday
+    = {"--today YYYY-MM-DD|none", "印を付ける今日（既定は今日、none で付けない）"};
 constexpr std::pair<std::string_view, std::string_view> kKoyomi
     = {"--koyomi", "1か月の配置の各日に六曜を添える"};
 constexpr std::pair<std::string_view, std::string_view> kPosition = {"--position 位置",
@@ -83,14 +85,14 @@ const std::vector<Command> &commands()
                 {"list [年 [月]]", "予定の一覧。年があれば、その年（月）の日ごとに「日付<TAB>名前<TAB>UID」"},
                 {"remove UID", "その予定を消す"}, kHelp}},
         {"render", CommandPart::Drawing,
-            "--layout month|year --year 年 [--month 月] [--screen 幅x高さ] [--style classic|legible] [--era] "
-            "[--koyomi] 画像 出力",
+            "--layout month|year --year 年 [--month 月] [--screen 幅x高さ] [--style classic|legible|wall] "
+            "[--era] [--koyomi] [--notes 種類,…] [--position 位置] [--today 日付|none] 画像 出力",
             "プレビューの内側を画面なしで画像に描く",
             "出力の形式は名前で決まります: .png、.jpg/.jpeg、.webp。- なら PNG を標準出力に書きます。\n"
             "書き込みは一時ファイルを経由するので、失敗しても元のファイルは残ります。",
             {kLayout, {"--year 年", "カレンダーの年"}, {"--month 月", "1か月の配置の月（1から12）"},
                 {"--screen 幅x高さ", "想定する画面の大きさ（既定 1024x768）"}, kStyle, kEra, kKoyomi,
-                kCellNotes, kPosition, {"画像", "重ねる写真"},
+                kCellNotes, kPosition, kToday, {"画像", "重ねる写真"},
                 {"出力", "書き出すファイル（.png、.jpg、.jpeg、.webp、または -）"}, kHelp}},
         {"print", CommandPart::Drawing,
             "--layout month|year|twelve --year 年 [--month 月] [オプション] 画像... [--pdf 出力.pdf]",
@@ -105,31 +107,28 @@ const std::vector<Command> &commands()
                 {"--year 年", "カレンダーの年"}, {"--month 月", "1か月の配置の月（1から12）"},
                 {"--start-month 月", "twelve の最初の月（既定 1）"},
                 {"--style classic|legible|wall", "見た目（twelve の既定 wall、ほかは classic）"}, kEra,
-                kKoyomi, kCellNotes, kPosition,
+                kKoyomi, kCellNotes, kPosition, kToday,
                 {"--cover", "twelve の前に表紙を付ける（wall では写真全体と年・元号）"},
                 {"--paper A4|A3|B4|B5|Letter|Tabloid", "twelve の用紙（PDF の既定 A4）"},
                 {"--orientation portrait|landscape", "wall の全ページの向き（既定 portrait）"},
                 {"--week-start sunday|monday", "wall の週の始まり（既定 sunday）"},
                 {"--overview first|last|none", "wall の12か月一覧のページ（既定 last: 裏表紙）"},
-                {"--notes 種類",
-                    "wall の日に添える zassetsu（雑節）、gyoji（行事）、events（予定）をコンマで（既定 "
-                    "events）"},
                 {"--bleed MM", "印刷所向けの塗り足し（ふつう 3）。トンボと TrimBox・BleedBox を付ける"},
                 {"--hanging", "上にひも・リング綴じの余白を残す"},
-                {"--calendar ファイル", "保存したカレンダー（.solnea-calendar）を印刷する"},
+                {"--calendar ファイル",
+                    "保存したカレンダー（.solnea-calendar）を印刷する（ほかは --pdf だけ）"},
                 {"--pdf 出力.pdf", "プリンターを使わず PDF に書く"},
                 {"画像...", "重ねる写真（twelve では全部の月に1つか、各月に1つずつ12）"}, kHelp}},
         {"wallpaper", CommandPart::Drawing,
-            "--layout month|year [--year 年] [--month 月] [--era] [--koyomi] [--notes 種類,…] [--today "
-            "日付|none] "
+            "--layout month|year [--year 年] [--month 月] [--style classic|legible|wall] [--era] [--koyomi] "
+            "[--notes 種類,…] [--today 日付|none] "
             "[--position 位置] [--week-start sunday|monday] [--screen 幅x高さ] [画像]",
             "カレンダーを重ねた写真をデスクトップの壁紙にする",
             "「壁紙に設定」と同じく、画面の画素数ちょうどで描いた絵を temp.bmp に書いて壁紙にします。\n"
             "モニターごとに壁紙を持てるデスクトップ（Xfce、KDE "
             "Plasma）では、各モニターにその大きさの絵を描きます。",
-            {kLayout, {"--year 年", "カレンダーの年（既定は今年）"}, {"--month 月", "月（既定は今月）"}, kEra,
-                kKoyomi, kCellNotes,
-                {"--today YYYY-MM-DD|none", "印を付ける今日（既定は今日、none で付けない）"},
+            {kLayout, {"--year 年", "カレンダーの年（既定は今年）"}, {"--month 月", "月（既定は今月）"},
+                kStyle, kEra, kKoyomi, kCellNotes, kToday,
                 {"--position 位置",
                     "カレンダーの位置: auto（写真の静かな所）、top-left、top-right、bottom-left、"
                     "bottom-right、bottom"},

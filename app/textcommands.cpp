@@ -131,8 +131,18 @@ std::optional<int> runTextCommand(const std::vector<std::string> &args, std::ost
     }
 
     const auto part = commandPart(command);
-    if (part && std::any_of(rest.begin(), rest.end(), isHelpWord))
-        return writeText(out, err, *commandHelpText(command));
+    if (part) {
+        // Help may end a half-written command; after "--" the word is the user's data.
+        const auto end = std::find(rest.begin(), rest.end(), std::string("--"));
+        const auto help = std::find_if(rest.begin(), end, isHelpWord);
+        if (help != end) {
+            if (help + 1 != rest.end()) {
+                err << "solnea: " << *help << " の後に引数は要りません: " << *(help + 1) << '\n';
+                return ExitBadUsage;
+            }
+            return writeText(out, err, *commandHelpText(command));
+        }
+    }
     if (part == CommandPart::Drawing)
         return std::nullopt;
     if (command == "cal")

@@ -120,6 +120,18 @@ TwelveArguments parse(const std::vector<std::string> &args)
     if (!a.calendar.empty()) {
         if (!a.files.empty())
             return failWith("--calendar には画像ファイルを指定できません（カレンダーのファイルが決めます）");
+        // The document fixes the year, the pictures and every look: an option beside it would be
+        // dropped without a word.
+        for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+            const std::string name = args[i].substr(0, args[i].find('='));
+            if (name == "--layout" || name == "--calendar" || name == "--pdf") {
+                i += name == args[i] ? 1 : 0; // its value
+                continue;
+            }
+            if (name.size() > 1 && name[0] == '-')
+                return failWith(
+                    "--calendar と " + name + " は一緒に使えません（カレンダーのファイルが決めます）");
+        }
         return a;
     }
     if (!w.year)
@@ -202,7 +214,10 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
     std::array<int, 12> sourceOf {};
     std::vector<QSize> sizes;
     for (std::size_t i = 0; i < 12; ++i) {
+        const PlannedMonth month = plannedMonth(a.plan, static_cast<int>(i));
+        const std::string monthName = std::to_string(month.year) + "年" + std::to_string(month.month) + "月";
         if (byMonth[i].isEmpty()) {
+            err << "solnea: 注意: " << monthName << "の画像がありません（写真なしで印刷します）\n";
             sourceOf[i] = -1;
             continue;
         }
@@ -217,8 +232,8 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
             if (a.calendar.empty() || !wall)
                 return fail("画像を読み込めません: " + shownName[i]
                     + (reason.isEmpty() ? std::string() : "（" + reason.toStdString() + "）"));
-            err << "solnea: 注意: 画像が見つからないか読み込めません（" << i + 1
-                << "番目の月は写真なしで印刷します）: " << shownName[i] << '\n';
+            err << "solnea: 注意: 画像が見つからないか読み込めません（" << monthName
+                << "は写真なしで印刷します）: " << shownName[i] << '\n';
             sourceOf[i] = -1;
             continue;
         }
@@ -297,26 +312,20 @@ int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out,
         if (!haveEvents)
             err << "solnea: 注意: " << eventsProblem << "（予定は載せていません）\n";
     }
+    if (wall && target.isPdf() && a.plan.bleedMm > 0) {
+        // Points from the sheet's bottom left: the trim inside the marks' margin, the bleed around it.
+        const double slug = (a.plan.bleedMm + 7) * 72 / 25.4;
+        const double bleed = a.plan.bleedMm * 72 / 25.4;
+        const QSizeF trim = wallSheetOf(a.plan).trim / kWallUnitsPerMm * 72 / 25.4;
+        const QRectF trimBox(slug, slug, trim.width(), trim.height());
+        target.setPageBoxes({trimBox, trimBox.adjusted(-bleed, -bleed, bleed, bleed)});
+    }
     TwelveMonthCommand command(*printer, a.plan);
     command.setSources(sourceOf);
     if (haveEvents)
         command.setEvents(&events.calendar());
     if (!command.run(pictureOf))
         return fail(target.refusal());
-    if (wall && target.isPdf()) {
-        std::optional<PdfPageBoxes> boxes;
-        if (a.plan.bleedMm > 0) {
-            // Points from the sheet's bottom left: the trim inside the marks' margin, the bleed around it.
-            const double slug = (a.plan.bleedMm + 7) * 72 / 25.4;
-            const double bleed = a.plan.bleedMm * 72 / 25.4;
-            const QSizeF trim = wallSheetOf(a.plan).trim / kWallUnitsPerMm * 72 / 25.4;
-            const QRectF trimBox(slug, slug, trim.width(), trim.height());
-            boxes = PdfPageBoxes {trimBox, trimBox.adjusted(-bleed, -bleed, bleed, bleed)};
-        }
-        QString finishProblem;
-        if (!finishPdf(target.pdfPath(), boxes, &finishProblem))
-            return fail(target.refusal());
-    }
     if (!target.finish(&problem))
         return fail(problem);
     out << target.done() << '\n';

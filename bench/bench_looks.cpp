@@ -2,6 +2,7 @@
 // The legible look and the twelve-month calendar (wall, legible, classic), each through the real program:
 // render of a year at 3840 x 2160, and a twelve-page A4 PDF from twelve 24-megapixel photos (time, file size
 // and the peak memory of the process).
+#include "pdffinishing.h"
 #include "testpictures.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,22 @@ Run runProgram(const QString &program, const QStringList &arguments)
     return {timer.nsecsElapsed() / 1e6, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
+// The finishing every PDF gets as its document ends (qpdf: boxes, text mapping), on a PDF just written.
+double finishingMs(const QString &pdf)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QString problem;
+        if (!solnea::finishPdfFile(pdf, std::nullopt, &problem))
+            return -1;
+        runs.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
 Run median(std::vector<Run> runs)
 {
     std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.ms < b.ms; });
@@ -102,9 +119,9 @@ int main(int argc, char **argv)
         const Run print = median(prints);
         std::printf(
             "print --layout twelve --style %s, A4 PDF from twelve 24 MP photos: median %.0f ms, PDF %.1f MB, "
-            "peak memory %.0f MB%s (goal < 3000 ms, < 60 MB)\n",
-            style, print.ms, QFileInfo(pdf).size() / 1e6, print.peakKb / 1024.0,
-            print.ok ? "" : " -- FAILED");
+            "peak memory %.0f MB%s (goal < 3000 ms, < 60 MB), of which finishing the PDF %.0f ms\n",
+            style, print.ms, QFileInfo(pdf).size() / 1e6, print.peakKb / 1024.0, print.ok ? "" : " -- FAILED",
+            finishingMs(pdf));
     }
     return 0;
 }

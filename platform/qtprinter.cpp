@@ -32,7 +32,8 @@ QtPrinterSurface::QtPrinterSurface(const PrintQueue &queue, std::chrono::millise
 }
 
 QtPrinterSurface::QtPrinterSurface(const QString &pdfPath)
-    : m_writer(std::make_unique<QPdfWriter>(pdfPath))
+    : m_pdfPath(pdfPath)
+    , m_writer(std::make_unique<QPdfWriter>(pdfPath))
 {
     m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
         QMarginsF(kMarginPoints, kMarginPoints, kMarginPoints, kMarginPoints), QPageLayout::Point));
@@ -85,10 +86,19 @@ void QtPrinterSurface::endDocument()
     m_ended = true;
     if (!m_painter.end())
         throw PrinterFailure("the document could not be finished");
-    if (!m_queue)
+    QString problem;
+    if (!m_queue) {
+        // Written by Qt as it drew, so the pages never wait in memory beside the photos.
+        if (!finishPdfFile(m_pdfPath, m_boxes, &problem))
+            throw PrinterFailure(problem.toStdString());
         return;
+    }
+    const QByteArray pdf = finishedPdf(m_document.data(), m_boxes, &problem);
+    m_document.close();
+    m_document.setData(QByteArray());
+    if (pdf.isEmpty())
+        throw PrinterFailure(problem.toStdString());
     // The job goes out on a worker thread: a slow server never freezes the window meanwhile.
-    const QByteArray pdf = m_document.data();
     const PrintQueue queue = *m_queue;
     const QString media = pageLayout().pageSize().key();
     const JobOutcome outcome = runWhileResponsive([queue, pdf, media, limit = m_jobLimit] {

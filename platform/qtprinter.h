@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cupsclient.h"
+#include "pdffinishing.h"
 #include "printersurface.h"
 
 #include <QBuffer>
@@ -17,7 +18,8 @@ class QPdfWriter;
 namespace solnea {
 
 // The printer operations on Qt's PDF writer: a PDF file, or a PDF document that ending the
-// document hands to a CUPS queue as one job. Nothing here talks to CUPS before that.
+// document hands to a CUPS queue as one job. Nothing here talks to CUPS before that. Ending the
+// document finishes the PDF, file or job alike (pdffinishing.h): its text reads as it is drawn.
 class QtPrinterSurface final : public PrinterSurface
 {
 public:
@@ -32,6 +34,8 @@ public:
     void newPage() override;
     void endDocument() override;
     void cancel() override;
+    // The TrimBox and BleedBox every page gets, for a print shop; before the document ends.
+    void setPageBoxes(const PdfPageBoxes &boxes) { m_boxes = boxes; }
     // What CUPS made of the job endDocument sent; none for a PDF file or before that.
     const std::optional<JobOutcome> &jobOutcome() const { return m_outcome; }
 
@@ -39,6 +43,8 @@ private:
     QPageLayout pageLayout() const;
 
     std::optional<PrintQueue> m_queue; // none: a PDF file
+    QString m_pdfPath;
+    std::optional<PdfPageBoxes> m_boxes;
     std::chrono::milliseconds m_jobLimit {0};
     QBuffer m_document;
     std::unique_ptr<QPdfWriter> m_writer;

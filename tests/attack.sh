@@ -200,6 +200,20 @@ run 0 30 "${render[@]}" "$box/out/photo.jpg" "$box/out/c.png"
 [[ -e $box/out/.c.png.solnea-young1 ]] || note "$name: a young temporary was removed"
 rm -f "$box/out/.c.png.solnea-young1"; clean
 
+name="thumbnail cache entry planted as a link (the window, ended by SIGTERM)"; sandbox cache-link
+mkdir -p "$XDG_CACHE_HOME/thumbnails/normal" "$XDG_CACHE_HOME/thumbnails/large"
+chmod -R 0700 "$XDG_CACHE_HOME/thumbnails"
+echo keep > "$box/out/victim" && cp "$box/out/victim" "$box/victim.orig"
+entry=$(printf '%s' "file://$box/out/photo.jpg" | md5sum | cut -c1-32).png
+ln -s "$box/out/victim" "$XDG_CACHE_HOME/thumbnails/normal/$entry"
+ln -s "$box/out/victim" "$XDG_CACHE_HOME/thumbnails/large/$entry"
+cases=$((cases + 1))
+(cd "$box/cwd" && timeout -s TERM 8 "$solnea" "$box/out/photo.jpg" >/dev/null 2>&1)
+status=$?
+# Ended by the TERM of timeout (124) is expected; any other signal is a crash.
+[[ $status -le 128 ]] || { crashes=$((crashes + 1)); note "$name: ended by signal $((status - 128))"; }
+intact "$box/out/victim" "$box/victim.orig"; clean
+
 name="print server that takes connections and never answers"; sandbox silent-server
 port=$(python3 - <<'PY'
 import socket

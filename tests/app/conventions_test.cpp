@@ -76,6 +76,18 @@ TEST(Conventions, EveryCommandAlike)
         {{"--version", "extra"}, 2},
         {{"--help", "extra"}, 2},
         {{"help", "cal", "extra"}, 2},
+        {{"cal", "--help", "extra"}, 2},
+        {{"cal", "2026", "-h", "5"}, 2},
+        {{"cal", "2026", "--help"}, 0}, // help may end a half-written command
+        {{"holidays", "--help", "2026"}, 2},
+        {{"table", "-h", "--help"}, 2},
+        {{"days", "--help", "--", "2026"}, 2},
+        {{"events", "--help", "extra"}, 2},
+        {{"events", "add", "--", "2026-05-02", "--help"}, 0}, // an event's name after --
+        {{"render", "--help", "extra"}, 2},
+        {{"print", "--help", "extra"}, 2},
+        {{"print", "--layout", "twelve", "--help"}, 0},
+        {{"wallpaper", "-h", "extra"}, 2},
         {{"--bogus"}, 2},
         {{"a.jpg", "b.jpg"}, 2},
         {{"cal", "--bogus", "2026"}, 2},

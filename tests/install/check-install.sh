@@ -40,6 +40,10 @@ for page in man1/solnea.1.gz ja/man1/solnea.1.gz; do
     width=$(LC_ALL=C.UTF-8 MANWIDTH=80 MAN_KEEP_FORMATTING= man -l "$prefix/share/man/$page" 2>/dev/null | col -b | wc -L)
     [ "$width" -le 80 ] || fail "$page is $width columns wide"
 done
+# Japanese sets no space after 、 and 。: the source lines join without the formatter's word space.
+stray=$(LC_ALL=C.UTF-8 MANWIDTH=80 MAN_KEEP_FORMATTING= man -l "$prefix/share/man/ja/man1/solnea.1.gz" 2>/dev/null \
+    | col -b | grep -E '[、。] +[^ ]' || true)
+[ -z "$stray" ] || { echo "$stray"; fail "the Japanese man page has a space after 、 or 。"; }
 man=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$prefix/share/man/man1/solnea.1.gz" 2>/dev/null | col -b)
 for word in 'solnea cal' 'solnea holidays' 'solnea table' 'solnea days' 'solnea render' 'solnea print' \
     'solnea wallpaper' 'solnea events' 'events.ics' '--help' '--version' '-style' 'solnea-wallpaper.timer' 'NO_COLOR'; do

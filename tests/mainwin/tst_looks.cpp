@@ -234,6 +234,43 @@ private slots:
         QCOMPARE(a.cursor(), cursor);
     }
 
+    // The window's PDFs read as drawn where fonts share an ideograph's glyph with its radical
+    // (Noto Sans CJK, the wall look's): 日 and 大安, never ⽇ or ⼤安.
+    void windowPdfsReadAsDrawn_data()
+    {
+        QTest::addColumn<bool>("twelve");
+        QTest::newRow("PDFに保存…, legible with 六曜") << false;
+        QTest::newRow("12か月…, wall") << true;
+    }
+    void windowPdfsReadAsDrawn()
+    {
+        QFETCH(bool, twelve);
+        MainWindowHarness h(m_dir.path());
+        h.form.chooseThumbnail(1, MainWindow::ClickOrigin::User);
+        h.settle();
+        const QString pdf = m_dir.filePath(QStringLiteral("text-%1.pdf").arg(twelve));
+        h.saveDialog.answers << pdf;
+        if (twelve) {
+            TwelveMonthWindow &w = h.form.twelveMonthWindow();
+            w.show(); // the wall look is its default
+            w.allButton->click();
+            w.pdfButton->click();
+        } else {
+            testing::control<QRadioButton>(h.form, "monthLayoutOption")->click();
+            LookPanel *looks = testing::control<LookPanel>(h.form, "lookPanel");
+            looks->setLook({CalendarStyle::Legible, false, true});
+            looks->savePdfButton->click();
+        }
+        QVERIFY(h.messages.messages.isEmpty());
+        const QString text = pdfText(pdf);
+        for (const QString &word : QStringList {"日", "月", "火", "水", "木", "金", "土"})
+            QVERIFY2(text.contains(word), qPrintable(word));
+        QVERIFY(text.contains(twelve ? QStringLiteral("長月") : QStringLiteral("大安")));
+        const auto radical
+            = QRegularExpression(QStringLiteral("[\\x{2E80}-\\x{2FDF}\\x{31C0}-\\x{31EF}]")).match(text);
+        QVERIFY2(!radical.hasMatch(), qPrintable(radical.captured()));
+    }
+
     // Clicking pictures in the grid gives them to the months; the PDF gets twelve pages.
     void twelveMonthsFromTheGrid()
     {

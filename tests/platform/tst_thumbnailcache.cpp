@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "freedesktopthumbnailcache.h"
+#include "version.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -304,8 +305,9 @@ private slots:
         cache.storeUnreadable(home.filePath("y.jpg"), 1);
         cache.waitForWrites();
         ::umask(before);
-        for (const char *folder : {"cache", "cache/thumbnails", "cache/thumbnails/normal",
-                 "cache/thumbnails/large", "cache/thumbnails/fail", "cache/thumbnails/fail/solnea-1.43"})
+        for (const char *folder :
+            {"cache", "cache/thumbnails", "cache/thumbnails/normal", "cache/thumbnails/large",
+                "cache/thumbnails/fail", "cache/thumbnails/fail/solnea-" SOLNEA_VERSION})
             QCOMPARE(mode(home.filePath(folder)), 0700);
         QCOMPARE(mode(root + "/normal/" + md5Name(home.filePath("x.jpg"))), 0600);
     }

@@ -289,6 +289,8 @@ private slots:
         const PrintRun r = runPrint({"--calendar", file, "--pdf", pdf});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QVERIFY2(r.err.contains(path("gone.jpg")), qPrintable(r.err));
+        QVERIFY2(r.err.contains("2027年9月は写真なし"), qPrintable(r.err));
+        QVERIFY2(r.err.contains("2027年11月の画像がありません"), qPrintable(r.err));
         const auto boxes = pageBoxes(pdf);
         QCOMPARE(boxes["TrimBox"].size(), 14);
         QVERIFY(boxes["TrimBox"][0].width() > boxes["TrimBox"][0].height()); // landscape B4
@@ -309,6 +311,18 @@ private slots:
                                      << 1;
         QTest::newRow("not a calendar")
             << QStringList {"--calendar", "medium.jpg"} << "カレンダーではありません" << 1;
+        // The document fixes these: given beside it, they would be dropped.
+        QTest::newRow("calendar and year")
+            << QStringList {"--calendar", "mine.solnea-calendar", "--year", "2028"} << "--calendar と --year"
+            << 2;
+        QTest::newRow("calendar and start month")
+            << QStringList {"--start-month", "4", "--calendar", "mine.solnea-calendar"}
+            << "--calendar と --start-month" << 2;
+        QTest::newRow("calendar and era")
+            << QStringList {"--calendar", "mine.solnea-calendar", "--era"} << "--calendar と --era" << 2;
+        QTest::newRow("calendar and style")
+            << QStringList {"--calendar", "mine.solnea-calendar", "--style", "legible"}
+            << "--calendar と --style" << 2;
     }
     void badInputIsRefused()
     {

@@ -182,6 +182,10 @@ private:
         env.insert("XDG_RUNTIME_DIR", qEnvironmentVariable("XDG_RUNTIME_DIR"));
         env.insert("XDG_CURRENT_DESKTOP", "GNOME");
         env.insert("GSETTINGS_BACKEND", "keyfile");
+        // Under the sanitizers the program keeps their options, the leak suppressions among them.
+        for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (qEnvironmentVariableIsSet(name))
+                env.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
         QProcess process;
         process.setProcessEnvironment(env);
         process.start(m_program + "/solnea", QStringList {"wallpaper"} + arguments);

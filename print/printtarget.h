@@ -9,6 +9,7 @@
 namespace solnea {
 
 class PdfOutput;
+struct PdfPageBoxes;
 class PrinterFactory;
 class PrinterSurface;
 class QtPrinterSurface;
@@ -24,8 +25,8 @@ public:
     // The surface to draw on; null with *problem set when there is none.
     std::unique_ptr<PrinterSurface> open(std::string *problem);
     bool isPdf() const { return !m_pdf.empty(); }
-    // The file the PDF is being written into until finish (empty for a printer).
-    QString pdfPath() const;
+    // The TrimBox and BleedBox of every page of the PDF; after open, before the pages end.
+    void setPageBoxes(const PdfPageBoxes &boxes);
     // After the pages: the PDF becomes whole under its name (nothing to do for a printer).
     bool finish(std::string *problem);
     // What the command says when the pages did not go through, and when they did.
@@ -36,7 +37,7 @@ private:
     std::string m_pdf;
     std::unique_ptr<PdfOutput> m_file;
     std::unique_ptr<PrinterFactory> m_factory;
-    const QtPrinterSurface *m_surface = nullptr; // the one open() gave out, while the caller keeps it
+    QtPrinterSurface *m_surface = nullptr; // the one open() gave out, while the caller keeps it
 };
 
 } // namespace solnea

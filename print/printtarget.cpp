@@ -32,9 +32,10 @@ std::unique_ptr<PrinterSurface> PrintTarget::open(std::string *problem)
     return surface;
 }
 
-QString PrintTarget::pdfPath() const
+void PrintTarget::setPageBoxes(const PdfPageBoxes &boxes)
 {
-    return m_file ? m_file->writerPath() : QString();
+    if (m_surface)
+        m_surface->setPageBoxes(boxes);
 }
 
 bool PrintTarget::finish(std::string *problem)

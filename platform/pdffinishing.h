@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+namespace solnea {
+
+// The page boxes a print shop cuts and checks by, in points from the page's bottom left.
+struct PdfPageBoxes {
+    QRectF trim;
+    QRectF bleed;
+};
+
+// A PDF Qt's writer made, finished: every page gets the boxes when given (Qt writes none), and the
+// text's Unicode mapping names ideographs rather than the Kangxi radicals that share their glyphs
+// in CJK fonts (else 日 would be found, copied and read aloud as ⽇). Every other object is copied
+// as it stands, streams undecoded. Empty, with *problem in Japanese, when pdf cannot be read.
+QByteArray finishedPdf(const QByteArray &pdf, const std::optional<PdfPageBoxes> &boxes, QString *problem);
+// The same for a PDF file, rewritten in place (it may be one with no name yet, a /proc/self/fd
+// path); false with *problem when it cannot be read or rewritten.
+bool finishPdfFile(const QString &path, const std::optional<PdfPageBoxes> &boxes, QString *problem);
+
+} // namespace solnea
