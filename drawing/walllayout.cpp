@@ -469,56 +469,74 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
                 break;
             under.push_back({line});
         }
-        const auto put = [&](std::vector<Slot> &room, const QString &text, double size, const QColor &colour,
-                             TextRole role) {
-            if (text.isEmpty())
-                return true;
-            for (Slot &slot : room) {
-                if (slot.used || slot.rect.width() <= 0)
-                    continue;
-                const double fitted = ts.fit(text, size, style.minNote, slot.rect.width(), false);
-                // Shortened until it fits and stays nearer its own number than the next day's.
-                double width = slot.rect.width();
-                QString shown;
-                for (int i = 0; i < 12 && width > 0; ++i, width *= 0.85) {
-                    shown = ts.elide(text, fitted, width, false);
-                    if (shown.isEmpty())
-                        break;
-                    const TextMetrics m = measure(shown, fitted, false);
-                    if (nearest(m.ink.translated(slot.rect.left(), slot.rect.top() + m.ascent)))
-                        break;
-                    shown.clear();
-                }
-                if (shown.isEmpty())
-                    continue;
-                slot.used = true;
-                ts.place(shown, fitted, false, colour, role, slot.rect.left(), slot.rect.top(), HAlign::Left,
-                    VAlign::LineTop);
-                return true;
+        // A line takes text if it fits there whole (shrunk down to the least size) or, with
+        // shorten, cut with an ellipsis; always nearer its own number than the next day's.
+        const auto tryLine = [&](Slot &slot, const QString &text, double size, const QColor &colour,
+                                 TextRole role, bool shorten) {
+            if (slot.used || slot.rect.width() <= 0)
+                return false;
+            const double fitted = ts.fit(text, size, style.minNote, slot.rect.width(), false);
+            double width = slot.rect.width();
+            QString shown;
+            for (int i = 0; i < 12 && width > 0; ++i, width *= 0.85) {
+                shown = ts.elide(text, fitted, width, false);
+                if (shown.isEmpty() || (!shorten && shown != text))
+                    return false;
+                const TextMetrics m = measure(shown, fitted, false);
+                if (nearest(m.ink.translated(slot.rect.left(), slot.rect.top() + m.ascent)))
+                    break;
+                shown.clear();
             }
-            return false;
+            if (shown.isEmpty())
+                return false;
+            slot.used = true;
+            ts.place(shown, fitted, false, colour, role, slot.rect.left(), slot.rect.top(), HAlign::Left,
+                VAlign::LineTop);
+            return true;
         };
+        // Each kind of note has one order of lines in every cell, so it sits where it sits on the
+        // neighbouring days; a note is shortened only when no free line of its order takes it whole.
+        const auto put = [&](const std::vector<Slot *> &order, const QString &text, double size,
+                             const QColor &colour, TextRole role) {
+            if (text.isEmpty())
+                return;
+            for (const bool shorten : {false, true}) {
+                for (Slot *slot : order) {
+                    if (tryLine(*slot, text, size, colour, role, shorten))
+                        return;
+                }
+            }
+        };
+        std::vector<Slot *> besideFirst; // 六曜, 節気, 旧暦: beside the number, then under it
+        std::vector<Slot *> holidayLine; // the first line under the number, kept for the holiday
+        std::vector<Slot *> belowHoliday; // the rest: under the holiday's line, then beside, then it
+        for (Slot &slot : beside)
+            besideFirst.push_back(&slot);
+        for (Slot &slot : under)
+            besideFirst.push_back(&slot);
+        if (!under.empty())
+            holidayLine.push_back(&under.front());
+        for (std::size_t i = 1; i < under.size(); ++i)
+            belowHoliday.push_back(&under[i]);
+        for (Slot &slot : beside)
+            belowHoliday.push_back(&slot);
+        if (!under.empty())
+            belowHoliday.push_back(&under.front());
 
         const char *name = holidayName(data.marks.cause[k], data.marks.name[k], HolidayWording::Display);
         if (name)
-            put(under, utf8(name), style.holiday, kRed, TextRole::HolidayName);
+            put(holidayLine, utf8(name), style.holiday, kRed, TextRole::HolidayName);
         QStringList extras;
         if (const auto era = eraBeginningOn(year, month, d))
             extras << QString::fromStdString(eraYearText(*era));
         if (notes) {
             const WallDayNote &note = (*notes)[k];
-            if (!put(beside, note.rokuyo, style.note, kSoftInk, TextRole::Note))
-                put(under, note.rokuyo, style.note, kSoftInk, TextRole::Note);
-            for (const QString &text : {note.term, note.lunar}) {
-                if (!put(beside, text, style.note, kSoftInk, TextRole::Note))
-                    put(under, text, style.note, kSoftInk, TextRole::Note);
-            }
+            for (const QString &text : {note.rokuyo, note.term, note.lunar})
+                put(besideFirst, text, style.note, kSoftInk, TextRole::Note);
             extras << note.extras;
         }
-        for (const QString &text : std::as_const(extras)) {
-            if (!put(under, text, style.note, kSoftInk, TextRole::Event))
-                put(beside, text, style.note, kSoftInk, TextRole::Event);
-        }
+        for (const QString &text : std::as_const(extras))
+            put(belowHoliday, text, style.note, kSoftInk, TextRole::Event);
     }
     return true;
 }

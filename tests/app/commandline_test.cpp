@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -193,7 +194,7 @@ TEST(Executable, ExitCodesOfTheRealProgram)
 TEST(RenderCommand, WritesTheInnerAreaWithoutADisplay)
 {
     const std::string folder = ::testing::TempDir() + "solnea-render";
-    std::system(("mkdir -p " + folder).c_str());
+    std::filesystem::create_directories(folder);
     const std::string picture = folder + "/wide.bmp";
     ASSERT_EQ(run({"render"}).code, 2); // nothing given
     ASSERT_TRUE(writeTinyBmp(picture));
@@ -230,7 +231,7 @@ TEST(RenderCommand, WritesTheInnerAreaWithoutADisplay)
 TEST(PrintCommand, WritesOnePdfPageOrRefusesBadArguments)
 {
     const std::string folder = ::testing::TempDir() + "solnea-print";
-    std::system(("mkdir -p " + folder).c_str());
+    std::filesystem::create_directories(folder);
     const std::string picture = folder + "/p.bmp";
     ASSERT_TRUE(writeTinyBmp(picture));
     const std::string pdf = folder + "/out.pdf";

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <filesystem>
 #include <sstream>
 #include <unistd.h>
 
@@ -27,7 +28,7 @@ std::string folder()
     static const std::string path = [] {
         // ctest runs the cases as processes at the same time: each writes its own picture.
         const std::string f = ::testing::TempDir() + "solnea-looks-" + std::to_string(::getpid());
-        std::system(("mkdir -p " + f).c_str());
+        std::filesystem::create_directories(f);
         QImage wide(64, 48, QImage::Format_RGB32);
         wide.fill(Qt::gray);
         wide.save(QString::fromStdString(f + "/wide.png"));

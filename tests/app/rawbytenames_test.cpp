@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -71,11 +72,9 @@ struct RawNames : ::testing::Test {
         folder = root + "/Fotos \xE9t\xE9";
         ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
         picture = folder + "/\x8E\xCA\x90\x5E.JPG";
-        const std::string copy
-            = std::string("cp ") + SOLNEA_SAMPLE_FOLDER "/sample-landscape.jpg '" + picture + "'";
-        ASSERT_EQ(std::system(copy.c_str()), 0);
+        std::filesystem::copy_file(SOLNEA_SAMPLE_FOLDER "/sample-landscape.jpg", picture);
     }
-    void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
+    void TearDown() override { std::filesystem::remove_all(root); }
 
     std::string root;
     std::string folder;

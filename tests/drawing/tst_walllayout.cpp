@@ -204,6 +204,59 @@ private slots:
         }
     }
 
+    // A kind of note keeps its place in the cell: the same event sits in the same line beside or
+    // under its number on a holiday (昭和の日 on 4/29) as on the next day; a note is shortened
+    // only when no free line would take it whole (節分 and 土用の丑の日 on 2/3, no 六曜).
+    void notesKeepTheirPlaces_data() { sheets_data(); }
+    void notesKeepTheirPlaces()
+    {
+        QFETCH(QSizeF, paper);
+        QFETCH(bool, landscape);
+        QFETCH(int, weekStart);
+        WallOptions options;
+        options.family = m_family;
+        options.weekStart = WeekStart(weekStart);
+        const WallSheet sheet = sheetOf(paper, landscape);
+        const auto offsets = [&](int month, const WallNotes &notes) {
+            const PageLayout page = layoutWallMonth(sheet, options, 2027, month, {}, &notes, m_measure);
+            const std::vector<Ink> inks = inksOf(page, m_measure);
+            std::map<QString, std::vector<std::pair<QString, QPointF>>> byDay; // day → (text, offset)
+            const Ink *own = nullptr;
+            for (const Ink &i : inks) {
+                if (i.run->role == TextRole::Day)
+                    own = &i;
+                else if (own && isCellNote(i.run->role))
+                    byDay[own->run->text].push_back({i.run->text, i.ink.topLeft() - own->ink.topLeft()});
+            }
+            return byDay;
+        };
+
+        WallNotes april {};
+        for (const std::size_t d : {28, 29, 30})
+            april[d].extras << QStringLiteral("京都旅行");
+        auto byDay = offsets(4, april);
+        for (const QString day : {"28", "29", "30"}) {
+            const auto &notes = byDay[day];
+            const auto trip = std::find_if(notes.begin(), notes.end(),
+                [](const auto &n) { return n.first == QStringLiteral("京都旅行"); });
+            QVERIFY2(trip != notes.end(), qPrintable(day));
+            const QPointF expected = std::find_if(byDay["28"].begin(), byDay["28"].end(), [](const auto &n) {
+                return n.first == QStringLiteral("京都旅行");
+            })->second;
+            QVERIFY2((trip->second - expected).manhattanLength() < 1,
+                qPrintable(QStringLiteral("4/%1 moves the event").arg(day)));
+        }
+
+        WallNotes february {};
+        february[3].extras << QStringLiteral("節分") << QStringLiteral("土用の丑の日");
+        byDay = offsets(2, february);
+        QStringList shown;
+        for (const auto &[text, offset] : byDay["3"])
+            shown << text;
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(!shown.join(u' ').contains(u'…'), qPrintable(shown.join(u' ')));
+    }
+
     // Monday first: Sunday takes the last column, and the 1st of a month starting on Sunday the
     // seventh cell; the weekday row starts with 月.
     void mondayStartPutsSundayLast()
