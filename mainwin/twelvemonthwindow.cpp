@@ -10,6 +10,7 @@
 #include "japanesefont.h"
 #include "mainwindow.h"
 #include "messagesink.h"
+#include "nativefiles.h"
 #include "pdfsaving.h"
 #include "picturedecoder.h"
 #include "pictureprefetch.h"
@@ -26,6 +27,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHideEvent>
@@ -157,9 +159,15 @@ QSize TwelveMonthWindow::pictureSize(const QString &path)
     const auto found = m_pictureSizes.constFind(path);
     if (found != m_pictureSizes.constEnd())
         return *found;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QSize size = reader.size();
+    // A FIFO under a picture's name must not stop the window.
+    const std::unique_ptr<QFile> device = openForReading(path);
+    QSize size;
+    QImageReader reader;
+    if (device) {
+        reader.setDevice(device.get());
+        reader.setAutoTransform(true);
+        size = reader.size();
+    }
     if (size.isValid() && reader.transformation() & QImageIOHandler::TransformationRotate90)
         size.transpose();
     m_pictureSizes.insert(path, size);

@@ -2,6 +2,7 @@
 #include "portalwallpaper.h"
 
 #include "filename.h"
+#include "readonlyfile.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
@@ -12,9 +13,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 
 namespace solnea {
 
@@ -53,11 +52,10 @@ PortalWallpaper::Result PortalWallpaper::set(const QString &picturePath)
 {
     if (!m_bus.isConnected())
         return Result::NoPortal;
-    const int fd = ::open(encodeFileName(picturePath).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const ReadOnlyFile picture = ReadOnlyFile::open(encodeFileName(picturePath).toStdString(), {});
+    if (!picture.isOpen())
         return Result::Failed;
-    const QDBusUnixFileDescriptor file(fd); // keeps its own copy
-    ::close(fd);
+    const QDBusUnixFileDescriptor file(picture.descriptor()); // keeps its own copy
 
     // The request's path is known before the call, so its answer cannot come before we listen.
     const QString token = QStringLiteral("solnea%1").arg(QRandomGenerator::global()->generate());

@@ -173,6 +173,31 @@ private slots:
         QVERIFY2(said.contains(QStringLiteral("fifo.solnea-calendar"))
                 && said.contains(QStringLiteral("名前付きパイプ")),
             qPrintable(said));
+
+        // A saved calendar whose picture became a FIFO since: opened, the FIFO not waited on.
+        const QString file = m_home.filePath("fifo-picture.solnea-calendar");
+        w.show();
+        h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.settle();
+        h.form.chooseThumbnail(1, MainWindow::ClickOrigin::User);
+        h.settle();
+        h.saveDialog.answers << file;
+        w.saveButton->click();
+        QVERIFY(QFileInfo::exists(file));
+        const QString tiny = m_dir.filePath("b-tiny.jpg");
+        QVERIFY(QFile::rename(tiny, m_home.filePath("b-tiny.jpg")));
+        const auto restore = qScopeGuard([&] {
+            QFile::remove(tiny);
+            QFile::rename(m_home.filePath("b-tiny.jpg"), tiny);
+        });
+        QCOMPARE(::mkfifo(QFile::encodeName(tiny).constData(), 0600), 0);
+        MainWindowHarness fresh(m_dir.path(), options); // nothing known of the pictures yet
+        TwelveMonthWindow &again = fresh.form.twelveMonthWindow();
+        again.show();
+        fresh.saveDialog.answers << file;
+        again.openButton->click();
+        fresh.settle();
+        QVERIFY(again.assignment().pictureOf(0).endsWith(QStringLiteral("a-wide.jpg")));
     }
 };
 
