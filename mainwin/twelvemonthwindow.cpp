@@ -10,7 +10,6 @@
 #include "japanesefont.h"
 #include "mainwindow.h"
 #include "messagesink.h"
-#include "nativefiles.h"
 #include "pdfsaving.h"
 #include "picturedecoder.h"
 #include "pictureprefetch.h"
@@ -18,7 +17,6 @@
 #include "previewwindow.h"
 #include "previewwindowslot.h"
 #include "printersurface.h"
-#include "programstate.h"
 #include "savedialog.h"
 #include "settings.h"
 #include "twelvemonthcommand.h"
@@ -26,18 +24,14 @@
 #include "wallpagepreview.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHideEvent>
-#include <QImageReader>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QShowEvent>
-#include <QSpinBox>
 #include <QToolButton>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -159,17 +153,8 @@ QSize TwelveMonthWindow::pictureSize(const QString &path)
     const auto found = m_pictureSizes.constFind(path);
     if (found != m_pictureSizes.constEnd())
         return *found;
-    // A FIFO under a picture's name must not stop the window.
-    const std::unique_ptr<QFile> device = openForReading(path);
-    QSize size;
-    QImageReader reader;
-    if (device) {
-        reader.setDevice(device.get());
-        reader.setAutoTransform(true);
-        size = reader.size();
-    }
-    if (size.isValid() && reader.transformation() & QImageIOHandler::TransformationRotate90)
-        size.transpose();
+    // Read through the one safe open: a FIFO under a picture's name must not stop the window.
+    const QSize size = QtPictureDecoder::shownSize(path);
     m_pictureSizes.insert(path, size);
     return size;
 }

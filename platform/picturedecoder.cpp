@@ -346,16 +346,21 @@ QtPictureDecoder::QtPictureDecoder(qint64 maxPixels, qint64 budgetBytes, qint64 
 
 QtPictureDecoder::~QtPictureDecoder() = default;
 
-QSize QtPictureDecoder::shownJpegSize(const QString &path)
+QSize QtPictureDecoder::shownSize(const QString &path, bool jpegOnly)
 {
     SafeFile file = SafeFile::open(path, {kMaxFileBytes, SafeFile::Links::Follow});
     if (!file.isOpen())
         return {};
     QImageReader reader(file.device());
     const QSize size = reader.size();
-    if (reader.format() != "jpeg" || !size.isValid())
+    if ((jpegOnly && reader.format() != "jpeg") || !size.isValid())
         return {};
     return reader.transformation() & QImageIOHandler::TransformationRotate90 ? size.transposed() : size;
+}
+
+QSize QtPictureDecoder::shownJpegSize(const QString &path)
+{
+    return shownSize(path, true);
 }
 
 QString QtPictureDecoder::unreadableReason(const QString &path)

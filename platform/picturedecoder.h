@@ -60,6 +60,9 @@ public:
     // The size a JPEG is shown at (its EXIF turn applied), from its header alone; invalid for
     // anything else, whose header may not tell the size decoding gives.
     static QSize shownJpegSize(const QString &path);
+    // The size of any picture as shown (turned as the camera asks), from its header; invalid
+    // when it is no picture or not a regular file.
+    static QSize shownSize(const QString &path, bool jpegOnly = false);
 
     static constexpr qint64 kDefaultMaxPixels = 250'000'000;
     static constexpr qint64 kDefaultBudgetBytes = 192ll << 20;
