@@ -24,7 +24,6 @@
 #include "wallpagepreview.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHideEvent>
