@@ -3,6 +3,7 @@
 // render of a year at 3840 x 2160, and a twelve-page A4 PDF from twelve 24-megapixel photos (time, file size
 // and the peak memory of the process).
 #include "pdffinishing.h"
+#include "programrun.h"
 #include "testpictures.h"
 
 #include <QCoreApplication>
@@ -15,44 +16,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct Run {
-    double ms = 0;
-    long peakKb = 0;
-    bool ok = false;
-};
-
-// Forked directly, so that the child's peak memory can be read from its own wait status.
-Run runProgram(const QString &program, const QStringList &arguments)
-{
-    std::vector<QByteArray> words {QFile::encodeName(program)};
-    for (const QString &a : arguments)
-        words.push_back(QFile::encodeName(a));
-    std::vector<char *> argv;
-    for (QByteArray &w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        dup2(quiet, 1);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    return {timer.nsecsElapsed() / 1e6, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
-}
+using Run = solnea::bench::ProgramRun;
+using solnea::bench::runProgram;
 
 // The finishing every PDF gets as its document ends (qpdf: boxes, text mapping), on a PDF just written.
 double finishingMs(const QString &pdf)
@@ -72,8 +42,7 @@ double finishingMs(const QString &pdf)
 
 Run median(std::vector<Run> runs)
 {
-    std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.ms < b.ms; });
-    return runs[runs.size() / 2];
+    return solnea::bench::medianRun(std::move(runs));
 }
 
 } // namespace

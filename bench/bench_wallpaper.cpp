@@ -4,6 +4,7 @@
 // of a picture, which cuts and scales it for the screen once, is not counted), and the detail map
 // alone.
 #include "detailmap.h"
+#include "programrun.h"
 #include "testpictures.h"
 
 #include <QCoreApplication>
@@ -15,52 +16,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct Run {
-    double ms = 0;
-    long peakKb = 0;
-    bool ok = false;
-    double cpuMs = 0; // user and system: what the run costs on a machine busy with other work
-};
-
-// Forked directly, so that the child's peak memory can be read from its own wait status.
-Run runProgram(const QString &program, const QStringList &arguments)
-{
-    std::vector<QByteArray> words {QFile::encodeName(program)};
-    for (const QString &a : arguments)
-        words.push_back(QFile::encodeName(a));
-    std::vector<char *> argv;
-    for (QByteArray &w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        dup2(quiet, 1);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    const double cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-    return {timer.nsecsElapsed() / 1e6, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0, cpu};
-}
+using Run = solnea::bench::ProgramRun;
+using solnea::bench::runProgram;
 
 Run median(std::vector<Run> runs)
 {
-    std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.ms < b.ms; });
-    return runs[runs.size() / 2];
+    return solnea::bench::medianRun(std::move(runs));
 }
 
 } // namespace
