@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "legiblepainter.h"
 
+#include "bandedpainting.h"
+
 #include "contrast.h"
 #include "detailmap.h"
 #include "japanesefont.h"
 #include "largeimage.h"
 
 #include <QPainter>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 namespace solnea {
@@ -78,29 +78,12 @@ QImage coverPicture(const QImage &picture, QSize pixels, const DetailMap *detail
         ? detail->coveringCrop(picture.size(), covered.size())
         : QRectF(QPointF((picture.width() - source.width()) / 2, (picture.height() - source.height()) / 2),
             source);
-    // Scaling a photo to a large screen or a page is the costliest step of the whole calendar:
-    // bands of rows are drawn side by side, each through the same transform, so the joins do not show.
-    const int bands = std::clamp(covered.height() / 128, 1, std::max(1, QThread::idealThreadCount()));
-    uchar *const bits = covered.bits();
-    const qsizetype stride = covered.bytesPerLine();
-    const auto drawBand = [&](int i) {
-        const int top = covered.height() * i / bands;
-        const int bottom = covered.height() * (i + 1) / bands;
-        QImage band(bits + top * stride, covered.width(), bottom - top, stride, QImage::Format_RGB32);
+    paintInBands(covered, [&](QPainter &painter) {
         if (picture.hasAlphaChannel())
-            band.fill(Qt::white);
-        QPainter painter(&band);
+            painter.fillRect(covered.rect(), Qt::white);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.translate(0, -top);
         painter.drawImage(QRectF(covered.rect()), picture, from);
-    };
-    // Plain threads: the bands must not queue behind a picture decoding on Qt's global pool.
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < bands; ++i)
-        helpers.emplace_back(drawBand, i);
-    drawBand(0);
-    for (std::thread &t : helpers)
-        t.join();
+    });
     return covered;
 }
 

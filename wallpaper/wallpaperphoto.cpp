@@ -2,6 +2,7 @@
 #include "wallpaperphoto.h"
 
 #include "atomicfile.h"
+#include "bandedpainting.h"
 #include "basefolders.h"
 #include "bmpinplace.h"
 #include "detailmap.h"
@@ -17,11 +18,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <QThread>
 
 #include <algorithm>
-#include <thread>
-#include <vector>
 
 namespace solnea {
 
@@ -99,25 +97,8 @@ QImage WallpaperPhoto::prepare(const QString &path, QSize size) const
     layout.size = size;
     layout.paper = QColor();
     layout.photos.push_back({picture, crop, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(), true});
-    // Scaling a photo to a large screen is the costliest step: bands of rows are drawn side by
-    // side on plain threads, each through the same transform, so the joins do not show.
-    const int bands = std::clamp(size.height() / 128, 1, std::max(1, QThread::idealThreadCount()));
-    uchar *const bits = photo.bits();
-    const qsizetype stride = photo.bytesPerLine();
-    const auto drawBand = [&](int i) {
-        const int top = size.height() * i / bands;
-        const int bottom = size.height() * (i + 1) / bands;
-        QImage band(bits + top * stride, size.width(), bottom - top, stride, QImage::Format_RGB32);
-        QPainter painter(&band);
-        painter.translate(0, -top);
-        renderPage(painter, layout, QRectF(QPointF(0, 0), QSizeF(size)));
-    };
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < bands; ++i)
-        helpers.emplace_back(drawBand, i);
-    drawBand(0);
-    for (std::thread &t : helpers)
-        t.join();
+    paintInBands(
+        photo, [&](QPainter &painter) { renderPage(painter, layout, QRectF(QPointF(0, 0), QSizeF(size))); });
     return photo;
 }
 
