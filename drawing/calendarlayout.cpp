@@ -7,10 +7,10 @@
 
 namespace solnea {
 
-CircleSpec dayCircle(QPoint topLeft, std::int32_t d)
+CirclePlacement dayCircle(QPoint topLeft, std::int32_t d)
 {
-    return d <= 9 ? CircleSpec {topLeft + QPoint(4, 6), 9, PaletteRed}
-                  : CircleSpec {topLeft + QPoint(8, 7), 9, PaletteRed};
+    return d <= 9 ? CirclePlacement {topLeft + QPoint(4, 6), 9, PaletteRed}
+                  : CirclePlacement {topLeft + QPoint(8, 7), 9, PaletteRed};
 }
 
 std::optional<CalendarLayout> layoutMonthCalendar(int scaleWidth, int scaleHeight, Orientation orientation,

@@ -21,14 +21,14 @@ using TextMeasure = std::function<QSize(const QString &)>;
 // One label of the classic preview, numbered as its label elements always were. A label is as
 // large as its caption and keeps its left edge, so topLeft is where it is placed and where it
 // stays.
-struct LabelSpec {
+struct LabelPlacement {
     int index = 0;
     QPoint topLeft;
     QString caption;
     int colour = 0; // palette entry
 };
 
-struct CircleSpec {
+struct CirclePlacement {
     QPoint centre;
     int radius = 9;
     int colour = 0;
@@ -38,8 +38,8 @@ struct CircleSpec {
 // elementCount), where each shown one goes, and the circles drawn beneath them.
 struct CalendarLayout {
     int elementCount = 0;
-    std::vector<LabelSpec> labels;
-    std::vector<CircleSpec> circles;
+    std::vector<LabelPlacement> labels;
+    std::vector<CirclePlacement> circles;
 };
 
 // One month over an inner area of scaleWidth x scaleHeight. table receives the month table.
@@ -52,6 +52,6 @@ std::optional<CalendarLayout> layoutYearCalendar(
     const ScreenMetrics &screen, QSize cell, std::int32_t year, MonthTable &table);
 
 // The circle round day d of a label whose top-left corner ends up at labelTopLeft.
-CircleSpec dayCircle(QPoint labelTopLeft, std::int32_t d);
+CirclePlacement dayCircle(QPoint labelTopLeft, std::int32_t d);
 
 } // namespace solnea

@@ -22,7 +22,7 @@ std::vector<ClassicNote> layoutClassicNotes(const CalendarLayout &layout, int in
     std::vector<ClassicNote> placed;
     // Columns sit innerWidth * 2 / 15 apart; a day's room ends where the next one's circle starts.
     const double columnStep = innerWidth * 2.0 / 15;
-    for (const LabelSpec &label : layout.labels) {
+    for (const LabelPlacement &label : layout.labels) {
         const int d = label.index - 7;
         if (d < 1 || d > 31)
             continue;

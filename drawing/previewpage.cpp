@@ -56,7 +56,7 @@ std::optional<PageLayout> classicPage(const PreviewPageInput &in, const QImage &
     PageLayout page;
     page.size = QSizeF(in.area);
     page.photos.push_back({picture, {}, QRectF(QPointF(0, 0), QSizeF(in.area)), {}, true});
-    for (const CircleSpec &c : calendar->circles)
+    for (const CirclePlacement &c : calendar->circles)
         page.rings.push_back({QPointF(c.centre), double(c.radius), 1, paletteColour(c.colour), false, false});
     if (in.kind == CalendarKind::Month && in.look.koyomi) {
         const QString family = calendarFontFamily();
@@ -74,14 +74,14 @@ std::optional<PageLayout> classicPage(const PreviewPageInput &in, const QImage &
         }
     }
     const TextRun label = labelRun();
-    for (const LabelSpec &spec : calendar->labels) {
+    for (const LabelPlacement &placed : calendar->labels) {
         // Month: the title, then the weekdays, then the days; a year repeats that in blocks of 39.
-        const int inBlock = in.kind == CalendarKind::Year ? (spec.index - 1) % 39 : spec.index;
+        const int inBlock = in.kind == CalendarKind::Year ? (placed.index - 1) % 39 : placed.index;
         TextRun run = label;
         run.role = inBlock == 0 ? TextRole::Title : inBlock <= 7 ? TextRole::Weekday : TextRole::Day;
-        run.box = QRectF(QRect(spec.topLeft, measure(spec.caption)));
-        run.text = spec.caption;
-        run.colour = paletteColour(spec.colour);
+        run.box = QRectF(QRect(placed.topLeft, measure(placed.caption)));
+        run.text = placed.caption;
+        run.colour = paletteColour(placed.colour);
         page.texts.push_back(run);
     }
     table = built;

@@ -19,17 +19,17 @@ QSize fixedMeasure(const QString &text)
     return QSize(w, 16);
 }
 
-std::map<int, LabelSpec> byIndex(const CalendarLayout &layout)
+std::map<int, LabelPlacement> byIndex(const CalendarLayout &layout)
 {
-    std::map<int, LabelSpec> m;
-    for (const LabelSpec &l : layout.labels)
+    std::map<int, LabelPlacement> m;
+    for (const LabelPlacement &l : layout.labels)
         m[l.index] = l;
     return m;
 }
 
 bool hasCircleAt(const CalendarLayout &layout, QPoint centre)
 {
-    for (const CircleSpec &c : layout.circles) {
+    for (const CirclePlacement &c : layout.circles) {
         if (c.centre == centre && c.radius == 9 && c.colour == PaletteRed)
             return true;
     }

@@ -93,9 +93,9 @@ private slots:
             *layout, inner.width(), koyomiNotes(2026, 3, false), labelSize, legibleFontMeasure());
         QCOMPARE(notes.size(), 31u);
         std::vector<QRectF> taken;
-        for (const LabelSpec &l : layout->labels)
+        for (const LabelPlacement &l : layout->labels)
             taken.push_back(QRectF(l.topLeft, labelSize(l.caption)));
-        for (const CircleSpec &c : layout->circles)
+        for (const CirclePlacement &c : layout->circles)
             taken.push_back(
                 QRectF(c.centre - QPoint(c.radius, c.radius), QSizeF(2 * c.radius, 2 * c.radius)));
         for (const ClassicNote &note : notes) {

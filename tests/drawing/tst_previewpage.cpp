@@ -82,12 +82,12 @@ private slots:
         QVERIFY(labels);
         QCOMPARE(page->texts.size(), labels->labels.size());
         for (std::size_t i = 0; i < labels->labels.size(); ++i) {
-            const LabelSpec &spec = labels->labels[i];
+            const LabelPlacement &label = labels->labels[i];
             const TextRun &run = page->texts[i];
-            QCOMPARE(run.text, spec.caption);
+            QCOMPARE(run.text, label.caption);
             QCOMPARE(run.box,
-                QRectF(spec.topLeft, QSizeF(metrics.horizontalAdvance(spec.caption), metrics.height())));
-            QCOMPARE(run.colour, paletteColour(spec.colour));
+                QRectF(label.topLeft, QSizeF(metrics.horizontalAdvance(label.caption), metrics.height())));
+            QCOMPARE(run.colour, paletteColour(label.colour));
             QCOMPARE(textRunFont(run), classicPreviewFont());
         }
         QCOMPARE(page->rings.size(), labels->circles.size());
