@@ -281,14 +281,18 @@ bool DesktopSettingsWallpaper::plasmaEach(const std::vector<MonitorPicture> &pic
     if (pictures.empty())
         return false;
     // The pictures go into the script as JSON, so no path can change what it does. Each desktop
-    // takes the picture whose monitor has its screen's geometry (Plasma's, in device-independent
-    // pixels), else the primary's. Plasma keeps a loaded picture by its name: an empty name first
+    // takes the picture whose monitor has its screen's geometry (Plasma's, as Qt gives it: sizes in
+    // device-independent pixels, the top left in the root window's pixels on X11 and in logical ones
+    // on Wayland), else the primary's. Plasma keeps a loaded picture by its name: an empty name first
     // makes it read the file anew.
+    const bool x11 = m_environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
+        && m_environment.value(QStringLiteral("XDG_SESSION_TYPE")) != u"wayland";
     QJsonArray list;
     for (const MonitorPicture &p : pictures) {
         const double r = p.pixelRatio > 0 ? p.pixelRatio : 1;
-        list.append(QJsonObject {{QStringLiteral("x"), qRound(p.geometry.x() / r)},
-            {QStringLiteral("y"), qRound(p.geometry.y() / r)},
+        const double o = x11 ? 1 : r;
+        list.append(QJsonObject {{QStringLiteral("x"), qRound(p.geometry.x() / o)},
+            {QStringLiteral("y"), qRound(p.geometry.y() / o)},
             {QStringLiteral("w"), qRound(p.geometry.width() / r)},
             {QStringLiteral("h"), qRound(p.geometry.height() / r)},
             {QStringLiteral("image"), QUrl::fromLocalFile(p.path).toString(QUrl::FullyEncoded)}});

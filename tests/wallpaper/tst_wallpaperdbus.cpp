@@ -145,14 +145,35 @@ private slots:
         QVERIFY(script.indexOf("writeConfig('Image', '')") < script.indexOf("writeConfig('Image', image)"));
     }
 
-    // Each desktop finds its monitor's picture by the geometry Plasma gives its screen, which is in
-    // device-independent pixels.
+    // Each desktop finds its monitor's picture by the geometry Plasma gives its screen: sizes in
+    // device-independent pixels; the top left in the root window's pixels on X11, where Qt leaves
+    // it unscaled, and in logical ones on Wayland.
+    void plasmaScriptPerMonitor_data()
+    {
+        QTest::addColumn<QString>("session");
+        QTest::addColumn<QString>("primary");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("X11")
+            << "x11"
+            << "{\"h\":800,\"image\":\"file:///p/temp.bmp\",\"w\":1280,\"x\":0,\"y\":0}"
+            << "{\"h\":1080,\"image\":\"file:///p/temp-DP-2.bmp\",\"w\":1920,\"x\":2560,\"y\":0}";
+        QTest::newRow("Wayland")
+            << "wayland"
+            << "{\"h\":800,\"image\":\"file:///p/temp.bmp\",\"w\":1280,\"x\":0,\"y\":0}"
+            << "{\"h\":1080,\"image\":\"file:///p/temp-DP-2.bmp\",\"w\":1920,\"x\":1280,\"y\":0}";
+    }
+
     void plasmaScriptPerMonitor()
     {
+        QFETCH(QString, session);
+        QFETCH(QString, primary);
+        QFETCH(QString, second);
         FakeDesktop fake(0);
         QVERIFY(fake.ready());
         RecordingProcessRunner runner;
-        DesktopSettingsWallpaper wallpaper(runner, environment("KDE"), QDBusConnection::sessionBus());
+        QProcessEnvironment env = environment("KDE");
+        env.insert("XDG_SESSION_TYPE", session);
+        DesktopSettingsWallpaper wallpaper(runner, env, QDBusConnection::sessionBus());
         QVERIFY(wallpaper
                     .applyEach({{"eDP-1", QRect(0, 0, 2560, 1600), 2, "/p/temp.bmp"},
                                    {"DP-2", QRect(2560, 0, 3840, 2160), 2, "/p/temp-DP-2.bmp"}},
@@ -160,9 +181,8 @@ private slots:
                     .applied);
         const QStringList calls = fake.calls();
         QCOMPARE(calls.size(), 1);
-        QVERIFY(calls[0].contains("{\"h\":800,\"image\":\"file:///p/temp.bmp\",\"w\":1280,\"x\":0,\"y\":0}"));
-        QVERIFY(calls[0].contains(
-            "{\"h\":1080,\"image\":\"file:///p/temp-DP-2.bmp\",\"w\":1920,\"x\":1280,\"y\":0}"));
+        QVERIFY2(calls[0].contains(primary), qPrintable(calls[0]));
+        QVERIFY2(calls[0].contains(second), qPrintable(calls[0]));
         QVERIFY(calls[0].contains("screenGeometry(d.screen)"));
     }
 };
