@@ -46,4 +46,59 @@ bool XvfbServer::start(const QSize &screen, const QStringList &moreArguments)
     return true;
 }
 
+bool XvfbServer::startWithMonitors(const std::vector<XvfbMonitor> &monitors)
+{
+    const QString xrandr = QStandardPaths::findExecutable(QStringLiteral("xrandr"));
+    if (xrandr.isEmpty()) {
+        std::fprintf(stderr, "xrandr is not installed\n");
+        return false;
+    }
+    QRect box(0, 0, 1, 1);
+    for (const XvfbMonitor &m : monitors)
+        box |= m.geometry;
+    // The monitors are the server's state until it resets, which it does when its last client
+    // leaves: each xrandr run is such a client.
+    if (!start(QSize(box.right() + 1, box.bottom() + 1), {QStringLiteral("-noreset")}))
+        return false;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    const auto run = [&](const QStringList &arguments, QByteArray *output = nullptr) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(xrandr, arguments);
+        const bool ok = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
+            && process.exitCode() == 0;
+        if (output)
+            *output = process.readAllStandardOutput();
+        if (!ok)
+            std::fprintf(stderr, "xrandr %s failed: %s\n", qPrintable(arguments.join(u' ')),
+                process.readAllStandardError().constData());
+        return ok;
+    };
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const XvfbMonitor &m = monitors[i];
+        const auto mm = [](int pixels) { return qRound(pixels * 25.4 / 96); };
+        const QString geometry = QStringLiteral("%1/%2x%3/%4+%5+%6")
+                                     .arg(m.geometry.width())
+                                     .arg(mm(m.geometry.width()))
+                                     .arg(m.geometry.height())
+                                     .arg(mm(m.geometry.height()))
+                                     .arg(m.geometry.x())
+                                     .arg(m.geometry.y());
+        // The server's one output goes to the first monitor, so that its own monitor over the
+        // whole screen is not listed beside them.
+        if (!run({QStringLiteral("--setmonitor"), (m.primary ? QStringLiteral("*") : QString()) + m.name,
+                geometry, i == 0 ? QStringLiteral("screen") : QStringLiteral("none")}))
+            return false;
+    }
+    QByteArray listed;
+    if (!run({QStringLiteral("--listmonitors")}, &listed))
+        return false;
+    if (!listed.startsWith(QStringLiteral("Monitors: %1\n").arg(monitors.size()).toLatin1())) {
+        std::fprintf(stderr, "the server lists other monitors:\n%s", listed.constData());
+        return false;
+    }
+    return true;
+}
+
 } // namespace solnea::testing
