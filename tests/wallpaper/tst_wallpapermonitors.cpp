@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QImage>
 #include <QProcess>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -106,41 +107,31 @@ private slots:
     {
         QTest::addColumn<QString>("desktop"); // XDG_CURRENT_DESKTOP; empty: plain X11 with feh
         QTest::addColumn<QString>("monitors");
-        QTest::addColumn<QString>("scale"); // QT_SCALE_FACTOR: the pictures stay at device pixels
+        // QT_SCALE_FACTOR, or QT_SCREEN_SCALE_FACTORS when it names screens: the pictures stay at
+        // the device's pixels
+        QTest::addColumn<QString>("scale");
         QTest::addColumn<int>("pictures");
-        QTest::newRow("Xfce, primary on the left") << "XFCE"
-                                                   << "side by side"
-                                                   << "" << int(PerMonitor);
-        QTest::newRow("Xfce, smaller primary on the right") << "XFCE"
-                                                            << "smaller primary on the right"
-                                                            << "" << int(PerMonitor);
-        QTest::newRow("Xfce at scale 2") << "XFCE"
-                                         << "side by side"
-                                         << "2" << int(PerMonitor);
-        QTest::newRow("GNOME, side by side") << "GNOME"
-                                             << "side by side"
-                                             << "" << int(Spanned);
-        QTest::newRow("GNOME at scale 2") << "GNOME"
-                                          << "side by side"
-                                          << "2" << int(Spanned);
-        QTest::newRow("Cinnamon, smaller primary on the right") << "X-Cinnamon"
-                                                                << "smaller primary on the right"
-                                                                << "" << int(Spanned);
-        QTest::newRow("MATE, stacked") << "MATE"
-                                       << "stacked"
-                                       << "" << int(Spanned);
-        QTest::newRow("X11 with feh, stacked") << ""
-                                               << "stacked"
-                                               << "" << int(Spanned);
-        QTest::newRow("X11 with feh at scale 2") << ""
-                                                 << "side by side"
-                                                 << "2" << int(Spanned);
-        QTest::newRow("LXQt") << "LXQt"
-                              << "side by side"
-                              << "" << int(PrimaryOnly);
-        QTest::newRow("LXQt, smaller primary on the right") << "LXQt"
-                                                            << "smaller primary on the right"
-                                                            << "" << int(PrimaryOnly);
+        const auto row = [](const char *name, const char *desktop, const char *monitors, const char *scale,
+                             Pictures pictures) {
+            QTest::newRow(name) << desktop << monitors << scale << int(pictures);
+        };
+        const char *side = "side by side";
+        const char *right = "smaller primary on the right";
+        const char *mixed = "DP-1=2;HDMI-2=1";
+        row("Xfce, primary on the left", "XFCE", side, "", PerMonitor);
+        row("Xfce, smaller primary on the right", "XFCE", right, "", PerMonitor);
+        row("Xfce at scale 2", "XFCE", side, "2", PerMonitor);
+        row("Xfce at scales 2 and 1", "XFCE", side, mixed, PerMonitor);
+        row("GNOME, side by side", "GNOME", side, "", Spanned);
+        row("GNOME at scale 2", "GNOME", side, "2", Spanned);
+        // Monitors of different scales: the primary's picture on each.
+        row("GNOME at scales 2 and 1", "GNOME", side, mixed, PrimaryOnly);
+        row("Cinnamon, smaller primary on the right", "X-Cinnamon", right, "", Spanned);
+        row("MATE, stacked", "MATE", "stacked", "", Spanned);
+        row("X11 with feh, stacked", "", "stacked", "", Spanned);
+        row("X11 with feh at scale 2", "", side, "2", Spanned);
+        row("LXQt", "LXQt", side, "", PrimaryOnly);
+        row("LXQt, smaller primary on the right", "LXQt", right, "", PrimaryOnly);
     }
 
     void eachDesktopAsItShowsMonitors()
@@ -165,11 +156,11 @@ private slots:
 
         const std::vector<XvfbMonitor> screens = layout(monitors);
         const auto primary = std::find_if(screens.begin(), screens.end(), [](auto &m) { return m.primary; });
-        // What each monitor's own calendar looks like, drawn without a display at its size (at the
-        // same scale: Qt hints text only at scale 1).
+        // What each monitor's own calendar looks like, drawn without a display at its size, scaled
+        // when any screen is: Qt hints text only when none is.
         QHash<QString, QImage> own;
         for (const XvfbMonitor &m : screens) {
-            own[m.name] = reference(m.geometry.size(), scale);
+            own[m.name] = reference(m.geometry.size(), scale.isEmpty() ? QString() : QStringLiteral("2"));
             QVERIFY(!own[m.name].isNull());
         }
 
@@ -203,28 +194,32 @@ private slots:
         }
         QCOMPARE(QDir(m_program).entryList({"temp*.bmp"}), QStringList {"temp.bmp"});
         QVERIFY(lines.isEmpty());
+        const bool uri = desktop != u"MATE";
+        const QString picture = uri ? QUrl::fromLocalFile(bmp).toString(QUrl::FullyEncoded) : bmp;
         if (pictures == PrimaryOnly) {
             QVERIFY(written == own[primary->name]);
-            QVERIFY(
-                readAll(m_fakeBin + "/pcmanfm-qt.args").startsWith("--set-wallpaper=" + bmp.toUtf8() + "\n"));
+            if (desktop == u"LXQt") {
+                QVERIFY(readAll(m_fakeBin + "/pcmanfm-qt.args")
+                            .startsWith("--set-wallpaper=" + bmp.toUtf8() + "\n"));
+            } else {
+                QCOMPARE(gsettings(schema, "picture-uri"), "'" + picture + "'");
+                QCOMPARE(gsettings(schema, "picture-options"), QStringLiteral("'stretched'"));
+            }
             return;
         }
 
         // One picture across the monitors' box, each calendar in its monitor's place.
         const QRect box = boundingBox(screens);
         QCOMPARE(written.size(), box.size());
-        QImage shown(box.size(), QImage::Format_RGB32);
-        shown.fill(Qt::black);
+        QRegion shown;
         for (const XvfbMonitor &m : screens) {
             QVERIFY2(written.copy(m.geometry.translated(-box.topLeft())) == own[m.name], qPrintable(m.name));
-            for (int y = 0; y < m.geometry.height(); ++y)
-                for (int x = 0; x < m.geometry.width(); ++x)
-                    shown.setPixel(m.geometry.topLeft() - box.topLeft() + QPoint(x, y), 0xffffffff);
+            shown += m.geometry.translated(-box.topLeft());
         }
         // Where no monitor is, nothing is drawn.
         for (int y = 0; y < box.height(); y += 7)
             for (int x = 0; x < box.width(); x += 7)
-                if (shown.pixel(x, y) != 0xffffffff)
+                if (!shown.contains(QPoint(x, y)))
                     QCOMPARE(written.pixel(x, y), 0xff000000);
         if (desktop.isEmpty()) {
             // What feh put on the root window, as each monitor shows it.
@@ -234,9 +229,7 @@ private slots:
                 QVERIFY2(grabbed.value(m.name) == own[m.name], qPrintable(m.name));
             return;
         }
-        const bool uri = desktop != u"MATE";
-        QCOMPARE(gsettings(schema, uri ? "picture-uri" : "picture-filename"),
-            "'" + (uri ? QUrl::fromLocalFile(bmp).toString(QUrl::FullyEncoded) : bmp) + "'");
+        QCOMPARE(gsettings(schema, uri ? "picture-uri" : "picture-filename"), "'" + picture + "'");
         QCOMPARE(gsettings(schema, "picture-options"), QStringLiteral("'spanned'"));
     }
 
@@ -288,7 +281,9 @@ private:
         QProcessEnvironment env = environment(desktop, config.isEmpty() ? m_dir.filePath("config") : config);
         if (!display.isEmpty())
             env.insert("DISPLAY", display);
-        if (!scale.isEmpty())
+        if (scale.contains(u'='))
+            env.insert("QT_SCREEN_SCALE_FACTORS", scale);
+        else if (!scale.isEmpty())
             env.insert("QT_SCALE_FACTOR", scale);
         QProcess process;
         process.setProcessEnvironment(env);
