@@ -3,10 +3,69 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QtGui/qguiapplication_platform.h>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace solnea {
+
+namespace {
+
+// What the window manager leaves free of panels on the current desktop (_NET_WORKAREA), in the
+// root window's pixels; empty when it says nothing. One box for all monitors: a panel on one
+// monitor takes its edge from the others too, which costs them a margin but never hides a calendar.
+QRect x11WorkArea()
+{
+#if QT_CONFIG(xcb)
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return QRect();
+    const xcb_screen_t *root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!root)
+        return QRect();
+    const auto atom = [&](const char *name) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name), nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    const auto cardinals = [&](xcb_atom_t property, uint32_t offset, uint32_t count) {
+        std::vector<uint32_t> values;
+        if (property == XCB_ATOM_NONE)
+            return values;
+        const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(connection,
+                xcb_get_property(connection, 0, root->root, property, XCB_ATOM_CARDINAL, offset, count),
+                nullptr),
+            &std::free);
+        if (reply && reply->format == 32) {
+            const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+            values.assign(data, data + xcb_get_property_value_length(reply.get()) / 4);
+        }
+        return values;
+    };
+    const std::vector<uint32_t> desktop = cardinals(atom("_NET_CURRENT_DESKTOP"), 0, 1);
+    const uint32_t current = desktop.empty() ? 0 : desktop.front();
+    const std::vector<uint32_t> area = cardinals(atom("_NET_WORKAREA"), current * 4, 4);
+    if (area.size() != 4)
+        return QRect();
+    return QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
+#else
+    return QRect();
+#endif
+}
+
+} // namespace
 
 ScreenMetrics PrimaryScreen::metrics() const
 {
@@ -22,6 +81,8 @@ std::vector<ScreenArea> PrimaryScreen::areas() const
     // Qt scales a screen's size but leaves its top left where the platform puts it: on X11 in the
     // root window's own pixels, whatever the scale; Wayland places outputs in logical pixels.
     const bool nativeOrigin = QGuiApplication::platformName() == QLatin1String("xcb");
+    // Qt takes the panels off one screen only; with several it gives each its whole geometry.
+    const QRect workArea = nativeOrigin && QGuiApplication::screens().size() > 1 ? x11WorkArea() : QRect();
     for (const QScreen *screen : QGuiApplication::screens()) {
         // Qt gives sizes in device-independent pixels; the wallpaper is drawn in the device's own.
         const double ratio = screen->devicePixelRatio();
@@ -34,6 +95,8 @@ std::vector<ScreenArea> PrimaryScreen::areas() const
             = screen->availableGeometry().intersected(geometry).translated(-geometry.topLeft());
         ScreenArea area {screen->name(), device(geometry, nativeOrigin ? 1 : ratio), device(available, ratio),
             ratio, screen == primary};
+        if (const QRect free = workArea.intersected(area.geometry); !free.isEmpty())
+            area.available &= free.translated(-area.geometry.topLeft());
         if (area.available.isEmpty())
             area.available = QRect({0, 0}, area.geometry.size());
         if (area.primary)
