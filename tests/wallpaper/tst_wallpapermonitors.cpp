@@ -35,6 +35,8 @@ std::vector<XvfbMonitor> layout(const QString &name)
     // Bottoms aligned: the box has a corner no monitor shows.
     if (name == u"smaller primary on the right")
         return {{"DP-1", QRect({0, 0}, big), false}, {"HDMI-2", QRect({1920, 312}, small), true}};
+    if (name == u"portrait on the right")
+        return {{"DP-1", QRect({0, 0}, big), true}, {"HDMI-2", QRect({1920, 0}, big.transposed()), false}};
     if (name == u"stacked")
         return {{"HDMI-2", QRect({0, 0}, small), false}, {"DP-1", QRect({0, 768}, big), true}};
     return {};
@@ -122,7 +124,9 @@ private slots:
         row("Xfce, smaller primary on the right", "XFCE", right, "", PerMonitor);
         row("Xfce at scale 2", "XFCE", side, "2", PerMonitor);
         row("Xfce at scales 2 and 1", "XFCE", side, mixed, PerMonitor);
+        row("Xfce with a portrait monitor", "XFCE", "portrait on the right", "", PerMonitor);
         row("GNOME, side by side", "GNOME", side, "", Spanned);
+        row("GNOME with a portrait monitor", "GNOME", "portrait on the right", "", Spanned);
         row("GNOME at scale 2", "GNOME", side, "2", Spanned);
         // Monitors of different scales: the primary's picture on each.
         row("GNOME at scales 2 and 1", "GNOME", side, mixed, PrimaryOnly);
