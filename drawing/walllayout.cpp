@@ -60,8 +60,8 @@ QColor weekdayColour(int weekday)
     return weekday == 0 ? kRed : weekday == 6 ? kBlue : kInk;
 }
 
-enum class HAlign { Left, Centre, Right };
-enum class VAlign { InkTop, InkCentre, InkBottom, LineTop };
+using HAlign = Typesetter::HAlign;
+using VAlign = Typesetter::VAlign;
 
 double rectDistance(const QRectF &a, const QRectF &b)
 {
@@ -70,85 +70,17 @@ double rectDistance(const QRectF &a, const QRectF &b)
     return std::hypot(dx, dy);
 }
 
-// Places texts by their ink, so that what the eye sees lines up, whatever the glyphs' air.
-class Typesetter
+// Runs as the paper takes them: unhinted, tabular figures, sizes found in fine steps.
+Typesetter::Style wallStyle(const QString &family)
 {
-public:
-    Typesetter(PageLayout &page, const TextMeasure &measure, QString family)
-        : m_page(page)
-        , m_measure(measure)
-        , m_family(std::move(family))
-    { }
-
-    TextMetrics metrics(const QString &text, double size, bool bold) const
-    {
-        return m_measure(text, size, bold);
-    }
-
-    // The largest size from preferred down to minimum at which text is at most width wide.
-    double fit(const QString &text, double preferred, double minimum, double width, bool bold) const
-    {
-        double size = preferred;
-        for (int i = 0; i < 8; ++i) {
-            const double w = m_measure(text, size, bold).advance;
-            if (w <= width || size <= minimum)
-                break;
-            size = std::max(minimum, size * std::min(0.98, width / w));
-        }
-        return size;
-    }
-
-    // text cut at the end with … until it is at most width wide at size.
-    QString elide(const QString &text, double size, double width, bool bold) const
-    {
-        if (m_measure(text, size, bold).advance <= width)
-            return text;
-        QString cut = text;
-        while (cut.size() > 1) {
-            cut.chop(1);
-            if (m_measure(cut + QStringLiteral("…"), size, bold).advance <= width)
-                return cut + QStringLiteral("…");
-        }
-        return QString();
-    }
-
-    // Puts text with its ink (or its line box for LineTop) at x, y; returns the ink on the page.
-    QRectF place(const QString &text, double size, bool bold, const QColor &colour, TextRole role, double x,
-        double y, HAlign h, VAlign v)
-    {
-        if (text.isEmpty())
-            return QRectF();
-        const TextMetrics m = m_measure(text, size, bold);
-        double originX = h == HAlign::Left ? x - m.ink.left()
-            : h == HAlign::Right           ? x - m.ink.right()
-                                           : x - m.ink.center().x();
-        double baseline = v == VAlign::InkTop ? y - m.ink.top()
-            : v == VAlign::InkBottom          ? y - m.ink.bottom()
-            : v == VAlign::InkCentre          ? y - m.ink.center().y()
-                                              : y + m.ascent;
-        TextRun run;
-        run.box = QRectF(originX, baseline - m.ascent, m.advance, m.ascent + m.descent);
-        run.text = text;
-        run.family = m_family;
-        run.size = size;
-        run.bold = bold;
-        run.colour = colour;
-        run.alignment = Qt::AlignLeft | Qt::AlignTop;
-        run.role = role;
-        run.tabularFigures = true;
-        run.hinted = false;
-        run.placement = TextPlacement::Line;
-        m_page.texts.push_back(run);
-        return m.ink.translated(originX, baseline);
-    }
-
-    PageLayout &page() { return m_page; }
-
-private:
-    PageLayout &m_page;
-    const TextMeasure &m_measure;
-    QString m_family;
-};
+    Typesetter::Style style;
+    style.family = family;
+    style.hinted = false;
+    style.tabularFigures = true;
+    style.shrinkStep = 0.98;
+    style.shrinkTries = 8;
+    return style;
+}
 
 void addLine(PageLayout &page, QPointF a, QPointF b, const QColor &colour, double width)
 {
@@ -392,7 +324,7 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
     if (!buildMonth(year, month, data))
         return false;
     const MonthTable &table = data.table;
-    Typesetter ts(out, measure, style.family);
+    Typesetter ts(out, measure, wallStyle(style.family));
     const double colW = area.width() / 7;
     const double headH = style.headHeight;
     const double rowH = (area.height() - headH) / 6;
@@ -475,7 +407,7 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
                                  TextRole role, bool shorten) {
             if (slot.used || slot.rect.width() <= 0)
                 return false;
-            const double fitted = ts.fit(text, size, style.minNote, slot.rect.width(), false);
+            const double fitted = ts.fitWidth(text, slot.rect.width(), size, false, style.minNote);
             double width = slot.rect.width();
             QString shown;
             for (int i = 0; i < 12 && width > 0; ++i, width *= 0.85) {
@@ -547,7 +479,7 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
     const SheetGeometry g = geometryOf(sheet);
     const WallTypeScale type = wallTypeScale(sheet);
     PageLayout page = emptyPage(g);
-    Typesetter ts(page, measure, options.family);
+    Typesetter ts(page, measure, wallStyle(options.family));
 
     const QRectF frame = wallPhotoFrame(sheet);
     if (!picture.picture.isNull()) {
@@ -579,7 +511,7 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
     const double textRoom = prevMini.left() - g.mm(4) - textLeft;
     const QString yearLine = yearText(year, month, options.era);
     // A month of two eras may need more room than the line has: it gives way before the minis do.
-    const double yearSize = ts.fit(yearLine, type.year, type.monthName, textRoom, true);
+    const double yearSize = ts.fitWidth(yearLine, textRoom, type.year, true, type.monthName);
     ts.place(yearLine, yearSize, true, kSoftInk, TextRole::Subtitle, textLeft, monthInk.top(), HAlign::Left,
         VAlign::InkTop);
     const QString name = utf8(kWafuMonths[static_cast<std::size_t>(month - 1)]) + QStringLiteral("　")
@@ -624,7 +556,7 @@ PageLayout layoutWallCover(const WallSheet &sheet, const WallOptions &options, s
 {
     const SheetGeometry g = geometryOf(sheet);
     PageLayout page = emptyPage(g);
-    Typesetter ts(page, measure, options.family);
+    Typesetter ts(page, measure, wallStyle(options.family));
     const QRectF frame = wallCoverFrame(sheet);
     // The photo whole, as large as the frame allows, and the year under it: the two as one group
     // a little above the sheet's middle, whatever the photo's shape.
@@ -672,7 +604,7 @@ PageLayout layoutWallOverview(const WallSheet &sheet, const WallOptions &options
 {
     const SheetGeometry g = geometryOf(sheet);
     PageLayout page = emptyPage(g);
-    Typesetter ts(page, measure, options.family);
+    Typesetter ts(page, measure, wallStyle(options.family));
     const double margin = g.mm(14);
     const QRectF inner(g.trim.left() + margin, g.trim.top() + g.hang + margin, g.trim.width() - 2 * margin,
         g.trim.height() - g.hang - 2 * margin);
@@ -716,7 +648,7 @@ PageLayout layoutWallYear(const WallSheet &sheet, const WallOptions &options, st
 {
     const SheetGeometry g = geometryOf(sheet);
     PageLayout page = emptyPage(g);
-    Typesetter ts(page, measure, options.family);
+    Typesetter ts(page, measure, wallStyle(options.family));
     const double top = g.hang > 0 ? g.trim.top() + g.hang : g.trim.top() - sheet.bleed;
     const QRectF frame(g.trim.left() - sheet.bleed, top, g.trim.width() + 2 * sheet.bleed,
         g.trim.top() + g.trim.height() * (g.portrait ? 0.36 : 0.34) - top);
