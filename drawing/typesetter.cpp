@@ -92,6 +92,12 @@ void Typesetter::put(const QString &text, const QRectF &box, double size, bool b
         m_page.texts.push_back(runOf(text, box, size, bold, colour, role, alignment));
 }
 
+void Typesetter::putFitted(const QString &text, const QRectF &box, double preferred, bool bold,
+    const QColor &colour, TextRole role, int alignment)
+{
+    put(text, box, fit(text, box.size(), preferred, bold), bold, colour, role, alignment);
+}
+
 TextRun Typesetter::runOf(const QString &text, const QRectF &box, double size, bool bold,
     const QColor &colour, TextRole role, int alignment) const
 {

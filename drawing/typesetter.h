@@ -68,6 +68,9 @@ public:
     // Puts text into box, aligned there by the renderer; nothing when either is empty.
     void put(const QString &text, const QRectF &box, double size, bool bold, const QColor &colour,
         TextRole role, int alignment = Qt::AlignCenter);
+    // The same at the largest size up to preferred that fits box.
+    void putFitted(const QString &text, const QRectF &box, double preferred, bool bold, const QColor &colour,
+        TextRole role, int alignment = Qt::AlignCenter);
 
 private:
     TextRun runOf(const QString &text, const QRectF &box, double size, bool bold, const QColor &colour,
