@@ -8,11 +8,8 @@
 #include "holidaylist.h"
 #include "koyomi.h"
 #include "lunisolar.h"
-#include "pagerenderer.h"
 #include "rokuyo.h"
 #include "walllayout.h"
-
-#include <QFontMetricsF>
 
 #include <algorithm>
 #include <array>
@@ -182,9 +179,10 @@ void placeGrid(PageLayout &page, Typesetter &ts, const QRectF &grid, const Month
     }
 }
 
-// Today's number, among the texts from first on, gets the accent's disc behind it and the ink
-// that stands on it.
-void markToday(PageLayout &layout, std::size_t first, int today, double size, const Inks &inks)
+// Today's number, among the texts from first on (measured by measure), gets the accent's disc
+// behind it and the ink that stands on it.
+void markToday(PageLayout &layout, std::size_t first, int today, double size, const Inks &inks,
+    const TextMeasure &measure)
 {
     if (!today)
         return;
@@ -192,10 +190,10 @@ void markToday(PageLayout &layout, std::size_t first, int today, double size, co
         TextRun &t = layout.texts[i];
         if (t.role != TextRole::Day || t.text != QString::number(today))
             continue;
-        const QFontMetricsF metrics(textRunFont(t));
-        const QRectF ink = metrics.tightBoundingRect(t.text);
+        const TextMetrics metrics = measure(t.text, t.size, t.bold);
+        const QRectF &ink = metrics.ink;
         const QPointF centre = t.placement == TextPlacement::Line
-            ? t.box.topLeft() + QPointF(ink.center().x(), metrics.ascent() + ink.center().y())
+            ? t.box.topLeft() + QPointF(ink.center().x(), metrics.ascent + ink.center().y())
             : t.box.center();
         // Round the number's ink with some air, never smaller for one digit than for two.
         const double radius
@@ -367,10 +365,12 @@ std::optional<WallpaperLayout> layoutWallpaper(
             }
         }
         const std::size_t firstText = layout.texts.size();
-        if (!layoutWallMonthGrid(layout, grid, page.year, page.month, style,
-                data.hasKoyomi ? &notes : nullptr, wallTextMeasure(page.family)))
+        const TextMeasure gridMeasure = wallTextMeasure(page.family);
+        if (!layoutWallMonthGrid(
+                layout, grid, page.year, page.month, style, data.hasKoyomi ? &notes : nullptr, gridMeasure))
             return std::nullopt;
-        markToday(layout, firstText, todayIn(page.today, page.year, page.month), style.day, inks);
+        markToday(
+            layout, firstText, todayIn(page.today, page.year, page.month), style.day, inks, gridMeasure);
         return out;
     }
 
