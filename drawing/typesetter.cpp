@@ -34,14 +34,20 @@ TextMetrics Typesetter::metrics(const QString &text, double size, bool bold) con
 
 double Typesetter::fit(const QString &text, QSizeF room, double preferred, bool bold, double least) const
 {
+    return fitting(m_measure, m_style.shrink, text, room, preferred, bold, least);
+}
+
+double Typesetter::fitting(const TextMeasure &measure, Shrink shrink, const QString &text, QSizeF room,
+    double preferred, bool bold, double least)
+{
     double size = preferred;
-    for (int i = 0; i < m_style.shrinkTries; ++i) {
-        const TextMetrics m = m_measure(text, size, bold);
+    for (int i = 0; i < shrink.tries; ++i) {
+        const TextMetrics m = measure(text, size, bold);
         const double height = m.ascent + m.descent;
         if ((m.advance <= room.width() && height <= room.height()) || size <= least)
             break;
         const double ratio = std::min(room.width() / m.advance, room.height() / height);
-        size = std::max(least, size * std::min(m_style.shrinkStep, ratio));
+        size = std::max(least, size * std::min(shrink.step, ratio));
     }
     return size;
 }

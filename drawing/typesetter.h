@@ -36,15 +36,19 @@ public:
     enum class HAlign : std::uint8_t { Left, Centre, Right };
     enum class VAlign : std::uint8_t { InkTop, InkCentre, InkBottom, LineTop };
 
-    // The runs' font, which the measure measures; and how a size shrinks to fit: to at most
-    // shrinkStep of itself at each of at most shrinkTries tries, as a font takes whole pixels
-    // and hinted glyphs do not scale exactly.
+    // How a size shrinks to fit: to at most step of itself at each of at most tries tries, as a
+    // font takes whole pixels and hinted glyphs do not scale exactly.
+    struct Shrink {
+        double step = 0.97;
+        int tries = 12;
+    };
+
+    // The runs' font, which the measure measures.
     struct Style {
         QString family;
         bool hinted = true;
         bool tabularFigures = false; // day numbers always have them
-        double shrinkStep = 0.97;
-        int shrinkTries = 12;
+        Shrink shrink;
     };
 
     Typesetter(PageLayout &page, TextMeasure measure, Style style);
@@ -54,6 +58,9 @@ public:
     // The largest size from preferred down to least at which text's advance is at most room's
     // width and its line at most room's height.
     double fit(const QString &text, QSizeF room, double preferred, bool bold, double least = 0) const;
+    // The same for a layout that is not a page.
+    static double fitting(const TextMeasure &measure, Shrink shrink, const QString &text, QSizeF room,
+        double preferred, bool bold, double least = 0);
     // The same in a width alone.
     double fitWidth(const QString &text, double width, double preferred, bool bold, double least = 0) const;
 

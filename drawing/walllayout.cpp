@@ -77,8 +77,7 @@ Typesetter::Style wallStyle(const QString &family)
     style.family = family;
     style.hinted = false;
     style.tabularFigures = true;
-    style.shrinkStep = 0.98;
-    style.shrinkTries = 8;
+    style.shrink = {0.98, 8};
     return style;
 }
 
