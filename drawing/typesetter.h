@@ -58,11 +58,11 @@ public:
     // The largest size from preferred down to least at which text's advance is at most room's
     // width and its line at most room's height.
     double fit(const QString &text, QSizeF room, double preferred, bool bold, double least = 0) const;
+    // The same in a width alone.
+    double fitWidth(const QString &text, double width, double preferred, bool bold, double least = 0) const;
     // The same for a layout that is not a page.
     static double fitting(const TextMeasure &measure, Shrink shrink, const QString &text, QSizeF room,
         double preferred, bool bold, double least = 0);
-    // The same in a width alone.
-    double fitWidth(const QString &text, double width, double preferred, bool bold, double least = 0) const;
 
     // text cut at the end with … until it is at most width wide at size; empty when not even
     // one letter is.
