@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bmpinplace.h"
 
+#include "atomicfile.h"
+
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -84,6 +87,35 @@ BmpInPlace::BmpInPlace(QImage picture)
     for (int y = 0; y < h; ++y)
         writeRow(bits + y * stride, bits + kHeader + y * row, w, line);
     writeHeader(bits, w, h, row);
+}
+
+bool writeBmp(AtomicFile &file, const QImage &picture)
+{
+    if (picture.isNull())
+        return false;
+    const QImage source
+        = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
+        ? picture
+        : picture.convertToFormat(QImage::Format_RGB32);
+    const int w = source.width();
+    const int h = source.height();
+    const qsizetype row = (qsizetype(w) * 3 + 3) / 4 * 4;
+    // About a megabyte at a time: few writes, little memory.
+    const int rowsAtOnce = int(std::max<qsizetype>(1, (qsizetype(1) << 20) / row));
+    std::vector<uchar> line(std::size_t(row), 0);
+    std::vector<uchar> chunk(std::size_t(std::max<qsizetype>(kHeader, row * std::min(rowsAtOnce, h))));
+    writeHeader(chunk.data(), w, h, row);
+    if (!file.open() || !file.append(reinterpret_cast<const char *>(chunk.data()), kHeader))
+        return false;
+    for (int y = 0; y < h;) {
+        const int rows = std::min(rowsAtOnce, h - y);
+        for (int k = 0; k < rows; ++k)
+            writeRow(source.constScanLine(h - 1 - y - k), chunk.data() + k * row, w, line);
+        if (!file.append(reinterpret_cast<const char *>(chunk.data()), row * rows))
+            return false;
+        y += rows;
+    }
+    return file.commit();
 }
 
 QByteArray BmpInPlace::bytes() const

@@ -100,15 +100,16 @@ WallpaperCommand::Result WallpaperCommand::setForMonitors(
     const QStringList places = m_location.candidates();
     for (std::size_t i = 1; i < drawn.size(); ++i) {
         MonitorPicture other {areas[i].name, areas[i].geometry, areas[i].pixelRatio, QString()};
+        // Turned once, from the one holder of its pixels: a copy would detach a second screenful.
+        const BmpInPlace bmp(std::move(drawn[i]));
         for (const QString &place : places) {
             QDir().mkpath(QFileInfo(place).absolutePath());
             const QString file = monitorFile(place, other.monitor);
-            if (AtomicFile(file).write(BmpInPlace(drawn[i]).bytes())) {
+            if (AtomicFile(file).write(bmp.bytes())) {
                 other.path = file;
                 break;
             }
         }
-        drawn[i] = QImage();
         if (!other.path.isEmpty())
             others.push_back(other);
     }
