@@ -130,28 +130,58 @@ WallpaperCommand::Result WallpaperCommand::setForMonitors(
     return result;
 }
 
+bool WallpaperCommand::canDraw(const PreviewWindow &form) const
+{
+    return m_screens && m_state.shown.year != 0 && !form.pictureHolder().picture().isNull();
+}
+
+std::function<QImage(const ScreenArea &)> WallpaperCommand::screenDrawing(const PreviewWindow &form) const
+{
+    const ShownCalendar &shown = m_state.shown;
+    WallpaperPage choice;
+    choice.twelveMonths = shown.twelveMonths;
+    choice.year = shown.year;
+    choice.month = shown.month;
+    choice.era = shown.era;
+    choice.koyomi = shown.koyomi;
+    choice.today = QDate::currentDate();
+    if (m_choices) {
+        choice.position
+            = panelPositionFromName(m_choices->panelPosition().toStdString()).value_or(PanelPosition::Auto);
+        choice.mondayFirst = m_choices->weekStart() == QLatin1String("monday");
+    }
+    const ScreenCorner icons = m_icons ? m_icons() : ScreenCorner::TopLeft;
+    const QImage picture = form.pictureHolder().picture();
+    // The wallpaper the window shows is the primary's as it will be set: the same pixels, even
+    // when the day has turned since.
+    const QImage seen = form.shownWallpaper();
+    return [choice, icons, picture, seen, detail = DetailMap::of(picture)](const ScreenArea &screen) {
+        if (screen.primary && seen.size() == screen.geometry.size())
+            return seen;
+        return drawWallpaper(wallpaperPageFor(screen, icons, choice), picture, detail);
+    };
+}
+
+bool WallpaperCommand::showWallpaperView(PreviewWindow &form)
+{
+    if (!canDraw(form))
+        return false;
+    const std::vector<ScreenArea> areas = m_screens->areas();
+    const QImage picture = areas.empty() ? QImage() : screenDrawing(form)(areas.front());
+    if (picture.isNull()) {
+        m_messages.show(&form, MessageIcon::Warning,
+            QStringLiteral("壁紙の画像を作れませんでした（メモリーが足りません）。"),
+            QStringLiteral("壁紙の見え方"));
+        return false;
+    }
+    form.showWallpaper(picture);
+    return true;
+}
+
 bool WallpaperCommand::setWallpaperFromPreview(PreviewWindow &form)
 {
-    const QImage &picture = form.pictureHolder().picture();
-    if (m_screens && m_state.shown.year != 0 && !picture.isNull()) {
-        const ShownCalendar &shown = m_state.shown;
-        WallpaperPage choice;
-        choice.twelveMonths = shown.twelveMonths;
-        choice.year = shown.year;
-        choice.month = shown.month;
-        choice.era = shown.era;
-        choice.koyomi = shown.koyomi;
-        choice.today = QDate::currentDate();
-        if (m_choices) {
-            choice.position = panelPositionFromName(m_choices->panelPosition().toStdString())
-                                  .value_or(PanelPosition::Auto);
-            choice.mondayFirst = m_choices->weekStart() == QLatin1String("monday");
-        }
-        const ScreenCorner icons = m_icons ? m_icons() : ScreenCorner::TopLeft;
-        const DetailMap detail = DetailMap::of(picture);
-        const Result result = setForMonitors(m_screens->areas(), [&](const ScreenArea &screen) {
-            return drawWallpaper(wallpaperPageFor(screen, icons, choice), picture, detail);
-        });
+    if (canDraw(form)) {
+        const Result result = setForMonitors(m_screens->areas(), screenDrawing(form));
         if (!result.ok)
             m_messages.show(&form, MessageIcon::Warning, result.message, QStringLiteral("壁紙に設定"));
         return result.ok;
