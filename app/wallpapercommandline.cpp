@@ -2,7 +2,6 @@
 #include "wallpapercommandline.h"
 
 #include "atomicfile.h"
-#include "bmpinplace.h"
 #include "clock.h"
 #include "desktopicons.h"
 #include "desktopwallpaper.h"

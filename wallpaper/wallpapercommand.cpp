@@ -2,7 +2,7 @@
 #include "wallpapercommand.h"
 
 #include "atomicfile.h"
-#include "bmpinplace.h"
+#include "bmpwriter.h"
 #include "desktopicons.h"
 #include "detailmap.h"
 #include "messagesink.h"
@@ -100,16 +100,16 @@ WallpaperCommand::Result WallpaperCommand::setForMonitors(
     const QStringList places = m_location.candidates();
     for (std::size_t i = 1; i < drawn.size(); ++i) {
         MonitorPicture other {areas[i].name, areas[i].geometry, areas[i].pixelRatio, QString()};
-        // Turned once, from the one holder of its pixels: a copy would detach a second screenful.
-        const BmpInPlace bmp(std::move(drawn[i]));
         for (const QString &place : places) {
             QDir().mkpath(QFileInfo(place).absolutePath());
             const QString file = monitorFile(place, other.monitor);
-            if (AtomicFile(file).write(bmp.bytes())) {
+            AtomicFile written(file);
+            if (writeBmp(written, drawn[i])) {
                 other.path = file;
                 break;
             }
         }
+        drawn[i] = QImage();
         if (!other.path.isEmpty())
             others.push_back(other);
     }
@@ -119,9 +119,10 @@ WallpaperCommand::Result WallpaperCommand::setForMonitors(
             = {areas.front().name, areas.front().geometry, areas.front().pixelRatio, QString()};
         m_perMonitor->others = others;
     }
-    const QSize size = drawn.front().size();
-    Result result = setWallpaperFile(
-        BmpInPlace(std::move(drawn.front())).bytes(), orientationOf(areas.front().geometry));
+    const QImage &primary = drawn.front();
+    Result result = setWallpaperWith([&primary](AtomicFile &file) { return writeBmp(file, primary); },
+        orientationOf(areas.front().geometry));
+    const QSize size = primary.size();
     if (m_perMonitor)
         m_perMonitor->others.clear();
     result.size = size;
@@ -213,7 +214,12 @@ WallpaperCommand::Result WallpaperCommand::setWallpaper(const QImage &capture, O
 
 WallpaperCommand::Result WallpaperCommand::setWallpaperFile(const QByteArray &bmp, Orientation orientation)
 {
+    return setWallpaperWith([&bmp](AtomicFile &file) { return file.write(bmp); }, orientation);
+}
 
+WallpaperCommand::Result WallpaperCommand::setWallpaperWith(
+    const std::function<bool(AtomicFile &)> &write, Orientation orientation)
+{
     // Whole or not at all: the desktop never reads half a picture, and a failed write leaves the
     // old file as it was.
     Result result;
@@ -221,7 +227,7 @@ WallpaperCommand::Result WallpaperCommand::setWallpaperFile(const QByteArray &bm
     for (const QString &candidate : m_location.candidates()) {
         QDir().mkpath(QFileInfo(candidate).absolutePath());
         AtomicFile file(candidate);
-        if (file.write(bmp)) {
+        if (write(file)) {
             result.file = candidate;
             break;
         }

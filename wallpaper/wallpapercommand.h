@@ -14,6 +14,7 @@ class QImage;
 
 namespace solnea {
 
+class AtomicFile;
 class PreviewWindow;
 class MessageSink;
 class ScreenSource;
@@ -74,6 +75,8 @@ private:
     // What the calendar of the preview becomes on one monitor; null without memory.
     std::function<QImage(const ScreenArea &)> screenDrawing(const PreviewWindow &form) const;
     bool canDraw(const PreviewWindow &form) const;
+    // setWallpaperFile with the file written by write, place by place until one takes it.
+    Result setWallpaperWith(const std::function<bool(AtomicFile &)> &write, Orientation orientation);
 
     const WallpaperFileLocation &m_location;
     WallpaperSettings &m_settings;

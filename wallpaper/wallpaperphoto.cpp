@@ -4,7 +4,7 @@
 #include "atomicfile.h"
 #include "bandedpainting.h"
 #include "basefolders.h"
-#include "bmpinplace.h"
+#include "bmpwriter.h"
 #include "detailmap.h"
 #include "largeimage.h"
 #include "pagelayout.h"
