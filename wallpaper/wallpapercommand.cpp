@@ -5,6 +5,8 @@
 #include "bmpwriter.h"
 #include "desktopicons.h"
 #include "detailmap.h"
+#include "eventfilelocation.h"
+#include "eventnotes.h"
 #include "messagesink.h"
 #include "permonitordesktop.h"
 #include "previewwindow.h"
@@ -146,6 +148,8 @@ std::function<QImage(const ScreenArea &)> WallpaperCommand::screenDrawing(const 
     choice.era = shown.era;
     choice.koyomi = shown.koyomi;
     choice.today = QDate::currentDate();
+    if (!shown.twelveMonths && shown.notes.any())
+        choice.notes = notesOfMonthWithEvents(shown.year, shown.month, shown.notes, eventsFilePath());
     if (m_choices) {
         choice.position
             = panelPositionFromName(m_choices->panelPosition().toStdString()).value_or(PanelPosition::Auto);
