@@ -58,6 +58,29 @@ private:
     bool m_takes;
 };
 
+// 壁紙に設定 as the program wires it, over a folder with one picture, its files in the folder.
+struct WallpaperScene {
+    WallpaperScene(const QString &path, bool takes)
+        : folder(path)
+        , location(folder, path + QStringLiteral("/data"))
+        , settingsFile(path + QStringLiteral("/config/settings.ini"))
+        , desktop(takes)
+        , settings(settingsFile, desktop)
+        , command(location, settings, messages, state)
+    {
+        testing::writePictures(path, testing::numberedNames(1), 40, 30);
+    }
+
+    FixedFolder folder;
+    WallpaperFileLocation location;
+    Settings settingsFile;
+    ScriptedDesktop desktop;
+    WallpaperSettings settings;
+    RecordingMessageSink messages;
+    ProgramState state;
+    WallpaperCommand command;
+};
+
 } // namespace
 
 class TstMainWindowCommands : public QObject
@@ -78,16 +101,8 @@ private slots:
     {
         QFETCH(bool, takes);
         QTemporaryDir dir;
-        testing::writePictures(dir.path(), testing::numberedNames(1), 40, 30);
-        FixedFolder folder(dir.path());
-        WallpaperFileLocation location(folder, dir.filePath("data"));
-        Settings settingsFile(dir.filePath("config/settings.ini"));
-        ScriptedDesktop desktop(takes);
-        WallpaperSettings settings(settingsFile, desktop);
-        RecordingMessageSink messages;
-        ProgramState state;
-        WallpaperCommand wallpaper(location, settings, messages, state);
-        testing::MainWindowHarness h(dir.path(), {.wallpaper = &wallpaper});
+        WallpaperScene s(dir.path(), takes);
+        testing::MainWindowHarness h(dir.path(), {.wallpaper = &s.command});
         h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
         h.settle();
         QString corner;
@@ -102,12 +117,12 @@ private slots:
         if (takes) {
             QCOMPARE(corner, QStringLiteral("壁紙に設定しました"));
             QCOMPARE(h.control<QLabel>("status")->text(), QStringLiteral("壁紙に設定しました"));
-            QVERIFY(messages.messages.isEmpty());
+            QVERIFY(s.messages.messages.isEmpty());
         } else {
             QVERIFY(corner.isEmpty());
-            QCOMPARE(messages.messages.size(), 1);
-            QVERIFY2(messages.messages[0].text.contains(QStringLiteral("Xfce（xfconf-query）")),
-                qPrintable(messages.messages[0].text));
+            QCOMPARE(s.messages.messages.size(), 1);
+            QVERIFY2(s.messages.messages[0].text.contains(QStringLiteral("Xfce（xfconf-query）")),
+                qPrintable(s.messages.messages[0].text));
         }
     }
 
@@ -124,26 +139,18 @@ private slots:
     {
         QFETCH(bool, drawn);
         QTemporaryDir dir;
-        testing::writePictures(dir.path(), testing::numberedNames(1), 40, 30);
-        FixedFolder folder(dir.path());
-        WallpaperFileLocation location(folder, dir.filePath("data"));
-        Settings settingsFile(dir.filePath("config/settings.ini"));
-        ScriptedDesktop desktop(true);
-        WallpaperSettings settings(settingsFile, desktop);
-        RecordingMessageSink messages;
-        ProgramState state;
-        WallpaperCommand wallpaper(location, settings, messages, state);
+        WallpaperScene s(dir.path(), true);
         const FixedScreen display(ScreenMetrics::ofPixels(1366, 768));
         if (drawn)
-            wallpaper.drawForScreen(display, &settingsFile, [] { return ScreenCorner::None; });
-        testing::MainWindowHarness h(dir.path(), {.wallpaper = &wallpaper});
+            s.command.drawForScreen(display, &s.settingsFile, [] { return ScreenCorner::None; });
+        testing::MainWindowHarness h(dir.path(), {.wallpaper = &s.command});
         h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
         h.settle();
         bool offered = false;
         QStringList titles;
         QTimer::singleShot(0, [&] {
             PreviewWindow *p = h.preview.existing();
-            state = h.state; // what the program's one state would tell the command
+            s.state = h.state; // what the program's one state would tell the command
             offered = p->wallpaperViewAction->isVisible();
             if (offered) {
                 p->wallpaperViewAction->trigger();
@@ -158,7 +165,7 @@ private slots:
         if (drawn)
             QCOMPARE(titles,
                 QStringList({QStringLiteral("壁紙イメージ（1366×768）"), QStringLiteral("印刷イメージ")}));
-        QVERIFY(messages.messages.isEmpty());
+        QVERIFY(s.messages.messages.isEmpty());
     }
 
     void keyboardShortcuts_data()
