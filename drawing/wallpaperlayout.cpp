@@ -10,6 +10,7 @@
 #include "lunisolar.h"
 #include "rokuyo.h"
 #include "walllayout.h"
+#include "wallnotes.h"
 
 #include <algorithm>
 #include <array>
@@ -352,22 +353,13 @@ std::optional<WallpaperLayout> layoutWallpaper(
         style.rule = std::max(1.0, rowH * 0.012);
         style.weekStart = page.mondayFirst ? WeekStart::Monday : WeekStart::Sunday;
         const MonthData &data = *months[std::size_t(page.month)];
-        WallNotes notes {};
-        if (data.hasKoyomi) {
-            for (std::int32_t d = 1; d <= data.table.dayCount; ++d) {
-                const KoyomiDay &k = data.koyomi.days[std::size_t(d)];
-                WallDayNote &note = notes[std::size_t(d)];
-                note.rokuyo = utf8(std::string(rokuyoName(k.rokuyo)));
-                if (k.term)
-                    note.term = utf8(std::string(solarTermName(*k.term)));
-                if (k.lunar.day == 1)
-                    note.lunar = QStringLiteral("旧") + utf8(lunarDateText(k.lunar));
-            }
-        }
+        const bool extras = page.notes.dayCount > 0;
+        const WallNotes notes
+            = wallCellNotes(data.hasKoyomi ? &data.koyomi : nullptr, extras ? &page.notes : nullptr);
         const std::size_t firstText = layout.texts.size();
         const TextMeasure gridMeasure = wallTextMeasure(page.family);
-        if (!layoutWallMonthGrid(
-                layout, grid, page.year, page.month, style, data.hasKoyomi ? &notes : nullptr, gridMeasure))
+        if (!layoutWallMonthGrid(layout, grid, page.year, page.month, style,
+                data.hasKoyomi || extras ? &notes : nullptr, gridMeasure))
             return std::nullopt;
         markToday(
             layout, firstText, todayIn(page.today, page.year, page.month), style.day, inks, gridMeasure);
