@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "typesetter.h"
 
+#include "pagerenderer.h"
+
 #include <QColor>
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <limits>
@@ -17,6 +20,28 @@ TextMeasure lineBoxMetrics(FontMeasure measure)
         m.advance = s.width();
         m.ascent = s.height();
         m.ink = QRectF(0, -s.height(), s.width(), s.height());
+        return m;
+    };
+}
+
+TextMeasure textRunMetrics(const Typesetter::Style &style)
+{
+    return [family = style.family, hinted = style.hinted, tabular = style.tabularFigures](
+               const QString &text, double size, bool bold) {
+        TextRun run;
+        run.family = family;
+        run.size = size;
+        run.bold = bold;
+        run.hinted = hinted;
+        run.tabularFigures = tabular;
+        const QFontMetricsF metrics(textRunFont(run));
+        TextMetrics m;
+        m.advance = metrics.horizontalAdvance(text);
+        m.ascent = metrics.ascent();
+        m.descent = metrics.descent();
+        m.ink = metrics.tightBoundingRect(text);
+        if (m.ink.isEmpty()) // spaces only
+            m.ink = QRectF(0, -m.ascent, m.advance, m.ascent);
         return m;
     };
 }

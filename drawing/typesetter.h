@@ -88,4 +88,7 @@ private:
     Style m_style;
 };
 
+// What the page renderer's font takes for the runs of style, as it draws them (see textRunFont).
+TextMeasure textRunMetrics(const Typesetter::Style &style);
+
 } // namespace solnea

@@ -4,9 +4,6 @@
 #include "calendar.h"
 #include "era.h"
 #include "holidaylist.h"
-#include "pagerenderer.h"
-
-#include <QFontMetricsF>
 
 #include <algorithm>
 #include <array>
@@ -234,23 +231,7 @@ struct Slot {
 
 TextMeasure wallTextMeasure(const QString &family)
 {
-    return [family](const QString &text, double size, bool bold) {
-        TextRun run;
-        run.family = family;
-        run.size = size;
-        run.bold = bold;
-        run.hinted = false;
-        run.tabularFigures = true;
-        const QFontMetricsF metrics(textRunFont(run));
-        TextMetrics m;
-        m.advance = metrics.horizontalAdvance(text);
-        m.ascent = metrics.ascent();
-        m.descent = metrics.descent();
-        m.ink = metrics.tightBoundingRect(text);
-        if (m.ink.isEmpty()) // spaces only
-            m.ink = QRectF(0, -m.ascent, m.advance, m.ascent);
-        return m;
-    };
+    return textRunMetrics(wallStyle(family));
 }
 
 int wallColumn(std::int32_t sundayColumn, WeekStart start)
