@@ -90,8 +90,12 @@ QString Typesetter::elide(const QString &text, double size, double width, bool b
     QString cut = text;
     while (cut.size() > 1) {
         cut.chop(1);
-        if (m_measure(cut + QStringLiteral("…"), size, bold).advance <= width)
-            return cut + QStringLiteral("…");
+        // A cut after a separator shows the ellipsis alone: 「クリスマス…」, not 「クリスマス・…」.
+        QString shown = cut;
+        while (shown.size() > 1 && (shown.back() == u'・' || shown.back().isSpace()))
+            shown.chop(1);
+        if (m_measure(shown + QStringLiteral("…"), size, bold).advance <= width)
+            return shown + QStringLiteral("…");
     }
     return QString();
 }

@@ -225,6 +225,9 @@ void layoutMini(Typesetter &ts, const QRectF &area, std::int32_t year, std::int3
 struct Slot {
     QRectF rect;
     bool used = false;
+    QString text; // the whole text its run shows, perhaps shortened
+    std::size_t run = 0; // that run among the page's texts
+    bool besideNumber = false;
 };
 
 } // namespace
@@ -373,7 +376,8 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
         const double besideLeft = cell.left() + pad + numberW + gap;
         for (double y = cell.top() + pad; y + noteLine <= cell.top() + pad + numberH + noteLine * 0.4;
              y += noteLine)
-            beside.push_back({QRectF(besideLeft, y, cell.right() - pad - besideLeft, noteLine)});
+            beside.push_back(
+                {QRectF(besideLeft, y, cell.right() - pad - besideLeft, noteLine), false, {}, 0, true});
         std::vector<Slot> under;
         for (double y = numberInk.bottom() + gap; y + noteLine <= cell.bottom() - pad * 0.5; y += noteLine) {
             const QRectF line(cell.left() + pad, y, cell.width() - 2 * pad, noteLine);
@@ -381,41 +385,91 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
                 break;
             under.push_back({line});
         }
-        // A line takes text if it fits there whole (shrunk down to the least size) or, with
-        // shorten, cut with an ellipsis; always nearer its own number than the next day's.
-        const auto tryLine = [&](Slot &slot, const QString &text, double size, const QColor &colour,
-                                 TextRole role, bool shorten) {
-            if (slot.used || slot.rect.width() <= 0)
-                return false;
+        QString rokuyoText; // the day's 六曜 once put, the note that gives way first
+        // What a line shows of text: whole (shrunk down to the least size) or, with shorten, cut
+        // with an ellipsis; always nearer its own number than the next day's. Empty when nothing.
+        struct Fitted {
+            QString shown;
+            double size = 0;
+        };
+        const auto fitLine = [&](const Slot &slot, const QString &text, double size, bool shorten) {
+            if (slot.rect.width() <= 0)
+                return Fitted {};
             const double fitted = ts.fitWidth(text, slot.rect.width(), size, false, style.minNote);
             double width = slot.rect.width();
-            QString shown;
             for (int i = 0; i < 12 && width > 0; ++i, width *= 0.85) {
-                shown = ts.elide(text, fitted, width, false);
+                const QString shown = ts.elide(text, fitted, width, false);
                 if (shown.isEmpty() || (!shorten && shown != text))
-                    return false;
+                    return Fitted {};
                 const TextMetrics m = measure(shown, fitted, false);
                 if (nearest(m.ink.translated(slot.rect.left(), slot.rect.top() + m.ascent)))
-                    break;
-                shown.clear();
+                    return Fitted {shown, fitted};
             }
-            if (shown.isEmpty())
-                return false;
-            slot.used = true;
-            ts.place(shown, fitted, false, colour, role, slot.rect.left(), slot.rect.top(), HAlign::Left,
-                VAlign::LineTop);
-            return true;
+            return Fitted {};
         };
+        const auto placeLine
+            = [&](Slot &slot, const Fitted &f, const QString &text, const QColor &colour, TextRole role) {
+                  slot.used = true;
+                  slot.text = text;
+                  slot.run = out.texts.size();
+                  ts.place(f.shown, f.size, false, colour, role, slot.rect.left(), slot.rect.top(),
+                      HAlign::Left, VAlign::LineTop);
+              };
+        // A line's run replaced by another text: the run keeps its place among the page's texts.
+        const auto replaceLine
+            = [&](Slot &slot, const Fitted &f, const QString &text, const QColor &colour, TextRole role) {
+                  const std::size_t at = slot.run;
+                  placeLine(slot, f, text, colour, role);
+                  out.texts[at] = std::move(out.texts.back());
+                  out.texts.pop_back();
+                  slot.run = at;
+              };
         // Each kind of note has one order of lines in every cell, so it sits where it sits on the
-        // neighbouring days; a note is shortened only when no free line of its order takes it whole.
+        // neighbouring days. A note no free line takes whole joins a note of its ink on a line
+        // where both fit whole; else it is shortened on the free line that shows the most of it.
+        // A day's own note (an event, 雑節, 行事) that still has no line takes the place of 六曜,
+        // which comes round again every few days.
         const auto put = [&](const std::vector<Slot *> &order, const QString &text, double size,
                              const QColor &colour, TextRole role) {
             if (text.isEmpty())
                 return;
-            for (const bool shorten : {false, true}) {
-                for (Slot *slot : order) {
-                    if (tryLine(*slot, text, size, colour, role, shorten))
-                        return;
+            for (Slot *slot : order) {
+                if (slot->used)
+                    continue;
+                if (const Fitted f = fitLine(*slot, text, size, false); !f.shown.isEmpty())
+                    return placeLine(*slot, f, text, colour, role);
+            }
+            // The lines under the number first: 六曜 beside it reads best alone.
+            std::vector<Slot *> joinable;
+            for (const bool besideNumber : {false, true})
+                for (Slot *slot : order)
+                    if (slot->besideNumber == besideNumber && slot->used && !slot->text.isEmpty()
+                        && out.texts[slot->run].colour == colour)
+                        joinable.push_back(slot);
+            for (Slot *slot : joinable) {
+                const QString joined = slot->text + QStringLiteral("・") + text;
+                if (const Fitted f = fitLine(*slot, joined, size, false); !f.shown.isEmpty())
+                    return replaceLine(*slot, f, joined, colour, out.texts[slot->run].role);
+            }
+            Slot *best = nullptr;
+            Fitted most;
+            for (Slot *slot : order) {
+                if (slot->used)
+                    continue;
+                const Fitted f = fitLine(*slot, text, size, true);
+                if (f.shown.size() > most.shown.size()) {
+                    best = slot;
+                    most = f;
+                }
+            }
+            if (best)
+                return placeLine(*best, most, text, colour, role);
+            if (role != TextRole::Event)
+                return;
+            for (Slot *slot : order) {
+                if (slot->used && slot->text == rokuyoText) {
+                    if (const Fitted f = fitLine(*slot, text, size, true); !f.shown.isEmpty())
+                        return replaceLine(*slot, f, text, colour, role);
                 }
             }
         };
@@ -443,6 +497,7 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
             extras << QString::fromStdString(eraYearText(*era));
         if (notes) {
             const WallDayNote &note = (*notes)[k];
+            rokuyoText = note.rokuyo;
             for (const QString &text : {note.rokuyo, note.term, note.lunar})
                 put(besideFirst, text, style.note, kSoftInk, TextRole::Note);
             extras << note.extras;

@@ -144,6 +144,11 @@ private slots:
         QTest::newRow("fits") << QStringLiteral("大安") << 200.0 << QStringLiteral("大安");
         QTest::newRow("too long") << QStringLiteral("町内会の餅つき大会と新年会") << 90.0 << QString();
         QTest::newRow("not one letter fits") << QStringLiteral("町内会") << 3.0 << QStringLiteral("");
+        // Room for the separator too, but an ellipsis after it reads as a stray mark.
+        QTest::newRow("cut after a separator")
+            << QStringLiteral("クリスマス・イブ")
+            << measureOf(Measure::WallInk)(QStringLiteral("クリスマス・…"), 16, false).advance
+            << QStringLiteral("クリスマス…");
     }
 
     // Cut at the end with an ellipsis, never wider than the room; nothing when not one letter goes.

@@ -170,13 +170,23 @@ private slots:
     }
 
     // The notes chosen go under their day in the month's cells, the user's own among them; none
-    // are drawn that were not asked for.
+    // are drawn that were not asked for. With 六曜 and 節気 as well the cell's lines run out: a
+    // note then shares a line rather than being lost.
+    void notesUnderTheirDay_data()
+    {
+        QTest::addColumn<bool>("koyomi");
+        QTest::newRow("notes alone") << false;
+        QTest::newRow("with 六曜 and 節気 (7th: 小暑)") << true;
+    }
+
     void notesUnderTheirDay()
     {
+        QFETCH(bool, koyomi);
         WallpaperPage p = page(QSize(1920, 1080), 7);
+        p.koyomi = koyomi;
         const auto noteOf = [](const WallpaperLayout &layout, const QString &text) {
             for (const TextRun &t : layout.page.texts)
-                if (t.role == TextRole::Event && t.text.contains(text))
+                if ((t.role == TextRole::Event || t.role == TextRole::Note) && t.text.contains(text))
                     return &t;
             return static_cast<const TextRun *>(nullptr);
         };
@@ -194,6 +204,8 @@ private slots:
             QVERIFY(qAbs(note->box.left() - number->box.left()) < layout.panel.width() / 7);
             QVERIFY(layout.panel.contains(note->box));
         }
+        if (koyomi)
+            QVERIFY(noteOf(layout, QStringLiteral("小暑")));
     }
 
     // Today is a disc behind its number, in the month and in the year; elsewhere and with no
