@@ -120,15 +120,20 @@ const std::vector<Command> &commands()
                 {"--pdf 出力.pdf", "プリンターを使わず PDF に書く"},
                 {"画像...", "重ねる写真（twelve では全部の月に1つか、各月に1つずつ12）"}, kHelp}},
         {"wallpaper", CommandPart::Drawing,
-            "--layout month|year [--year 年] [--month 月] [--style classic|legible|wall] [--era] [--koyomi] "
+            "--layout month|year [--year 年] [--month 月] [--era] [--koyomi] "
             "[--notes 種類,…] [--today 日付|none] "
             "[--position 位置] [--week-start sunday|monday] [--screen 幅x高さ] [画像]",
             "カレンダーを重ねた写真をデスクトップの壁紙にする",
             "「壁紙に設定」と同じく、画面の画素数ちょうどで描いた絵を temp.bmp に書いて壁紙にします。\n"
+            "見た目は画面用の1つだけです（--style は受け付けますが、壁紙は変わりません）。\n"
             "モニターごとに壁紙を持てるデスクトップ（Xfce、KDE "
             "Plasma）では、各モニターにその大きさの絵を描きます。",
-            {kLayout, {"--year 年", "カレンダーの年（既定は今年）"}, {"--month 月", "月（既定は今月）"},
-                kStyle, kEra, kKoyomi, kCellNotes, kToday,
+            {kLayout, {"--year 年", "カレンダーの年（既定は今年）"}, {"--month 月", "月（既定は今月）"}, kEra,
+                kKoyomi,
+                {"--notes 種類,…",
+                    "1か月の各日に添える覚え: zassetsu（雑節）、gyoji（行事）、events（予定）、none"
+                    "（既定は「予定…」で選んだもの）"},
+                kToday,
                 {"--position 位置",
                     "カレンダーの位置: auto（写真の静かな所）、top-left、top-right、bottom-left、"
                     "bottom-right、bottom"},

@@ -2,7 +2,6 @@
 #include "wallpapercommandline.h"
 
 #include "atomicfile.h"
-#include "bmpinplace.h"
 #include "clock.h"
 #include "desktopicons.h"
 #include "desktopwallpaper.h"
@@ -209,6 +208,11 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
         panelPositionFromName(settingsFile.panelPosition().toStdString()).value_or(PanelPosition::Auto));
     choice.mondayFirst = screen.mondayFirst.value_or(settingsFile.weekStart() == QLatin1String("monday"));
     choice.today = screen.todayGiven ? screen.today : std::optional<QDate>(today);
+    // Without --notes, the groups the window's 予定… keeps: the daily redraw shows what it set.
+    const NoteGroups groups
+        = has(given, "--notes") ? a.look.notes : keptNoteGroups(settingsFile.notes().toStdString());
+    if (!choice.twelveMonths && groups.any())
+        choice.notes = notesOfMonthWithEvents(a.year, a.month, groups, eventsFilePath());
     const ScreenCorner icons = screenGiven
         ? ScreenCorner::TopLeft
         : DesktopIcons(runner, QProcessEnvironment::systemEnvironment()).corner();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The daily wallpaper redraw through the real program, as the timer runs it: solnea wallpaper at
 // 3840 x 2160 from the picture used last (time and the peak memory of the process; the first run
-// of a picture, which cuts and scales it for the screen once, is not counted), and the detail map
+// of a picture, which cuts and scales it for the screen once, is shown apart), and the detail map
 // alone.
 #include "detailmap.h"
 #include "programrun.h"
@@ -66,7 +66,12 @@ int main(int argc, char **argv)
         const QString path = dir.filePath(QStringLiteral("photo-%1.jpg").arg(p.width));
         solnea::picturegen::photoLike(p.width, p.height, 7, 20).save(path, "JPEG", 90);
         // The first run names the picture; the timer's runs take the one stored.
-        runProgram(solnea, {"wallpaper", "--layout", "month", "--screen", "3840x2160", path});
+        const Run first
+            = runProgram(solnea, {"wallpaper", "--layout", "month", "--screen", "3840x2160", path});
+        std::printf(
+            "first run from a %s photo (cut and scaled for the screen, not counted): %.0f ms (CPU %.0f "
+            "ms), peak memory %.0f MB\n",
+            p.name, first.ms, first.cpuMs, first.peakKb / 1024.0);
         for (const char *layout : {"month", "year"}) {
             std::vector<Run> runs;
             for (int i = 0; i < 5; ++i)

@@ -6,6 +6,7 @@
 #include "calendartext.h"
 #include "era.h"
 #include "holidaylist.h"
+#include "typesetter.h"
 
 #include <QStringList>
 
@@ -25,20 +26,13 @@ public:
     Placer(LegibleLayout &layout, const FontMeasure &measure)
         : m_layout(layout)
         , m_measure(measure)
+        , m_metrics(lineBoxMetrics(measure))
     { }
 
     // The largest size up to preferred at which text fits inside slot.
     double fittingSize(const QString &text, const QRectF &slot, double preferred, bool bold) const
     {
-        double size = preferred;
-        QSizeF s = m_measure(text, size, bold);
-        // Hinted fonts do not scale exactly, so shrink again until it really fits.
-        for (int i = 0; i < 12 && (s.width() > slot.width() || s.height() > slot.height()); ++i) {
-            const double factor = std::min(slot.width() / s.width(), slot.height() / s.height());
-            size *= std::min(factor, 0.97);
-            s = m_measure(text, size, bold);
-        }
-        return size;
+        return Typesetter::fitting(m_metrics, {}, text, slot.size(), preferred, bold);
     }
 
     QSizeF measure(const QString &text, double size, bool bold) const { return m_measure(text, size, bold); }
@@ -79,6 +73,7 @@ public:
 private:
     LegibleLayout &m_layout;
     const FontMeasure &m_measure;
+    TextMeasure m_metrics; // the same as line boxes, for the fitting
 };
 
 Ink weekdayInk(int column)

@@ -4,9 +4,6 @@
 #include "calendar.h"
 #include "era.h"
 #include "holidaylist.h"
-#include "pagerenderer.h"
-
-#include <QFontMetricsF>
 
 #include <algorithm>
 #include <array>
@@ -60,8 +57,8 @@ QColor weekdayColour(int weekday)
     return weekday == 0 ? kRed : weekday == 6 ? kBlue : kInk;
 }
 
-enum class HAlign { Left, Centre, Right };
-enum class VAlign { InkTop, InkCentre, InkBottom, LineTop };
+using HAlign = Typesetter::HAlign;
+using VAlign = Typesetter::VAlign;
 
 double rectDistance(const QRectF &a, const QRectF &b)
 {
@@ -70,85 +67,16 @@ double rectDistance(const QRectF &a, const QRectF &b)
     return std::hypot(dx, dy);
 }
 
-// Places texts by their ink, so that what the eye sees lines up, whatever the glyphs' air.
-class Typesetter
+// Runs as the paper takes them: unhinted, tabular figures, sizes found in fine steps.
+Typesetter::Style wallStyle(const QString &family)
 {
-public:
-    Typesetter(PageLayout &page, const TextMeasure &measure, QString family)
-        : m_page(page)
-        , m_measure(measure)
-        , m_family(std::move(family))
-    { }
-
-    TextMetrics metrics(const QString &text, double size, bool bold) const
-    {
-        return m_measure(text, size, bold);
-    }
-
-    // The largest size from preferred down to minimum at which text is at most width wide.
-    double fit(const QString &text, double preferred, double minimum, double width, bool bold) const
-    {
-        double size = preferred;
-        for (int i = 0; i < 8; ++i) {
-            const double w = m_measure(text, size, bold).advance;
-            if (w <= width || size <= minimum)
-                break;
-            size = std::max(minimum, size * std::min(0.98, width / w));
-        }
-        return size;
-    }
-
-    // text cut at the end with … until it is at most width wide at size.
-    QString elide(const QString &text, double size, double width, bool bold) const
-    {
-        if (m_measure(text, size, bold).advance <= width)
-            return text;
-        QString cut = text;
-        while (cut.size() > 1) {
-            cut.chop(1);
-            if (m_measure(cut + QStringLiteral("…"), size, bold).advance <= width)
-                return cut + QStringLiteral("…");
-        }
-        return QString();
-    }
-
-    // Puts text with its ink (or its line box for LineTop) at x, y; returns the ink on the page.
-    QRectF place(const QString &text, double size, bool bold, const QColor &colour, TextRole role, double x,
-        double y, HAlign h, VAlign v)
-    {
-        if (text.isEmpty())
-            return QRectF();
-        const TextMetrics m = m_measure(text, size, bold);
-        double originX = h == HAlign::Left ? x - m.ink.left()
-            : h == HAlign::Right           ? x - m.ink.right()
-                                           : x - m.ink.center().x();
-        double baseline = v == VAlign::InkTop ? y - m.ink.top()
-            : v == VAlign::InkBottom          ? y - m.ink.bottom()
-            : v == VAlign::InkCentre          ? y - m.ink.center().y()
-                                              : y + m.ascent;
-        TextRun run;
-        run.box = QRectF(originX, baseline - m.ascent, m.advance, m.ascent + m.descent);
-        run.text = text;
-        run.family = m_family;
-        run.size = size;
-        run.bold = bold;
-        run.colour = colour;
-        run.alignment = Qt::AlignLeft | Qt::AlignTop;
-        run.role = role;
-        run.tabularFigures = true;
-        run.hinted = false;
-        run.placement = TextPlacement::Line;
-        m_page.texts.push_back(run);
-        return m.ink.translated(originX, baseline);
-    }
-
-    PageLayout &page() { return m_page; }
-
-private:
-    PageLayout &m_page;
-    const TextMeasure &m_measure;
-    QString m_family;
-};
+    Typesetter::Style style;
+    style.family = family;
+    style.hinted = false;
+    style.tabularFigures = true;
+    style.shrink = {0.98, 8};
+    return style;
+}
 
 void addLine(PageLayout &page, QPointF a, QPointF b, const QColor &colour, double width)
 {
@@ -297,29 +225,16 @@ void layoutMini(Typesetter &ts, const QRectF &area, std::int32_t year, std::int3
 struct Slot {
     QRectF rect;
     bool used = false;
+    QString text; // the whole text its run shows, perhaps shortened
+    std::size_t run = 0; // that run among the page's texts
+    bool besideNumber = false;
 };
 
 } // namespace
 
 TextMeasure wallTextMeasure(const QString &family)
 {
-    return [family](const QString &text, double size, bool bold) {
-        TextRun run;
-        run.family = family;
-        run.size = size;
-        run.bold = bold;
-        run.hinted = false;
-        run.tabularFigures = true;
-        const QFontMetricsF metrics(textRunFont(run));
-        TextMetrics m;
-        m.advance = metrics.horizontalAdvance(text);
-        m.ascent = metrics.ascent();
-        m.descent = metrics.descent();
-        m.ink = metrics.tightBoundingRect(text);
-        if (m.ink.isEmpty()) // spaces only
-            m.ink = QRectF(0, -m.ascent, m.advance, m.ascent);
-        return m;
-    };
+    return textRunMetrics(wallStyle(family));
 }
 
 int wallColumn(std::int32_t sundayColumn, WeekStart start)
@@ -392,7 +307,7 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
     if (!buildMonth(year, month, data))
         return false;
     const MonthTable &table = data.table;
-    Typesetter ts(out, measure, style.family);
+    Typesetter ts(out, measure, wallStyle(style.family));
     const double colW = area.width() / 7;
     const double headH = style.headHeight;
     const double rowH = (area.height() - headH) / 6;
@@ -461,7 +376,8 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
         const double besideLeft = cell.left() + pad + numberW + gap;
         for (double y = cell.top() + pad; y + noteLine <= cell.top() + pad + numberH + noteLine * 0.4;
              y += noteLine)
-            beside.push_back({QRectF(besideLeft, y, cell.right() - pad - besideLeft, noteLine)});
+            beside.push_back(
+                {QRectF(besideLeft, y, cell.right() - pad - besideLeft, noteLine), false, {}, 0, true});
         std::vector<Slot> under;
         for (double y = numberInk.bottom() + gap; y + noteLine <= cell.bottom() - pad * 0.5; y += noteLine) {
             const QRectF line(cell.left() + pad, y, cell.width() - 2 * pad, noteLine);
@@ -469,41 +385,91 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
                 break;
             under.push_back({line});
         }
-        // A line takes text if it fits there whole (shrunk down to the least size) or, with
-        // shorten, cut with an ellipsis; always nearer its own number than the next day's.
-        const auto tryLine = [&](Slot &slot, const QString &text, double size, const QColor &colour,
-                                 TextRole role, bool shorten) {
-            if (slot.used || slot.rect.width() <= 0)
-                return false;
-            const double fitted = ts.fit(text, size, style.minNote, slot.rect.width(), false);
-            double width = slot.rect.width();
+        QString rokuyoText; // the day's 六曜 once put, the note that gives way first
+        // What a line shows of text: whole (shrunk down to the least size) or, with shorten, cut
+        // with an ellipsis; always nearer its own number than the next day's. Empty when nothing.
+        struct Fitted {
             QString shown;
+            double size = 0;
+        };
+        const auto fitLine = [&](const Slot &slot, const QString &text, double size, bool shorten) {
+            if (slot.rect.width() <= 0)
+                return Fitted {};
+            const double fitted = ts.fitWidth(text, slot.rect.width(), size, false, style.minNote);
+            double width = slot.rect.width();
             for (int i = 0; i < 12 && width > 0; ++i, width *= 0.85) {
-                shown = ts.elide(text, fitted, width, false);
+                const QString shown = ts.elide(text, fitted, width, false);
                 if (shown.isEmpty() || (!shorten && shown != text))
-                    return false;
+                    return Fitted {};
                 const TextMetrics m = measure(shown, fitted, false);
                 if (nearest(m.ink.translated(slot.rect.left(), slot.rect.top() + m.ascent)))
-                    break;
-                shown.clear();
+                    return Fitted {shown, fitted};
             }
-            if (shown.isEmpty())
-                return false;
-            slot.used = true;
-            ts.place(shown, fitted, false, colour, role, slot.rect.left(), slot.rect.top(), HAlign::Left,
-                VAlign::LineTop);
-            return true;
+            return Fitted {};
         };
+        const auto placeLine
+            = [&](Slot &slot, const Fitted &f, const QString &text, const QColor &colour, TextRole role) {
+                  slot.used = true;
+                  slot.text = text;
+                  slot.run = out.texts.size();
+                  ts.place(f.shown, f.size, false, colour, role, slot.rect.left(), slot.rect.top(),
+                      HAlign::Left, VAlign::LineTop);
+              };
+        // A line's run replaced by another text: the run keeps its place among the page's texts.
+        const auto replaceLine
+            = [&](Slot &slot, const Fitted &f, const QString &text, const QColor &colour, TextRole role) {
+                  const std::size_t at = slot.run;
+                  placeLine(slot, f, text, colour, role);
+                  out.texts[at] = std::move(out.texts.back());
+                  out.texts.pop_back();
+                  slot.run = at;
+              };
         // Each kind of note has one order of lines in every cell, so it sits where it sits on the
-        // neighbouring days; a note is shortened only when no free line of its order takes it whole.
+        // neighbouring days. A note no free line takes whole joins a note of its ink on a line
+        // where both fit whole; else it is shortened on the free line that shows the most of it.
+        // A day's own note (an event, 雑節, 行事) that still has no line takes the place of 六曜,
+        // which comes round again every few days.
         const auto put = [&](const std::vector<Slot *> &order, const QString &text, double size,
                              const QColor &colour, TextRole role) {
             if (text.isEmpty())
                 return;
-            for (const bool shorten : {false, true}) {
-                for (Slot *slot : order) {
-                    if (tryLine(*slot, text, size, colour, role, shorten))
-                        return;
+            for (Slot *slot : order) {
+                if (slot->used)
+                    continue;
+                if (const Fitted f = fitLine(*slot, text, size, false); !f.shown.isEmpty())
+                    return placeLine(*slot, f, text, colour, role);
+            }
+            // The lines under the number first: 六曜 beside it reads best alone.
+            std::vector<Slot *> joinable;
+            for (const bool besideNumber : {false, true})
+                for (Slot *slot : order)
+                    if (slot->besideNumber == besideNumber && slot->used && !slot->text.isEmpty()
+                        && out.texts[slot->run].colour == colour)
+                        joinable.push_back(slot);
+            for (Slot *slot : joinable) {
+                const QString joined = slot->text + QStringLiteral("・") + text;
+                if (const Fitted f = fitLine(*slot, joined, size, false); !f.shown.isEmpty())
+                    return replaceLine(*slot, f, joined, colour, out.texts[slot->run].role);
+            }
+            Slot *best = nullptr;
+            Fitted most;
+            for (Slot *slot : order) {
+                if (slot->used)
+                    continue;
+                const Fitted f = fitLine(*slot, text, size, true);
+                if (f.shown.size() > most.shown.size()) {
+                    best = slot;
+                    most = f;
+                }
+            }
+            if (best)
+                return placeLine(*best, most, text, colour, role);
+            if (role != TextRole::Event)
+                return;
+            for (Slot *slot : order) {
+                if (slot->used && slot->text == rokuyoText) {
+                    if (const Fitted f = fitLine(*slot, text, size, true); !f.shown.isEmpty())
+                        return replaceLine(*slot, f, text, colour, role);
                 }
             }
         };
@@ -531,6 +497,7 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
             extras << QString::fromStdString(eraYearText(*era));
         if (notes) {
             const WallDayNote &note = (*notes)[k];
+            rokuyoText = note.rokuyo;
             for (const QString &text : {note.rokuyo, note.term, note.lunar})
                 put(besideFirst, text, style.note, kSoftInk, TextRole::Note);
             extras << note.extras;
@@ -547,7 +514,7 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
     const SheetGeometry g = geometryOf(sheet);
     const WallTypeScale type = wallTypeScale(sheet);
     PageLayout page = emptyPage(g);
-    Typesetter ts(page, measure, options.family);
+    Typesetter ts(page, measure, wallStyle(options.family));
 
     const QRectF frame = wallPhotoFrame(sheet);
     if (!picture.picture.isNull()) {
@@ -579,7 +546,7 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
     const double textRoom = prevMini.left() - g.mm(4) - textLeft;
     const QString yearLine = yearText(year, month, options.era);
     // A month of two eras may need more room than the line has: it gives way before the minis do.
-    const double yearSize = ts.fit(yearLine, type.year, type.monthName, textRoom, true);
+    const double yearSize = ts.fitWidth(yearLine, textRoom, type.year, true, type.monthName);
     ts.place(yearLine, yearSize, true, kSoftInk, TextRole::Subtitle, textLeft, monthInk.top(), HAlign::Left,
         VAlign::InkTop);
     const QString name = utf8(kWafuMonths[static_cast<std::size_t>(month - 1)]) + QStringLiteral("　")
@@ -624,7 +591,7 @@ PageLayout layoutWallCover(const WallSheet &sheet, const WallOptions &options, s
 {
     const SheetGeometry g = geometryOf(sheet);
     PageLayout page = emptyPage(g);
-    Typesetter ts(page, measure, options.family);
+    Typesetter ts(page, measure, wallStyle(options.family));
     const QRectF frame = wallCoverFrame(sheet);
     // The photo whole, as large as the frame allows, and the year under it: the two as one group
     // a little above the sheet's middle, whatever the photo's shape.
@@ -672,7 +639,7 @@ PageLayout layoutWallOverview(const WallSheet &sheet, const WallOptions &options
 {
     const SheetGeometry g = geometryOf(sheet);
     PageLayout page = emptyPage(g);
-    Typesetter ts(page, measure, options.family);
+    Typesetter ts(page, measure, wallStyle(options.family));
     const double margin = g.mm(14);
     const QRectF inner(g.trim.left() + margin, g.trim.top() + g.hang + margin, g.trim.width() - 2 * margin,
         g.trim.height() - g.hang - 2 * margin);
@@ -716,7 +683,7 @@ PageLayout layoutWallYear(const WallSheet &sheet, const WallOptions &options, st
 {
     const SheetGeometry g = geometryOf(sheet);
     PageLayout page = emptyPage(g);
-    Typesetter ts(page, measure, options.family);
+    Typesetter ts(page, measure, wallStyle(options.family));
     const double top = g.hang > 0 ? g.trim.top() + g.hang : g.trim.top() - sheet.bleed;
     const QRectF frame(g.trim.left() - sheet.bleed, top, g.trim.width() + 2 * sheet.bleed,
         g.trim.top() + g.trim.height() * (g.portrait ? 0.36 : 0.34) - top);

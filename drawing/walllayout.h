@@ -2,6 +2,7 @@
 #pragma once
 
 #include "pagelayout.h"
+#include "typesetter.h"
 
 #include <QImage>
 #include <QPointF>
@@ -22,16 +23,6 @@ namespace solnea {
 // a font takes whole units.
 
 inline constexpr double kWallUnitsPerMm = 20;
-
-// A text's size at a pixel size: the advance, the font's ascent and descent, and the ink
-// relative to the origin on the baseline (what the eye sees, side bearings and brackets' air left out).
-struct TextMetrics {
-    double advance = 0;
-    double ascent = 0;
-    double descent = 0;
-    QRectF ink;
-};
-using TextMeasure = std::function<TextMetrics(const QString &text, double size, bool bold)>;
 
 // Measures as the page renderer draws: the family at whole units, unhinted.
 TextMeasure wallTextMeasure(const QString &family);

@@ -8,11 +8,9 @@
 #include "holidaylist.h"
 #include "koyomi.h"
 #include "lunisolar.h"
-#include "pagerenderer.h"
 #include "rokuyo.h"
 #include "walllayout.h"
-
-#include <QFontMetricsF>
+#include "wallnotes.h"
 
 #include <algorithm>
 #include <array>
@@ -58,66 +56,14 @@ double textFloor(int screenHeight)
     return std::max(9.0, screenHeight * 0.0095);
 }
 
-class Writer
+// A note fitted to its line's width only: the line's height includes the font's leading, which
+// small notes can spare.
+void putNote(Typesetter &ts, const QString &text, const QRectF &line, double preferred, const QColor &colour,
+    TextRole role)
 {
-public:
-    Writer(PageLayout &page, const FontMeasure &measure, QString family)
-        : m_page(page)
-        , m_measure(measure)
-        , m_family(std::move(family))
-    { }
-
-    // The largest size up to preferred at which text fits slot.
-    double fitting(const QString &text, const QRectF &slot, double preferred, bool bold) const
-    {
-        double size = preferred;
-        QSizeF s = m_measure(text, size, bold);
-        for (int i = 0; i < 12 && (s.width() > slot.width() || s.height() > slot.height()); ++i) {
-            size *= std::min(0.97, std::min(slot.width() / s.width(), slot.height() / s.height()));
-            s = m_measure(text, size, bold);
-        }
-        return size;
-    }
-
-    void put(const QString &text, const QRectF &slot, double size, bool bold, const QColor &colour,
-        TextRole role, int alignment = Qt::AlignCenter)
-    {
-        if (text.isEmpty() || slot.isEmpty())
-            return;
-        TextRun run;
-        run.box = slot;
-        run.text = text;
-        run.family = m_family;
-        run.size = size;
-        run.bold = bold;
-        run.colour = colour;
-        run.alignment = alignment;
-        run.role = role;
-        run.tabularFigures = role == TextRole::Day;
-        m_page.texts.push_back(std::move(run));
-    }
-
-    // Fitted to slot, up to preferred.
-    void fit(const QString &text, const QRectF &slot, double preferred, bool bold, const QColor &colour,
-        TextRole role, int alignment = Qt::AlignCenter)
-    {
-        put(text, slot, fitting(text, slot, preferred, bold), bold, colour, role, alignment);
-    }
-
-    // Fitted to the slot's width only: a line's height includes the font's leading, which small
-    // notes can spare.
-    void fitWidth(const QString &text, const QRectF &slot, double preferred, bool bold, const QColor &colour,
-        TextRole role)
-    {
-        const QRectF wide(slot.left(), slot.top(), slot.width(), slot.height() * 4);
-        put(text, slot, fitting(text, wide, preferred, bold), bold, colour, role);
-    }
-
-private:
-    PageLayout &m_page;
-    const FontMeasure &m_measure;
-    QString m_family;
-};
+    ts.put(text, line, ts.fit(text, QSizeF(line.width(), line.height() * 4), preferred, false), false, colour,
+        role);
+}
 
 QString utf8(const std::string &s)
 {
@@ -161,19 +107,19 @@ struct GridStyle {
     double noteFloor = 9;
 };
 
-void placeGrid(PageLayout &page, Writer &writer, const QRectF &grid, const MonthData &data, const Inks &inks,
+void placeGrid(PageLayout &page, Typesetter &ts, const QRectF &grid, const MonthData &data, const Inks &inks,
     const GridStyle &style)
 {
     const double rowH = grid.height() / (6 + style.headShare);
     const double colW = grid.width() / 7;
     const QRectF head(grid.left(), grid.top(), grid.width(), rowH * style.headShare);
     const double headSize
-        = writer.fitting(QStringLiteral("水"), QRectF(0, 0, colW, head.height()), head.height() * 0.8, true);
+        = ts.fit(QStringLiteral("水"), QSizeF(colW, head.height()), head.height() * 0.8, true);
     for (int column = 1; column <= 7; ++column) {
         const QRectF slot(
             head.left() + displayColumn(column, style.mondayFirst) * colW, head.top(), colW, head.height());
         const QColor colour = column == 1 ? inks.red : column == 7 ? inks.blue : inks.plain;
-        writer.put(utf8(std::string(kWeekdayHeader[std::size_t(column - 1)])), slot, headSize, true, colour,
+        ts.put(utf8(std::string(kWeekdayHeader[std::size_t(column - 1)])), slot, headSize, true, colour,
             TextRole::Weekday);
     }
     const double daysTop = head.bottom();
@@ -196,7 +142,7 @@ void placeGrid(PageLayout &page, Writer &writer, const QRectF &grid, const Month
     // Small enough that today's disc, which holds two digits, fits the number's place.
     const double slotH = rowH - 2 * pad - lines * lineH;
     const double numberSize = std::min(
-        writer.fitting(QStringLiteral("00"), numberBox, numberBox.height(), true), slotH / (2 * kDiscShare));
+        ts.fit(QStringLiteral("00"), numberBox.size(), numberBox.height(), true), slotH / (2 * kDiscShare));
     for (std::int32_t d = 1; d <= table.dayCount; ++d) {
         const int index = first + d - 1;
         const QRectF cell(grid.left() + index % 7 * colW, daysTop + index / 7 * rowH, colW, rowH);
@@ -212,32 +158,32 @@ void placeGrid(PageLayout &page, Writer &writer, const QRectF &grid, const Month
             page.rings.push_back({number.center(), radius, 0, inks.today, true, true});
             colour = inks.onToday;
         }
-        writer.put(QString::number(d), number, numberSize, true, colour, TextRole::Day);
+        ts.put(QString::number(d), number, numberSize, true, colour, TextRole::Day);
         if (!style.cellNotes)
             continue;
         const char *holiday = holidayName(
             data.marks.cause[std::size_t(d)], data.marks.name[std::size_t(d)], HolidayWording::Display);
         const KoyomiDay *koyomi = data.hasKoyomi ? &data.koyomi.days[std::size_t(d)] : nullptr;
         if (holiday)
-            writer.fitWidth(
-                QString::fromUtf8(holiday), nameLine, noteSize, false, inks.red, TextRole::HolidayName);
+            putNote(ts, QString::fromUtf8(holiday), nameLine, noteSize, inks.red, TextRole::HolidayName);
         else if (koyomi && koyomi->term)
-            writer.fitWidth(utf8(std::string(solarTermName(*koyomi->term))), nameLine, noteSize, false,
-                inks.plain, TextRole::Note);
+            putNote(ts, utf8(std::string(solarTermName(*koyomi->term))), nameLine, noteSize, inks.plain,
+                TextRole::Note);
         if (koyomi) {
             QString note = utf8(std::string(rokuyoName(koyomi->rokuyo)));
             if (koyomi->lunar.day == 1)
                 note += QStringLiteral("・旧") + utf8(lunarDateText(koyomi->lunar));
             if (holiday && koyomi->term)
                 note = utf8(std::string(solarTermName(*koyomi->term))) + QStringLiteral("・") + note;
-            writer.fitWidth(note, noteLine, noteSize, false, inks.plain, TextRole::Note);
+            putNote(ts, note, noteLine, noteSize, inks.plain, TextRole::Note);
         }
     }
 }
 
-// Today's number, among the texts from first on, gets the accent's disc behind it and the ink
-// that stands on it.
-void markToday(PageLayout &layout, std::size_t first, int today, double size, const Inks &inks)
+// Today's number, among the texts from first on (measured by measure), gets the accent's disc
+// behind it and the ink that stands on it.
+void markToday(PageLayout &layout, std::size_t first, int today, double size, const Inks &inks,
+    const TextMeasure &measure)
 {
     if (!today)
         return;
@@ -245,10 +191,10 @@ void markToday(PageLayout &layout, std::size_t first, int today, double size, co
         TextRun &t = layout.texts[i];
         if (t.role != TextRole::Day || t.text != QString::number(today))
             continue;
-        const QFontMetricsF metrics(textRunFont(t));
-        const QRectF ink = metrics.tightBoundingRect(t.text);
+        const TextMetrics metrics = measure(t.text, t.size, t.bold);
+        const QRectF &ink = metrics.ink;
         const QPointF centre = t.placement == TextPlacement::Line
-            ? t.box.topLeft() + QPointF(ink.center().x(), metrics.ascent() + ink.center().y())
+            ? t.box.topLeft() + QPointF(ink.center().x(), metrics.ascent + ink.center().y())
             : t.box.center();
         // Round the number's ink with some air, never smaller for one digit than for two.
         const double radius
@@ -373,23 +319,25 @@ std::optional<WallpaperLayout> layoutWallpaper(
     const double radius = std::min(out.panel.width(), out.panel.height()) * 0.03;
     layout.boxes.push_back({out.panel, inks.panel, QColor(), 0, radius, true});
 
-    Writer writer(layout, measure, page.family);
+    Typesetter::Style type;
+    type.family = page.family;
+    Typesetter ts(layout, lineBoxMetrics(measure), type);
     if (!page.twelveMonths) {
         const double unit = out.panel.height() / (kMonthTitle + kMonthHead + 6 + 2 * kPad);
         const QRectF inner = out.panel.adjusted(kPad * unit, kPad * unit, -kPad * unit, -kPad * unit);
         // The month is the hero; the year (or its era) beside it, smaller.
         const QRectF titleRow(inner.left(), inner.top(), inner.width(), kMonthTitle * unit);
         const QString monthText = QStringLiteral("%1月").arg(page.month);
-        const double monthSize = writer.fitting(monthText, titleRow, titleRow.height() * 0.95, true);
-        const double monthW = measure(monthText, monthSize, true).width();
-        writer.put(monthText, QRectF(titleRow.left(), titleRow.top(), monthW, titleRow.height()), monthSize,
-            true, inks.title, TextRole::Title, Qt::AlignLeft | Qt::AlignVCenter);
+        const double monthSize = ts.fit(monthText, titleRow.size(), titleRow.height() * 0.95, true);
+        const double monthW = ts.metrics(monthText, monthSize, true).advance;
+        ts.put(monthText, QRectF(titleRow.left(), titleRow.top(), monthW, titleRow.height()), monthSize, true,
+            inks.title, TextRole::Title, Qt::AlignLeft | Qt::AlignVCenter);
         const QString yearText = page.era
             ? QStringLiteral("%1年（%2）").arg(page.year).arg(utf8(monthEraText(page.year, page.month)))
             : QStringLiteral("%1年").arg(page.year);
         const QRectF yearSlot(titleRow.left() + monthW + unit * 0.3, titleRow.top(),
             titleRow.width() - monthW - unit * 0.3, titleRow.height() * 0.86);
-        writer.fit(yearText, yearSlot, std::max(floor, titleRow.height() * 0.4), false, inks.plain,
+        ts.putFitted(yearText, yearSlot, std::max(floor, titleRow.height() * 0.4), false, inks.plain,
             TextRole::Subtitle, Qt::AlignRight | Qt::AlignBottom);
         // The wall calendar's own cells, at screen pixels.
         const QRectF grid(inner.left(), titleRow.bottom(), inner.width(), inner.bottom() - titleRow.bottom());
@@ -405,23 +353,16 @@ std::optional<WallpaperLayout> layoutWallpaper(
         style.rule = std::max(1.0, rowH * 0.012);
         style.weekStart = page.mondayFirst ? WeekStart::Monday : WeekStart::Sunday;
         const MonthData &data = *months[std::size_t(page.month)];
-        WallNotes notes {};
-        if (data.hasKoyomi) {
-            for (std::int32_t d = 1; d <= data.table.dayCount; ++d) {
-                const KoyomiDay &k = data.koyomi.days[std::size_t(d)];
-                WallDayNote &note = notes[std::size_t(d)];
-                note.rokuyo = utf8(std::string(rokuyoName(k.rokuyo)));
-                if (k.term)
-                    note.term = utf8(std::string(solarTermName(*k.term)));
-                if (k.lunar.day == 1)
-                    note.lunar = QStringLiteral("旧") + utf8(lunarDateText(k.lunar));
-            }
-        }
+        const bool extras = page.notes.dayCount > 0;
+        const WallNotes notes
+            = wallCellNotes(data.hasKoyomi ? &data.koyomi : nullptr, extras ? &page.notes : nullptr);
         const std::size_t firstText = layout.texts.size();
+        const TextMeasure gridMeasure = wallTextMeasure(page.family);
         if (!layoutWallMonthGrid(layout, grid, page.year, page.month, style,
-                data.hasKoyomi ? &notes : nullptr, wallTextMeasure(page.family)))
+                data.hasKoyomi || extras ? &notes : nullptr, gridMeasure))
             return std::nullopt;
-        markToday(layout, firstText, todayIn(page.today, page.year, page.month), style.day, inks);
+        markToday(
+            layout, firstText, todayIn(page.today, page.year, page.month), style.day, inks, gridMeasure);
         return out;
     }
 
@@ -430,7 +371,7 @@ std::optional<WallpaperLayout> layoutWallpaper(
         = out.panel.adjusted(kYearPad * unit, kYearPad * unit, -kYearPad * unit, -kYearPad * unit);
     const QString title
         = page.era ? utf8(yearTitleWithEra(page.year)) : QStringLiteral("%1年").arg(page.year);
-    writer.fit(title, QRectF(inner.left(), inner.top(), inner.width(), kYearTitle * unit * 0.9),
+    ts.putFitted(title, QRectF(inner.left(), inner.top(), inner.width(), kYearTitle * unit * 0.9),
         kYearTitle * unit * 0.8, true, inks.title, TextRole::Title);
     const double miniW = 7 * kMiniColumn * unit;
     const double miniH = (kMiniTitle + kMiniHead + 6) * unit;
@@ -439,7 +380,7 @@ std::optional<WallpaperLayout> layoutWallpaper(
         const int r = (m - 1) / columns;
         const QRectF mini(inner.left() + c * (miniW + kMiniGap * unit),
             inner.top() + kYearTitle * unit + r * (miniH + kMiniGap * unit), miniW, miniH);
-        writer.fit(QStringLiteral("%1月").arg(m),
+        ts.putFitted(QStringLiteral("%1月").arg(m),
             QRectF(mini.left(), mini.top(), mini.width(), kMiniTitle * unit), kMiniTitle * unit * 0.85, true,
             inks.title, TextRole::Title, Qt::AlignLeft | Qt::AlignVCenter);
         GridStyle style;
@@ -448,7 +389,7 @@ std::optional<WallpaperLayout> layoutWallpaper(
         style.today = todayIn(page.today, page.year, m);
         style.headShare = kMiniHead;
         style.noteFloor = floor;
-        placeGrid(layout, writer,
+        placeGrid(layout, ts,
             QRectF(
                 mini.left(), mini.top() + kMiniTitle * unit, mini.width(), mini.height() - kMiniTitle * unit),
             *months[std::size_t(m)], inks, style);

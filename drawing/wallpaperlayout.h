@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "daynotes.h"
 #include "fontmeasure.h"
 #include "pagelayout.h"
 #include "panelposition.h"
@@ -28,6 +29,7 @@ struct WallpaperPage {
     bool koyomi = false; // 六曜 and 二十四節気 (旧暦 on each lunar month's first day) in the cells
     bool mondayFirst = false;
     std::optional<QDate> today; // marked where the calendar shows it
+    MonthNotes notes; // 雑節, 行事 and the user's events under the month's days; none at dayCount 0
     QString family; // the calendar's font
 };
 

@@ -34,6 +34,11 @@ std::optional<NoteGroups> parseNoteGroups(std::string_view text)
     return groups;
 }
 
+NoteGroups keptNoteGroups(std::string_view kept)
+{
+    return kept.empty() ? NoteGroups::all() : parseNoteGroups(kept).value_or(NoteGroups::all());
+}
+
 MonthNotes notesOfMonth(std::int32_t year, std::int32_t month, NoteGroups groups,
     const ZassetsuYear *zassetsu, const KoyomiMonth *koyomi)
 {

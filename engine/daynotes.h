@@ -34,6 +34,9 @@ struct NoteGroups {
 
 // "zassetsu,events,gyoji" in any order, "" or "none" for none, "all"; nullopt for an unknown word.
 std::optional<NoteGroups> parseNoteGroups(std::string_view text);
+// The groups the user keeps (as parseNoteGroups reads them); all of them when nothing was ever
+// chosen or the kept text is not understood.
+NoteGroups keptNoteGroups(std::string_view kept);
 
 struct DayExtras {
     std::vector<std::string> zassetsu;

@@ -85,10 +85,7 @@ bool editDraftInDialog(QWidget *parent, EventDraft &draft)
 
 NoteGroups EventsDialog::noteGroups(const Settings *settings)
 {
-    const QString kept = settings ? settings->notes() : QString();
-    if (kept.isEmpty())
-        return NoteGroups::all();
-    return parseNoteGroups(kept.toStdString()).value_or(NoteGroups::all());
+    return keptNoteGroups(settings ? settings->notes().toStdString() : std::string());
 }
 
 EventsDialog::EventsDialog(

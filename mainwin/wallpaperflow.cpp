@@ -5,6 +5,8 @@
 #include "previewwindowslot.h"
 #include "wallpapercommand.h"
 
+#include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
@@ -16,6 +18,14 @@ namespace {
 
 constexpr int kShownMs = 6000;
 
+// A screenful is drawn in a tenth of a second or so: long enough to show the wait.
+struct BusyCursor {
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
 } // namespace
 
 WallpaperFlow::WallpaperFlow(WallpaperCommand &command, PreviewWindowSlot &preview, QObject *parent)
@@ -24,12 +34,22 @@ WallpaperFlow::WallpaperFlow(WallpaperCommand &command, PreviewWindowSlot &previ
 {
     preview.setOnCreate([this](PreviewWindow &form) {
         connect(&form, &PreviewWindow::setWallpaperRequested, this, [this, &form] { set(form); });
+        form.wallpaperViewAction->setVisible(m_command.drawsForScreen());
+        connect(&form, &PreviewWindow::wallpaperViewRequested, this, [this, &form] {
+            const BusyCursor busy;
+            m_command.showWallpaperView(form);
+        });
     });
 }
 
 void WallpaperFlow::set(PreviewWindow &form)
 {
-    if (!m_command.setWallpaperFromPreview(form))
+    bool set = false;
+    {
+        const BusyCursor busy;
+        set = m_command.setWallpaperFromPreview(form);
+    }
+    if (!set)
         return;
     const QString message = QStringLiteral("壁紙に設定しました");
     if (auto *bar = form.findChild<QMenuBar *>()) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <string_view>
 
 namespace solnea {
 
@@ -19,8 +20,12 @@ public:
     // name (bytes, no slash) inside a folder the caller opened and checked.
     AtomicFile(int folder, const QByteArray &name, FileAccess access);
 
-    // The whole file at once: open, append, commit.
-    bool write(const QByteArray &contents) { return m_writer.write(contents.toStdString()); }
+    // The whole file at once: open, append, commit. Written from the caller's bytes: a copy would
+    // be a second wallpaper's worth of memory.
+    bool write(const QByteArray &contents)
+    {
+        return m_writer.write(std::string_view(contents.constData(), std::size_t(contents.size())));
+    }
 
     bool open() { return m_writer.open(); }
     bool append(const char *data, qsizetype size) { return m_writer.append(data, std::size_t(size)); }

@@ -59,7 +59,7 @@ bool PreviewCommand::prepare(CalendarKind kind, std::int32_t year, std::int32_t 
     }
     if (auto page = layoutPreviewPage(input, m_table))
         form.setPage(std::move(*page));
-    m_state.shown = {kind == CalendarKind::Year, year, month, m_look.era, m_look.koyomi};
+    m_state.shown = {kind == CalendarKind::Year, year, month, m_look.era, m_look.koyomi, m_look.notes};
     return true;
 }
 

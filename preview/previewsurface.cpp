@@ -9,6 +9,12 @@
 
 namespace solnea {
 
+QRect pictureRect(const QSize &picture, const QSize &area)
+{
+    const QSize fitted = picture.scaled(area, Qt::KeepAspectRatio);
+    return QRect(QPoint((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2), fitted);
+}
+
 PreviewSurface::PreviewSurface(QWidget *parent)
     : QWidget(parent)
 {
@@ -29,6 +35,13 @@ void PreviewSurface::setPage(PageLayout page)
     update();
 }
 
+void PreviewSurface::setPicture(QImage picture)
+{
+    m_picture = std::move(picture);
+    m_drawn = QImage();
+    update();
+}
+
 QImage PreviewSurface::render() const
 {
     // In the screen's device pixels: at a scale factor of 2 the picture, the circles and the texts
@@ -38,11 +51,20 @@ QImage PreviewSurface::render() const
     if (m_drawn.size() == pixels && m_drawn.devicePixelRatio() == ratio)
         return m_drawn;
     QImage image = allocateLargeImage(pixels, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
     image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
-    {
+    if (m_picture.isNull()) {
+        image.fill(Qt::white);
         QPainter painter(&image);
         renderPage(painter, m_page, QRectF(QPointF(0, 0), m_page.size));
+    } else {
+        // Dark round the picture, as the bezel round a screen: the edges of a light photo show.
+        image.fill(kPictureSurround);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF device(pictureRect(m_picture.size(), pixels));
+        painter.drawImage(QRectF(device.topLeft() / ratio, device.size() / ratio), m_picture);
     }
     m_drawn = image;
     return image;

@@ -8,6 +8,11 @@
 
 namespace solnea {
 
+// Round a picture shown whole.
+inline constexpr QRgb kPictureSurround = 0xff2b2b2b;
+// Where a picture of size goes, scaled to fit and centred, in an area of size area.
+QRect pictureRect(const QSize &picture, const QSize &area);
+
 // The preview's drawing area: the page it shows, drawn once at the screen's device pixels and
 // kept, so that a repaint after the window was covered only copies it.
 class PreviewSurface : public QWidget
@@ -20,6 +25,10 @@ public:
     void setAreaSize(const QSize &size);
     void setPage(PageLayout page);
     const PageLayout &page() const { return m_page; }
+    // A finished picture (the wallpaper) shown whole in place of the page, scaled down to fit;
+    // a null one brings the page back.
+    void setPicture(QImage picture);
+    const QImage &picture() const { return m_picture; }
 
     // Everything the area shows, as one image in device pixels.
     QImage render() const;
@@ -29,6 +38,7 @@ protected:
 
 private:
     PageLayout m_page;
+    QImage m_picture;
     mutable QImage m_drawn; // null until the page is drawn at the area's size
 };
 

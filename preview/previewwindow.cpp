@@ -20,7 +20,6 @@ PreviewWindow::PreviewWindow(const QMargins &frameMargins, QWidget *parent)
             | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
     , m_frameMargins(frameMargins)
 {
-    setWindowTitle(QStringLiteral("印刷イメージ"));
     setAttribute(Qt::WA_QuitOnClose, false);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -31,10 +30,19 @@ PreviewWindow::PreviewWindow(const QMargins &frameMargins, QWidget *parent)
     m_menuBar->setNativeMenuBar(false);
     closeAction = m_menuBar->addAction(QStringLiteral("閉じる(&X)"));
     setWallpaperAction = m_menuBar->addAction(QStringLiteral("壁紙に設定(&S)"));
+    wallpaperViewAction = m_menuBar->addAction(QString());
+    wallpaperViewAction->setVisible(false);
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
     connect(setWallpaperAction, &QAction::triggered, this, &PreviewWindow::setWallpaperRequested);
+    connect(wallpaperViewAction, &QAction::triggered, this, [this] {
+        if (shownWallpaper().isNull())
+            emit wallpaperViewRequested();
+        else
+            showPage();
+    });
 
     m_surface = new PreviewSurface(this);
+    showPage();
     m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
     m_surface->move(0, m_menuBar->height());
 }
@@ -98,6 +106,25 @@ void PreviewWindow::setPage(PageLayout page)
 const PageLayout &PreviewWindow::page() const
 {
     return m_surface->page();
+}
+
+void PreviewWindow::showWallpaper(const QImage &picture)
+{
+    m_surface->setPicture(picture);
+    setWindowTitle(QStringLiteral("壁紙イメージ（%1×%2）").arg(picture.width()).arg(picture.height()));
+    wallpaperViewAction->setText(QStringLiteral("印刷の見え方(&P)"));
+}
+
+void PreviewWindow::showPage()
+{
+    m_surface->setPicture(QImage());
+    setWindowTitle(QStringLiteral("印刷イメージ"));
+    wallpaperViewAction->setText(QStringLiteral("壁紙の見え方(&W)"));
+}
+
+const QImage &PreviewWindow::shownWallpaper() const
+{
+    return m_surface->picture();
 }
 
 QImage PreviewWindow::renderInnerArea() const

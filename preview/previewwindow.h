@@ -31,6 +31,8 @@ public:
     QImage &captureBuffer() { return m_captureBuffer; }
     QAction *closeAction = nullptr;
     QAction *setWallpaperAction = nullptr;
+    // 壁紙の見え方: switches between the page and the wallpaper; hidden until someone can draw one.
+    QAction *wallpaperViewAction = nullptr;
 
     // The outer frame, decorations and menu bar included, in twips from the screen's top-left.
     void setFrameTwips(int left, int top, int width, int height, int twipsPerPixelX, int twipsPerPixelY);
@@ -44,6 +46,11 @@ public:
     // The page the inner area shows, in its pixels; until one is set, white.
     void setPage(PageLayout page);
     const PageLayout &page() const;
+    // The wallpaper as it will be set, shown whole in place of the page until showPage().
+    void showWallpaper(const QImage &picture);
+    void showPage();
+    // The wallpaper shown; null while the page is.
+    const QImage &shownWallpaper() const;
 
     // What the inner area shows, in the screen's device pixels.
     QImage renderInnerArea() const;
@@ -60,6 +67,7 @@ public:
 signals:
     void closed(); // by the close box or 閉じる; the owner then discards the window
     void setWallpaperRequested();
+    void wallpaperViewRequested(); // 壁紙の見え方 while the page is shown
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -14,6 +14,7 @@ struct ShownCalendar {
     std::int32_t month = 1;
     bool era = false;
     bool koyomi = false;
+    NoteGroups notes {}; // in the month's cells where the look has room for them
 };
 
 // The values the windows share for the whole run.

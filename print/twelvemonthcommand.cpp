@@ -12,6 +12,7 @@
 #include "printersurface.h"
 #include "printpicture.h"
 #include "programstate.h"
+#include "wallnotes.h"
 #include "wallpage.h"
 
 #include <QPageLayout>
@@ -24,14 +25,7 @@
 
 namespace solnea {
 
-namespace {
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
+namespace { } // namespace
 
 WallSheet wallSheetOf(const TwelveMonthPlan &plan)
 {
@@ -60,33 +54,15 @@ const WallNotes *wallNotesOf(const TwelveMonthPlan &plan, std::int32_t year, std
     const NoteGroups groups {plan.notes.zassetsu, plan.notes.gyoji, plan.notes.events && events};
     if (!plan.look.koyomi && !groups.any())
         return nullptr;
-    room = WallNotes {};
     KoyomiMonth days;
     const bool hasKoyomi = koyomiOfMonth(year, month, days) != KoyomiStatus::OutOfRange;
-    if (plan.look.koyomi && hasKoyomi) {
-        for (std::int32_t d = 1; d <= days.dayCount; ++d) {
-            const KoyomiDay &day = days.days[static_cast<std::size_t>(d)];
-            WallDayNote &note = room[static_cast<std::size_t>(d)];
-            note.rokuyo = fromUtf8(rokuyoName(day.rokuyo));
-            if (day.term)
-                note.term = fromUtf8(solarTermName(*day.term));
-            if (day.lunar.day == 1)
-                note.lunar = QStringLiteral("旧") + QString::fromStdString(lunarDateText(day.lunar));
-        }
-    }
+    MonthNotes notes;
     if (groups.any()) {
-        MonthNotes notes = notesOfMonth(year, month, groups, nullptr, hasKoyomi ? &days : nullptr);
+        notes = notesOfMonth(year, month, groups, nullptr, hasKoyomi ? &days : nullptr);
         if (groups.events)
             addEventNotes(*events, std::span(&notes, 1));
-        for (std::int32_t d = 1; d <= notes.dayCount; ++d) {
-            const DayExtras &day = notes.days[static_cast<std::size_t>(d)];
-            // The user's own first: they matter most and get the nearest place.
-            for (const std::vector<std::string> *names : {&day.events, &day.zassetsu, &day.gyoji}) {
-                for (const std::string &name : *names)
-                    room[static_cast<std::size_t>(d)].extras << QString::fromStdString(name);
-            }
-        }
     }
+    room = wallCellNotes(plan.look.koyomi && hasKoyomi ? &days : nullptr, groups.any() ? &notes : nullptr);
     return &room;
 }
 

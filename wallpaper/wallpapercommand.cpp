@@ -2,9 +2,11 @@
 #include "wallpapercommand.h"
 
 #include "atomicfile.h"
-#include "bmpinplace.h"
+#include "bmpwriter.h"
 #include "desktopicons.h"
 #include "detailmap.h"
+#include "eventfilelocation.h"
+#include "eventnotes.h"
 #include "messagesink.h"
 #include "permonitordesktop.h"
 #include "previewwindow.h"
@@ -103,7 +105,8 @@ WallpaperCommand::Result WallpaperCommand::setForMonitors(
         for (const QString &place : places) {
             QDir().mkpath(QFileInfo(place).absolutePath());
             const QString file = monitorFile(place, other.monitor);
-            if (AtomicFile(file).write(BmpInPlace(drawn[i]).bytes())) {
+            AtomicFile written(file);
+            if (writeBmp(written, drawn[i])) {
                 other.path = file;
                 break;
             }
@@ -118,9 +121,10 @@ WallpaperCommand::Result WallpaperCommand::setForMonitors(
             = {areas.front().name, areas.front().geometry, areas.front().pixelRatio, QString()};
         m_perMonitor->others = others;
     }
-    const QSize size = drawn.front().size();
-    Result result = setWallpaperFile(
-        BmpInPlace(std::move(drawn.front())).bytes(), orientationOf(areas.front().geometry));
+    const QImage &primary = drawn.front();
+    Result result = setWallpaperWith([&primary](AtomicFile &file) { return writeBmp(file, primary); },
+        orientationOf(areas.front().geometry));
+    const QSize size = primary.size();
     if (m_perMonitor)
         m_perMonitor->others.clear();
     result.size = size;
@@ -129,28 +133,60 @@ WallpaperCommand::Result WallpaperCommand::setForMonitors(
     return result;
 }
 
+bool WallpaperCommand::canDraw(const PreviewWindow &form) const
+{
+    return m_screens && m_state.shown.year != 0 && !form.pictureHolder().picture().isNull();
+}
+
+std::function<QImage(const ScreenArea &)> WallpaperCommand::screenDrawing(const PreviewWindow &form) const
+{
+    const ShownCalendar &shown = m_state.shown;
+    WallpaperPage choice;
+    choice.twelveMonths = shown.twelveMonths;
+    choice.year = shown.year;
+    choice.month = shown.month;
+    choice.era = shown.era;
+    choice.koyomi = shown.koyomi;
+    choice.today = QDate::currentDate();
+    if (!shown.twelveMonths && shown.notes.any())
+        choice.notes = notesOfMonthWithEvents(shown.year, shown.month, shown.notes, eventsFilePath());
+    if (m_choices) {
+        choice.position
+            = panelPositionFromName(m_choices->panelPosition().toStdString()).value_or(PanelPosition::Auto);
+        choice.mondayFirst = m_choices->weekStart() == QLatin1String("monday");
+    }
+    const ScreenCorner icons = m_icons ? m_icons() : ScreenCorner::TopLeft;
+    const QImage picture = form.pictureHolder().picture();
+    // The wallpaper the window shows is the primary's as it will be set: the same pixels, even
+    // when the day has turned since.
+    const QImage seen = form.shownWallpaper();
+    return [choice, icons, picture, seen, detail = DetailMap::of(picture)](const ScreenArea &screen) {
+        if (screen.primary && seen.size() == screen.geometry.size())
+            return seen;
+        return drawWallpaper(wallpaperPageFor(screen, icons, choice), picture, detail);
+    };
+}
+
+bool WallpaperCommand::showWallpaperView(PreviewWindow &form)
+{
+    if (!canDraw(form))
+        return false;
+    const std::vector<ScreenArea> areas = m_screens->areas();
+    const QImage picture = areas.empty() ? QImage() : screenDrawing(form)(areas.front());
+    if (picture.isNull()) {
+        m_messages.show(&form, MessageIcon::Warning,
+            QStringLiteral("壁紙の画像を作れませんでした（メモリーが足りません）。"),
+            QStringLiteral("壁紙の見え方"));
+        return false;
+    }
+    form.showWallpaper(picture);
+    return true;
+}
+
 bool WallpaperCommand::setWallpaperFromPreview(PreviewWindow &form)
 {
-    const QImage &picture = form.pictureHolder().picture();
-    if (m_screens && m_state.shown.year != 0 && !picture.isNull()) {
-        const ShownCalendar &shown = m_state.shown;
-        WallpaperPage choice;
-        choice.twelveMonths = shown.twelveMonths;
-        choice.year = shown.year;
-        choice.month = shown.month;
-        choice.era = shown.era;
-        choice.koyomi = shown.koyomi;
-        choice.today = QDate::currentDate();
-        if (m_choices) {
-            choice.position = panelPositionFromName(m_choices->panelPosition().toStdString())
-                                  .value_or(PanelPosition::Auto);
-            choice.mondayFirst = m_choices->weekStart() == QLatin1String("monday");
-        }
-        const ScreenCorner icons = m_icons ? m_icons() : ScreenCorner::TopLeft;
-        const DetailMap detail = DetailMap::of(picture);
-        const Result result = setForMonitors(m_screens->areas(), [&](const ScreenArea &screen) {
-            return drawWallpaper(wallpaperPageFor(screen, icons, choice), picture, detail);
-        });
+    if (canDraw(form)) {
+        const Result result = setForMonitors(m_screens->areas(), screenDrawing(form));
         if (!result.ok)
             m_messages.show(&form, MessageIcon::Warning, result.message, QStringLiteral("壁紙に設定"));
         return result.ok;
@@ -182,7 +218,12 @@ WallpaperCommand::Result WallpaperCommand::setWallpaper(const QImage &capture, O
 
 WallpaperCommand::Result WallpaperCommand::setWallpaperFile(const QByteArray &bmp, Orientation orientation)
 {
+    return setWallpaperWith([&bmp](AtomicFile &file) { return file.write(bmp); }, orientation);
+}
 
+WallpaperCommand::Result WallpaperCommand::setWallpaperWith(
+    const std::function<bool(AtomicFile &)> &write, Orientation orientation)
+{
     // Whole or not at all: the desktop never reads half a picture, and a failed write leaves the
     // old file as it was.
     Result result;
@@ -190,7 +231,7 @@ WallpaperCommand::Result WallpaperCommand::setWallpaperFile(const QByteArray &bm
     for (const QString &candidate : m_location.candidates()) {
         QDir().mkpath(QFileInfo(candidate).absolutePath());
         AtomicFile file(candidate);
-        if (file.write(bmp)) {
+        if (write(file)) {
             result.file = candidate;
             break;
         }

@@ -14,6 +14,7 @@ class QImage;
 
 namespace solnea {
 
+class AtomicFile;
 class PreviewWindow;
 class MessageSink;
 class ScreenSource;
@@ -39,6 +40,10 @@ public:
     // week's start from settings; without it, it takes what the preview shows.
     void drawForScreen(
         const ScreenSource &screens, const Settings *settings, std::function<ScreenCorner()> icons);
+    bool drawsForScreen() const { return m_screens != nullptr; }
+    // Shows in form the primary screen's wallpaper exactly as 壁紙に設定 will set it; false, with
+    // the reason told, when there is none to show.
+    bool showWallpaperView(PreviewWindow &form);
 
     struct Result {
         bool ok = false;
@@ -67,6 +72,12 @@ public:
     }
 
 private:
+    // What the calendar of the preview becomes on one monitor; null without memory.
+    std::function<QImage(const ScreenArea &)> screenDrawing(const PreviewWindow &form) const;
+    bool canDraw(const PreviewWindow &form) const;
+    // setWallpaperFile with the file written by write, place by place until one takes it.
+    Result setWallpaperWith(const std::function<bool(AtomicFile &)> &write, Orientation orientation);
+
     const WallpaperFileLocation &m_location;
     WallpaperSettings &m_settings;
     MessageSink &m_messages;

@@ -4,7 +4,7 @@
 #include "atomicfile.h"
 #include "bandedpainting.h"
 #include "basefolders.h"
-#include "bmpinplace.h"
+#include "bmpwriter.h"
 #include "detailmap.h"
 #include "largeimage.h"
 #include "pagelayout.h"
@@ -77,7 +77,8 @@ QImage WallpaperPhoto::forScreen(const QString &path, QSize size) const
         return photo;
     // The key after the picture: a half-written pair never passes for a whole one.
     QDir().mkpath(m_folder);
-    if (AtomicFile(stem + QStringLiteral(".bmp")).write(BmpInPlace(photo).bytes()))
+    AtomicFile cached(stem + QStringLiteral(".bmp"));
+    if (writeBmp(cached, photo))
         AtomicFile(stem + QStringLiteral(".key")).write(key);
     return photo;
 }

@@ -169,6 +169,45 @@ private slots:
         QVERIFY(substitute != layout.page.texts.end());
     }
 
+    // The notes chosen go under their day in the month's cells, the user's own among them; none
+    // are drawn that were not asked for. With 六曜 and 節気 as well the cell's lines run out: a
+    // note then shares a line rather than being lost.
+    void notesUnderTheirDay_data()
+    {
+        QTest::addColumn<bool>("koyomi");
+        QTest::newRow("notes alone") << false;
+        QTest::newRow("with 六曜 and 節気 (7th: 小暑)") << true;
+    }
+
+    void notesUnderTheirDay()
+    {
+        QFETCH(bool, koyomi);
+        WallpaperPage p = page(QSize(1920, 1080), 7);
+        p.koyomi = koyomi;
+        const auto noteOf = [](const WallpaperLayout &layout, const QString &text) {
+            for (const TextRun &t : layout.page.texts)
+                if ((t.role == TextRole::Event || t.role == TextRole::Note) && t.text.contains(text))
+                    return &t;
+            return static_cast<const TextRun *>(nullptr);
+        };
+        QVERIFY(!noteOf(laid(p, QImage()), QStringLiteral("七夕")));
+        p.notes = notesOfMonth(2026, 7, NoteGroups {false, true, false});
+        p.notes.days[20].events.push_back("通院");
+        const WallpaperLayout layout = laid(p, QImage());
+        for (const auto &[day, text] :
+            {std::pair {7, QStringLiteral("七夕")}, {20, QStringLiteral("通院")}}) {
+            const TextRun *note = noteOf(layout, text);
+            const TextRun *number = dayText(layout.page, day);
+            QVERIFY2(note && number, qPrintable(text));
+            // In the number's cell: below it, starting in its column.
+            QVERIFY(note->box.top() >= number->box.top());
+            QVERIFY(qAbs(note->box.left() - number->box.left()) < layout.panel.width() / 7);
+            QVERIFY(layout.panel.contains(note->box));
+        }
+        if (koyomi)
+            QVERIFY(noteOf(layout, QStringLiteral("小暑")));
+    }
+
     // Today is a disc behind its number, in the month and in the year; elsewhere and with no
     // today there is none.
     void todayIsMarked_data()

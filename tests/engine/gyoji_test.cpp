@@ -85,4 +85,13 @@ INSTANTIATE_TEST_SUITE_P(Words, NoteGroupWords,
         GroupsCase {"gyoji,", std::nullopt}, GroupsCase {"holidays", std::nullopt},
         GroupsCase {"zassetsu,,gyoji", std::nullopt}));
 
+// What the window keeps: all until the user chooses, and a choice of none stays none.
+TEST(KeptNoteGroups, AllUntilChosen)
+{
+    EXPECT_EQ(keptNoteGroups(""), NoteGroups::all());
+    EXPECT_EQ(keptNoteGroups("none"), NoteGroups {});
+    EXPECT_EQ(keptNoteGroups("gyoji"), (NoteGroups {false, true, false}));
+    EXPECT_EQ(keptNoteGroups("holidays"), NoteGroups::all());
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What プレビュー and 印刷 make of the year and month boxes, and how the main window looks.
+#include "desktopicons.h"
 #include "mainwindow.h"
 #include "mainwindowharness.h"
 #include "messagesink.h"
@@ -7,6 +8,7 @@
 #include "previewwindow.h"
 #include "previewwindowslot.h"
 #include "recordingprinter.h"
+#include "screenmetrics.h"
 #include "settings.h"
 #include "thumbnailview.h"
 #include "wallpapercommand.h"
@@ -56,6 +58,29 @@ private:
     bool m_takes;
 };
 
+// 壁紙に設定 as the program wires it, over a folder with one picture, its files in the folder.
+struct WallpaperScene {
+    WallpaperScene(const QString &path, bool takes)
+        : folder(path)
+        , location(folder, path + QStringLiteral("/data"))
+        , settingsFile(path + QStringLiteral("/config/settings.ini"))
+        , desktop(takes)
+        , settings(settingsFile, desktop)
+        , command(location, settings, messages, state)
+    {
+        testing::writePictures(path, testing::numberedNames(1), 40, 30);
+    }
+
+    FixedFolder folder;
+    WallpaperFileLocation location;
+    Settings settingsFile;
+    ScriptedDesktop desktop;
+    WallpaperSettings settings;
+    RecordingMessageSink messages;
+    ProgramState state;
+    WallpaperCommand command;
+};
+
 } // namespace
 
 class TstMainWindowCommands : public QObject
@@ -76,16 +101,8 @@ private slots:
     {
         QFETCH(bool, takes);
         QTemporaryDir dir;
-        testing::writePictures(dir.path(), testing::numberedNames(1), 40, 30);
-        FixedFolder folder(dir.path());
-        WallpaperFileLocation location(folder, dir.filePath("data"));
-        Settings settingsFile(dir.filePath("config/settings.ini"));
-        ScriptedDesktop desktop(takes);
-        WallpaperSettings settings(settingsFile, desktop);
-        RecordingMessageSink messages;
-        ProgramState state;
-        WallpaperCommand wallpaper(location, settings, messages, state);
-        testing::MainWindowHarness h(dir.path(), {.wallpaper = &wallpaper});
+        WallpaperScene s(dir.path(), takes);
+        testing::MainWindowHarness h(dir.path(), {.wallpaper = &s.command});
         h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
         h.settle();
         QString corner;
@@ -100,13 +117,55 @@ private slots:
         if (takes) {
             QCOMPARE(corner, QStringLiteral("壁紙に設定しました"));
             QCOMPARE(h.control<QLabel>("status")->text(), QStringLiteral("壁紙に設定しました"));
-            QVERIFY(messages.messages.isEmpty());
+            QVERIFY(s.messages.messages.isEmpty());
         } else {
             QVERIFY(corner.isEmpty());
-            QCOMPARE(messages.messages.size(), 1);
-            QVERIFY2(messages.messages[0].text.contains(QStringLiteral("Xfce（xfconf-query）")),
-                qPrintable(messages.messages[0].text));
+            QCOMPARE(s.messages.messages.size(), 1);
+            QVERIFY2(s.messages.messages[0].text.contains(QStringLiteral("Xfce（xfconf-query）")),
+                qPrintable(s.messages.messages[0].text));
         }
+    }
+
+    // 壁紙の見え方 is offered where 壁紙に設定 draws for the screen, and toggles the window
+    // between the wallpaper and the page.
+    void wallpaperViewWhereTheWallpaperIsDrawn_data()
+    {
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("drawn for the screen") << true;
+        QTest::newRow("the window taken") << false;
+    }
+
+    void wallpaperViewWhereTheWallpaperIsDrawn()
+    {
+        QFETCH(bool, drawn);
+        QTemporaryDir dir;
+        WallpaperScene s(dir.path(), true);
+        const FixedScreen display(ScreenMetrics::ofPixels(1366, 768));
+        if (drawn)
+            s.command.drawForScreen(display, &s.settingsFile, [] { return ScreenCorner::None; });
+        testing::MainWindowHarness h(dir.path(), {.wallpaper = &s.command});
+        h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.settle();
+        bool offered = false;
+        QStringList titles;
+        QTimer::singleShot(0, [&] {
+            PreviewWindow *p = h.preview.existing();
+            s.state = h.state; // what the program's one state would tell the command
+            offered = p->wallpaperViewAction->isVisible();
+            if (offered) {
+                p->wallpaperViewAction->trigger();
+                titles << p->windowTitle();
+                p->wallpaperViewAction->trigger();
+                titles << p->windowTitle();
+            }
+            p->close();
+        });
+        h.control<QPushButton>("previewButton")->click();
+        QCOMPARE(offered, drawn);
+        if (drawn)
+            QCOMPARE(titles,
+                QStringList({QStringLiteral("壁紙イメージ（1366×768）"), QStringLiteral("印刷イメージ")}));
+        QVERIFY(s.messages.messages.isEmpty());
     }
 
     void keyboardShortcuts_data()

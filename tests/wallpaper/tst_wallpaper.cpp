@@ -6,6 +6,7 @@
 #include "pagelayout.h"
 #include "permonitordesktop.h"
 #include "previewcommand.h"
+#include "previewsurface.h"
 #include "previewwindow.h"
 #include "previewwindowslot.h"
 #include "processrunner.h"
@@ -232,6 +233,68 @@ private slots:
         }
         if (how == int(MonitorPictures::Spanned))
             QCOMPARE(primary.pixel(2000, 10), qRgb(0, 0, 255));
+    }
+
+    // 壁紙の見え方 shows the primary screen's wallpaper whole, scaled down in its own shape;
+    // 壁紙に設定 then writes those very pixels, and 印刷の見え方 brings the page back unchanged.
+    void wallpaperViewIsWhatIsSet_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("year");
+        QTest::newRow("1920x1080, month") << QSize(1920, 1080) << false;
+        QTest::newRow("1080x1920, year") << QSize(1080, 1920) << true;
+    }
+
+    void wallpaperViewIsWhatIsSet()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(bool, year);
+        QTemporaryDir dir;
+        Scene s(QSize(400, 300), year ? CalendarKind::Year : CalendarKind::Month, dir.path(),
+            dir.filePath("config/solnea/settings.ini"));
+        const QImage page = s.form().renderInnerArea();
+        const FixedScreen display(ScreenMetrics::ofPixels(screen.width(), screen.height()));
+        s.command.drawForScreen(display, &s.settingsFile, [] { return ScreenCorner::TopLeft; });
+
+        QVERIFY(s.command.showWallpaperView(s.form()));
+        const QImage shown = s.form().shownWallpaper();
+        QCOMPARE(shown.size(), screen);
+        QCOMPARE(s.form().windowTitle(),
+            QStringLiteral("壁紙イメージ（%1×%2）").arg(screen.width()).arg(screen.height()));
+        QCOMPARE(s.form().wallpaperViewAction->text(), QStringLiteral("印刷の見え方(&P)"));
+
+        // In the window: the same picture at a smaller scale, dark where the shapes differ.
+        const QImage inner = s.form().renderInnerArea();
+        const QRect placed = pictureRect(screen, inner.size());
+        QVERIFY(placed.width() == inner.width() || placed.height() == inner.height());
+        QCOMPARE(inner.pixel(0, 0), kPictureSurround);
+        const QImage expected = shown.scaled(placed.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage seen = inner.copy(placed);
+        qint64 difference = 0;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x)
+                difference += qAbs(qGray(seen.pixel(x, y)) - qGray(expected.pixel(x, y)));
+        QVERIFY2(difference < qint64(seen.width()) * seen.height() * 4,
+            qPrintable(QString::number(double(difference) / (seen.width() * seen.height()))));
+
+        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
+        QCOMPARE(QImage(s.bmp()).convertToFormat(QImage::Format_RGB32),
+            shown.convertToFormat(QImage::Format_RGB32));
+
+        s.form().wallpaperViewAction->trigger();
+        QVERIFY(s.form().shownWallpaper().isNull());
+        QCOMPARE(s.form().windowTitle(), QStringLiteral("印刷イメージ"));
+        QCOMPARE(s.form().renderInnerArea(), page);
+    }
+
+    // Where 壁紙に設定 takes what the window shows, there is no other picture to show.
+    void noWallpaperViewWhereTheWindowIsTaken()
+    {
+        QTemporaryDir dir;
+        Scene s(QSize(400, 300), CalendarKind::Month, dir.path(), dir.filePath("settings.ini"));
+        QVERIFY(!s.command.showWallpaperView(s.form()));
+        QVERIFY(s.form().shownWallpaper().isNull());
+        QVERIFY(s.messages.messages.isEmpty());
     }
 
     void styleByOrient_data()
