@@ -133,6 +133,7 @@ MonitorPictures DesktopSettingsWallpaper::monitorPictures() const
     switch (detect(m_environment)) {
     case Desktop::Xfce:
     case Desktop::Plasma:
+    case Desktop::Sway:
         return MonitorPictures::PerMonitor;
     case Desktop::Gnome:
     case Desktop::Cinnamon:
@@ -155,6 +156,8 @@ DesktopWallpaper::Outcome DesktopSettingsWallpaper::applyEach(
         return {xfceEach(pictures, fit), QStringLiteral("Xfce（xfconf-query）")};
     case Desktop::Plasma:
         return {plasmaEach(pictures, fit), QStringLiteral("KDE Plasma（plasmashell の D-Bus）")};
+    case Desktop::Sway:
+        return {swayEach(pictures, fit), QStringLiteral("sway（swaymsg）")};
     default:
         return apply(pictures.front().path, fit);
     }
@@ -331,12 +334,25 @@ bool DesktopSettingsWallpaper::lxqt(const QString &path, WallpaperFit fit)
 
 bool DesktopSettingsWallpaper::sway(const QString &path, WallpaperFit fit)
 {
-    // Every output; sway keeps it until its next start, when its own configuration applies again.
-    return m_runner
-        .run(QStringLiteral("swaymsg"),
-            {QStringLiteral("output"), QStringLiteral("*"), QStringLiteral("bg"), path,
-                fit == WallpaperFit::Centred ? QStringLiteral("center") : QStringLiteral("stretch")})
-        .ok();
+    return swayEach({MonitorPicture {QString(), QRect(), 1, path}}, fit);
+}
+
+bool DesktopSettingsWallpaper::swayEach(const std::vector<MonitorPicture> &pictures, WallpaperFit fit)
+{
+    // Every output the primary's picture, then each named one its own (sway names outputs as Qt
+    // does); sway keeps them until its next start, when its own configuration applies again.
+    const QString mode = fit == WallpaperFit::Centred ? QStringLiteral("center") : QStringLiteral("stretch");
+    bool ok = !pictures.empty();
+    for (std::size_t i = 0; ok && i < pictures.size(); ++i) {
+        const QString output = i == 0 ? QStringLiteral("*") : pictures[i].monitor;
+        if (output.isEmpty())
+            continue;
+        ok = m_runner
+                 .run(QStringLiteral("swaymsg"),
+                     {QStringLiteral("output"), output, QStringLiteral("bg"), pictures[i].path, mode})
+                 .ok();
+    }
+    return ok;
 }
 
 bool DesktopSettingsWallpaper::x11(const QString &path, WallpaperFit fit)

@@ -63,9 +63,9 @@ public:
     DesktopSettingsWallpaper(ProcessRunner &runner, QProcessEnvironment environment,
         const QDBusConnection &bus = QDBusConnection(QStringLiteral("solnea-no-bus")));
     Outcome apply(const QString &picturePath, WallpaperFit fit) override;
-    // Xfce and Plasma keep a picture per monitor; GNOME, Cinnamon and MATE one picture that may
-    // span all monitors, and so do plain X11 sessions with feh; LXQt, hsetroot and the portal one
-    // picture for each monitor alike.
+    // Xfce, Plasma and sway keep a picture per monitor; GNOME, Cinnamon and MATE one picture that
+    // may span all monitors, and so do plain X11 sessions with feh; LXQt, hsetroot and the portal
+    // one picture for each monitor alike.
     MonitorPictures monitorPictures() const override;
     Outcome applyEach(const std::vector<MonitorPicture> &pictures, WallpaperFit fit) override;
 
@@ -87,6 +87,7 @@ private:
     bool x11Spanned(const QString &path);
     bool lxqt(const QString &path, WallpaperFit fit);
     bool sway(const QString &path, WallpaperFit fit);
+    bool swayEach(const std::vector<MonitorPicture> &pictures, WallpaperFit fit);
     bool x11(const QString &path, WallpaperFit fit);
     bool portal(const QString &path, WallpaperFit fit);
 

@@ -726,6 +726,7 @@ private slots:
         QTest::newRow("Xfce") << "XFCE" << QStringList {"xfconf-query"} << int(MonitorPictures::PerMonitor);
         QTest::newRow("Plasma") << "KDE" << QStringList {} << int(MonitorPictures::PerMonitor);
         QTest::newRow("LXQt") << "LXQt" << QStringList {"pcmanfm-qt"} << int(MonitorPictures::One);
+        QTest::newRow("sway") << "sway" << QStringList {"swaymsg"} << int(MonitorPictures::PerMonitor);
         QTest::newRow("X11 feh") << "" << QStringList {"feh"} << int(MonitorPictures::Spanned);
         QTest::newRow("X11 hsetroot") << "" << QStringList {"hsetroot"} << int(MonitorPictures::One);
     }
@@ -741,6 +742,28 @@ private slots:
         env.insert("XDG_CURRENT_DESKTOP", desktop);
         env.insert("DISPLAY", ":0");
         QCOMPARE(int(DesktopSettingsWallpaper(runner, env).monitorPictures()), expected);
+    }
+
+    // sway: every output the primary's picture first, so that one without a name of its own still
+    // gets one, then each other output its own by the name sway and Qt share.
+    void swayEachOutput()
+    {
+        RecordingProcessRunner runner;
+        runner.installed = {"swaymsg"};
+        QProcessEnvironment env;
+        env.insert("XDG_CURRENT_DESKTOP", "sway");
+        env.insert("WAYLAND_DISPLAY", "wayland-1");
+        QVERIFY(DesktopSettingsWallpaper(runner, env)
+                    .applyEach({{"eDP-1", QRect(0, 0, 2560, 1600), 2, "/p/temp.bmp"},
+                                   {"DP-2", QRect(2560, 0, 1920, 1080), 1, "/p/temp-DP-2.bmp"}},
+                        WallpaperFit::Centred)
+                    .applied);
+        QStringList calls;
+        for (const auto &c : runner.calls)
+            calls << (QStringList {c.program} + c.arguments).join(' ');
+        QCOMPARE(calls,
+            (QStringList {
+                "swaymsg output * bg /p/temp.bmp center", "swaymsg output DP-2 bg /p/temp-DP-2.bmp center"}));
     }
 
     // A picture spanning the monitors: the desktops' own span, feh with the root window as one.
