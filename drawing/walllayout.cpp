@@ -225,7 +225,7 @@ void layoutMini(Typesetter &ts, const QRectF &area, std::int32_t year, std::int3
 struct Slot {
     QRectF rect;
     bool used = false;
-    QString text; // the whole text its run shows, perhaps shortened
+    QString text {}; // the whole text its run shows, perhaps shortened
     std::size_t run = 0; // that run among the page's texts
     bool besideNumber = false;
 };
