@@ -81,9 +81,12 @@ std::vector<ScreenArea> PrimaryScreen::areas() const
     // Qt scales a screen's size but leaves its top left where the platform puts it: on X11 in the
     // root window's own pixels, whatever the scale; Wayland places outputs in logical pixels.
     const bool nativeOrigin = QGuiApplication::platformName() == QLatin1String("xcb");
-    // Qt takes the panels off one screen only; with several it gives each its whole geometry.
-    const QRect workArea = nativeOrigin && QGuiApplication::screens().size() > 1 ? x11WorkArea() : QRect();
-    for (const QScreen *screen : QGuiApplication::screens()) {
+    // With several screens Qt gives each its whole geometry as available, panels included. The
+    // work area read instead is the first X screen's: with more X screens than one it is left.
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const bool oneRoot = primary && primary->virtualSiblings().size() == screens.size();
+    const QRect workArea = nativeOrigin && oneRoot && screens.size() > 1 ? x11WorkArea() : QRect();
+    for (const QScreen *screen : screens) {
         // Qt gives sizes in device-independent pixels; the wallpaper is drawn in the device's own.
         const double ratio = screen->devicePixelRatio();
         const auto device = [ratio](const QRect &r, double originRatio) {
