@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "programcopy.h"
 #include "xvfbserver.h"
 
 namespace {
@@ -28,10 +29,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_program = m_dir.filePath("bin");
-        QVERIFY(QDir().mkpath(m_program));
-        for (const char *file : {SOLNEA_EXECUTABLE, SOLNEA_QT_PART})
-            QVERIFY(QFile::copy(file, m_program + "/" + QFileInfo(file).fileName()));
-        QFile::setPermissions(m_program + "/solnea", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(solnea::testing::copyProgram(m_program, {SOLNEA_EXECUTABLE, SOLNEA_QT_PART}));
         if (QStandardPaths::findExecutable("gsettings").isEmpty())
             QSKIP("gsettings is not installed");
     }
