@@ -1,5 +1,6 @@
 # `make package`: a Debian package whose dependencies come from the libraries actually linked
-# (dpkg-shlibdeps), plus what is only loaded at run time.
+# (dpkg-shlibdeps: libgio-2.0 for the desktops' GSettings keys brings in libglib2.0-0), plus what is
+# only loaded at run time.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME solnea)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

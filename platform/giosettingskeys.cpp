@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Before any Qt header: GLib names struct members "signals", which Qt defines as a keyword.
+#include <gio/gio.h>
+
+#include "giosettingskeys.h"
+
+#include <QByteArray>
+
+#include <memory>
+#include <optional>
+
+namespace solnea {
+
+namespace {
+
+struct Unref {
+    void operator()(GSettingsSchema *schema) const { g_settings_schema_unref(schema); }
+    void operator()(GSettingsSchemaKey *key) const { g_settings_schema_key_unref(key); }
+    void operator()(GSettings *settings) const { g_object_unref(settings); }
+    void operator()(GVariant *value) const { g_variant_unref(value); }
+};
+template<typename T> using Owned = std::unique_ptr<T, Unref>;
+
+// One string key of an installed schema with a fixed path. g_settings_new on a schema that is not
+// installed would end the program, so the schema is looked up first.
+struct Key {
+    QByteArray name;
+    Owned<GSettingsSchemaKey> key;
+    Owned<GSettings> settings;
+};
+
+std::optional<Key> open(const QString &schemaId, const QString &keyName)
+{
+    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
+    if (!source)
+        return std::nullopt; // no schema at all on this system
+    const Owned<GSettingsSchema> schema(
+        g_settings_schema_source_lookup(source, schemaId.toUtf8().constData(), TRUE));
+    Key k {keyName.toUtf8(), nullptr, nullptr};
+    if (!schema || !g_settings_schema_get_path(schema.get())
+        || !g_settings_schema_has_key(schema.get(), k.name.constData()))
+        return std::nullopt;
+    k.key.reset(g_settings_schema_get_key(schema.get(), k.name.constData()));
+    if (!g_variant_type_equal(g_settings_schema_key_get_value_type(k.key.get()), G_VARIANT_TYPE_STRING))
+        return std::nullopt;
+    k.settings.reset(g_settings_new_full(schema.get(), nullptr, nullptr));
+    return k;
+}
+
+} // namespace
+
+bool GioSettingsKeys::has(const QString &schema, const QString &key) const
+{
+    return open(schema, key).has_value();
+}
+
+bool GioSettingsKeys::holds(const QString &schema, const QString &key, const QString &value) const
+{
+    const std::optional<Key> k = open(schema, key);
+    if (!k)
+        return false;
+    const Owned<GVariant> current(g_settings_get_value(k->settings.get(), k->name.constData()));
+    return QString::fromUtf8(g_variant_get_string(current.get(), nullptr)) == value;
+}
+
+bool GioSettingsKeys::reset(const QString &schema, const QString &key)
+{
+    const std::optional<Key> k = open(schema, key);
+    if (!k)
+        return false;
+    g_settings_reset(k->settings.get(), k->name.constData());
+    g_settings_sync();
+    return true;
+}
+
+bool GioSettingsKeys::set(const QString &schema, const QString &key, const QString &value)
+{
+    const std::optional<Key> k = open(schema, key);
+    if (!k)
+        return false;
+    // Checked here: GIO would report a value outside an enum's nicks on the terminal.
+    const Owned<GVariant> v(g_variant_ref_sink(g_variant_new_string(value.toUtf8().constData())));
+    if (!g_settings_schema_key_range_check(k->key.get(), v.get()))
+        return false;
+    const bool written = g_settings_set_value(k->settings.get(), k->name.constData(), v.get());
+    g_settings_sync();
+    return written;
+}
+
+} // namespace solnea

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "gsettingskeys.h"
+
+namespace solnea {
+
+// GSettings in this process through GIO, on its default backend (dconf in a desktop session; the
+// one GSETTINGS_BACKEND names, as the gsettings tool would use). Each change is synced at once:
+// a reset reaches the desktop apart from the value set after it, and nothing waits for the exit.
+class GioSettingsKeys final : public GSettingsKeys
+{
+public:
+    bool has(const QString &schema, const QString &key) const override;
+    bool holds(const QString &schema, const QString &key, const QString &value) const override;
+    bool reset(const QString &schema, const QString &key) override;
+    bool set(const QString &schema, const QString &key, const QString &value) override;
+};
+
+} // namespace solnea
