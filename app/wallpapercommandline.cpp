@@ -10,6 +10,7 @@
 #include "eventnotes.h"
 #include "exitstatus.h"
 #include "filename.h"
+#include "giosettingskeys.h"
 #include "largeimage.h"
 #include "layoutarguments.h"
 #include "messagesink.h"
@@ -192,8 +193,9 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
         areas = PrimaryScreen().areas();
 
     QProcessRunner runner;
+    GioSettingsKeys keys;
     DesktopSettingsWallpaper desktop(
-        runner, QProcessEnvironment::systemEnvironment(), QDBusConnection::sessionBus());
+        runner, keys, QProcessEnvironment::systemEnvironment(), QDBusConnection::sessionBus());
 
     const QtPictureDecoder decoder;
     const WallpaperPhoto photos(decoder, WallpaperPhoto::defaultCacheFolder());

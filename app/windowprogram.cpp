@@ -6,6 +6,7 @@
 #include "desktopwallpaper.h"
 #include "filename.h"
 #include "freedesktopthumbnailcache.h"
+#include "giosettingskeys.h"
 #include "mainwindow.h"
 #include "memoryrelease.h"
 #include "messagesink.h"
@@ -124,8 +125,9 @@ int runWindowProgram(int argc, char **argv)
 
     Settings settingsFile(Settings::defaultPath());
     QProcessRunner runner;
+    GioSettingsKeys keys;
     DesktopSettingsWallpaper desktop(
-        runner, QProcessEnvironment::systemEnvironment(), QDBusConnection::sessionBus());
+        runner, keys, QProcessEnvironment::systemEnvironment(), QDBusConnection::sessionBus());
     PerMonitorDesktop perMonitor(desktop);
     WallpaperSettings settings(settingsFile, perMonitor);
     const WallpaperFileLocation wallpaperFile(folder, WallpaperFileLocation::defaultDataFolder());

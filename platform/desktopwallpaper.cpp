@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktopwallpaper.h"
 
+#include "gsettingskeys.h"
 #include "portalwallpaper.h"
 #include "processrunner.h"
 
@@ -45,8 +46,9 @@ QString xfceMonitor(const QString &property)
 } // namespace
 
 DesktopSettingsWallpaper::DesktopSettingsWallpaper(
-    ProcessRunner &runner, QProcessEnvironment environment, const QDBusConnection &bus)
+    ProcessRunner &runner, GSettingsKeys &keys, QProcessEnvironment environment, const QDBusConnection &bus)
     : m_runner(runner)
+    , m_keys(keys)
     , m_environment(std::move(environment))
     , m_bus(bus)
 { }
@@ -98,11 +100,11 @@ DesktopWallpaper::Outcome DesktopSettingsWallpaper::apply(const QString &path, W
 {
     switch (detect(m_environment)) {
     case Desktop::Gnome:
-        return {gnome(path, fit), QStringLiteral("GNOME（gsettings）")};
+        return {gnome(path, fit), QStringLiteral("GNOME（GSettings）")};
     case Desktop::Cinnamon:
-        return {cinnamon(path, fit), QStringLiteral("Cinnamon（gsettings）")};
+        return {cinnamon(path, fit), QStringLiteral("Cinnamon（GSettings）")};
     case Desktop::Mate:
-        return {mate(path, fit), QStringLiteral("MATE（gsettings）")};
+        return {mate(path, fit), QStringLiteral("MATE（GSettings）")};
     case Desktop::Xfce:
         return {xfce(path, fit), QStringLiteral("Xfce（xfconf-query）")};
     case Desktop::Plasma:
@@ -169,48 +171,39 @@ bool DesktopSettingsWallpaper::portal(const QString &path, WallpaperFit)
     return PortalWallpaper(m_bus).set(path) == PortalWallpaper::Result::Set;
 }
 
-bool DesktopSettingsWallpaper::gsettingsAfresh(
-    const QString &schema, const QString &key, const QString &value)
+bool DesktopSettingsWallpaper::setAfresh(const QString &schema, const QString &key, const QString &value)
 {
-    const ProcessRunner::Result current
-        = m_runner.run(QStringLiteral("gsettings"), {QStringLiteral("get"), schema, key});
-    const QByteArray quoted = '\'' + value.toUtf8() + '\'';
-    if (current.ok() && current.output.trimmed() == quoted)
-        m_runner.run(QStringLiteral("gsettings"), {QStringLiteral("reset"), schema, key});
-    return gsettings(schema, key, value);
-}
-
-bool DesktopSettingsWallpaper::gsettings(const QString &schema, const QString &key, const QString &value)
-{
-    return m_runner.run(QStringLiteral("gsettings"), {QStringLiteral("set"), schema, key, value}).ok();
+    if (m_keys.holds(schema, key, value))
+        m_keys.reset(schema, key);
+    return m_keys.set(schema, key, value);
 }
 
 bool DesktopSettingsWallpaper::gnome(const QString &path, WallpaperFit fit)
 {
     const QString schema = QStringLiteral("org.gnome.desktop.background");
     const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-    const bool ok = gsettingsAfresh(schema, QStringLiteral("picture-uri"), uri)
-        && gsettings(schema, QStringLiteral("picture-options"), pictureOption(fit));
-    // The dark style's own picture exists from GNOME 42 on; older versions simply lack the key.
-    if (ok)
-        gsettingsAfresh(schema, QStringLiteral("picture-uri-dark"), uri);
+    const bool ok = setAfresh(schema, QStringLiteral("picture-uri"), uri)
+        && m_keys.set(schema, QStringLiteral("picture-options"), pictureOption(fit));
+    // The dark style's own picture exists from GNOME 42 on; older versions lack the key.
+    if (ok && m_keys.has(schema, QStringLiteral("picture-uri-dark")))
+        setAfresh(schema, QStringLiteral("picture-uri-dark"), uri);
     return ok;
 }
 
 bool DesktopSettingsWallpaper::cinnamon(const QString &path, WallpaperFit fit)
 {
     const QString schema = QStringLiteral("org.cinnamon.desktop.background");
-    return gsettings(
+    return m_keys.set(
                schema, QStringLiteral("picture-uri"), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded))
-        && gsettings(schema, QStringLiteral("picture-options"), pictureOption(fit));
+        && m_keys.set(schema, QStringLiteral("picture-options"), pictureOption(fit));
 }
 
 bool DesktopSettingsWallpaper::mate(const QString &path, WallpaperFit fit)
 {
     // MATE keeps a plain path, not a URI.
     const QString schema = QStringLiteral("org.mate.background");
-    return gsettingsAfresh(schema, QStringLiteral("picture-filename"), path)
-        && gsettings(schema, QStringLiteral("picture-options"), pictureOption(fit));
+    return setAfresh(schema, QStringLiteral("picture-filename"), path)
+        && m_keys.set(schema, QStringLiteral("picture-options"), pictureOption(fit));
 }
 
 bool DesktopSettingsWallpaper::xfce(const QString &path, WallpaperFit fit)

@@ -10,6 +10,7 @@
 
 namespace solnea {
 
+class GSettingsKeys;
 class ProcessRunner;
 
 // Spanned: one picture across the bounding box of all monitors, each showing its own part.
@@ -51,7 +52,7 @@ public:
 };
 
 // Through the desktop's own settings: GNOME (and Unity, Budgie, Pantheon), Cinnamon and MATE with
-// gsettings; XFCE with xfconf-query; KDE Plasma with its D-Bus scripting call; LXQt with
+// their GSettings keys; XFCE with xfconf-query; KDE Plasma with its D-Bus scripting call; LXQt with
 // pcmanfm-qt; sway with swaymsg; any other X11 session with feh or hsetroot. The desktop is told by
 // XDG_CURRENT_DESKTOP, then DESKTOP_SESSION. A sandboxed program, an unknown desktop, any other
 // Wayland session (never feh or hsetroot on XWayland's unseen root window) and an X11 session
@@ -60,7 +61,7 @@ class DesktopSettingsWallpaper final : public DesktopWallpaper
 {
 public:
     // The bus is the user's session bus for Plasma and the portal; the default is no bus at all.
-    DesktopSettingsWallpaper(ProcessRunner &runner, QProcessEnvironment environment,
+    DesktopSettingsWallpaper(ProcessRunner &runner, GSettingsKeys &keys, QProcessEnvironment environment,
         const QDBusConnection &bus = QDBusConnection(QStringLiteral("solnea-no-bus")));
     Outcome apply(const QString &picturePath, WallpaperFit fit) override;
     // Xfce, Plasma and sway keep a picture per monitor; GNOME, Cinnamon and MATE one picture that
@@ -73,10 +74,9 @@ public:
     static Desktop detect(const QProcessEnvironment &environment);
 
 private:
-    bool gsettings(const QString &schema, const QString &key, const QString &value);
-    // The same, but a key that already holds the value is reset first: the desktops keep the
-    // loaded picture by its name and would not read the new temp.bmp otherwise.
-    bool gsettingsAfresh(const QString &schema, const QString &key, const QString &value);
+    // A key that already holds the value is reset first: the desktops keep the loaded picture by
+    // its name and would not read the new temp.bmp otherwise.
+    bool setAfresh(const QString &schema, const QString &key, const QString &value);
     bool gnome(const QString &path, WallpaperFit fit);
     bool cinnamon(const QString &path, WallpaperFit fit);
     bool mate(const QString &path, WallpaperFit fit);
@@ -92,6 +92,7 @@ private:
     bool portal(const QString &path, WallpaperFit fit);
 
     ProcessRunner &m_runner;
+    GSettingsKeys &m_keys;
     QProcessEnvironment m_environment;
     QDBusConnection m_bus;
 };

@@ -12,6 +12,7 @@
 #include "processrunner.h"
 #include "programfolder.h"
 #include "programstate.h"
+#include "recordinggsettingskeys.h"
 #include "recordingmessagesink.h"
 #include "recordingprocessrunner.h"
 #include "screenmetrics.h"
@@ -619,11 +620,12 @@ private slots:
         QFETCH(QString, variable);
         QFETCH(QString, value);
         RecordingProcessRunner runner;
+        RecordingGSettingsKeys keys(runner);
         runner.installed = QStringList {"feh", "hsetroot"};
         QProcessEnvironment env;
         env.insert("DISPLAY", ":0");
         env.insert(variable, value);
-        DesktopSettingsWallpaper wallpaper(runner, env);
+        DesktopSettingsWallpaper wallpaper(runner, keys, env);
         QVERIFY(!wallpaper.apply("/tmp/temp.bmp", WallpaperFit::Stretched).applied);
         QVERIFY(runner.calls.isEmpty());
     }
@@ -673,13 +675,61 @@ private slots:
         QFETCH(QByteArray, current);
         QFETCH(QStringList, expected);
         RecordingProcessRunner runner;
+        RecordingGSettingsKeys keys(runner);
         runner.installed = installed;
         runner.outputs["gsettings"] = current;
         QProcessEnvironment env;
         env.insert("XDG_CURRENT_DESKTOP", desktop);
         env.insert("DISPLAY", ":0");
-        DesktopSettingsWallpaper wallpaper(runner, env);
+        DesktopSettingsWallpaper wallpaper(runner, keys, env);
         QVERIFY(wallpaper.apply("/tmp/a b/temp.bmp", WallpaperFit::Stretched).applied);
+        QStringList calls;
+        for (const auto &c : runner.calls)
+            calls << (QStringList {c.program} + c.arguments).join(' ');
+        QCOMPARE(calls, expected);
+    }
+
+    // A key or schema that is not installed is never touched; without the picture's own key the
+    // desktop is not told, and the outcome names it for the message.
+    void missingSettingsKeys_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QStringList>("missing");
+        QTest::addColumn<bool>("applied");
+        QTest::addColumn<QStringList>("expected");
+        const QString gnome = "gsettings %1 org.gnome.desktop.background ";
+        const QString uri = "file:///p/temp.bmp";
+        QTest::newRow("GNOME before 42: no dark picture")
+            << "GNOME" << QStringList {"org.gnome.desktop.background picture-uri-dark"} << true
+            << QStringList {gnome.arg("get") + "picture-uri", gnome.arg("set") + "picture-uri " + uri,
+                   gnome.arg("set") + "picture-options centered"};
+        QTest::newRow("GNOME without its schema")
+            << "GNOME" << QStringList {"org.gnome.desktop.background"} << false << QStringList {};
+        QTest::newRow("Cinnamon without its schema")
+            << "X-Cinnamon" << QStringList {"org.cinnamon.desktop.background"} << false << QStringList {};
+        QTest::newRow("MATE without the picture's fit")
+            << "MATE" << QStringList {"org.mate.background picture-options"} << false
+            << QStringList {"gsettings get org.mate.background picture-filename",
+                   "gsettings set org.mate.background picture-filename /p/temp.bmp"};
+    }
+
+    void missingSettingsKeys()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(QStringList, missing);
+        QFETCH(bool, applied);
+        QFETCH(QStringList, expected);
+        RecordingProcessRunner runner;
+        runner.installed = {"gsettings"};
+        runner.outputs["gsettings"] = "'/old.jpg'\n";
+        RecordingGSettingsKeys keys(runner);
+        keys.missing = missing;
+        QProcessEnvironment env;
+        env.insert("XDG_CURRENT_DESKTOP", desktop);
+        const DesktopWallpaper::Outcome outcome
+            = DesktopSettingsWallpaper(runner, keys, env).apply("/p/temp.bmp", WallpaperFit::Centred);
+        QCOMPARE(outcome.applied, applied);
+        QVERIFY(outcome.desktop.contains(desktop.section(u'-', -1)));
         QStringList calls;
         for (const auto &c : runner.calls)
             calls << (QStringList {c.program} + c.arguments).join(' ');
@@ -691,6 +741,7 @@ private slots:
     void xfceSetsEveryMonitor()
     {
         RecordingProcessRunner runner;
+        RecordingGSettingsKeys keys(runner);
         runner.installed = {"xfconf-query"};
         const QString first = "/backdrop/screen0/monitor0/workspace0/last-image";
         const QString second = "/backdrop/screen0/monitorHDMI-1/workspace0/last-image";
@@ -700,7 +751,7 @@ private slots:
         runner.outputs["xfconf-query -c xfce4-desktop -p " + second] = "/p/temp.bmp\n";
         QProcessEnvironment env;
         env.insert("XDG_CURRENT_DESKTOP", "XFCE");
-        DesktopSettingsWallpaper wallpaper(runner, env);
+        DesktopSettingsWallpaper wallpaper(runner, keys, env);
         QVERIFY(wallpaper.apply("/p/temp.bmp", WallpaperFit::Centred).applied);
         QStringList calls;
         for (const auto &c : runner.calls)
@@ -737,11 +788,12 @@ private slots:
         QFETCH(QStringList, installed);
         QFETCH(int, expected);
         RecordingProcessRunner runner;
+        RecordingGSettingsKeys keys(runner);
         runner.installed = installed;
         QProcessEnvironment env;
         env.insert("XDG_CURRENT_DESKTOP", desktop);
         env.insert("DISPLAY", ":0");
-        QCOMPARE(int(DesktopSettingsWallpaper(runner, env).monitorPictures()), expected);
+        QCOMPARE(int(DesktopSettingsWallpaper(runner, keys, env).monitorPictures()), expected);
     }
 
     // sway: every output the primary's picture first, so that one without a name of its own still
@@ -749,11 +801,12 @@ private slots:
     void swayEachOutput()
     {
         RecordingProcessRunner runner;
+        RecordingGSettingsKeys keys(runner);
         runner.installed = {"swaymsg"};
         QProcessEnvironment env;
         env.insert("XDG_CURRENT_DESKTOP", "sway");
         env.insert("WAYLAND_DISPLAY", "wayland-1");
-        QVERIFY(DesktopSettingsWallpaper(runner, env)
+        QVERIFY(DesktopSettingsWallpaper(runner, keys, env)
                     .applyEach({{"eDP-1", QRect(0, 0, 2560, 1600), 2, "/p/temp.bmp"},
                                    {"DP-2", QRect(2560, 0, 1920, 1080), 1, "/p/temp-DP-2.bmp"}},
                         WallpaperFit::Centred)
@@ -789,11 +842,13 @@ private slots:
         QFETCH(QString, installed);
         QFETCH(QString, expected);
         RecordingProcessRunner runner;
+        RecordingGSettingsKeys keys(runner);
         runner.installed = {installed};
         QProcessEnvironment env;
         env.insert("XDG_CURRENT_DESKTOP", desktop);
         env.insert("DISPLAY", ":0");
-        QVERIFY(DesktopSettingsWallpaper(runner, env).apply("/p/temp.bmp", WallpaperFit::Spanned).applied);
+        QVERIFY(
+            DesktopSettingsWallpaper(runner, keys, env).apply("/p/temp.bmp", WallpaperFit::Spanned).applied);
         QStringList calls;
         for (const auto &c : runner.calls)
             calls << (QStringList {c.program} + c.arguments).join(' ');
@@ -853,10 +908,12 @@ private slots:
     void missingToolsFail()
     {
         RecordingProcessRunner runner; // nothing installed
+        RecordingGSettingsKeys keys(runner);
         QProcessEnvironment env;
         env.insert("XDG_CURRENT_DESKTOP", "GNOME");
-        QVERIFY(!DesktopSettingsWallpaper(runner, env).apply("/p/t.bmp", WallpaperFit::Centred).applied);
-        QVERIFY(!DesktopSettingsWallpaper(runner, QProcessEnvironment())
+        QVERIFY(
+            !DesktopSettingsWallpaper(runner, keys, env).apply("/p/t.bmp", WallpaperFit::Centred).applied);
+        QVERIFY(!DesktopSettingsWallpaper(runner, keys, QProcessEnvironment())
                      .apply("/p/t.bmp", WallpaperFit::Centred)
                      .applied);
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktops' settings tools for real, each kept away from the user's own settings.
 #include "desktopwallpaper.h"
+#include "giosettingskeys.h"
 #include "processrunner.h"
 
 #include <QTemporaryDir>
@@ -13,6 +14,15 @@ class TstWallpaperBackends : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // GIO in this process reads its backend and folder once, from the process's own
+        // environment, as the program does: one private keyfile for every row.
+        QVERIFY(m_config.isValid());
+        qputenv("GSETTINGS_BACKEND", "keyfile");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    }
+
     void gsettingsDesktops_data()
     {
         QTest::addColumn<QString>("desktop");
@@ -38,8 +48,6 @@ private slots:
         QFETCH(bool, uri);
         QTemporaryDir config;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("GSETTINGS_BACKEND", "keyfile");
-        env.insert("XDG_CONFIG_HOME", config.path());
         env.insert("XDG_CURRENT_DESKTOP", desktop);
         env.remove("DBUS_SESSION_BUS_ADDRESS");
         QProcessRunner runner(env);
@@ -49,10 +57,11 @@ private slots:
         if (!schemas.output.split('\n').contains(schema.toUtf8()))
             QSKIP(qPrintable(schema + " is not installed"));
 
+        GioSettingsKeys keys;
         const QString path = config.filePath("my pictures/temp.bmp");
         for (const WallpaperFit fit :
             {WallpaperFit::Centred, WallpaperFit::Stretched, WallpaperFit::Spanned}) {
-            QVERIFY(DesktopSettingsWallpaper(runner, env).apply(path, fit).applied);
+            QVERIFY(DesktopSettingsWallpaper(runner, keys, env).apply(path, fit).applied);
             const auto picture = runner.run("gsettings", {"get", schema, pictureKey});
             const auto options = runner.run("gsettings", {"get", schema, "picture-options"});
             const QString expected = uri ? QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) : path;
@@ -67,7 +76,7 @@ private slots:
             QVERIFY(dark.output.contains("my%20pictures"));
         }
         // Stored in the private keyfile, nowhere else.
-        QVERIFY(QFile::exists(config.filePath("glib-2.0/settings/keyfile")));
+        QVERIFY(QFile::exists(m_config.filePath("glib-2.0/settings/keyfile")));
     }
 
     void xfceThroughXfconf()
@@ -79,10 +88,11 @@ private slots:
         QTemporaryDir config;
         env.insert("XDG_CONFIG_HOME", config.path());
         QProcessRunner runner(env);
+        GioSettingsKeys keys;
         if (!runner.has("xfconf-query"))
             QSKIP("xfconf-query is not installed");
         const QString path = config.filePath("temp.bmp");
-        QVERIFY(DesktopSettingsWallpaper(runner, env).apply(path, WallpaperFit::Stretched).applied);
+        QVERIFY(DesktopSettingsWallpaper(runner, keys, env).apply(path, WallpaperFit::Stretched).applied);
         const QString base = "/backdrop/screen0/monitor0/workspace0/";
         QCOMPARE(QString::fromUtf8(
                      runner.run("xfconf-query", {"-c", "xfce4-desktop", "-p", base + "last-image"}).output)
@@ -98,7 +108,7 @@ private slots:
                         {"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorDP-1/workspace0/last-image",
                             "-n", "-t", "string", "-s", "/old.png"})
                     .ok());
-        QVERIFY(DesktopSettingsWallpaper(runner, env).apply(path, WallpaperFit::Centred).applied);
+        QVERIFY(DesktopSettingsWallpaper(runner, keys, env).apply(path, WallpaperFit::Centred).applied);
         QCOMPARE(QString::fromUtf8(runner
                                        .run("xfconf-query",
                                            {"-c", "xfce4-desktop", "-p",
@@ -118,7 +128,7 @@ private slots:
         // of an older xfdesktop gets the primary's.
         const QString left = config.filePath("temp.bmp");
         const QString right = config.filePath("temp-HDMI-2.bmp");
-        QVERIFY(DesktopSettingsWallpaper(runner, env)
+        QVERIFY(DesktopSettingsWallpaper(runner, keys, env)
                     .applyEach({{"DP-1", QRect(0, 0, 1920, 1080), 1, left},
                                    {"HDMI-2", QRect(1920, 0, 1280, 1024), 1, right}},
                         WallpaperFit::Stretched)
@@ -136,6 +146,9 @@ private slots:
         QCOMPARE(image("HDMI-2"), right);
         QCOMPARE(image("0"), left);
     }
+
+private:
+    QTemporaryDir m_config;
 };
 
 QTEST_GUILESS_MAIN(TstWallpaperBackends)

@@ -3,6 +3,7 @@
 // small stand-in for both.
 #include "desktopwallpaper.h"
 #include "processrunner.h"
+#include "recordinggsettingskeys.h"
 #include "recordingprocessrunner.h"
 
 #include <QCryptographicHash>
@@ -105,9 +106,10 @@ private slots:
         file.close();
 
         RecordingProcessRunner runner;
+        RecordingGSettingsKeys keys(runner);
         runner.installed = {"gsettings"};
         DesktopSettingsWallpaper wallpaper(
-            runner, environment(desktop, sandbox), QDBusConnection::sessionBus());
+            runner, keys, environment(desktop, sandbox), QDBusConnection::sessionBus());
         const DesktopWallpaper::Outcome outcome = wallpaper.apply(path, WallpaperFit::Stretched);
         QCOMPARE(outcome.applied, applied);
         QVERIFY(runner.calls.isEmpty()); // no desktop tool behind the portal's back
@@ -121,7 +123,8 @@ private slots:
     void noPortalOnTheBus()
     {
         RecordingProcessRunner runner;
-        DesktopSettingsWallpaper wallpaper(runner, environment("Sway"), QDBusConnection::sessionBus());
+        RecordingGSettingsKeys keys(runner);
+        DesktopSettingsWallpaper wallpaper(runner, keys, environment("Sway"), QDBusConnection::sessionBus());
         QVERIFY(!wallpaper.apply("/tmp/solnea-none.bmp", WallpaperFit::Stretched).applied);
     }
 
@@ -132,7 +135,8 @@ private slots:
         FakeDesktop fake(0);
         QVERIFY(fake.ready());
         RecordingProcessRunner runner;
-        DesktopSettingsWallpaper wallpaper(runner, environment("KDE"), QDBusConnection::sessionBus());
+        RecordingGSettingsKeys keys(runner);
+        DesktopSettingsWallpaper wallpaper(runner, keys, environment("KDE"), QDBusConnection::sessionBus());
         const QString path = "/tmp/x\"; evil(); \"/temp.bmp";
         QVERIFY(wallpaper.apply(path, WallpaperFit::Centred).applied);
         QVERIFY(runner.calls.isEmpty()); // no qdbus or dbus-send
@@ -171,9 +175,10 @@ private slots:
         FakeDesktop fake(0);
         QVERIFY(fake.ready());
         RecordingProcessRunner runner;
+        RecordingGSettingsKeys keys(runner);
         QProcessEnvironment env = environment("KDE");
         env.insert("XDG_SESSION_TYPE", session);
-        DesktopSettingsWallpaper wallpaper(runner, env, QDBusConnection::sessionBus());
+        DesktopSettingsWallpaper wallpaper(runner, keys, env, QDBusConnection::sessionBus());
         QVERIFY(wallpaper
                     .applyEach({{"eDP-1", QRect(0, 0, 2560, 1600), 2, "/p/temp.bmp"},
                                    {"DP-2", QRect(2560, 0, 3840, 2160), 2, "/p/temp-DP-2.bmp"}},

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // feh puts the picture on the root window of a real X server, and the root window is read back.
 #include "desktopwallpaper.h"
+#include "giosettingskeys.h"
 #include "processrunner.h"
 #include "screenshot.h"
 #include "xvfbserver.h"
@@ -37,7 +38,8 @@ private slots:
         env.remove("DESKTOP_SESSION");
         env.insert("HOME", dir.path()); // feh notes the picture in ~/.fehbg
         QProcessRunner runner(env);
-        QVERIFY(DesktopSettingsWallpaper(runner, env).apply(path, WallpaperFit::Centred).applied);
+        GioSettingsKeys keys; // never asked: no desktop of GSettings
+        QVERIFY(DesktopSettingsWallpaper(runner, keys, env).apply(path, WallpaperFit::Centred).applied);
 
         const QImage root = testing::screenshot();
         root.save(QDir::current().filePath("x11-root.png"));

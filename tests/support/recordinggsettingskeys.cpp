@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "recordinggsettingskeys.h"
+
+#include "recordingprocessrunner.h"
+
+namespace solnea {
+
+RecordingGSettingsKeys::RecordingGSettingsKeys(RecordingProcessRunner &runner)
+    : m_runner(runner)
+{ }
+
+bool RecordingGSettingsKeys::has(const QString &schema, const QString &key) const
+{
+    return m_runner.has(QStringLiteral("gsettings")) && !missing.contains(schema)
+        && !missing.contains(schema + u' ' + key);
+}
+
+bool RecordingGSettingsKeys::holds(const QString &schema, const QString &key, const QString &value) const
+{
+    if (!has(schema, key))
+        return false;
+    const ProcessRunner::Result current
+        = m_runner.run(QStringLiteral("gsettings"), {QStringLiteral("get"), schema, key});
+    return current.ok() && current.output.trimmed() == '\'' + value.toUtf8() + '\'';
+}
+
+bool RecordingGSettingsKeys::reset(const QString &schema, const QString &key)
+{
+    return has(schema, key)
+        && m_runner.run(QStringLiteral("gsettings"), {QStringLiteral("reset"), schema, key}).ok();
+}
+
+bool RecordingGSettingsKeys::set(const QString &schema, const QString &key, const QString &value)
+{
+    return has(schema, key)
+        && m_runner.run(QStringLiteral("gsettings"), {QStringLiteral("set"), schema, key, value}).ok();
+}
+
+} // namespace solnea
