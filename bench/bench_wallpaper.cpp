@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -53,8 +52,6 @@ int main(int argc, char **argv)
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
     qunsetenv("QT_QPA_PLATFORM");
-    if (QStandardPaths::findExecutable("gsettings").isEmpty())
-        std::printf("gsettings is not installed: the desktop step fails and is not counted\n");
 
     struct Photo {
         const char *name;
@@ -70,7 +67,7 @@ int main(int argc, char **argv)
             = runProgram(solnea, {"wallpaper", "--layout", "month", "--screen", "3840x2160", path});
         std::printf(
             "first run from a %s photo (cut and scaled for the screen, not counted): %.0f ms (CPU %.0f "
-            "ms), peak memory %.0f MB\n",
+            "ms), peak memory %.0f MiB\n",
             p.name, first.ms, first.cpuMs, first.peakKb / 1024.0);
         for (const char *layout : {"month", "year"}) {
             std::vector<Run> runs;
@@ -80,10 +77,10 @@ int main(int argc, char **argv)
             const Run r = median(runs);
             std::printf("wallpaper --layout %s at 3840x2160 from a %s photo: median %.0f ms (CPU %.0f ms), "
                         "peak memory "
-                        "%.0f MB%s (goal < 300 ms, < 80 MB)\n",
+                        "%.0f MiB%s (goal < 300 ms, < 80 MiB)\n",
                 layout, p.name, r.ms, r.cpuMs, r.peakKb / 1024.0, r.ok ? "" : " -- FAILED");
         }
-        // The same without the desktop's own tools (GNOME's takes up to seven gsettings runs):
+        // The same without the desktop's step (GNOME's keys through GSettings, in the process):
         // LXQt without pcmanfm-qt is told nothing, and says so.
         qputenv("XDG_CURRENT_DESKTOP", "LXQt");
         std::vector<Run> runs;
@@ -91,8 +88,8 @@ int main(int argc, char **argv)
             runs.push_back(runProgram(solnea, {"wallpaper", "--layout", "month", "--screen", "3840x2160"}));
         const Run r = median(runs);
         std::printf(
-            "  drawing and writing temp.bmp alone: median %.0f ms (CPU %.0f ms), peak memory %.0f MB\n", r.ms,
-            r.cpuMs, r.peakKb / 1024.0);
+            "  drawing and writing temp.bmp alone: median %.0f ms (CPU %.0f ms), peak memory %.0f MiB\n",
+            r.ms, r.cpuMs, r.peakKb / 1024.0);
         qputenv("XDG_CURRENT_DESKTOP", "GNOME");
     }
 

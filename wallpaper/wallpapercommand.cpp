@@ -252,7 +252,7 @@ WallpaperCommand::Result WallpaperCommand::setWallpaperWith(
     if (!outcome.applied) {
         said.append((outcome.desktop.isEmpty()
                             ? QStringLiteral("このデスクトップには壁紙を自動では設定できません。")
-                            : QStringLiteral("%1 に壁紙を設定できませんでした（設定用のプログラムがないか、"
+                            : QStringLiteral("%1 に壁紙を設定できませんでした（設定の手段がないか、"
                                              "失敗しました）。")
                                   .arg(outcome.desktop))
             + QStringLiteral("\n画像は %1 にあります。デスクトップの設定から壁紙に選んでください。")
