@@ -217,7 +217,7 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
         choice.notes = notesOfMonthWithEvents(a.year, a.month, groups, eventsFilePath());
     const ScreenCorner icons = screenGiven
         ? ScreenCorner::TopLeft
-        : DesktopIcons(runner, QProcessEnvironment::systemEnvironment()).corner();
+        : DesktopIcons(runner, keys, QProcessEnvironment::systemEnvironment()).corner();
 
     // Stored with the values of the wallpaper itself, in the same single write.
     settingsFile.setWallpaperPicture(picturePath);

@@ -133,8 +133,9 @@ int runWindowProgram(int argc, char **argv)
     const WallpaperFileLocation wallpaperFile(folder, WallpaperFileLocation::defaultDataFolder());
     WallpaperCommand wallpaper(wallpaperFile, settings, messages, state);
     wallpaper.setMonitors(&perMonitor);
-    wallpaper.drawForScreen(screen, &settingsFile,
-        [&runner] { return DesktopIcons(runner, QProcessEnvironment::systemEnvironment()).corner(); });
+    wallpaper.drawForScreen(screen, &settingsFile, [&runner, &keys] {
+        return DesktopIcons(runner, keys, QProcessEnvironment::systemEnvironment()).corner();
+    });
 
     FileSaveDialog saveDialog;
     FreedesktopThumbnailCache thumbnailCache;

@@ -2,12 +2,14 @@
 #include "desktopicons.h"
 
 #include "desktopwallpaper.h"
+#include "gsettingskeys.h"
 #include "processrunner.h"
 
 namespace solnea {
 
-DesktopIcons::DesktopIcons(ProcessRunner &runner, QProcessEnvironment environment)
+DesktopIcons::DesktopIcons(ProcessRunner &runner, const GSettingsKeys &keys, QProcessEnvironment environment)
     : m_runner(runner)
+    , m_keys(keys)
     , m_environment(std::move(environment))
 { }
 
@@ -24,10 +26,9 @@ ScreenCorner DesktopIcons::corner()
         return style.ok() && style.output.trimmed() == "0" ? ScreenCorner::None : ScreenCorner::TopLeft;
     }
     case Desktop::Mate: {
-        const ProcessRunner::Result shown = m_runner.run(QStringLiteral("gsettings"),
-            {QStringLiteral("get"), QStringLiteral("org.mate.background"),
-                QStringLiteral("show-desktop-icons")});
-        return shown.ok() && shown.output.trimmed() == "false" ? ScreenCorner::None : ScreenCorner::TopLeft;
+        const std::optional<QString> shown
+            = m_keys.printed(QStringLiteral("org.mate.background"), QStringLiteral("show-desktop-icons"));
+        return shown == QLatin1String("false") ? ScreenCorner::None : ScreenCorner::TopLeft;
     }
     default:
         return ScreenCorner::TopLeft;
@@ -36,32 +37,29 @@ ScreenCorner DesktopIcons::corner()
 
 ScreenCorner DesktopIcons::gnome()
 {
-    const ProcessRunner::Result extensions = m_runner.run(QStringLiteral("gsettings"),
-        {QStringLiteral("get"), QStringLiteral("org.gnome.shell"), QStringLiteral("enabled-extensions")});
+    const QString shell = QStringLiteral("org.gnome.shell");
+    const QString ding = QStringLiteral("ding@rastersoft.com");
+    const std::optional<QString> extensions = m_keys.printed(shell, QStringLiteral("enabled-extensions"));
     // Without the shell's settings (another GNOME-like desktop) nothing can be told: keep clear.
-    if (!extensions.ok())
+    if (!extensions)
         return ScreenCorner::TopLeft;
     // Ubuntu's session turns the extension on by itself, without listing it; there only the list
     // of disabled ones tells.
     const bool ubuntu = m_environment.value(QStringLiteral("XDG_CURRENT_DESKTOP"))
                             .contains(QLatin1String("ubuntu"), Qt::CaseInsensitive);
-    const bool on = ubuntu ? !m_runner
-                                  .run(QStringLiteral("gsettings"),
-                                      {QStringLiteral("get"), QStringLiteral("org.gnome.shell"),
-                                          QStringLiteral("disabled-extensions")})
-                                  .output.contains("ding@rastersoft.com")
-                           : extensions.output.contains("ding@rastersoft.com");
+    const bool on = ubuntu
+        ? !m_keys.printed(shell, QStringLiteral("disabled-extensions")).value_or(QString()).contains(ding)
+        : extensions->contains(ding);
     if (!on)
         return ScreenCorner::None;
-    const ProcessRunner::Result start = m_runner.run(QStringLiteral("gsettings"),
-        {QStringLiteral("get"), QStringLiteral("org.gnome.shell.extensions.ding"),
-            QStringLiteral("start-corner")});
-    const QByteArray corner = start.output.trimmed();
-    if (corner == "'top-right'")
+    const QString corner
+        = m_keys.printed(QStringLiteral("org.gnome.shell.extensions.ding"), QStringLiteral("start-corner"))
+              .value_or(QString());
+    if (corner == QLatin1String("'top-right'"))
         return ScreenCorner::TopRight;
-    if (corner == "'bottom-left'")
+    if (corner == QLatin1String("'bottom-left'"))
         return ScreenCorner::BottomLeft;
-    if (corner == "'bottom-right'")
+    if (corner == QLatin1String("'bottom-right'"))
         return ScreenCorner::BottomRight;
     return ScreenCorner::TopLeft;
 }

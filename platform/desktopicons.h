@@ -5,6 +5,7 @@
 
 namespace solnea {
 
+class GSettingsKeys;
 class ProcessRunner;
 
 enum class ScreenCorner { None, TopLeft, TopRight, BottomLeft, BottomRight };
@@ -16,13 +17,15 @@ enum class ScreenCorner { None, TopLeft, TopRight, BottomLeft, BottomRight };
 class DesktopIcons
 {
 public:
-    DesktopIcons(ProcessRunner &runner, QProcessEnvironment environment);
+    // GNOME's and MATE's settings through keys, Xfce's through its tool.
+    DesktopIcons(ProcessRunner &runner, const GSettingsKeys &keys, QProcessEnvironment environment);
     ScreenCorner corner();
 
 private:
     ScreenCorner gnome();
 
     ProcessRunner &m_runner;
+    const GSettingsKeys &m_keys;
     QProcessEnvironment m_environment;
 };
 

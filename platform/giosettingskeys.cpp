@@ -29,7 +29,7 @@ struct Key {
     Owned<GSettings> settings;
 };
 
-std::optional<Key> open(const QString &schemaId, const QString &keyName)
+std::optional<Key> open(const QString &schemaId, const QString &keyName, bool stringOnly = true)
 {
     GSettingsSchemaSource *source = g_settings_schema_source_get_default();
     if (!source)
@@ -41,7 +41,8 @@ std::optional<Key> open(const QString &schemaId, const QString &keyName)
         || !g_settings_schema_has_key(schema.get(), k.name.constData()))
         return std::nullopt;
     k.key.reset(g_settings_schema_get_key(schema.get(), k.name.constData()));
-    if (!g_variant_type_equal(g_settings_schema_key_get_value_type(k.key.get()), G_VARIANT_TYPE_STRING))
+    if (stringOnly
+        && !g_variant_type_equal(g_settings_schema_key_get_value_type(k.key.get()), G_VARIANT_TYPE_STRING))
         return std::nullopt;
     k.settings.reset(g_settings_new_full(schema.get(), nullptr, nullptr));
     return k;
@@ -61,6 +62,17 @@ bool GioSettingsKeys::holds(const QString &schema, const QString &key, const QSt
         return false;
     const Owned<GVariant> current(g_settings_get_value(k->settings.get(), k->name.constData()));
     return QString::fromUtf8(g_variant_get_string(current.get(), nullptr)) == value;
+}
+
+std::optional<QString> GioSettingsKeys::printed(const QString &schema, const QString &key) const
+{
+    const std::optional<Key> k = open(schema, key, false);
+    if (!k)
+        return std::nullopt;
+    const Owned<GVariant> current(g_settings_get_value(k->settings.get(), k->name.constData()));
+    // With its type where the text alone would not tell it (an empty list is "@as []").
+    const std::unique_ptr<gchar, decltype(&g_free)> text(g_variant_print(current.get(), TRUE), &g_free);
+    return QString::fromUtf8(text.get());
 }
 
 bool GioSettingsKeys::reset(const QString &schema, const QString &key)

@@ -13,6 +13,7 @@ class GioSettingsKeys final : public GSettingsKeys
 public:
     bool has(const QString &schema, const QString &key) const override;
     bool holds(const QString &schema, const QString &key, const QString &value) const override;
+    std::optional<QString> printed(const QString &schema, const QString &key) const override;
     bool reset(const QString &schema, const QString &key) override;
     bool set(const QString &schema, const QString &key, const QString &value) override;
 };

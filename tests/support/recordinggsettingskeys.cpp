@@ -24,6 +24,17 @@ bool RecordingGSettingsKeys::holds(const QString &schema, const QString &key, co
     return current.ok() && current.output.trimmed() == '\'' + value.toUtf8() + '\'';
 }
 
+std::optional<QString> RecordingGSettingsKeys::printed(const QString &schema, const QString &key) const
+{
+    if (!has(schema, key))
+        return std::nullopt;
+    const ProcessRunner::Result current
+        = m_runner.run(QStringLiteral("gsettings"), {QStringLiteral("get"), schema, key});
+    if (!current.ok())
+        return std::nullopt;
+    return QString::fromUtf8(current.output.trimmed());
+}
+
 bool RecordingGSettingsKeys::reset(const QString &schema, const QString &key)
 {
     return has(schema, key)

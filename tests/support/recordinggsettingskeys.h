@@ -19,6 +19,7 @@ public:
     explicit RecordingGSettingsKeys(RecordingProcessRunner &runner);
     bool has(const QString &schema, const QString &key) const override;
     bool holds(const QString &schema, const QString &key, const QString &value) const override;
+    std::optional<QString> printed(const QString &schema, const QString &key) const override;
     bool reset(const QString &schema, const QString &key) override;
     bool set(const QString &schema, const QString &key, const QString &value) override;
 

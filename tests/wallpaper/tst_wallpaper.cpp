@@ -902,7 +902,8 @@ private slots:
             runner.outputs[answer.section(u'=', 0, 0)] = answer.section(u'=', 1).toUtf8() + "\n";
         QProcessEnvironment env;
         env.insert("XDG_CURRENT_DESKTOP", desktop);
-        QCOMPARE(int(DesktopIcons(runner, env).corner()), corner);
+        const RecordingGSettingsKeys keys(runner);
+        QCOMPARE(int(DesktopIcons(runner, keys, env).corner()), corner);
     }
 
     void missingToolsFail()

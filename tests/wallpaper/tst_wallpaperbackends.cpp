@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktops' settings tools for real, each kept away from the user's own settings.
+#include "desktopicons.h"
 #include "desktopwallpaper.h"
 #include "giosettingskeys.h"
 #include "processrunner.h"
@@ -21,6 +22,32 @@ private slots:
         QVERIFY(m_config.isValid());
         qputenv("GSETTINGS_BACKEND", "keyfile");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    }
+
+    // What the desktop-icons corner reads is printed as the gsettings tool prints it, whatever
+    // the key's type; and MATE's icons, once turned off, are seen off.
+    void printedAsTheToolPrints()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        QProcessRunner runner(env);
+        if (!runner.has("gsettings"))
+            QSKIP("gsettings is not installed");
+        const QByteArray schemas = runner.run("gsettings", {"list-schemas"}).output;
+        if (!schemas.contains("org.mate.background\n") || !schemas.contains("org.gnome.desktop.background\n"))
+            QSKIP("the MATE and GNOME schemas are not installed");
+        QVERIFY(runner.run("gsettings", {"set", "org.mate.background", "show-desktop-icons", "false"}).ok());
+        const GioSettingsKeys keys;
+        for (const auto &[schema, key] : {std::pair {"org.mate.background", "show-desktop-icons"},
+                 {"org.gnome.desktop.background", "picture-options"},
+                 {"org.gnome.desktop.background", "primary-color"}}) {
+            const QByteArray tool = runner.run("gsettings", {"get", schema, key}).output.trimmed();
+            QCOMPARE(keys.printed(schema, key), std::optional<QString>(QString::fromUtf8(tool)));
+        }
+        QCOMPARE(keys.printed("org.mate.background", "no-such-key"), std::nullopt);
+        QCOMPARE(keys.printed("org.example.none", "key"), std::nullopt);
+        env.insert("XDG_CURRENT_DESKTOP", "MATE");
+        QCOMPARE(int(DesktopIcons(runner, keys, env).corner()), int(ScreenCorner::None));
     }
 
     void gsettingsDesktops_data()
