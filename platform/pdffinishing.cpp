@@ -18,6 +18,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace solnea {
 
@@ -128,10 +129,34 @@ private:
     QByteArray &m_out;
 };
 
-QByteArray finished(
-    const std::function<void(QPDF &)> &read, const std::optional<PdfPageBoxes> &boxes, QString *problem)
+// The writer's output straight into a file as it comes: a finished PDF never waits in memory.
+class FilePipeline final : public Pipeline
 {
-    QByteArray out;
+public:
+    explicit FilePipeline(QFile &file)
+        : Pipeline("PDF file", nullptr)
+        , m_file(file)
+    { }
+    void write(unsigned char const *data, size_t length) override
+    {
+        if (m_file.write(reinterpret_cast<const char *>(data), qint64(length)) != qint64(length))
+            throw std::runtime_error(m_file.errorString().toStdString());
+    }
+    void finish() override
+    {
+        if (!m_file.flush())
+            throw std::runtime_error(m_file.errorString().toStdString());
+    }
+
+private:
+    QFile &m_file;
+};
+
+// Reads the document with read, mends it, and writes it into the pipeline that output gives once
+// the document is read and mended (so that output may empty the file it was read from).
+bool finished(const std::function<void(QPDF &)> &read, const std::optional<PdfPageBoxes> &boxes,
+    const std::function<Pipeline &()> &output, QString *problem)
+{
     try {
         QPDF document;
         // A PDF cut short (a full disk) is refused, never mended into a shorter calendar.
@@ -161,41 +186,52 @@ QByteArray finished(
             }
         }
         QPDFWriter writer(document);
-        ByteArrayPipeline pipeline(out);
-        writer.setOutputPipeline(&pipeline);
+        writer.setOutputPipeline(&output());
         // The page contents and photos are copied as Qt compressed them: the cost stays that of
         // copying the bytes, however large the photos.
         writer.setDecodeLevel(qpdf_dl_none);
         writer.write();
     } catch (const std::exception &e) {
         *problem = QStringLiteral("PDF を仕上げられません: %1").arg(QString::fromLocal8Bit(e.what()));
-        return {};
+        return false;
     }
-    return out;
+    return true;
 }
 
 } // namespace
 
 QByteArray finishedPdf(const QByteArray &pdf, const std::optional<PdfPageBoxes> &boxes, QString *problem)
 {
-    return finished(
-        [&](QPDF &document) { document.processMemoryFile("PDF", pdf.constData(), std::size_t(pdf.size())); },
-        boxes, problem);
+    QByteArray out;
+    ByteArrayPipeline pipeline(out);
+    if (!finished(
+            [&](QPDF &document) {
+                document.processMemoryFile("PDF", pdf.constData(), std::size_t(pdf.size()));
+            },
+            boxes, [&]() -> Pipeline & { return pipeline; }, problem))
+        return {};
+    return out;
 }
 
 bool finishPdfFile(const QString &path, const std::optional<PdfPageBoxes> &boxes, QString *problem)
 {
-    // Read whole before the file is rewritten: it is read as it is copied.
-    const QByteArray pdf = finished(
-        [&](QPDF &document) { document.processFile(QFile::encodeName(path).constData()); }, boxes, problem);
-    if (pdf.isEmpty())
-        return false;
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(pdf) == pdf.size()
-        && file.flush())
-        return true;
-    *problem = QStringLiteral("PDF を仕上げられません: %1").arg(file.errorString());
-    return false;
+    if (!file.open(QIODevice::ReadWrite)) {
+        *problem = QStringLiteral("PDF を仕上げられません: %1").arg(file.errorString());
+        return false;
+    }
+    // The photos are held once, as read, not again in a growing copy of the finished document.
+    const QByteArray pdf = file.readAll();
+    FilePipeline pipeline(file);
+    return finished(
+        [&](QPDF &document) { document.processMemoryFile("PDF", pdf.constData(), std::size_t(pdf.size())); },
+        boxes,
+        [&]() -> Pipeline & {
+            if (!file.seek(0) || !file.resize(0))
+                throw std::runtime_error(file.errorString().toStdString());
+            return pipeline;
+        },
+        problem);
 }
 
 } // namespace solnea

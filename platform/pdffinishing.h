@@ -21,7 +21,8 @@ struct PdfPageBoxes {
 // as it stands, streams undecoded. Empty, with *problem in Japanese, when pdf cannot be read.
 QByteArray finishedPdf(const QByteArray &pdf, const std::optional<PdfPageBoxes> &boxes, QString *problem);
 // The same for a PDF file, rewritten in place (it may be one with no name yet, a /proc/self/fd
-// path); false with *problem when it cannot be read or rewritten.
+// path): read into memory once, the finished PDF written back as it is made. False with *problem
+// when it cannot be read or rewritten; a failure once writing has begun leaves it cut short.
 bool finishPdfFile(const QString &path, const std::optional<PdfPageBoxes> &boxes, QString *problem);
 
 } // namespace solnea
