@@ -108,13 +108,17 @@ private slots:
         const QString path = dir.filePath("p.pdf");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(qtPdf(QStringLiteral("大安")));
+        const QByteArray original = qtPdf(QStringLiteral("大安"));
+        file.write(original);
         file.close();
         QString problem;
         const PdfPageBoxes boxes {QRectF(30, 30, 500, 700), QRectF(20, 20, 520, 720)};
         QVERIFY2(finishPdfFile(path, boxes, &problem), qPrintable(problem));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray finished = file.readAll();
+        // Rewritten in place: nothing of the longer original may stay behind its end.
+        QCOMPARE(finished.size(), finishedPdf(original, boxes, &problem).size());
+        QVERIFY(finished.endsWith("%%EOF\n"));
         QCOMPARE(textOf(finished), QStringLiteral("大安"));
         QVERIFY(finished.contains("/TrimBox [ 30 30 530 730 ]"));
         QVERIFY(finished.contains("/BleedBox [ 20 20 540 740 ]"));
