@@ -3,11 +3,10 @@
 
 #include "atomicfile.h"
 #include "clock.h"
+#include "daynotes.h"
 #include "desktopicons.h"
 #include "desktopwallpaper.h"
 #include "detailmap.h"
-#include "eventfilelocation.h"
-#include "eventnotes.h"
 #include "exitstatus.h"
 #include "filename.h"
 #include "giosettingskeys.h"
@@ -200,21 +199,16 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
     const QtPictureDecoder decoder;
     const WallpaperPhoto photos(decoder, WallpaperPhoto::defaultCacheFolder());
 
-    WallpaperPage choice;
-    choice.twelveMonths = a.kind == CalendarKind::Year;
-    choice.year = a.year;
-    choice.month = a.month;
-    choice.era = a.look.era;
-    choice.koyomi = a.look.koyomi;
-    choice.position = screen.position.value_or(
-        panelPositionFromName(settingsFile.panelPosition().toStdString()).value_or(PanelPosition::Auto));
-    choice.mondayFirst = screen.mondayFirst.value_or(settingsFile.weekStart() == QLatin1String("monday"));
-    choice.today = screen.todayGiven ? screen.today : std::optional<QDate>(today);
     // Without --notes, the groups the window's 予定… keeps: the daily redraw shows what it set.
     const NoteGroups groups
         = has(given, "--notes") ? a.look.notes : keptNoteGroups(settingsFile.notes().toStdString());
-    if (!choice.twelveMonths && groups.any())
-        choice.notes = notesOfMonthWithEvents(a.year, a.month, groups, eventsFilePath());
+    WallpaperPage choice = calendarPage(
+        {a.kind == CalendarKind::Year, a.year, a.month, a.look.era, a.look.koyomi, groups}, &settingsFile);
+    if (screen.position)
+        choice.position = *screen.position;
+    if (screen.mondayFirst)
+        choice.mondayFirst = *screen.mondayFirst;
+    choice.today = screen.todayGiven ? screen.today : std::optional<QDate>(today);
     const ScreenCorner icons = screenGiven
         ? ScreenCorner::TopLeft
         : DesktopIcons(runner, keys, QProcessEnvironment::systemEnvironment()).corner();

@@ -5,14 +5,11 @@
 #include "bmpwriter.h"
 #include "desktopicons.h"
 #include "detailmap.h"
-#include "eventfilelocation.h"
-#include "eventnotes.h"
 #include "messagesink.h"
 #include "permonitordesktop.h"
 #include "previewwindow.h"
 #include "programstate.h"
 #include "screenmetrics.h"
-#include "settings.h"
 #include "wallpaperfilelocation.h"
 #include "wallpaperpicture.h"
 #include "wallpapersettings.h"
@@ -25,6 +22,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <optional>
 
 namespace solnea {
 
@@ -140,30 +139,21 @@ bool WallpaperCommand::canDraw(const PreviewWindow &form) const
 
 std::function<QImage(const ScreenArea &)> WallpaperCommand::screenDrawing(const PreviewWindow &form) const
 {
-    const ShownCalendar &shown = m_state.shown;
-    WallpaperPage choice;
-    choice.twelveMonths = shown.twelveMonths;
-    choice.year = shown.year;
-    choice.month = shown.month;
-    choice.era = shown.era;
-    choice.koyomi = shown.koyomi;
+    WallpaperPage choice = calendarPage(m_state.shown, m_choices);
     choice.today = QDate::currentDate();
-    if (!shown.twelveMonths && shown.notes.any())
-        choice.notes = notesOfMonthWithEvents(shown.year, shown.month, shown.notes, eventsFilePath());
-    if (m_choices) {
-        choice.position
-            = panelPositionFromName(m_choices->panelPosition().toStdString()).value_or(PanelPosition::Auto);
-        choice.mondayFirst = m_choices->weekStart() == QLatin1String("monday");
-    }
     const ScreenCorner icons = m_icons ? m_icons() : ScreenCorner::TopLeft;
     const QImage picture = form.pictureHolder().picture();
     // The wallpaper the window shows is the primary's as it will be set: the same pixels, even
     // when the day has turned since.
     const QImage seen = form.shownWallpaper();
-    return [choice, icons, picture, seen, detail = DetailMap::of(picture)](const ScreenArea &screen) {
+    // The photo's detail once for all monitors, and not at all when the picture shown is the one.
+    auto detail = std::make_shared<std::optional<DetailMap>>();
+    return [choice, icons, picture, seen, detail](const ScreenArea &screen) {
         if (screen.primary && seen.size() == screen.geometry.size())
             return seen;
-        return drawWallpaper(wallpaperPageFor(screen, icons, choice), picture, detail);
+        if (!*detail)
+            *detail = DetailMap::of(picture);
+        return drawWallpaper(wallpaperPageFor(screen, icons, choice), picture, **detail);
     };
 }
 

@@ -3,11 +3,15 @@
 
 #include "desktopicons.h"
 #include "detailmap.h"
+#include "eventfilelocation.h"
+#include "eventnotes.h"
 #include "fontmeasure.h"
 #include "japanesefont.h"
 #include "largeimage.h"
 #include "pagerenderer.h"
+#include "programstate.h"
 #include "screenmetrics.h"
+#include "settings.h"
 
 #include <QPainter>
 
@@ -31,6 +35,24 @@ QRectF iconArea(ScreenCorner corner, QSize size)
         return QRectF(QPointF(right, bottom), block);
     }
     return QRectF();
+}
+
+WallpaperPage calendarPage(const ShownCalendar &shown, const Settings *settings)
+{
+    WallpaperPage page;
+    page.twelveMonths = shown.twelveMonths;
+    page.year = shown.year;
+    page.month = shown.month;
+    page.era = shown.era;
+    page.koyomi = shown.koyomi;
+    if (!shown.twelveMonths && shown.notes.any())
+        page.notes = notesOfMonthWithEvents(shown.year, shown.month, shown.notes, eventsFilePath());
+    if (settings) {
+        page.position
+            = panelPositionFromName(settings->panelPosition().toStdString()).value_or(PanelPosition::Auto);
+        page.mondayFirst = settings->weekStart() == QLatin1String("monday");
+    }
+    return page;
 }
 
 WallpaperPage wallpaperPageFor(const ScreenArea &area, ScreenCorner icons, WallpaperPage choice)
