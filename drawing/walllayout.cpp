@@ -96,6 +96,19 @@ void addBox(PageLayout &page, const QRectF &rect, const QColor &fill)
     page.boxes.push_back(box);
 }
 
+// The picture covering frame, cut where its crop says; false (nothing added) without a picture.
+bool addCoveringPhoto(PageLayout &page, const WallPicture &picture, const QRectF &frame)
+{
+    if (picture.picture.isNull())
+        return false;
+    PhotoPlacement photo;
+    photo.picture = picture.picture;
+    photo.source = coverSource(picture.picture.size(), frame.size(), picture.crop);
+    photo.target = frame;
+    page.photos.push_back(photo);
+    return true;
+}
+
 struct SheetGeometry {
     double scale = 1; // the paper's short side against A4's
     bool portrait = true;
@@ -517,15 +530,8 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
     Typesetter ts(page, measure, wallStyle(options.family));
 
     const QRectF frame = wallPhotoFrame(sheet);
-    if (!picture.picture.isNull()) {
-        PhotoPlacement photo;
-        photo.picture = picture.picture;
-        photo.source = coverSource(picture.picture.size(), frame.size(), picture.crop);
-        photo.target = frame;
-        page.photos.push_back(photo);
-    } else {
+    if (!addCoveringPhoto(page, picture, frame))
         addBox(page, frame, QColor(0xe4, 0xe4, 0xe2));
-    }
     addHangingBand(page, g);
 
     // The header: the month's number as the hero, year and era beside it, the months around it
@@ -687,13 +693,7 @@ PageLayout layoutWallYear(const WallSheet &sheet, const WallOptions &options, st
     const double top = g.hang > 0 ? g.trim.top() + g.hang : g.trim.top() - sheet.bleed;
     const QRectF frame(g.trim.left() - sheet.bleed, top, g.trim.width() + 2 * sheet.bleed,
         g.trim.top() + g.trim.height() * (g.portrait ? 0.36 : 0.34) - top);
-    if (!picture.picture.isNull()) {
-        PhotoPlacement photo;
-        photo.picture = picture.picture;
-        photo.source = coverSource(picture.picture.size(), frame.size(), picture.crop);
-        photo.target = frame;
-        page.photos.push_back(photo);
-    }
+    addCoveringPhoto(page, picture, frame);
     addHangingBand(page, g);
     const double side = g.mm(12);
     const QRectF yearInk = ts.place(QString::number(year), g.pt(g.portrait ? 40 : 34), true, kInk,
