@@ -2,12 +2,11 @@
 // The legible look and the twelve-month calendar (wall, legible, classic), each through the real program:
 // render of a year at 3840 x 2160, and a twelve-page A4 PDF from twelve 24-megapixel photos (time, file size
 // and the peak memory of the process).
-#include "pdffinishing.h"
+#include "finishingtime.h"
 #include "programrun.h"
 #include "testpictures.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -24,26 +23,8 @@ namespace {
 using Run = solnea::bench::ProgramRun;
 using solnea::bench::runProgram;
 
-// The finishing every PDF gets as its document ends (qpdf: boxes, text mapping), on a PDF just written.
-double finishingMs(const QString &pdf)
-{
-    std::vector<double> runs;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        QString problem;
-        if (!solnea::finishPdfFile(pdf, std::nullopt, &problem))
-            return -1;
-        runs.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
-
-Run median(std::vector<Run> runs)
-{
-    return solnea::bench::medianRun(std::move(runs));
-}
+using solnea::bench::finishingMs;
+using solnea::bench::medianRun;
 
 } // namespace
 
@@ -67,7 +48,7 @@ int main(int argc, char **argv)
             renders.push_back(runProgram(solnea,
                 {"render", "--layout", "year", "--year", "2026", "--style", "legible", "--screen",
                     "3840x2160", dir.filePath("photo0.jpg"), dir.filePath(out)}));
-        const Run render = median(renders);
+        const Run render = medianRun(renders);
         std::printf(
             "render --style legible, year, 3840x2160, 24 MP photo, to %s: median %.0f ms%s (goal < 300 ms)\n",
             out, render.ms, render.ok ? "" : " -- FAILED");
@@ -85,12 +66,12 @@ int main(int argc, char **argv)
         std::vector<Run> prints;
         for (int i = 0; i < 3; ++i)
             prints.push_back(runProgram(solnea, words));
-        const Run print = median(prints);
+        const Run print = medianRun(prints);
         std::printf(
             "print --layout twelve --style %s, A4 PDF from twelve 24 MP photos: median %.0f ms, PDF %.1f MB, "
             "peak memory %.0f MB%s (goal < 3000 ms, < 60 MB), of which finishing the PDF %.0f ms\n",
             style, print.ms, QFileInfo(pdf).size() / 1e6, print.peakKb / 1024.0, print.ok ? "" : " -- FAILED",
-            finishingMs(pdf));
+            finishingMs(pdf, 3));
     }
     return 0;
 }

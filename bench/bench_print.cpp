@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // From the press of 印刷 to the job handed to CUPS, with a 24-megapixel picture, both layouts;
 // and the size of the same page written as a PDF.
+#include "finishingtime.h"
 #include "mainwindowharness.h"
-#include "pdffinishing.h"
 #include "recordingmessagesink.h"
 #include "testpictures.h"
 
@@ -20,22 +20,6 @@
 using namespace solnea;
 
 namespace {
-
-// The finishing every PDF gets as its document ends, on the page just written: median of five.
-double finishingMs(const QString &pdf)
-{
-    std::vector<double> runs;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        QString problem;
-        if (!finishPdfFile(pdf, std::nullopt, &problem))
-            return -1;
-        runs.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
 
 double pressPrint(PrinterFactory &printers, const QString &folder, bool year, RecordingMessageSink &messages)
 {
@@ -71,7 +55,7 @@ int main(int argc, char **argv)
         const double pdfMs = pressPrint(toPdf, dir.path(), year, messages);
         std::printf(
             "print, %s layout, to PDF: %.0f ms, %.1f MB (goal < 15 MB), of which finishing the PDF %.1f ms\n",
-            layout, pdfMs, QFileInfo(pdf).size() / 1e6, finishingMs(pdf));
+            layout, pdfMs, QFileInfo(pdf).size() / 1e6, bench::finishingMs(pdf, 5));
         if (QPrinterInfo::defaultPrinter().isNull()) {
             std::printf(
                 "print, %s layout, to CUPS: no default printer (tools/cups-test-printer.sh start)\n", layout);

@@ -21,12 +21,8 @@
 namespace {
 
 using Run = solnea::bench::ProgramRun;
+using solnea::bench::medianRun;
 using solnea::bench::runProgram;
-
-Run median(std::vector<Run> runs)
-{
-    return solnea::bench::medianRun(std::move(runs));
-}
 
 } // namespace
 
@@ -74,7 +70,7 @@ int main(int argc, char **argv)
             for (int i = 0; i < 5; ++i)
                 runs.push_back(
                     runProgram(solnea, {"wallpaper", "--layout", layout, "--screen", "3840x2160"}));
-            const Run r = median(runs);
+            const Run r = medianRun(runs);
             std::printf("wallpaper --layout %s at 3840x2160 from a %s photo: median %.0f ms (CPU %.0f ms), "
                         "peak memory "
                         "%.0f MiB%s (goal < 300 ms, < 80 MiB)\n",
@@ -86,7 +82,7 @@ int main(int argc, char **argv)
         std::vector<Run> runs;
         for (int i = 0; i < 5; ++i)
             runs.push_back(runProgram(solnea, {"wallpaper", "--layout", "month", "--screen", "3840x2160"}));
-        const Run r = median(runs);
+        const Run r = medianRun(runs);
         std::printf(
             "  drawing and writing temp.bmp alone: median %.0f ms (CPU %.0f ms), peak memory %.0f MiB\n",
             r.ms, r.cpuMs, r.peakKb / 1024.0);
