@@ -100,16 +100,9 @@ private slots:
             || QProcess::execute("cupsreject", {kRefusingQueue}) != 0)
             QSKIP("no CUPS to add a queue to (run tools/cups-test-printer.sh start as root)");
         const auto removeQueue = qScopeGuard([] { QProcess::execute("lpadmin", {"-x", kRefusingQueue}); });
-        qputenv("PRINTER", kRefusingQueue.toUtf8());
-        const auto restore = qScopeGuard([] { qunsetenv("PRINTER"); });
-
-        SystemPrinters printers;
-        testing::MainWindowHarness w(m_dir.path(), {.printers = &printers});
-        w.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
-        w.settle();
-        w.form.onPrintClicked();
-        QCOMPARE(w.messages.messages.size(), 1);
-        QVERIFY2(w.messages.messages[0].text.contains(kRefused), qPrintable(w.messages.messages[0].text));
+        const QList<RecordingMessageSink::Message> told = printInWindow(kRefusingQueue);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].text.contains(kRefused), qPrintable(told[0].text));
 
         const CommandResult r = runPrint({"--layout", "month", "--year", "2026", "--month", "8", m_picture},
             environment("PRINTER", kRefusingQueue));
@@ -155,15 +148,9 @@ private slots:
         QVERIFY2(r.err.contains(reason), qPrintable(r.err));
 
         // The same words in the window.
-        qputenv("PRINTER", queue.toUtf8());
-        const auto restore = qScopeGuard([] { qunsetenv("PRINTER"); });
-        SystemPrinters printers;
-        testing::MainWindowHarness w(m_dir.path(), {.printers = &printers});
-        w.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
-        w.settle();
-        w.form.onPrintClicked();
-        QCOMPARE(w.messages.messages.size(), 1);
-        const QString said = w.messages.messages[0].text;
+        const QList<RecordingMessageSink::Message> told = printInWindow(queue);
+        QCOMPARE(told.size(), 1);
+        const QString said = told[0].text;
         QVERIFY2(said.contains(QStringLiteral("送りましたが")) && !said.contains(kRefused), qPrintable(said));
     }
 
@@ -254,6 +241,19 @@ private slots:
     }
 
 private:
+    // 印刷 in the window, on the queue PRINTER names: what the user was told.
+    QList<RecordingMessageSink::Message> printInWindow(const QString &queue)
+    {
+        qputenv("PRINTER", queue.toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("PRINTER"); });
+        SystemPrinters printers;
+        testing::MainWindowHarness w(m_dir.path(), {.printers = &printers});
+        w.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        w.settle();
+        w.form.onPrintClicked();
+        return w.messages.messages;
+    }
+
     QTemporaryDir m_dir;
     QString m_picture;
 };
