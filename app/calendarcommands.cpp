@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calendarcommands.h"
+#include "app/calendarcommands.h"
 
-#include "arguments.h"
-#include "calendar.h"
-#include "displaywidth.h"
-#include "era.h"
-#include "holidaylist.h"
-#include "koyomi.h"
-#include "zassetsu.h"
+#include "app/arguments.h"
+#include "app/displaywidth.h"
+#include "engine/calendar.h"
+#include "engine/era.h"
+#include "engine/holidaylist.h"
+#include "engine/koyomi.h"
+#include "engine/zassetsu.h"
 
 #include <algorithm>
 #include <array>

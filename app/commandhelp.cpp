@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "commandhelp.h"
+#include "app/commandhelp.h"
 
-#include "helptable.h"
+#include "app/helptable.h"
 
 #include <utility>
 #include <vector>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "commandline.h"
+#include "app/commandline.h"
 
-#include "printcommandline.h"
-#include "quietqtmessages.h"
-#include "rendercommand.h"
-#include "textcommands.h"
-#include "wallpapercommandline.h"
+#include "app/printcommandline.h"
+#include "app/quietqtmessages.h"
+#include "app/rendercommand.h"
+#include "app/textcommands.h"
+#include "app/wallpapercommandline.h"
 
 #include <ostream>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "displaywidth.h"
+#include "app/displaywidth.h"
 
 #include <clocale>
 #include <cwchar>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "eventspartloader.h"
+#include "app/eventspartloader.h"
 
-#include "partlibrary.h"
+#include "app/partlibrary.h"
 
 #include <memory>
 

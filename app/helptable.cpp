@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "helptable.h"
+#include "app/helptable.h"
 
-#include "displaywidth.h"
+#include "app/displaywidth.h"
 
 #include <algorithm>
 

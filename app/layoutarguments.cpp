@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "layoutarguments.h"
+#include "app/layoutarguments.h"
 
-#include "arguments.h"
-#include "privateruntimefolder.h"
+#include "app/arguments.h"
+#include "app/privateruntimefolder.h"
 
 #include <QApplication>
 #include <QThreadPool>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "calendarstyle.h"
-#include "previewcommand.h"
+#include "drawing/calendarstyle.h"
+#include "preview/previewcommand.h"
 
 #include <QSize>
 

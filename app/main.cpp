@@ -2,10 +2,10 @@
 // The solnea executable links only the calendar engine, so cal, holidays, table and days start as
 // fast as any small tool. Everything that draws loads the Qt part first; the user's events load
 // the libical part, only when there are any.
-#include "eventfilelocation.h"
-#include "eventspartloader.h"
-#include "qtpartloader.h"
-#include "textcommands.h"
+#include "app/eventspartloader.h"
+#include "app/qtpartloader.h"
+#include "app/textcommands.h"
+#include "events/eventfilelocation.h"
 
 #include <cstdlib>
 #include <iostream>

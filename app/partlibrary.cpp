@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "partlibrary.h"
+#include "app/partlibrary.h"
 
 #include <array>
 #include <climits>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platformchoice.h"
+#include "app/platformchoice.h"
 
 #include <QDir>
 #include <QLibraryInfo>

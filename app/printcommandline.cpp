@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "printcommandline.h"
+#include "app/printcommandline.h"
 
-#include "exitstatus.h"
-#include "filename.h"
-#include "layoutarguments.h"
-#include "picturedecoder.h"
-#include "pictureholder.h"
-#include "printcommand.h"
-#include "printersurface.h"
-#include "printtarget.h"
-#include "programstate.h"
-#include "twelvemonthprint.h"
+#include "app/exitstatus.h"
+#include "app/layoutarguments.h"
+#include "app/twelvemonthprint.h"
+#include "platform/filename.h"
+#include "platform/picturedecoder.h"
+#include "platform/printersurface.h"
+#include "preview/pictureholder.h"
+#include "preview/programstate.h"
+#include "print/printcommand.h"
+#include "print/printtarget.h"
 
 #include <memory>
 #include <ostream>

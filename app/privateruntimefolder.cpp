@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "privateruntimefolder.h"
+#include "app/privateruntimefolder.h"
 
-#include "leftovers.h"
+#include "platform/leftovers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entry of the Qt part that the solnea executable loads: the drawing commands, else the window.
-#include "commandline.h"
-#include "textcommands.h"
-#include "windowprogram.h"
+#include "app/commandline.h"
+#include "app/textcommands.h"
+#include "app/windowprogram.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

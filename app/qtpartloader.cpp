@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qtpartloader.h"
+#include "app/qtpartloader.h"
 
-#include "exitstatus.h"
-#include "partlibrary.h"
+#include "app/exitstatus.h"
+#include "app/partlibrary.h"
 
 namespace solnea {
 

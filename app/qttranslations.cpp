@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qttranslations.h"
+#include "app/qttranslations.h"
 
 #include <QLibraryInfo>
 #include <QLocale>

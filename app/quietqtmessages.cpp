@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "quietqtmessages.h"
+#include "app/quietqtmessages.h"
 
 #include <QString>
 

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "rendercommand.h"
+#include "app/rendercommand.h"
 
-#include "atomicfile.h"
-#include "calendarstyle.h"
-#include "eventfilelocation.h"
-#include "eventnotes.h"
-#include "exitstatus.h"
-#include "filename.h"
-#include "layoutarguments.h"
-#include "picturedecoder.h"
-#include "pngencoder.h"
-#include "previewpage.h"
-#include "screenmetrics.h"
-#include "wallpage.h"
+#include "app/exitstatus.h"
+#include "app/layoutarguments.h"
+#include "drawing/calendarstyle.h"
+#include "drawing/previewpage.h"
+#include "events/eventfilelocation.h"
+#include "events/eventnotes.h"
+#include "platform/atomicfile.h"
+#include "platform/filename.h"
+#include "platform/picturedecoder.h"
+#include "platform/pngencoder.h"
+#include "platform/screenmetrics.h"
+#include "print/wallpage.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "textcommands.h"
+#include "app/textcommands.h"
 
-#include "calendarcommands.h"
-#include "commandhelp.h"
-#include "eventfilelocation.h"
-#include "exitstatus.h"
-#include "systemreason.h"
+#include "app/calendarcommands.h"
+#include "app/commandhelp.h"
+#include "app/exitstatus.h"
+#include "events/eventfilelocation.h"
+#include "platform/systemreason.h"
 #include "version.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windowarguments.h"
+#include "app/windowarguments.h"
 
-#include "commandhelp.h"
-#include "exitstatus.h"
-#include "textcommands.h"
+#include "app/commandhelp.h"
+#include "app/exitstatus.h"
+#include "app/textcommands.h"
 #include "version.h"
 
 #include <QCommandLineParser>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // buildMonthTable with holidays against the year-by-year summation it replaces.
-#include "calendar.h"
-#include "daynotes.h"
-#include "koyomi.h"
-#include "zassetsu.h"
+#include "engine/calendar.h"
+#include "engine/daynotes.h"
+#include "engine/koyomi.h"
+#include "engine/zassetsu.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // The legible look and the twelve-month calendar (wall, legible, classic), each through the real program:
 // render of a year at 3840 x 2160, and a twelve-page A4 PDF from twelve 24-megapixel photos (time, file size
 // and the peak memory of the process).
-#include "finishingtime.h"
-#include "programrun.h"
-#include "testpictures.h"
+#include "bench/finishingtime.h"
+#include "bench/programrun.h"
+#include "tools/picturegen/testpictures.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // From the click on プレビュー to the painted preview window, with a 24-megapixel picture chosen.
-#include "mainwindowharness.h"
-#include "previewwindow.h"
-#include "testpictures.h"
+#include "preview/previewwindow.h"
+#include "tests/support/mainwindowharness.h"
+#include "tools/picturegen/testpictures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // From the press of 印刷 to the job handed to CUPS, with a 24-megapixel picture, both layouts;
 // and the size of the same page written as a PDF.
-#include "finishingtime.h"
-#include "mainwindowharness.h"
-#include "recordingmessagesink.h"
-#include "testpictures.h"
+#include "bench/finishingtime.h"
+#include "tests/support/mainwindowharness.h"
+#include "tests/support/recordingmessagesink.h"
+#include "tools/picturegen/testpictures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The folder listing in natural order and the settings file, at the sizes that once hurt: a
 // folder of tens of thousands of pictures, a settings file of 300 MB.
-#include "picturefiles.h"
-#include "picturenames.h"
-#include "settings.h"
+#include "mainwin/picturefiles.h"
+#include "platform/picturenames.h"
+#include "platform/settings.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -8,9 +8,9 @@
 //        bench_thumbnails bombs FOLDER         writes 30 BMPs of 118 bytes that claim 15000 x 15000
 //        bench_thumbnails retag CACHE          rewrites the entries under CACHE/thumbnails as another
 //                                              thumbnailer writes them (MTime with a fraction)
-#include "freedesktopthumbnailcache.h"
-#include "mainwindowharness.h"
-#include "memoryrelease.h"
+#include "platform/freedesktopthumbnailcache.h"
+#include "platform/memoryrelease.h"
+#include "tests/support/mainwindowharness.h"
 
 #include <QApplication>
 #include <QDir>

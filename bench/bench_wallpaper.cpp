@@ -3,9 +3,9 @@
 // 3840 x 2160 from the picture used last (time and the peak memory of the process; the first run
 // of a picture, which cuts and scales it for the screen once, is shown apart), and the detail map
 // alone.
-#include "detailmap.h"
-#include "programrun.h"
-#include "testpictures.h"
+#include "bench/programrun.h"
+#include "drawing/detailmap.h"
+#include "tools/picturegen/testpictures.h"
 
 #include <QCoreApplication>
 #include <QDir>

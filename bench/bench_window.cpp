@@ -4,9 +4,9 @@
 // folder takes to be listed and sorted (off the window's thread) and the event loop's longest
 // stall until the rows stand and in the second after. Each figure is the median of three runs.
 // Usage: bench_window [COUNT...]           (default 20000 50000)
-#include "mainwindowharness.h"
-#include "picturefiles.h"
-#include "testpictures.h"
+#include "mainwin/picturefiles.h"
+#include "tests/support/mainwindowharness.h"
+#include "tools/picturegen/testpictures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "finishingtime.h"
+#include "bench/finishingtime.h"
 
-#include "pdffinishing.h"
+#include "platform/pdffinishing.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -5,7 +5,7 @@
 //   make_photo_folder --hd FOLDER COUNT   COUNT JPEGs of 1920 x 1080 (20 different pictures, the rest
 //                                         hard links to them, so the folder stays small on disk)
 //   make_photo_folder --one FOLDER W H    one JPEG of W x H
-#include "testpictures.h"
+#include "tools/picturegen/testpictures.h"
 
 #include <QDir>
 #include <QFile>

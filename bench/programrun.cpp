@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "programrun.h"
+#include "bench/programrun.h"
 
 #include <QElapsedTimer>
 #include <QFile>

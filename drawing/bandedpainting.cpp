@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "bandedpainting.h"
+#include "drawing/bandedpainting.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calendarlayout.h"
+#include "drawing/calendarlayout.h"
 
-#include "calendar.h"
-#include "calendartext.h"
-#include "rounding.h"
+#include "drawing/calendartext.h"
+#include "engine/calendar.h"
+#include "engine/rounding.h"
 
 namespace solnea {
 

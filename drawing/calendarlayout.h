@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "calendarstyle.h"
-#include "monthtable.h"
-#include "screenmetrics.h"
+#include "drawing/calendarstyle.h"
+#include "engine/monthtable.h"
+#include "platform/screenmetrics.h"
 
 #include <QPoint>
 #include <QSize>

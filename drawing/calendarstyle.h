@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "daynotes.h"
-#include "panelposition.h"
+#include "drawing/panelposition.h"
+#include "engine/daynotes.h"
 
 #include <QDate>
 

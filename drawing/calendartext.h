@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "calendarrules.h"
+#include "engine/calendarrules.h"
 
 #include <QColor>
 #include <QString>

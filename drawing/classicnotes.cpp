@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "classicnotes.h"
+#include "drawing/classicnotes.h"
 
 #include <algorithm>
 #include <cmath>

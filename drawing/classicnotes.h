@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "calendarlayout.h"
-#include "legiblelayout.h"
+#include "drawing/calendarlayout.h"
+#include "drawing/legiblelayout.h"
 
 #include <QRectF>
 #include <QString>

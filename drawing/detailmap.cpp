@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "detailmap.h"
+#include "drawing/detailmap.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fontmeasure.h"
+#include "drawing/fontmeasure.h"
 
-#include "pagelayout.h"
-#include "pagerenderer.h"
+#include "drawing/pagelayout.h"
+#include "drawing/pagerenderer.h"
 
 #include <QFontMetricsF>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "koyominotes.h"
+#include "drawing/koyominotes.h"
 
-#include "koyomi.h"
+#include "engine/koyomi.h"
 
 namespace solnea {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "legiblecalendar.h"
+#include "drawing/legiblecalendar.h"
 
-#include "detailmap.h"
-#include "japanesefont.h"
-#include "koyominotes.h"
-#include "legiblepainter.h"
+#include "drawing/detailmap.h"
+#include "drawing/koyominotes.h"
+#include "drawing/legiblepainter.h"
+#include "platform/japanesefont.h"
 
 #include <algorithm>
 #include <cmath>

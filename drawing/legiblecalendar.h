@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "calendarstyle.h"
-#include "legiblelayout.h"
-#include "pagelayout.h"
+#include "drawing/calendarstyle.h"
+#include "drawing/legiblelayout.h"
+#include "drawing/pagelayout.h"
 
 #include <QImage>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "legiblelayout.h"
+#include "drawing/legiblelayout.h"
 
-#include "calendar.h"
-#include "calendarrules.h"
-#include "calendartext.h"
-#include "era.h"
-#include "holidaylist.h"
-#include "typesetter.h"
+#include "drawing/calendartext.h"
+#include "drawing/typesetter.h"
+#include "engine/calendar.h"
+#include "engine/calendarrules.h"
+#include "engine/era.h"
+#include "engine/holidaylist.h"
 
 #include <QStringList>
 

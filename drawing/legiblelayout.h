@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "fontmeasure.h"
-#include "pagelayout.h"
+#include "drawing/fontmeasure.h"
+#include "drawing/pagelayout.h"
 
 #include <QRectF>
 #include <QString>

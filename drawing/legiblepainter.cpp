@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "legiblepainter.h"
+#include "drawing/legiblepainter.h"
 
-#include "bandedpainting.h"
+#include "drawing/bandedpainting.h"
 
-#include "contrast.h"
-#include "detailmap.h"
-#include "japanesefont.h"
-#include "largeimage.h"
+#include "drawing/contrast.h"
+#include "drawing/detailmap.h"
+#include "platform/japanesefont.h"
+#include "platform/largeimage.h"
 
 #include <QPainter>
 

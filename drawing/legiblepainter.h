@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "legiblelayout.h"
+#include "drawing/legiblelayout.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pagerenderer.h"
+#include "drawing/pagerenderer.h"
 
-#include "pagelayout.h"
+#include "drawing/pagelayout.h"
 
 #include <QFont>
 #include <QFontDatabase>

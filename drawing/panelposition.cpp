@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "panelposition.h"
+#include "drawing/panelposition.h"
 
-#include "detailmap.h"
+#include "drawing/detailmap.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "previewframe.h"
+#include "drawing/previewframe.h"
 
-#include "rounding.h"
+#include "engine/rounding.h"
 
 #include <algorithm>
 

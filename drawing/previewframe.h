@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "calendarstyle.h"
-#include "screenmetrics.h"
+#include "drawing/calendarstyle.h"
+#include "platform/screenmetrics.h"
 
 #include <QMargins>
 #include <QRect>

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "previewpage.h"
+#include "drawing/previewpage.h"
 
-#include "calendar.h"
-#include "calendarlayout.h"
-#include "calendartext.h"
-#include "classicnotes.h"
-#include "era.h"
-#include "japanesefont.h"
-#include "koyominotes.h"
-#include "largeimage.h"
-#include "legiblecalendar.h"
-#include "legiblepainter.h"
-#include "pagerenderer.h"
-#include "previewframe.h"
+#include "drawing/calendarlayout.h"
+#include "drawing/calendartext.h"
+#include "drawing/classicnotes.h"
+#include "drawing/koyominotes.h"
+#include "drawing/legiblecalendar.h"
+#include "drawing/legiblepainter.h"
+#include "drawing/pagerenderer.h"
+#include "drawing/previewframe.h"
+#include "engine/calendar.h"
+#include "engine/era.h"
+#include "platform/japanesefont.h"
+#include "platform/largeimage.h"
 
 #include <QFontMetrics>
 #include <QPainter>

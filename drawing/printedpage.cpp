@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "printedpage.h"
+#include "drawing/printedpage.h"
 
-#include "calendar.h"
-#include "calendartext.h"
-#include "era.h"
-#include "japanesefont.h"
-#include "koyominotes.h"
+#include "drawing/calendartext.h"
+#include "drawing/koyominotes.h"
+#include "engine/calendar.h"
+#include "engine/era.h"
+#include "platform/japanesefont.h"
 
 #include <QFontDatabase>
 

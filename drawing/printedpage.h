@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "calendarstyle.h"
-#include "fontmeasure.h"
-#include "monthtable.h"
-#include "pagelayout.h"
+#include "drawing/calendarstyle.h"
+#include "drawing/fontmeasure.h"
+#include "drawing/pagelayout.h"
+#include "engine/monthtable.h"
 
 #include <QImage>
 #include <QSizeF>

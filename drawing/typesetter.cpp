@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "typesetter.h"
+#include "drawing/typesetter.h"
 
-#include "pagerenderer.h"
+#include "drawing/pagerenderer.h"
 
 #include <QColor>
 #include <QFontMetricsF>

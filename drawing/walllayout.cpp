@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "walllayout.h"
+#include "drawing/walllayout.h"
 
-#include "calendar.h"
-#include "era.h"
-#include "holidaylist.h"
+#include "engine/calendar.h"
+#include "engine/era.h"
+#include "engine/holidaylist.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "pagelayout.h"
-#include "typesetter.h"
+#include "drawing/pagelayout.h"
+#include "drawing/typesetter.h"
 
 #include <QImage>
 #include <QPointF>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "wallnotes.h"
+#include "drawing/wallnotes.h"
 
-#include "daynotes.h"
-#include "koyomi.h"
+#include "engine/daynotes.h"
+#include "engine/koyomi.h"
 
 #include <string_view>
 

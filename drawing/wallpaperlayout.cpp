@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "wallpaperlayout.h"
+#include "drawing/wallpaperlayout.h"
 
-#include "calendar.h"
-#include "calendarrules.h"
-#include "detailmap.h"
-#include "era.h"
-#include "holidaylist.h"
-#include "koyomi.h"
-#include "lunisolar.h"
-#include "rokuyo.h"
-#include "walllayout.h"
-#include "wallnotes.h"
+#include "drawing/detailmap.h"
+#include "drawing/walllayout.h"
+#include "drawing/wallnotes.h"
+#include "engine/calendar.h"
+#include "engine/calendarrules.h"
+#include "engine/era.h"
+#include "engine/holidaylist.h"
+#include "engine/koyomi.h"
+#include "engine/lunisolar.h"
+#include "engine/rokuyo.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "daynotes.h"
-#include "fontmeasure.h"
-#include "pagelayout.h"
-#include "panelposition.h"
+#include "drawing/fontmeasure.h"
+#include "drawing/pagelayout.h"
+#include "drawing/panelposition.h"
+#include "engine/daynotes.h"
 
 #include <QDate>
 #include <QRect>

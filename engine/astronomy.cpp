@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "astronomy.h"
+#include "engine/astronomy.h"
 
-#include "calendar.h"
+#include "engine/calendar.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calendar.h"
+#include "engine/calendar.h"
 
-#include "holidaystage.h"
+#include "engine/holidaystage.h"
 
 namespace solnea {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "datekey.h"
-#include "monthtable.h"
-#include "ruleset.h"
+#include "engine/datekey.h"
+#include "engine/monthtable.h"
+#include "engine/ruleset.h"
 
 #include <cstdint>
 #include <limits>

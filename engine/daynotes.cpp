@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "daynotes.h"
+#include "engine/daynotes.h"
 
-#include "calendar.h"
-#include "gyoji.h"
-#include "zassetsu.h"
+#include "engine/calendar.h"
+#include "engine/gyoji.h"
+#include "engine/zassetsu.h"
 
 namespace solnea {
 

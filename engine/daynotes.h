@@ -11,7 +11,7 @@
 //
 // Names are UTF-8, in the order of the day; a group switched off stays empty.
 
-#include "koyomi.h"
+#include "engine/koyomi.h"
 
 #include <array>
 #include <cstdint>

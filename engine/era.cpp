@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "era.h"
+#include "engine/era.h"
 
-#include "calendar.h"
+#include "engine/calendar.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gyoji.h"
+#include "engine/gyoji.h"
 
-#include "calendar.h"
-#include "koyomi.h"
+#include "engine/calendar.h"
+#include "engine/koyomi.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "holidaylist.h"
+#include "engine/holidaylist.h"
 
 namespace solnea {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "holidaystage.h"
+#include "engine/holidaystage.h"
 
-#include "calendar.h"
-#include "datekey.h"
-#include "lawholidays.h"
+#include "engine/calendar.h"
+#include "engine/datekey.h"
+#include "engine/lawholidays.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "koyomi.h"
+#include "engine/koyomi.h"
 
-#include "calendar.h"
+#include "engine/calendar.h"
 
 namespace solnea {
 

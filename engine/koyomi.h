@@ -17,9 +17,9 @@
 // come back as Estimate (the instants rest on extrapolated ΔT and theories); anything else is
 // OutOfRange and leaves the output untouched.
 
-#include "era.h"
-#include "lunisolar.h"
-#include "rokuyo.h"
+#include "engine/era.h"
+#include "engine/lunisolar.h"
+#include "engine/rokuyo.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lawholidays.h"
+#include "engine/lawholidays.h"
 
 #include <limits>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lunisolar.h"
+#include "engine/lunisolar.h"
 
-#include "astronomy.h"
-#include "calendar.h"
+#include "engine/astronomy.h"
+#include "engine/calendar.h"
 
 #include <algorithm>
 #include <iterator>

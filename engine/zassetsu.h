@@ -11,7 +11,7 @@
 // Years 1900-2100 are computed; 1873-1899 and 2101-2200 come back as Estimate like the old
 // calendar (ΔT and the theories are extrapolated there); anything else is OutOfRange.
 
-#include "koyomi.h"
+#include "engine/koyomi.h"
 
 #include <array>
 #include <cstdint>

@@ -12,7 +12,7 @@
 // the dates of the system's local time zone (TZ, else /etc/localtime) its span touches, a
 // floating time on the date written.
 
-#include "icalptr.h"
+#include "events/icalptr.h"
 
 #include <cstdint>
 #include <functional>

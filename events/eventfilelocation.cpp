@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "eventfilelocation.h"
+#include "events/eventfilelocation.h"
 
 #include <cstdlib>
 #include <sys/stat.h>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "eventnotes.h"
+#include "events/eventnotes.h"
 
-#include "eventcalendar.h"
-#include "eventfilelocation.h"
-#include "eventstore.h"
+#include "events/eventcalendar.h"
+#include "events/eventfilelocation.h"
+#include "events/eventstore.h"
 
 #include <algorithm>
 

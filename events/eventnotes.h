@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "daynotes.h"
+#include "engine/daynotes.h"
 
 #include <span>
 #include <string>

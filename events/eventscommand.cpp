@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "eventscommand.h"
+#include "events/eventscommand.h"
 
-#include "eventstore.h"
-#include "icsreader.h"
+#include "events/eventstore.h"
+#include "events/icsreader.h"
 
 #include <algorithm>
 #include <charconv>

@@ -5,7 +5,7 @@
 // executable loads that part (solnea-events.so) only for `events` or when an events file exists,
 // so cal and days start as fast as before for everyone without one.
 
-#include "daynotes.h"
+#include "engine/daynotes.h"
 
 #include <functional>
 #include <iosfwd>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entry of solnea-events.so, which the solnea executable loads with dlopen.
-#include "eventfilelocation.h"
-#include "libicaleventspart.h"
+#include "events/eventfilelocation.h"
+#include "events/libicaleventspart.h"
 
 extern "C" __attribute__((visibility("default"))) solnea::EventsPart *solneaEventsPart()
 {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "eventstore.h"
+#include "events/eventstore.h"
 
-#include "atomicwriter.h"
-#include "icsreader.h"
-#include "parentfolders.h"
-#include "readonlyfile.h"
-#include "systemreason.h"
+#include "events/icsreader.h"
+#include "events/parentfolders.h"
+#include "platform/atomicwriter.h"
+#include "platform/readonlyfile.h"
+#include "platform/systemreason.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "icaltimes.h"
+#include "events/icaltimes.h"
 
 #include <string>
 

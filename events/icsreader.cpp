@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "icsreader.h"
+#include "events/icsreader.h"
 
-#include "icaltimes.h"
+#include "events/icaltimes.h"
 
 #include <libical/ical.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "libicaleventspart.h"
+#include "events/libicaleventspart.h"
 
-#include "eventnotes.h"
-#include "eventscommand.h"
-#include "eventstore.h"
+#include "events/eventnotes.h"
+#include "events/eventscommand.h"
+#include "events/eventstore.h"
 
 #include <ostream>
 

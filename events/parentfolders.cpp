@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "parentfolders.h"
+#include "events/parentfolders.h"
 
-#include "systemreason.h"
+#include "platform/systemreason.h"
 
 #include <cerrno>
 #include <sys/stat.h>

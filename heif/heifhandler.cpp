@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "heifhandler.h"
+#include "heif/heifhandler.h"
 
 #include <QColorSpace>
 #include <QIODevice>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "heifplugin.h"
+#include "heif/heifplugin.h"
 
-#include "heifhandler.h"
+#include "heif/heifhandler.h"
 
 namespace solnea {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calendarrequest.h"
+#include "mainwin/calendarrequest.h"
 
-#include "boxnumber.h"
-#include "monthlimit.h"
+#include "engine/monthlimit.h"
+#include "mainwin/boxnumber.h"
 
 namespace solnea {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "chosenpicture.h"
+#include "mainwin/chosenpicture.h"
 
-#include "picturedecoder.h"
-#include "pictureholder.h"
+#include "platform/picturedecoder.h"
+#include "preview/pictureholder.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drivelist.h"
+#include "mainwin/drivelist.h"
 
 #include <QDir>
 #include <QSignalBlocker>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "eventsdialog.h"
+#include "mainwin/eventsdialog.h"
 
-#include "icsreader.h"
-#include "messagesink.h"
-#include "settings.h"
+#include "events/icsreader.h"
+#include "platform/messagesink.h"
+#include "platform/settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

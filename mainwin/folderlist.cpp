@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "folderlist.h"
+#include "mainwin/folderlist.h"
 
-#include "nativefiles.h"
-#include "picturenames.h"
+#include "platform/nativefiles.h"
+#include "platform/picturenames.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookmemory.h"
+#include "mainwin/lookmemory.h"
 
-#include "eventsdialog.h"
-#include "settings.h"
+#include "mainwin/eventsdialog.h"
+#include "platform/settings.h"
 
 namespace solnea {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookpanel.h"
+#include "mainwin/lookpanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lookmemory.h"
-#include "windowmemory.h"
+#include "mainwin/lookmemory.h"
+#include "mainwin/windowmemory.h"
 
 #include <QWidget>
 

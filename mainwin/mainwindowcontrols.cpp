@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindowcontrols.h"
+#include "mainwin/mainwindowcontrols.h"
 
-#include "drivelist.h"
-#include "folderlist.h"
-#include "lookpanel.h"
-#include "rounding.h"
-#include "thumbnailview.h"
+#include "engine/rounding.h"
+#include "mainwin/drivelist.h"
+#include "mainwin/folderlist.h"
+#include "mainwin/lookpanel.h"
+#include "mainwin/thumbnailview.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "monthbadges.h"
+#include "mainwin/monthbadges.h"
 
-#include "twelvemonthassignment.h"
+#include "mainwin/twelvemonthassignment.h"
 
 #include <QStringList>
 

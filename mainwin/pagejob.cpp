@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pagejob.h"
+#include "mainwin/pagejob.h"
 
-#include "monthtable.h"
-#include "pdfsaving.h"
-#include "printcommand.h"
-#include "printersurface.h"
-#include "qtprinter.h"
+#include "engine/monthtable.h"
+#include "platform/printersurface.h"
+#include "platform/qtprinter.h"
+#include "print/pdfsaving.h"
+#include "print/printcommand.h"
 
 #include <memory>
 

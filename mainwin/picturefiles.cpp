@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "picturefiles.h"
+#include "mainwin/picturefiles.h"
 
-#include "nativefiles.h"
-#include "picturenames.h"
+#include "platform/nativefiles.h"
+#include "platform/picturenames.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "picturelistmodel.h"
+#include "mainwin/picturelistmodel.h"
 
 #include <QFileInfo>
 

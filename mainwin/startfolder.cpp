@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startfolder.h"
+#include "mainwin/startfolder.h"
 
-#include "nativefiles.h"
-#include "picturefiles.h"
+#include "mainwin/picturefiles.h"
+#include "platform/nativefiles.h"
 
 #include <QDir>
 #include <QStandardPaths>

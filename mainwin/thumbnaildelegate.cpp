@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "thumbnaildelegate.h"
+#include "mainwin/thumbnaildelegate.h"
 
-#include "picturelistmodel.h"
+#include "mainwin/picturelistmodel.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "thumbnailgrid.h"
+#include "mainwin/thumbnailgrid.h"
 
-#include "memoryrelease.h"
-#include "picturefiles.h"
-#include "picturelistmodel.h"
-#include "thumbnailloader.h"
-#include "thumbnailmaker.h"
-#include "thumbnailview.h"
+#include "mainwin/picturefiles.h"
+#include "mainwin/picturelistmodel.h"
+#include "mainwin/thumbnailloader.h"
+#include "mainwin/thumbnailmaker.h"
+#include "mainwin/thumbnailview.h"
+#include "platform/memoryrelease.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>

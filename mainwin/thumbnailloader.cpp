@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "thumbnailloader.h"
+#include "mainwin/thumbnailloader.h"
 
-#include "thumbnailmaker.h"
+#include "mainwin/thumbnailmaker.h"
 
 #include <QMutex>
 #include <QRunnable>

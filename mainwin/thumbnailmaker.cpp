@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "thumbnailmaker.h"
+#include "mainwin/thumbnailmaker.h"
 
-#include "picturedecoder.h"
-#include "thumbnailcache.h"
+#include "platform/picturedecoder.h"
+#include "platform/thumbnailcache.h"
 
-#include "filename.h"
+#include "platform/filename.h"
 
 #include <sys/stat.h>
 

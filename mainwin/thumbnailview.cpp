@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "thumbnailview.h"
+#include "mainwin/thumbnailview.h"
 
-#include "thumbnaildelegate.h"
+#include "mainwin/thumbnaildelegate.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "twelvemonthassignment.h"
+#include "mainwin/twelvemonthassignment.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "twelvemonthcontrols.h"
+#include "mainwin/twelvemonthcontrols.h"
 
-#include "calendardocument.h"
-#include "calendarstyle.h"
-#include "twelvemonthcommand.h"
-#include "walllayout.h"
-#include "wallpagepreview.h"
+#include "drawing/calendarstyle.h"
+#include "drawing/walllayout.h"
+#include "mainwin/wallpagepreview.h"
+#include "print/calendardocument.h"
+#include "print/twelvemonthcommand.h"
 
 #include <QCheckBox>
 #include <QComboBox>

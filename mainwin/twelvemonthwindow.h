@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "calendarstyle.h"
-#include "twelvemonthassignment.h"
-#include "twelvemonthcontrols.h"
+#include "drawing/calendarstyle.h"
+#include "mainwin/twelvemonthassignment.h"
+#include "mainwin/twelvemonthcontrols.h"
 
 #include <QDir>
 #include <QHash>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "wallpagepreview.h"
+#include "mainwin/wallpagepreview.h"
 
-#include "pagerenderer.h"
+#include "drawing/pagerenderer.h"
 
 #include <QMouseEvent>
 #include <QPainter>

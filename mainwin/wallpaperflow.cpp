@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "wallpaperflow.h"
+#include "mainwin/wallpaperflow.h"
 
-#include "previewwindow.h"
-#include "previewwindowslot.h"
-#include "wallpapercommand.h"
+#include "preview/previewwindow.h"
+#include "preview/previewwindowslot.h"
+#include "wallpaper/wallpapercommand.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "atomicfile.h"
+#include "platform/atomicfile.h"
 
-#include "filename.h"
+#include "platform/filename.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "atomicwriter.h"
+#include "platform/atomicwriter.h"
 
 #include <QByteArray>
 #include <QString>

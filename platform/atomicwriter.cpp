@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "atomicwriter.h"
+#include "platform/atomicwriter.h"
 
-#include "leftovers.h"
-#include "systemreason.h"
+#include "platform/leftovers.h"
+#include "platform/systemreason.h"
 
 #include <cerrno>
 #include <fcntl.h>

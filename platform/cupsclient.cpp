@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cupsclient.h"
+#include "platform/cupsclient.h"
 
 #include <cups/cups.h>
 

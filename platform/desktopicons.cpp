@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desktopicons.h"
+#include "platform/desktopicons.h"
 
-#include "desktopwallpaper.h"
-#include "gsettingskeys.h"
-#include "processrunner.h"
+#include "platform/desktopwallpaper.h"
+#include "platform/gsettingskeys.h"
+#include "platform/processrunner.h"
 
 namespace solnea {
 

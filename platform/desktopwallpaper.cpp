@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desktopwallpaper.h"
+#include "platform/desktopwallpaper.h"
 
-#include "gsettingskeys.h"
-#include "portalwallpaper.h"
-#include "processrunner.h"
+#include "platform/gsettingskeys.h"
+#include "platform/portalwallpaper.h"
+#include "platform/processrunner.h"
 
 #include <QDBusMessage>
 #include <QJsonArray>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "filename.h"
+#include "platform/filename.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "freedesktopthumbnailcache.h"
+#include "platform/freedesktopthumbnailcache.h"
 
-#include "basefolders.h"
-#include "filename.h"
-#include "leftovers.h"
-#include "safefile.h"
+#include "platform/basefolders.h"
+#include "platform/filename.h"
+#include "platform/leftovers.h"
+#include "platform/safefile.h"
 #include "version.h"
 
 #include <QCryptographicHash>

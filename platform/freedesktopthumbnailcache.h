@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "thumbnailcache.h"
+#include "platform/thumbnailcache.h"
 
 #include <QMutex>
 #include <QSemaphore>

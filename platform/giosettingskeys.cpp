@@ -2,7 +2,7 @@
 // Before any Qt header: GLib names struct members "signals", which Qt defines as a keyword.
 #include <gio/gio.h>
 
-#include "giosettingskeys.h"
+#include "platform/giosettingskeys.h"
 
 #include <QByteArray>
 

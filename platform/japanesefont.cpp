@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "japanesefont.h"
+#include "platform/japanesefont.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "jpegscaler.h"
+#include "platform/jpegscaler.h"
 
-#include "largeimage.h"
+#include "platform/largeimage.h"
 
 #include <QColorSpace>
 #include <QIODevice>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "largeimage.h"
+#include "platform/largeimage.h"
 
 #include <QSize>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "leftovers.h"
+#include "platform/leftovers.h"
 
 #include <atomic>
 #include <csignal>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "memoryrelease.h"
+#include "platform/memoryrelease.h"
 
 #include <malloc.h>
 

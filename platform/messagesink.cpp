@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "messagesink.h"
+#include "platform/messagesink.h"
 
 #include <QMessageBox>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "nativefiles.h"
+#include "platform/nativefiles.h"
 
-#include "filename.h"
-#include "safefile.h"
+#include "platform/filename.h"
+#include "platform/safefile.h"
 
 #include <QCoreApplication>
 #include <QFile>

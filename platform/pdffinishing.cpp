@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pdffinishing.h"
+#include "platform/pdffinishing.h"
 
 #include <QFile>
 #include <QRegularExpression>

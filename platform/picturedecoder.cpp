@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "picturedecoder.h"
+#include "platform/picturedecoder.h"
 
-#include "filename.h"
-#include "jpegscaler.h"
-#include "largeimage.h"
-#include "safefile.h"
+#include "platform/filename.h"
+#include "platform/jpegscaler.h"
+#include "platform/largeimage.h"
+#include "platform/safefile.h"
 
 #include <QColorSpace>
 #include <QFile>

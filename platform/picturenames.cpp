@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "picturenames.h"
+#include "platform/picturenames.h"
 
-#include "filename.h"
+#include "platform/filename.h"
 
 #include <QImageReader>
 

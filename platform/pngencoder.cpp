@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pngencoder.h"
+#include "platform/pngencoder.h"
 
 #include <QImage>
 #include <QThread>

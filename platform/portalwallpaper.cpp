@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "portalwallpaper.h"
+#include "platform/portalwallpaper.h"
 
-#include "filename.h"
-#include "readonlyfile.h"
+#include "platform/filename.h"
+#include "platform/readonlyfile.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>

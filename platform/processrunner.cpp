@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "processrunner.h"
+#include "platform/processrunner.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "programfolder.h"
+#include "platform/programfolder.h"
 
-#include "nativefiles.h"
+#include "platform/nativefiles.h"
 
 namespace solnea {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qtprinter.h"
+#include "platform/qtprinter.h"
 
-#include "responsivewait.h"
+#include "platform/responsivewait.h"
 
 #include <QPageLayout>
 #include <QPdfWriter>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "cupsclient.h"
-#include "pdffinishing.h"
-#include "printersurface.h"
+#include "platform/cupsclient.h"
+#include "platform/pdffinishing.h"
+#include "platform/printersurface.h"
 
 #include <QBuffer>
 #include <QPainter>

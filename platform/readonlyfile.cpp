@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "readonlyfile.h"
+#include "platform/readonlyfile.h"
 
-#include "systemreason.h"
+#include "platform/systemreason.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "safefile.h"
+#include "platform/safefile.h"
 
-#include "filename.h"
+#include "platform/filename.h"
 
 #include <QFile>
 

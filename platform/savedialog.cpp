@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "savedialog.h"
+#include "platform/savedialog.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings.h"
+#include "platform/settings.h"
 
-#include "atomicfile.h"
-#include "basefolders.h"
-#include "filename.h"
-#include "safefile.h"
-#include "systemerror.h"
+#include "platform/atomicfile.h"
+#include "platform/basefolders.h"
+#include "platform/filename.h"
+#include "platform/safefile.h"
+#include "platform/systemerror.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "systemerror.h"
+#include "platform/systemerror.h"
 
-#include "systemreason.h"
+#include "platform/systemreason.h"
 
 #include <cerrno>
 

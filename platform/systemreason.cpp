@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "systemreason.h"
+#include "platform/systemreason.h"
 
 #include <cerrno>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "picturefacts.h"
+#include "platform/picturefacts.h"
 
 #include <QImage>
 #include <QString>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "volumes.h"
+#include "platform/volumes.h"
 
-#include "basefolders.h"
+#include "platform/basefolders.h"
 
 #include <QStorageInfo>
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "previewcommand.h"
+#include "preview/previewcommand.h"
 
-#include "calendar.h"
-#include "eventfilelocation.h"
-#include "eventnotes.h"
-#include "previewframe.h"
-#include "previewpage.h"
-#include "previewwindow.h"
-#include "previewwindowslot.h"
-#include "programstate.h"
-#include "screenmetrics.h"
+#include "drawing/previewframe.h"
+#include "drawing/previewpage.h"
+#include "engine/calendar.h"
+#include "events/eventfilelocation.h"
+#include "events/eventnotes.h"
+#include "platform/screenmetrics.h"
+#include "preview/previewwindow.h"
+#include "preview/previewwindowslot.h"
+#include "preview/programstate.h"
 
 #include <QImage>
 

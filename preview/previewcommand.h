@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "calendarstyle.h"
-#include "monthtable.h"
+#include "drawing/calendarstyle.h"
+#include "engine/monthtable.h"
 
 #include <cstdint>
 

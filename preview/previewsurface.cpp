@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "previewsurface.h"
+#include "preview/previewsurface.h"
 
-#include "largeimage.h"
-#include "pagerenderer.h"
+#include "drawing/pagerenderer.h"
+#include "platform/largeimage.h"
 
 #include <QPaintEvent>
 #include <QPainter>

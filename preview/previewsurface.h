@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "pagelayout.h"
+#include "drawing/pagelayout.h"
 
 #include <QImage>
 #include <QWidget>

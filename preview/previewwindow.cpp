@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "previewwindow.h"
+#include "preview/previewwindow.h"
 
-#include "previewframe.h"
-#include "previewsurface.h"
-#include "rounding.h"
+#include "drawing/previewframe.h"
+#include "engine/rounding.h"
+#include "preview/previewsurface.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "pagelayout.h"
-#include "pictureholder.h"
+#include "drawing/pagelayout.h"
+#include "preview/pictureholder.h"
 
 #include <QMargins>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "previewwindowslot.h"
+#include "preview/previewwindowslot.h"
 
-#include "previewwindow.h"
+#include "preview/previewwindow.h"
 
 namespace solnea {
 

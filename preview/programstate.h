@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "calendarstyle.h"
+#include "drawing/calendarstyle.h"
 
 #include <cstdint>
 

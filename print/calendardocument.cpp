@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calendardocument.h"
+#include "print/calendardocument.h"
 
-#include "atomicfile.h"
-#include "safefile.h"
+#include "platform/atomicfile.h"
+#include "platform/safefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "twelvemonthcommand.h"
+#include "print/twelvemonthcommand.h"
 
 #include <QSizeF>
 #include <QString>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pdfoutput.h"
+#include "print/pdfoutput.h"
 
-#include "filename.h"
+#include "platform/filename.h"
 
 #include <QFile>
 

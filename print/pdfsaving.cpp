@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pdfsaving.h"
+#include "print/pdfsaving.h"
 
-#include "qtprinter.h"
+#include "platform/qtprinter.h"
 
 #include <QDir>
 #include <QFile>

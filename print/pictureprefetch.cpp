@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pictureprefetch.h"
+#include "print/pictureprefetch.h"
 
-#include "picturedecoder.h"
+#include "platform/picturedecoder.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

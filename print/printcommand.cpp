@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "printcommand.h"
+#include "print/printcommand.h"
 
-#include "calendar.h"
-#include "eventfilelocation.h"
-#include "eventnotes.h"
-#include "legiblecalendar.h"
-#include "pagelayout.h"
-#include "pagerenderer.h"
-#include "pictureholder.h"
-#include "printedpage.h"
-#include "printersurface.h"
-#include "programstate.h"
-#include "wallpage.h"
+#include "drawing/legiblecalendar.h"
+#include "drawing/pagelayout.h"
+#include "drawing/pagerenderer.h"
+#include "drawing/printedpage.h"
+#include "engine/calendar.h"
+#include "events/eventfilelocation.h"
+#include "events/eventnotes.h"
+#include "platform/printersurface.h"
+#include "preview/pictureholder.h"
+#include "preview/programstate.h"
+#include "print/wallpage.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "printpicture.h"
+#include "print/printpicture.h"
 
 #include <QColorSpace>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "printtarget.h"
+#include "print/printtarget.h"
 
-#include "pdfoutput.h"
-#include "qtprinter.h"
+#include "platform/qtprinter.h"
+#include "print/pdfoutput.h"
 
 #include <QString>
 

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "twelvemonthcommand.h"
+#include "print/twelvemonthcommand.h"
 
-#include "calendar.h"
-#include "eventnotes.h"
-#include "japanesefont.h"
-#include "koyomi.h"
-#include "pagelayout.h"
-#include "pagerenderer.h"
-#include "pictureholder.h"
-#include "printcommand.h"
-#include "printersurface.h"
-#include "printpicture.h"
-#include "programstate.h"
-#include "wallnotes.h"
-#include "wallpage.h"
+#include "drawing/pagelayout.h"
+#include "drawing/pagerenderer.h"
+#include "drawing/wallnotes.h"
+#include "engine/calendar.h"
+#include "engine/koyomi.h"
+#include "events/eventnotes.h"
+#include "platform/japanesefont.h"
+#include "platform/printersurface.h"
+#include "preview/pictureholder.h"
+#include "preview/programstate.h"
+#include "print/printcommand.h"
+#include "print/printpicture.h"
+#include "print/wallpage.h"
 
 #include <QPageLayout>
 #include <QPageSize>

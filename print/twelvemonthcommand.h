@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "calendarstyle.h"
-#include "daynotes.h"
-#include "walllayout.h"
+#include "drawing/calendarstyle.h"
+#include "drawing/walllayout.h"
+#include "engine/daynotes.h"
 
 #include <QImage>
 #include <QPointF>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "wallpage.h"
+#include "print/wallpage.h"
 
-#include "eventfilelocation.h"
-#include "eventstore.h"
-#include "japanesefont.h"
-#include "pagerenderer.h"
-#include "printersurface.h"
-#include "twelvemonthcommand.h"
-#include "walllayout.h"
+#include "drawing/pagerenderer.h"
+#include "drawing/walllayout.h"
+#include "events/eventfilelocation.h"
+#include "events/eventstore.h"
+#include "platform/japanesefont.h"
+#include "platform/printersurface.h"
+#include "print/twelvemonthcommand.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "calendarstyle.h"
-#include "pagelayout.h"
-#include "previewcommand.h"
+#include "drawing/calendarstyle.h"
+#include "drawing/pagelayout.h"
+#include "preview/previewcommand.h"
 
 #include <QImage>
 #include <QSizeF>

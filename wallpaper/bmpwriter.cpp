@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "bmpwriter.h"
+#include "wallpaper/bmpwriter.h"
 
-#include "atomicfile.h"
+#include "platform/atomicfile.h"
 
 #include <QIODevice>
 #include <QImage>

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "wallpapercommand.h"
+#include "wallpaper/wallpapercommand.h"
 
-#include "atomicfile.h"
-#include "bmpwriter.h"
-#include "desktopicons.h"
-#include "detailmap.h"
-#include "messagesink.h"
-#include "permonitordesktop.h"
-#include "previewwindow.h"
-#include "programstate.h"
-#include "screenmetrics.h"
-#include "wallpaperfilelocation.h"
-#include "wallpaperpicture.h"
-#include "wallpapersettings.h"
+#include "drawing/detailmap.h"
+#include "platform/atomicfile.h"
+#include "platform/desktopicons.h"
+#include "platform/messagesink.h"
+#include "platform/screenmetrics.h"
+#include "preview/previewwindow.h"
+#include "preview/programstate.h"
+#include "wallpaper/bmpwriter.h"
+#include "wallpaper/permonitordesktop.h"
+#include "wallpaper/wallpaperfilelocation.h"
+#include "wallpaper/wallpaperpicture.h"
+#include "wallpaper/wallpapersettings.h"
 
 #include <QBuffer>
 #include <QDate>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "programstate.h"
+#include "preview/programstate.h"
 
 #include <QSize>
 #include <QString>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "wallpaperfilelocation.h"
+#include "wallpaper/wallpaperfilelocation.h"
 
-#include "basefolders.h"
-#include "filename.h"
-#include "nativefiles.h"
-#include "programfolder.h"
+#include "platform/basefolders.h"
+#include "platform/filename.h"
+#include "platform/nativefiles.h"
+#include "platform/programfolder.h"
 
 #include <QDir>
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "wallpaperphoto.h"
+#include "wallpaper/wallpaperphoto.h"
 
-#include "atomicfile.h"
-#include "bandedpainting.h"
-#include "basefolders.h"
-#include "bmpwriter.h"
-#include "detailmap.h"
-#include "largeimage.h"
-#include "pagelayout.h"
-#include "pagerenderer.h"
-#include "picturedecoder.h"
-#include "safefile.h"
+#include "drawing/bandedpainting.h"
+#include "drawing/detailmap.h"
+#include "drawing/pagelayout.h"
+#include "drawing/pagerenderer.h"
+#include "platform/atomicfile.h"
+#include "platform/basefolders.h"
+#include "platform/largeimage.h"
+#include "platform/picturedecoder.h"
+#include "platform/safefile.h"
+#include "wallpaper/bmpwriter.h"
 
 #include <QDateTime>
 #include <QDir>

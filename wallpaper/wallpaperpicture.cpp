@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "wallpaperpicture.h"
+#include "wallpaper/wallpaperpicture.h"
 
-#include "desktopicons.h"
-#include "detailmap.h"
-#include "eventfilelocation.h"
-#include "eventnotes.h"
-#include "fontmeasure.h"
-#include "japanesefont.h"
-#include "largeimage.h"
-#include "pagerenderer.h"
-#include "programstate.h"
-#include "screenmetrics.h"
-#include "settings.h"
+#include "drawing/detailmap.h"
+#include "drawing/fontmeasure.h"
+#include "drawing/pagerenderer.h"
+#include "events/eventfilelocation.h"
+#include "events/eventnotes.h"
+#include "platform/desktopicons.h"
+#include "platform/japanesefont.h"
+#include "platform/largeimage.h"
+#include "platform/screenmetrics.h"
+#include "platform/settings.h"
+#include "preview/programstate.h"
 
 #include <QPainter>
 

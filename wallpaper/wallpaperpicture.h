@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "panelposition.h"
-#include "wallpaperlayout.h"
+#include "drawing/panelposition.h"
+#include "drawing/wallpaperlayout.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "wallpapersettings.h"
+#include "wallpaper/wallpapersettings.h"
 
-#include "settings.h"
+#include "platform/settings.h"
 
 namespace solnea {
 

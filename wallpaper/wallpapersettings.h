@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "desktopwallpaper.h"
+#include "platform/desktopwallpaper.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Command-line conventions over every command, the platform the window opens on, and the program
 // under a headless Wayland compositor (weston), as a Wayland desktop runs it.
-#include "platformchoice.h"
-#include "qttranslations.h"
+#include "app/platformchoice.h"
+#include "app/qttranslations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // solnea days: one tab-separated line per day with the old-calendar columns.
-#include "textcommands.h"
+#include "app/textcommands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real solnea executable: exit statuses, standard output and error, output files and the
 // folders it touches.
-#include "commandline.h"
-#include "quietqtmessages.h"
+#include "app/commandline.h"
+#include "app/quietqtmessages.h"
+#include "app/windowarguments.h"
 #include "version.h"
-#include "windowarguments.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The text commands and the help texts, in process and without Qt.
-#include "commandhelp.h"
-#include "displaywidth.h"
-#include "helptable.h"
-#include "textcommands.h"
+#include "app/commandhelp.h"
+#include "app/displaywidth.h"
+#include "app/helptable.h"
+#include "app/textcommands.h"
 #include "version.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calendarlayout.h"
-#include "calendarrules.h"
+#include "drawing/calendarlayout.h"
+#include "engine/calendarrules.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "detailmap.h"
-#include "detailphotos.h"
+#include "drawing/detailmap.h"
+#include "tests/support/detailphotos.h"
 
 #include <QtTest>
 

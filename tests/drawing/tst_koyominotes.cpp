@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calendarlayout.h"
-#include "classicnotes.h"
-#include "koyominotes.h"
-#include "legiblecalendar.h"
-#include "legiblepainter.h"
-#include "pagelayout.h"
-#include "pictureholder.h"
-#include "printcommand.h"
-#include "programstate.h"
-#include "recordingprinter.h"
+#include "drawing/calendarlayout.h"
+#include "drawing/classicnotes.h"
+#include "drawing/koyominotes.h"
+#include "drawing/legiblecalendar.h"
+#include "drawing/legiblepainter.h"
+#include "drawing/pagelayout.h"
+#include "preview/pictureholder.h"
+#include "preview/programstate.h"
+#include "print/printcommand.h"
+#include "tests/support/recordingprinter.h"
 
 #include <QPagedPaintDevice>
 #include <QtTest>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "contrast.h"
-#include "koyominotes.h"
-#include "legiblecalendar.h"
-#include "legiblelayout.h"
-#include "legiblepainter.h"
-#include "pagerenderer.h"
+#include "drawing/contrast.h"
+#include "drawing/koyominotes.h"
+#include "drawing/legiblecalendar.h"
+#include "drawing/legiblelayout.h"
+#include "drawing/legiblepainter.h"
+#include "drawing/pagerenderer.h"
 
 #include <QPainter>
 #include <QRandomGenerator>

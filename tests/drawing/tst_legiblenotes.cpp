@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 雑節, 行事 and events in the legible month's cells: on their day, shortened with an ellipsis when
 // the name is longer than the cell, and nothing when no group is asked for.
-#include "legiblecalendar.h"
-#include "previewpage.h"
+#include "drawing/legiblecalendar.h"
+#include "drawing/previewpage.h"
 
 #include <QtTest>
 

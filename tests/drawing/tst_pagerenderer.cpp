@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pagelayout.h"
-#include "pagerenderer.h"
+#include "drawing/pagelayout.h"
+#include "drawing/pagerenderer.h"
 
 #include <QBuffer>
 #include <QFontDatabase>

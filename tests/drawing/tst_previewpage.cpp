@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The preview's page as a value, and the picture render and the wallpaper command draw of it
 // without any window.
-#include "calendarlayout.h"
-#include "calendartext.h"
-#include "pagelayout.h"
-#include "pagerenderer.h"
-#include "previewframe.h"
-#include "previewpage.h"
+#include "drawing/calendarlayout.h"
+#include "drawing/calendartext.h"
+#include "drawing/pagelayout.h"
+#include "drawing/pagerenderer.h"
+#include "drawing/previewframe.h"
+#include "drawing/previewpage.h"
 
 #include <QFontMetrics>
 #include <QtTest>

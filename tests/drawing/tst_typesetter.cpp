@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fontmeasure.h"
-#include "japanesefont.h"
-#include "typesetter.h"
-#include "walllayout.h"
+#include "drawing/fontmeasure.h"
+#include "drawing/typesetter.h"
+#include "drawing/walllayout.h"
+#include "platform/japanesefont.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "japanesefont.h"
-#include "koyomi.h"
-#include "walllayout.h"
+#include "drawing/walllayout.h"
+#include "engine/koyomi.h"
+#include "platform/japanesefont.h"
 
 #include <QtTest>
 

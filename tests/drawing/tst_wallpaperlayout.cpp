@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "detailmap.h"
-#include "detailphotos.h"
-#include "fontmeasure.h"
-#include "japanesefont.h"
-#include "legiblecalendar.h"
-#include "wallpaperlayout.h"
+#include "drawing/detailmap.h"
+#include "drawing/fontmeasure.h"
+#include "drawing/legiblecalendar.h"
+#include "drawing/wallpaperlayout.h"
+#include "platform/japanesefont.h"
+#include "tests/support/detailphotos.h"
 
 #include <QtTest>
 

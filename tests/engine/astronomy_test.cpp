@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The instants the old calendar rests on, against published values.
-#include "astronomy.h"
+#include "engine/astronomy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calendar.h"
+#include "engine/calendar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "era.h"
+#include "engine/era.h"
 
 #include <gtest/gtest.h>
 

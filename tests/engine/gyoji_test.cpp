@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 行事 by rule, and the notes of a month as every layout reads them.
-#include "daynotes.h"
-#include "gyoji.h"
+#include "engine/daynotes.h"
+#include "engine/gyoji.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calendar.h"
-#include "holidaylist.h"
+#include "engine/calendar.h"
+#include "engine/holidaylist.h"
 
 #include <gtest/gtest.h>
 

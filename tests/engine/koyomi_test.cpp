@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The old calendar, 六曜, solar-term days and era years against published calendars.
-#include "koyomi.h"
+#include "engine/koyomi.h"
 
-#include "calendar.h"
+#include "engine/calendar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calendar.h"
-#include "holidaylist.h"
-#include "lawholidays.h"
+#include "engine/calendar.h"
+#include "engine/holidaylist.h"
+#include "engine/lawholidays.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "monthlimit.h"
+#include "engine/monthlimit.h"
 
 #include <gtest/gtest.h>
 

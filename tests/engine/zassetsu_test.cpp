@@ -3,10 +3,10 @@
 // own: the Sun by the low-accuracy formulae of Meeus ch. 25 (about 0.01°, a quarter of an hour),
 // ΔT from a coarse table, and the day cycle counted from 2024-01-01, a 甲子 day. Days whose
 // instant lies so near a JST midnight that this rougher Sun cannot tell the day are left out.
-#include "zassetsu.h"
+#include "engine/zassetsu.h"
 
-#include "astronomy.h"
-#include "calendar.h"
+#include "engine/astronomy.h"
+#include "engine/calendar.h"
 
 #include <gtest/gtest.h>
 

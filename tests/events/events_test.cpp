@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The user's own dates: an exported calendar imported and shown by days and cal, the events
 // commands, broken iCalendar refused cleanly, and the events file never half-written.
-#include "eventstore.h"
-#include "icsreader.h"
-#include "libicaleventspart.h"
-#include "textcommands.h"
+#include "app/textcommands.h"
+#include "events/eventstore.h"
+#include "events/icsreader.h"
+#include "events/libicaleventspart.h"
 
 #include <gtest/gtest.h>
 #include <libical/ical.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // HEIC/HEIF and AVIF photos through the program's own Qt plugin, and embedded colour profiles:
 // read the way the grid, the preview, printing and the wallpaper read pictures.
-#include "picturedecoder.h"
-#include "picturenames.h"
+#include "platform/picturedecoder.h"
+#include "platform/picturenames.h"
 
 #include <QColorSpace>
 #include <QColorTransform>

@@ -2,8 +2,8 @@
 // The installed program as an ordinary user would meet it: installed into a prefix the user may
 // not write, run by a throwaway user with a fresh home on its own X server, GNOME's settings in
 // gsettings' keyfile. Needs root (to create the user); skips otherwise.
-#include "screenshot.h"
-#include "xvfbserver.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/xvfbserver.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 予定…: the user's dates listed, added, edited, removed and imported through the events file,
 // the groups shown kept in the settings, and a broken file or import changing nothing.
-#include "eventscommand.h"
-#include "eventsdialog.h"
-#include "recordingmessagesink.h"
-#include "settings.h"
+#include "events/eventscommand.h"
+#include "mainwin/eventsdialog.h"
+#include "platform/settings.h"
+#include "tests/support/recordingmessagesink.h"
 
 #include <QCheckBox>
 #include <QFile>

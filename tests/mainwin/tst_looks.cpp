@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "assignmentsteps.h"
-#include "lookpanel.h"
-#include "mainwindowharness.h"
-#include "picturefolder.h"
-#include "previewwindow.h"
-#include "settings.h"
-#include "twelvemonthassignment.h"
-#include "twelvemonthwindow.h"
+#include "mainwin/lookpanel.h"
+#include "mainwin/twelvemonthassignment.h"
+#include "mainwin/twelvemonthwindow.h"
+#include "platform/settings.h"
+#include "preview/previewwindow.h"
+#include "tests/support/assignmentsteps.h"
+#include "tests/support/mainwindowharness.h"
+#include "tests/support/picturefolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What プレビュー and 印刷 make of the year and month boxes, and how the main window looks.
-#include "desktopicons.h"
-#include "mainwindow.h"
-#include "mainwindowharness.h"
-#include "messagesink.h"
-#include "picturefolder.h"
-#include "previewwindow.h"
-#include "previewwindowslot.h"
-#include "recordingprinter.h"
-#include "screenmetrics.h"
-#include "settings.h"
-#include "thumbnailview.h"
-#include "wallpapercommand.h"
-#include "wallpaperfilelocation.h"
-#include "wallpapersettings.h"
+#include "mainwin/mainwindow.h"
+#include "mainwin/thumbnailview.h"
+#include "platform/desktopicons.h"
+#include "platform/messagesink.h"
+#include "platform/screenmetrics.h"
+#include "platform/settings.h"
+#include "preview/previewwindow.h"
+#include "preview/previewwindowslot.h"
+#include "tests/support/mainwindowharness.h"
+#include "tests/support/picturefolder.h"
+#include "tests/support/recordingprinter.h"
+#include "wallpaper/wallpapercommand.h"
+#include "wallpaper/wallpaperfilelocation.h"
+#include "wallpaper/wallpapersettings.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "boxnumber.h"
-#include "picturefiles.h"
-#include "picturenames.h"
+#include "mainwin/boxnumber.h"
+#include "mainwin/picturefiles.h"
+#include "platform/picturenames.h"
 
 #include <QtTest>
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "assignmentsteps.h"
-#include "folderlist.h"
-#include "lookpanel.h"
-#include "mainwindowharness.h"
-#include "monthbadges.h"
-#include "picturefolder.h"
-#include "picturelistmodel.h"
-#include "recordingmessagesink.h"
-#include "recordingprinter.h"
-#include "twelvemonthassignment.h"
-#include "twelvemonthwindow.h"
+#include "mainwin/folderlist.h"
+#include "mainwin/lookpanel.h"
+#include "mainwin/monthbadges.h"
+#include "mainwin/picturelistmodel.h"
+#include "mainwin/twelvemonthassignment.h"
+#include "mainwin/twelvemonthwindow.h"
+#include "tests/support/assignmentsteps.h"
+#include "tests/support/mainwindowharness.h"
+#include "tests/support/picturefolder.h"
+#include "tests/support/recordingmessagesink.h"
+#include "tests/support/recordingprinter.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "memorythumbnailcache.h"
-#include "picturedecoder.h"
-#include "testpictures.h"
-#include "thumbnailmaker.h"
+#include "mainwin/thumbnailmaker.h"
+#include "platform/picturedecoder.h"
+#include "tests/support/memorythumbnailcache.h"
+#include "tools/picturegen/testpictures.h"
 
 #include <QDateTime>
 #include <QFileInfo>

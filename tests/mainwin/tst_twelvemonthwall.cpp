@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindowharness.h"
-#include "settings.h"
-#include "twelvemonthassignment.h"
-#include "twelvemonthcommand.h"
-#include "twelvemonthwindow.h"
-#include "wallpagepreview.h"
+#include "mainwin/twelvemonthassignment.h"
+#include "mainwin/twelvemonthwindow.h"
+#include "mainwin/wallpagepreview.h"
+#include "platform/settings.h"
+#include "print/twelvemonthcommand.h"
+#include "tests/support/mainwindowharness.h"
 
 #include <QComboBox>
 #include <QImage>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program under a real window manager (openbox on its own X server): what the window manager
 // shows as titles, whether it can resize the main window, and the frames of the previews.
-#include "mainwindow.h"
-#include "mainwindowharness.h"
-#include "previewwindow.h"
-#include "previewwindowslot.h"
+#include "mainwin/mainwindow.h"
+#include "preview/previewwindow.h"
+#include "preview/previewwindowslot.h"
+#include "tests/support/mainwindowharness.h"
+#include "tests/support/xvfbserver.h"
 #include "version.h"
-#include "xvfbserver.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "atomicfile.h"
-#include "filename.h"
-#include "folderlist.h"
-#include "mainwindowharness.h"
-#include "picturefolder.h"
-#include "previewwindow.h"
-#include "settings.h"
-#include "startfolder.h"
-#include "thumbnailview.h"
+#include "mainwin/folderlist.h"
+#include "mainwin/startfolder.h"
+#include "mainwin/thumbnailview.h"
+#include "platform/atomicfile.h"
+#include "platform/filename.h"
+#include "platform/settings.h"
+#include "preview/previewwindow.h"
+#include "tests/support/mainwindowharness.h"
+#include "tests/support/picturefolder.h"
 
 #include <QBuffer>
 #include <QComboBox>

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the program as a user would, on its own X server, and looks at the screen.
-#include "mainwindow.h"
-#include "mainwindowharness.h"
-#include "messagesink.h"
-#include "picturedecoder.h"
-#include "previewwindow.h"
-#include "previewwindowslot.h"
-#include "programfolder.h"
-#include "programstate.h"
-#include "qtprinter.h"
-#include "screenmetrics.h"
-#include "screenshot.h"
-#include "volumes.h"
-#include "xvfbserver.h"
+#include "mainwin/mainwindow.h"
+#include "platform/messagesink.h"
+#include "platform/picturedecoder.h"
+#include "platform/programfolder.h"
+#include "platform/qtprinter.h"
+#include "platform/screenmetrics.h"
+#include "platform/volumes.h"
+#include "preview/previewwindow.h"
+#include "preview/previewwindowslot.h"
+#include "preview/programstate.h"
+#include "tests/support/mainwindowharness.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/xvfbserver.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

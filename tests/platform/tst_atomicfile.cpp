@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one writer every output goes through: who may read what it writes, and what it leaves
 // behind when the program is cut short.
-#include "atomicfile.h"
-#include "leftovers.h"
+#include "platform/atomicfile.h"
+#include "platform/leftovers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "atomicfile.h"
-#include "filename.h"
-#include "nativefiles.h"
-#include "picturedecoder.h"
-#include "systemerror.h"
+#include "platform/atomicfile.h"
+#include "platform/filename.h"
+#include "platform/nativefiles.h"
+#include "platform/picturedecoder.h"
+#include "platform/systemerror.h"
 
 #include <QBuffer>
 #include <QImage>

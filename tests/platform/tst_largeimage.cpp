@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Images on memory of their own must behave as any QImage: right layout, writable, and alive as
 // long as any copy of them is.
-#include "largeimage.h"
+#include "platform/largeimage.h"
 
 #include <QtTest>
 

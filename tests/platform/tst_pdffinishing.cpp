@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "japanesefont.h"
-#include "pdffinishing.h"
+#include "platform/japanesefont.h"
+#include "platform/pdffinishing.h"
 
 #include <QBuffer>
 #include <QPainter>

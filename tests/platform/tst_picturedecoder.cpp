@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "picturedecoder.h"
-#include "testpictures.h"
+#include "platform/picturedecoder.h"
+#include "tools/picturegen/testpictures.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // The monitors of a real X server as the wallpaper covers them: two RandR monitors of one Xvfb
 // screen, a window manager's margins standing for panels, the program started after it as it is
 // on a desktop.
-#include "xvfbserver.h"
+#include "tests/support/xvfbserver.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "basefolders.h"
-#include "filename.h"
-#include "settings.h"
-#include "smalldisk.h"
+#include "platform/basefolders.h"
+#include "platform/filename.h"
+#include "platform/settings.h"
+#include "tests/support/smalldisk.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "freedesktopthumbnailcache.h"
+#include "platform/freedesktopthumbnailcache.h"
 #include "version.h"
 
 #include <QBuffer>

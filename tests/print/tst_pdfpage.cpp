@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The printed page as Qt's PDF writer makes it, with the real calendar font: bold text prints
 // heavier than regular text, and the month's lines stay inside the printable area.
-#include "pagelayout.h"
-#include "pagerenderer.h"
-#include "pictureholder.h"
-#include "printcommand.h"
-#include "printedpage.h"
-#include "programstate.h"
-#include "qtprinter.h"
+#include "drawing/pagelayout.h"
+#include "drawing/pagerenderer.h"
+#include "drawing/printedpage.h"
+#include "platform/qtprinter.h"
+#include "preview/pictureholder.h"
+#include "preview/programstate.h"
+#include "print/printcommand.h"
 
 #include <QFontMetricsF>
 #include <QImage>

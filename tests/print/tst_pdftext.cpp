@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind of PDF the print command writes, read back with poppler's pdftotext as a search, a
 // copy or a screen reader reads it: the ideographs as drawn, never the radicals sharing their glyphs.
-#include "commandline.h"
+#include "app/commandline.h"
 
 #include <QImage>
 #include <QProcess>

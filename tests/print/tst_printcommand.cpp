@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calendarrules.h"
-#include "pagelayout.h"
-#include "pictureholder.h"
-#include "printcommand.h"
-#include "printedpage.h"
-#include "programstate.h"
-#include "recordingprinter.h"
+#include "drawing/pagelayout.h"
+#include "drawing/printedpage.h"
+#include "engine/calendarrules.h"
+#include "preview/pictureholder.h"
+#include "preview/programstate.h"
+#include "print/printcommand.h"
+#include "tests/support/recordingprinter.h"
 
 #include <QtTest>
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 印刷 pressed in the window, the job through the real CUPS to a cups-pdf queue, the page looked at.
-#include "mainwindow.h"
-#include "mainwindowharness.h"
-#include "messagesink.h"
-#include "picturedecoder.h"
-#include "previewwindowslot.h"
-#include "programfolder.h"
-#include "programstate.h"
-#include "qtprinter.h"
-#include "screenmetrics.h"
-#include "volumes.h"
+#include "mainwin/mainwindow.h"
+#include "platform/messagesink.h"
+#include "platform/picturedecoder.h"
+#include "platform/programfolder.h"
+#include "platform/qtprinter.h"
+#include "platform/screenmetrics.h"
+#include "platform/volumes.h"
+#include "preview/previewwindowslot.h"
+#include "preview/programstate.h"
+#include "tests/support/mainwindowharness.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Print servers that refuse or never answer: the outcome the user is told, from the window and
 // from the command line, and that nothing waits without end.
-#include "mainwindow.h"
-#include "mainwindowharness.h"
-#include "messagesink.h"
-#include "picturefolder.h"
-#include "qtprinter.h"
+#include "mainwin/mainwindow.h"
+#include "platform/messagesink.h"
+#include "platform/qtprinter.h"
+#include "tests/support/mainwindowharness.h"
+#include "tests/support/picturefolder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "commandline.h"
-#include "picturefolder.h"
-#include "recordingprinter.h"
-#include "twelvemonthcommand.h"
+#include "app/commandline.h"
+#include "print/twelvemonthcommand.h"
+#include "tests/support/picturefolder.h"
+#include "tests/support/recordingprinter.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

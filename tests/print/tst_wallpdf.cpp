@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calendardocument.h"
-#include "commandline.h"
-#include "koyomi.h"
+#include "app/commandline.h"
+#include "engine/koyomi.h"
+#include "print/calendardocument.h"
 
 #include <QDir>
 #include <QProcess>

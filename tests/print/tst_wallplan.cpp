@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calendardocument.h"
-#include "printpicture.h"
-#include "twelvemonthcommand.h"
+#include "print/calendardocument.h"
+#include "print/printpicture.h"
+#include "print/twelvemonthcommand.h"
 
 #include <QColorSpace>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "assignmentsteps.h"
+#include "tests/support/assignmentsteps.h"
 
 namespace solnea::testing {
 

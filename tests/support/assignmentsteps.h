@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "twelvemonthassignment.h"
+#include "mainwin/twelvemonthassignment.h"
 
 #include <QList>
 #include <QMetaType>

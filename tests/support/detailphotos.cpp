@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "detailphotos.h"
+#include "tests/support/detailphotos.h"
 
 #include <QRandomGenerator>
 

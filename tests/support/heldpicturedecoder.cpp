@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "heldpicturedecoder.h"
+#include "tests/support/heldpicturedecoder.h"
 
 #include <QMutexLocker>
 

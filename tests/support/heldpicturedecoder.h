@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "picturedecoder.h"
+#include "platform/picturedecoder.h"
 
 #include <QMutex>
 #include <QWaitCondition>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindowharness.h"
+#include "tests/support/mainwindowharness.h"
 
 #include <QCoreApplication>
 

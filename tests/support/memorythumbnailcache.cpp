@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "memorythumbnailcache.h"
+#include "tests/support/memorythumbnailcache.h"
 
 namespace solnea {
 

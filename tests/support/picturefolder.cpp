@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "picturefolder.h"
+#include "tests/support/picturefolder.h"
 
-#include "testpictures.h"
+#include "tools/picturegen/testpictures.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "recordinggsettingskeys.h"
+#include "tests/support/recordinggsettingskeys.h"
 
-#include "recordingprocessrunner.h"
+#include "tests/support/recordingprocessrunner.h"
 
 namespace solnea {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "recordingprinter.h"
+#include "tests/support/recordingprinter.h"
 
 #include <QPageLayout>
 #include <QPdfWriter>

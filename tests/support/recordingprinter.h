@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "printersurface.h"
+#include "platform/printersurface.h"
 
 #include <QBuffer>
 #include <QMap>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "recordingprocessrunner.h"
+#include "tests/support/recordingprocessrunner.h"
 
 namespace solnea {
 

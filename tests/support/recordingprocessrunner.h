@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "processrunner.h"
+#include "platform/processrunner.h"
 
 #include <QList>
 #include <QMap>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "xvfbserver.h"
+#include "tests/support/xvfbserver.h"
 
 #include <QSize>
 #include <QStandardPaths>

@@ -2,8 +2,8 @@
 // The wallpaper's BMP written a few rows at a time reads back as the picture, at widths
 // with and without row padding, narrower than the header and taller than one chunk; the picture
 // itself is left as it was.
-#include "atomicfile.h"
-#include "bmpwriter.h"
+#include "platform/atomicfile.h"
+#include "wallpaper/bmpwriter.h"
 
 #include <QFile>
 #include <QImageReader>

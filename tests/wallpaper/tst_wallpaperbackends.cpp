@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktops' settings tools for real, each kept away from the user's own settings.
-#include "desktopicons.h"
-#include "desktopwallpaper.h"
-#include "giosettingskeys.h"
-#include "processrunner.h"
+#include "platform/desktopicons.h"
+#include "platform/desktopwallpaper.h"
+#include "platform/giosettingskeys.h"
+#include "platform/processrunner.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "programcopy.h"
-#include "xvfbserver.h"
+#include "tests/support/programcopy.h"
+#include "tests/support/xvfbserver.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Plasma and the desktop portal over a private session bus (dbus-run-session), answered by a
 // small stand-in for both.
-#include "desktopwallpaper.h"
-#include "processrunner.h"
-#include "recordinggsettingskeys.h"
-#include "recordingprocessrunner.h"
+#include "platform/desktopwallpaper.h"
+#include "platform/processrunner.h"
+#include "tests/support/recordinggsettingskeys.h"
+#include "tests/support/recordingprocessrunner.h"
 
 #include <QCryptographicHash>
 #include <QDBusConnectionInterface>

@@ -2,7 +2,7 @@
 // solnea wallpaper on GNOME's own settings backend, dconf, on a private session bus, watched as
 // the shell watches it: each change reaches the bus as its own notification, and what the program
 // set is stored once it has ended.
-#include "programcopy.h"
+#include "tests/support/programcopy.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

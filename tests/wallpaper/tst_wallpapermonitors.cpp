@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "programcopy.h"
-#include "xvfbserver.h"
+#include "tests/support/programcopy.h"
+#include "tests/support/xvfbserver.h"
 
 using solnea::testing::XvfbMonitor;
 using solnea::testing::XvfbServer;

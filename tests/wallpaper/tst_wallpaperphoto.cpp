@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The photo cut and scaled for a screen once, read back on the next redraw, made anew when the
 // picture or the screen changed, and still given when the cache cannot be written.
-#include "detailphotos.h"
-#include "picturedecoder.h"
-#include "screenmetrics.h"
-#include "wallpaperphoto.h"
-#include "wallpaperpicture.h"
+#include "platform/picturedecoder.h"
+#include "platform/screenmetrics.h"
+#include "tests/support/detailphotos.h"
+#include "wallpaper/wallpaperphoto.h"
+#include "wallpaper/wallpaperpicture.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,20 +2,20 @@
 // At a scale factor of 2 (this test runs with QT_SCALE_FACTOR=2) the wallpaper has the screen's
 // device pixels: a 1280-wide preview on a 2560-pixel screen gives a 2560-pixel capture, as sharp
 // as the picture behind it.
-#include "desktopwallpaper.h"
-#include "fixedfolder.h"
-#include "messagesink.h"
-#include "previewcommand.h"
-#include "previewwindow.h"
-#include "previewwindowslot.h"
-#include "programfolder.h"
-#include "programstate.h"
-#include "recordingmessagesink.h"
-#include "screenmetrics.h"
-#include "settings.h"
-#include "wallpapercommand.h"
-#include "wallpaperfilelocation.h"
-#include "wallpapersettings.h"
+#include "platform/desktopwallpaper.h"
+#include "platform/messagesink.h"
+#include "platform/programfolder.h"
+#include "platform/screenmetrics.h"
+#include "platform/settings.h"
+#include "preview/previewcommand.h"
+#include "preview/previewwindow.h"
+#include "preview/previewwindowslot.h"
+#include "preview/programstate.h"
+#include "tests/support/fixedfolder.h"
+#include "tests/support/recordingmessagesink.h"
+#include "wallpaper/wallpapercommand.h"
+#include "wallpaper/wallpaperfilelocation.h"
+#include "wallpaper/wallpapersettings.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // feh puts the picture on the root window of a real X server, and the root window is read back.
-#include "desktopwallpaper.h"
-#include "giosettingskeys.h"
-#include "processrunner.h"
-#include "screenshot.h"
-#include "xvfbserver.h"
+#include "platform/desktopwallpaper.h"
+#include "platform/giosettingskeys.h"
+#include "platform/processrunner.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/xvfbserver.h"
 
 #include <QDir>
 #include <QGuiApplication>

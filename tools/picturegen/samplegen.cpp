@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the sample pictures placed beside the program, so a fresh build opens on a grid.
-#include "testpictures.h"
+#include "tools/picturegen/testpictures.h"
 
 #include <QDir>
 #include <QGuiApplication>

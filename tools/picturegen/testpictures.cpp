@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "testpictures.h"
+#include "tools/picturegen/testpictures.h"
 
 #include <QBuffer>
 #include <QFile>
