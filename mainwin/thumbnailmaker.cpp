@@ -23,13 +23,6 @@ QImage fittedInto(const QImage &picture, const QSize &cell)
                                    : pixels.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// A picture that would only be enlarged to fill the cell is too small to use.
-bool coversCell(const QImage &picture, const QSize &cell)
-{
-    const QSize target = picture.size().scaled(cell, Qt::KeepAspectRatio);
-    return picture.width() >= target.width() && picture.height() >= target.height();
-}
-
 } // namespace
 
 ThumbnailMaker::ThumbnailMaker(const PictureDecoder &decoder, ThumbnailCache &cache)
@@ -61,9 +54,7 @@ QImage ThumbnailMaker::make(const QString &path, const QSize &cell, const std::a
     const int stored = side <= ThumbnailCache::normalSide ? ThumbnailCache::normalSide
                                                           : qMax(side, int(ThumbnailCache::largeSide));
     PictureFacts facts;
-    picture = m_decoder.embeddedThumbnail(path, &facts);
-    if (picture.isNull() || !coversCell(picture, cell))
-        picture = m_decoder.thumbnail(path, QSize(stored, stored), &facts, cancelled);
+    picture = m_decoder.cellThumbnail(path, cell, stored, &facts, cancelled);
     if (cancelled && cancelled->load())
         return {};
     if (picture.isNull()) {

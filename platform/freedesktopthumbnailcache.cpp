@@ -16,9 +16,13 @@
 #include <QtEndian>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <libdeflate.h>
+#include <map>
+#include <memory>
 #include <optional>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -198,9 +202,9 @@ struct Entry {
 // The entry at name in folder, with its head read, when it is a current entry for uri at
 // modified that fits within side.
 std::optional<Entry> currentEntry(
-    const Folder &folder, const QByteArray &name, const QByteArray &uri, qint64 modified, int side)
+    int folder, const QByteArray &name, const QByteArray &uri, qint64 modified, int side)
 {
-    Entry entry {SafeFile::openAt(folder.fd(), name, {kEntryMaxBytes, SafeFile::Links::Refuse}), {}};
+    Entry entry {SafeFile::openAt(folder, name, {kEntryMaxBytes, SafeFile::Links::Refuse}), {}};
     if (!entry.file.isOpen())
         return std::nullopt;
     entry.head = readPngHead(entry.file.device());
@@ -211,49 +215,66 @@ std::optional<Entry> currentEntry(
     return entry;
 }
 
-// The PNG of an entry, written quickly: one filter (Sub) instead of libpng's trial of all five,
-// zlib at kCompressionLevel, the texts uncompressed as other thumbnailers write them.
+void appendChunk(QByteArray &out, const char type[4], const char *data, std::size_t length)
+{
+    char head[8];
+    qToBigEndian<quint32>(quint32(length), head);
+    std::memcpy(head + 4, type, 4);
+    out.append(head, 8);
+    out.append(data, qsizetype(length));
+    std::uint32_t crc = libdeflate_crc32(0, type, 4);
+    crc = libdeflate_crc32(crc, data, length);
+    char tail[4];
+    qToBigEndian<quint32>(crc, tail);
+    out.append(tail, 4);
+}
+
+// The PNG of an entry, written quickly: every row with the Sub filter (instead of a trial of all
+// five), the whole image compressed at once by libdeflate at kCompressionLevel, the texts
+// uncompressed as other thumbnailers write them.
 QByteArray encodePng(const QImage &source, const QList<std::pair<QByteArray, QByteArray>> &texts)
 {
     const bool alpha = source.hasAlphaChannel();
     const QImage image = source.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    if (image.isNull())
+        return {};
+    const int channels = alpha ? 4 : 3;
+    const std::size_t rowBytes = std::size_t(image.width()) * std::size_t(channels);
+    std::vector<unsigned char> filtered((rowBytes + 1) * std::size_t(image.height()));
+    unsigned char *to = filtered.data();
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *row = image.constScanLine(y);
+        *to++ = 1; // Sub: each byte less the same channel of the pixel before
+        for (std::size_t i = 0; i < rowBytes; ++i)
+            *to++ = static_cast<unsigned char>(row[i] - (i >= std::size_t(channels) ? row[i - channels] : 0));
+    }
+    const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor *)> compressor(
+        libdeflate_alloc_compressor(FreedesktopThumbnailCache::kCompressionLevel),
+        libdeflate_free_compressor);
+    if (!compressor)
+        return {};
+    std::vector<char> deflated(libdeflate_zlib_compress_bound(compressor.get(), filtered.size()));
+    const std::size_t deflatedBytes = libdeflate_zlib_compress(
+        compressor.get(), filtered.data(), filtered.size(), deflated.data(), deflated.size());
+    if (deflatedBytes == 0)
+        return {};
+
     QByteArray out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return {};
+    out.reserve(qsizetype(deflatedBytes) + 512);
+    out.append("\x89PNG\r\n\x1a\n", 8);
+    char header[13];
+    qToBigEndian<quint32>(quint32(image.width()), header);
+    qToBigEndian<quint32>(quint32(image.height()), header + 4);
+    header[8] = 8; // bits per channel
+    header[9] = alpha ? 6 : 2; // RGBA or RGB
+    header[10] = header[11] = header[12] = 0; // deflate, adaptive filtering, no interlacing
+    appendChunk(out, "IHDR", header, sizeof header);
+    for (const auto &[key, value] : texts) {
+        const QByteArray text = key + '\0' + value;
+        appendChunk(out, "tEXt", text.constData(), std::size_t(text.size()));
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t length) {
-            static_cast<QByteArray *>(png_get_io_ptr(p))
-                ->append(reinterpret_cast<const char *>(data), qsizetype(length));
-        },
-        nullptr);
-    png_set_compression_level(png, FreedesktopThumbnailCache::kCompressionLevel);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8,
-        alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
-        PNG_FILTER_TYPE_BASE);
-    std::vector<png_text> chunks(static_cast<std::size_t>(texts.size()));
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        png_text &t = chunks[static_cast<std::size_t>(i)];
-        t.compression = PNG_TEXT_COMPRESSION_NONE;
-        t.key = const_cast<char *>(texts[i].first.constData());
-        t.text = const_cast<char *>(texts[i].second.constData());
-        t.text_length = static_cast<png_size_t>(texts[i].second.size());
-    }
-    png_set_text(png, info, chunks.data(), int(chunks.size()));
-    png_write_info(png, info);
-    for (int y = 0; y < image.height(); ++y)
-        png_write_row(png, const_cast<png_bytep>(image.constScanLine(y)));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    appendChunk(out, "IDAT", deflated.data(), deflatedBytes);
+    appendChunk(out, "IEND", "", 0);
     return out;
 }
 
@@ -262,7 +283,7 @@ QByteArray encodePng(const QImage &source, const QList<std::pair<QByteArray, QBy
 // replaced itself; its target is never opened. Entries are made again when lost, so they skip
 // the sync to disk. Not AtomicFile: it sweeps the folder on every write, which in a folder of
 // 50,000 entries costs more than making them.
-bool writeInto(const Folder &folder, const QByteArray &name, const QByteArray &bytes)
+bool writeInto(int folder, const QByteArray &name, const QByteArray &bytes)
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray temporary;
@@ -273,7 +294,7 @@ bool writeInto(const Folder &folder, const QByteArray &name, const QByteArray &b
             c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
         temporary = '.' + name + ".solnea-" + random;
         fd = ::openat(
-            folder.fd(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
             return false;
     }
@@ -290,8 +311,8 @@ bool writeInto(const Folder &folder, const QByteArray &name, const QByteArray &b
     }
     const bool closed = ::close(fd) == 0;
     if (written != bytes.size() || !closed
-        || ::renameat(folder.fd(), temporary.constData(), folder.fd(), name.constData()) != 0) {
-        ::unlinkat(folder.fd(), temporary.constData(), 0);
+        || ::renameat(folder, temporary.constData(), folder, name.constData()) != 0) {
+        ::unlinkat(folder, temporary.constData(), 0);
         return false;
     }
     return true;
@@ -306,6 +327,7 @@ QByteArray entryName(const QByteArray &uri)
 
 FreedesktopThumbnailCache::FreedesktopThumbnailCache(const QString &root)
     : m_root(root.isEmpty() ? QString() : QDir::cleanPath(root))
+    , m_held(std::make_unique<HeldFolders>())
 {
     m_writers.setMaxThreadCount(kWriterThreads);
 }
@@ -372,25 +394,75 @@ Folder openCacheFolder(const QString &root, const QString &folder, bool create, 
     return current;
 }
 
+// The names in a folder, read once: a lookup of an entry that is not there then costs no open.
+QSet<QByteArray> entryNames(const Folder &folder)
+{
+    QSet<QByteArray> names;
+    const int fd = ::dup(folder.fd());
+    DIR *list = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!list) {
+        if (fd >= 0)
+            ::close(fd);
+        return names;
+    }
+    while (const dirent *entry = ::readdir(list)) {
+        if (entry->d_name[0] != '.')
+            names.insert(QByteArray(entry->d_name));
+    }
+    ::closedir(list);
+    return names;
+}
+
 } // namespace
+
+// Each folder of the cache opened and checked once a run, with the names it held then and those
+// written since: looking up an entry that is not there costs no open. Another program's entry
+// made meanwhile is only missed, and made again.
+struct FreedesktopThumbnailCache::HeldFolders {
+    struct Held {
+        Folder folder;
+        FolderState state = FolderState::Missing;
+        bool tried = false;
+        QSet<QByteArray> names;
+    };
+    QMutex mutex;
+    std::map<QString, Held> byName;
+};
+
+FreedesktopThumbnailCache::FolderLookup FreedesktopThumbnailCache::lookUpFolder(
+    const QString &folderName, const QByteArray &entry, bool create) const
+{
+    const QMutexLocker lock(&m_held->mutex);
+    HeldFolders::Held &held = m_held->byName[folderName];
+    if (!held.folder.isOpen() && held.state != FolderState::Unsafe && (create || !held.tried)) {
+        held.folder = openCacheFolder(m_root, folderName, create, &held.state);
+        held.tried = true;
+        if (held.folder.isOpen())
+            held.names = entryNames(held.folder);
+    }
+    if (held.state == FolderState::Unsafe)
+        warnUnsafe(m_root + u'/' + folderName);
+    return {held.folder.fd(), held.names.contains(entry)};
+}
+
+void FreedesktopThumbnailCache::noteWritten(const QString &folderName, const QByteArray &entry) const
+{
+    const QMutexLocker lock(&m_held->mutex);
+    m_held->byName[folderName].names.insert(entry);
+}
 
 ThumbnailCache::Lookup FreedesktopThumbnailCache::find(
     const QString &path, qint64 modified, int minimumSide, QImage *thumbnail) const
 {
     const QByteArray uri = uriOf(path);
     const QByteArray name = entryName(uri);
-    FolderState state = FolderState::Missing;
     for (const auto &[folderName, side] :
         {std::pair {QStringLiteral("normal"), normalSide}, std::pair {QStringLiteral("large"), largeSide}}) {
         if (side < minimumSide)
             continue;
-        const Folder folder = openCacheFolder(m_root, folderName, false, &state);
-        if (state == FolderState::Unsafe) {
-            warnUnsafe(m_root + u'/' + folderName);
-            return Lookup::Missing;
-        }
+        const FolderLookup folder = lookUpFolder(folderName, name, false);
         std::optional<Entry> entry
-            = folder.isOpen() ? currentEntry(folder, name, uri, modified, side) : std::nullopt;
+            = folder.holdsEntry ? currentEntry(folder.fd, name, uri, modified, side) : std::nullopt;
         // A file manager may keep a small picture at its own size; it only counts when large enough.
         if (!entry || qMax(entry->head.size.width(), entry->head.size.height()) < qMin(minimumSide, side))
             continue;
@@ -404,8 +476,8 @@ ThumbnailCache::Lookup FreedesktopThumbnailCache::find(
         *thumbnail = std::move(image);
         return Lookup::Found;
     }
-    const Folder fail = openCacheFolder(m_root, failFolder(), false, &state);
-    if (fail.isOpen() && currentEntry(fail, name, uri, modified, largeSide))
+    const FolderLookup fail = lookUpFolder(failFolder(), name, false);
+    if (fail.holdsEntry && currentEntry(fail.fd, name, uri, modified, largeSide))
         return Lookup::Unreadable;
     return Lookup::Missing;
 }
@@ -416,25 +488,21 @@ bool FreedesktopThumbnailCache::writeEntry(const QString &folderName, const QStr
     // Thumbnails of the cache's own files would only feed on themselves.
     if (m_root.isEmpty() || QFileInfo(path).absoluteFilePath().startsWith(m_root + u'/'))
         return false;
-    FolderState state = FolderState::Missing;
-    const Folder folder = openCacheFolder(m_root, folderName, true, &state);
-    if (!folder.isOpen()) {
-        if (state == FolderState::Unsafe)
-            warnUnsafe(m_root + u'/' + folderName);
+    const QByteArray uri = uriOf(path);
+    const QByteArray name = entryName(uri);
+    const FolderLookup folder = lookUpFolder(folderName, name, true);
+    if (folder.fd < 0)
         return false;
-    }
     {
         const QMutexLocker lock(&m_sweepMutex);
         if (!m_swept.contains(folderName)) {
             m_swept.insert(folderName);
-            Leftovers::sweep(folder.fd()); // what a killed run left, once per folder
+            Leftovers::sweep(folder.fd); // what a killed run left, once per folder
         }
     }
-    const QByteArray uri = uriOf(path);
-    const QByteArray name = entryName(uri);
     // Another thumbnailer's valid entry is theirs to keep; rewriting it would only start a race.
     const int side = folderName == QStringLiteral("normal") ? normalSide : largeSide;
-    if (currentEntry(folder, name, uri, modified, side))
+    if (folder.holdsEntry && currentEntry(folder.fd, name, uri, modified, side))
         return true;
     QList<std::pair<QByteArray, QByteArray>> texts {
         {kUriKey, uri}, {kModifiedKey, QByteArray::number(modified)}, {"Software", kSoftware}};
@@ -447,7 +515,10 @@ bool FreedesktopThumbnailCache::writeEntry(const QString &folderName, const QStr
     if (!facts.mimeType.isEmpty())
         texts.append({"Thumb::Mimetype", facts.mimeType});
     const QByteArray png = encodePng(image, texts);
-    return !png.isEmpty() && writeInto(folder, name, png);
+    if (png.isEmpty() || !writeInto(folder.fd, name, png))
+        return false;
+    noteWritten(folderName, name);
+    return true;
 }
 
 void FreedesktopThumbnailCache::store(

@@ -9,6 +9,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <memory>
 
 namespace solnea {
 
@@ -42,17 +43,25 @@ public:
     QString entryPath(const QString &folder, const QString &path) const;
     static QString failFolder();
 
-    // zlib's level for the entries; the standard sets none. With the Sub filter alone, 200 photo
-    // thumbnails took 11.9 KB and 0.5 ms each, against 9.9 KB and 5.3 ms at zlib's default level
-    // with every filter tried (without filtering: 28 KB).
+    // libdeflate's level for the entries; the standard sets none. With the Sub filter alone, zlib's
+    // level 1 took 0.4 ms for a 128 x 96 entry, libdeflate's 0.17 ms at about the same size;
+    // zlib's default level with every filter tried, 5.3 ms for 15 % less.
     static constexpr int kCompressionLevel = 1;
 
 private:
+    struct HeldFolders;
+    struct FolderLookup {
+        int fd = -1; // valid while the cache lives; -1 when there is none or it is not to be used
+        bool holdsEntry = false;
+    };
+    FolderLookup lookUpFolder(const QString &folderName, const QByteArray &entry, bool create) const;
+    void noteWritten(const QString &folderName, const QByteArray &entry) const;
     bool writeEntry(const QString &folder, const QString &path, qint64 modified, const QImage &image,
         const PictureFacts &facts) const;
     void warnUnsafe(const QString &folder) const;
 
     QString m_root;
+    std::unique_ptr<HeldFolders> m_held;
     // With two, one store in ten waited for a place in the queue at 10,000 HD photos; with four,
     // none did.
     static constexpr int kWriterThreads = 4;

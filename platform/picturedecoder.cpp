@@ -6,6 +6,7 @@
 #include "platform/largeimage.h"
 #include "platform/safefile.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
@@ -336,7 +337,53 @@ QImage turned(const QImage &image, int orientation)
     }
 }
 
+// A picture that would only be enlarged to fill the cell is too small to use.
+bool coversCell(const QImage &picture, const QSize &cell)
+{
+    const QSize target = picture.size().scaled(cell, Qt::KeepAspectRatio);
+    return !picture.isNull() && picture.width() >= target.width() && picture.height() >= target.height();
+}
+
+// Some cameras pad the small picture to 4:3 whatever the photo's shape: such bands must not show.
+bool sameShape(const QSize &small, const QSize &own)
+{
+    const double ownShape = double(own.width()) / own.height();
+    const double smallShape = double(small.width()) / small.height();
+    return qAbs(smallShape - ownShape) <= 0.03 * ownShape;
+}
+
+// The EXIF segment of a JPEG's head: its orientation and its small picture's JPEG data.
+struct ExifFacts {
+    int orientation = 1;
+    QByteArray small;
+};
+
+ExifFacts exifFacts(const QByteArray &head)
+{
+    ExifFacts facts;
+    const std::unique_ptr<ExifData, void (*)(ExifData *)> exif(
+        exif_data_new_from_data(
+            reinterpret_cast<const unsigned char *>(head.constData()), unsigned(head.size())),
+        exif_data_unref);
+    if (!exif)
+        return facts;
+    if (ExifEntry *entry = exif_content_get_entry(exif->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION))
+        facts.orientation = exif_get_short(entry->data, exif_data_get_byte_order(exif.get()));
+    if (exif->data && exif->size > 0)
+        facts.small = QByteArray(reinterpret_cast<const char *>(exif->data), int(exif->size));
+    return facts;
+}
+
 } // namespace
+
+QImage PictureDecoder::cellThumbnail(const QString &path, const QSize &cell, int stored, PictureFacts *facts,
+    const std::atomic<bool> *cancelled) const
+{
+    QImage small = embeddedThumbnail(path, facts);
+    if (coversCell(small, cell))
+        return small;
+    return thumbnail(path, QSize(stored, stored), facts, cancelled);
+}
 
 QtPictureDecoder::QtPictureDecoder(qint64 maxPixels, qint64 budgetBytes, qint64 thumbnailCapBytes)
     : m_maxPixels(maxPixels)
@@ -536,6 +583,65 @@ QImage QtPictureDecoder::embeddedThumbnail(const QString &path, PictureFacts *fa
         facts->size = orientation >= 5 && orientation <= 8 ? own.transposed() : own;
     }
     return turned(small, orientation);
+}
+
+QImage QtPictureDecoder::cellThumbnail(const QString &path, const QSize &cell, int stored,
+    PictureFacts *facts, const std::atomic<bool> *cancelled) const
+{
+    SafeFile file = SafeFile::open(path, {kMaxFileBytes, SafeFile::Links::Follow});
+    if (!file.isOpen())
+        return {};
+    QIODevice *device = file.device();
+    const QByteArray head = device->read(kExifSearchBytes);
+    if (!head.startsWith("\xFF\xD8"))
+        return thumbnail(path, QSize(stored, stored), facts, cancelled);
+    const JpegFrame frame = readJpegFrame(device);
+    const QSize own = frame.size;
+    if (!frame.found || own.isEmpty() || own.width() > kMaxSide || own.height() > kMaxSide
+        || static_cast<qint64>(own.width()) * own.height() > m_maxPixels)
+        return {};
+    const ExifFacts exif = exifFacts(head);
+    const bool quarter = exif.orientation >= 5 && exif.orientation <= 8;
+    if (facts) {
+        facts->bytes = file.size();
+        facts->mimeType = QByteArrayLiteral("image/jpeg");
+        facts->size = quarter ? own.transposed() : own;
+    }
+    if (!exif.small.isEmpty()) {
+        QBuffer buffer;
+        buffer.setData(exif.small);
+        buffer.open(QIODevice::ReadOnly);
+        const QImage small = JpegScaler::decode(&buffer, QSize(kMaxSide, kMaxSide));
+        if (!small.isNull() && sameShape(small.size(), own)) {
+            QImage shown = turned(small, exif.orientation);
+            if (coversCell(shown, cell))
+                return shown;
+        }
+    }
+
+    const QSize box(stored, stored);
+    const QSize decoded = JpegScaler::coveringSize(own, fitted(own, box));
+    const qint64 cost
+        = pixelBytes(decoded) * (quarter ? 2 : 1) + (frame.progressive ? frame.coefficientBytes : 0);
+    if (m_thumbnailCap > 0 && cost > m_thumbnailCap)
+        return {};
+    QImage image;
+    const qint64 held = m_budget->acquire(cost, false);
+    if (device->seek(0))
+        image = JpegScaler::decode(device, decoded, cancelled);
+    m_budget->release(held, false);
+    if (image.isNull()) {
+        // What libjpeg cannot decode into RGB (CMYK) Qt's reader still may.
+        if (cancelled && cancelled->load())
+            return {};
+        return thumbnail(path, box, facts, cancelled);
+    }
+    image = turned(image, exif.orientation);
+    toSrgb(image);
+    const QSize inBox = fitted(image.size(), box);
+    if (image.size() != inBox)
+        image = image.scaled(inBox, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
 }
 
 } // namespace solnea

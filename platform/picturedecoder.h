@@ -36,6 +36,10 @@ public:
     // The small picture a camera keeps in a JPEG's EXIF data, turned as the EXIF orientation says,
     // when its proportions are the picture's own; null when there is none.
     virtual QImage embeddedThumbnail(const QString &path, PictureFacts *facts = nullptr) const = 0;
+    // What a grid cell shows: the camera's small picture when it covers cell, else the picture
+    // fitted into stored x stored as thumbnail() gives it.
+    virtual QImage cellThumbnail(const QString &path, const QSize &cell, int stored,
+        PictureFacts *facts = nullptr, const std::atomic<bool> *cancelled = nullptr) const;
 };
 
 class QtPictureDecoder final : public PictureDecoder
@@ -53,6 +57,11 @@ public:
     QImage full(const QString &path) const override;
     QImage covering(const QString &path, const QSize &minimum, QSize *ownSize) const override;
     QImage embeddedThumbnail(const QString &path, PictureFacts *facts = nullptr) const override;
+    // A JPEG in one opening of the file, without Qt's image readers (whose plugin lookup holds a
+    // lock every thread waits on): the EXIF facts from the head already read, the picture by
+    // libjpeg at the eighth that covers stored.
+    QImage cellThumbnail(const QString &path, const QSize &cell, int stored, PictureFacts *facts = nullptr,
+        const std::atomic<bool> *cancelled = nullptr) const override;
 
     // Why the file cannot be read as a picture, in Japanese, for messages after a null image.
     static QString unreadableReason(const QString &path);

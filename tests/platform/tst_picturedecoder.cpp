@@ -3,6 +3,7 @@
 #include "tools/picturegen/testpictures.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
@@ -282,6 +283,68 @@ private slots:
         f.close();
         const QtPictureDecoder decoder;
         QCOMPARE(!decoder.thumbnail(path, QSize(50, 50)).isNull(), readable);
+        QCOMPARE(!decoder.cellThumbnail(path, QSize(50, 50), 128).isNull(), readable);
+    }
+
+    // The grid's own JPEG route (libjpeg in eighths, EXIF from the head) shows what Qt's reader
+    // shows: the camera's turn, the colour profile, progressive files.
+    void cellThumbnailIsThePictureAsShown_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("progressive");
+        QTest::addColumn<bool>("displayP3");
+        QTest::newRow("upright") << 1 << false << false;
+        QTest::newRow("mirrored") << 2 << false << false;
+        QTest::newRow("upside down") << 3 << false << false;
+        QTest::newRow("turned right") << 6 << false << false;
+        QTest::newRow("turned left") << 8 << false << false;
+        QTest::newRow("transposed") << 5 << false << false;
+        QTest::newRow("progressive") << 1 << true << false;
+        QTest::newRow("Display P3 profile") << 1 << false << true;
+    }
+
+    void cellThumbnailIsThePictureAsShown()
+    {
+        QFETCH(int, orientation);
+        QFETCH(bool, progressive);
+        QFETCH(bool, displayP3);
+        // Quadrants of four colours, so that any turn or mirror shows.
+        QImage photo(800, 600, QImage::Format_RGB32);
+        const QRgb quadrants[]
+            = {qRgb(220, 30, 30), qRgb(30, 200, 40), qRgb(30, 40, 210), qRgb(230, 220, 40)};
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, quadrants[(y >= 300 ? 2 : 0) + (x >= 400 ? 1 : 0)]);
+        const QString path = m_dir.filePath(QStringLiteral("cell-%1.jpg").arg(QTest::currentDataTag()));
+        if (orientation != 1) {
+            // The camera's small picture is too small for the cell, so the photo itself is decoded.
+            QVERIFY(picturegen::writeCameraJpeg(path, photo, photo.scaled(16, 12), orientation));
+        } else {
+            if (displayP3)
+                photo.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+            QImageWriter writer(path, "jpeg");
+            writer.setProgressiveScanWrite(progressive);
+            QVERIFY(writer.write(photo));
+        }
+        const QtPictureDecoder decoder;
+        PictureFacts viaQt;
+        PictureFacts viaCell;
+        const QImage expected = decoder.thumbnail(path, QSize(128, 128), &viaQt);
+        const QImage got = decoder.cellThumbnail(path, QSize(50, 50), 128, &viaCell);
+        QCOMPARE(got.size(), expected.size());
+        QCOMPARE(viaCell.size, viaQt.size);
+        QCOMPARE(viaCell.mimeType, viaQt.mimeType);
+        QCOMPARE(viaCell.bytes, viaQt.bytes);
+        double difference = 0;
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x) {
+                const QColor a = got.pixelColor(x, y);
+                const QColor b = expected.pixelColor(x, y);
+                difference
+                    += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+            }
+        const double mean = difference / (3.0 * got.width() * got.height());
+        QVERIFY2(mean < 6, qPrintable(QString::number(mean)));
     }
 
     void embeddedThumbnailTurnsAsTheCameraSays_data()
