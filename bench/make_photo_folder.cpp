@@ -4,6 +4,7 @@
 //                                         of 1920 x 1080 and 20 GIFs of 800 x 600
 //   make_photo_folder --hd FOLDER COUNT   COUNT JPEGs of 1920 x 1080 (20 different pictures, the rest
 //                                         hard links to them, so the folder stays small on disk)
+//   make_photo_folder --small FOLDER COUNT  COUNT JPEGs of 640 x 480, linked in the same way
 //   make_photo_folder --one FOLDER W H    one JPEG of W x H
 #include "tools/picturegen/testpictures.h"
 
@@ -20,10 +21,12 @@ using namespace solnea::picturegen;
 
 int main(int argc, char **argv)
 {
-    const bool hd = argc >= 4 && std::strcmp(argv[1], "--hd") == 0;
+    const bool small = argc >= 4 && std::strcmp(argv[1], "--small") == 0;
+    const bool hd = small || (argc >= 4 && std::strcmp(argv[1], "--hd") == 0);
     const bool one = argc >= 5 && std::strcmp(argv[1], "--one") == 0;
     if (argc < 2 || (argv[1][0] == '-' && !hd && !one)) {
-        std::fprintf(stderr, "usage: %s FOLDER | --hd FOLDER COUNT | --one FOLDER W H\n", argv[0]);
+        std::fprintf(stderr,
+            "usage: %s FOLDER | --hd FOLDER COUNT | --small FOLDER COUNT | --one FOLDER W H\n", argv[0]);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -40,7 +43,9 @@ int main(int argc, char **argv)
     for (int i = 0; i < (hd ? 20 : 240); ++i)
         jobs.append(i);
     QtConcurrent::blockingMap(jobs, [&](int i) {
-        if (hd)
+        if (small)
+            photoLike(640, 480, i, 8).save(dir.filePath(QStringLiteral("hd%1.jpg").arg(i)), "JPEG", 85);
+        else if (hd)
             photoLike(1920, 1080, i, 8).save(dir.filePath(QStringLiteral("hd%1.jpg").arg(i)), "JPEG", 85);
         else if (i < 200)
             photoLike(4000, 3000, i, 22).save(dir.filePath(QStringLiteral("photo%1.jpg").arg(i)), "JPEG", 90);

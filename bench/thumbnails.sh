@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The thumbnail grid against vipsthumbnail (one process per core) on the same folders, 200 JPEGs
 # against their decoding floor (djpeg -scale 1/8, one process per core), entries another
-# thumbnailer wrote, the 10,000 and 50,000 photo folders, 30 tiny picture bombs, camera JPEGs with
+# thumbnailer wrote, 500 small JPEGs against libjpeg at 1/8 in one process, the 10,000 and 50,000 photo folders, 30 tiny picture bombs, camera JPEGs with
 # EXIF thumbnails, and choosing a 24 and a 100 megapixel picture.
 # Usage: bench/thumbnails.sh [BUILD_DIR]   (the folders are made once under BUILD_DIR)
 set -euo pipefail
@@ -17,6 +17,7 @@ mkdir -p "$work"
 [[ -f "$photos/anim239.gif" ]] || { echo "making $photos ..."; "$make" "$photos"; }
 [[ -f "$work/hd/hd9999.jpg" ]] || { echo "making $work/hd ..."; "$make" --hd "$work/hd" 10000; }
 [[ -f "$work/hd50k/hd49999.jpg" ]] || { echo "making $work/hd50k ..."; "$make" --hd "$work/hd50k" 50000; }
+[[ -f "$work/small/hd499.jpg" ]] || { echo "making $work/small ..."; "$make" --small "$work/small" 500; }
 [[ -f "$work/bombs/bomb29.bmp" ]] || "$bench" bombs "$work/bombs" 2>/dev/null
 jpegs="$work/jpeg200"
 if [[ ! -f "$jpegs/photo199.jpg" ]]; then
@@ -39,7 +40,7 @@ fi
 # Folders just made are still being written out, which would slow whichever side runs first.
 sync
 # Warm the page cache so both sides read from memory.
-cat "$photos"/* "$camera"/* "$work"/hd/hd1.jpg "$work"/hd50k/hd1.jpg "$work"/24mp/* "$work"/100mp/* > /dev/null
+cat "$photos"/* "$camera"/* "$work"/small/* "$work"/hd/hd1.jpg "$work"/hd50k/hd1.jpg "$work"/24mp/* "$work"/100mp/* > /dev/null
 
 vips_seconds() {
     local out
@@ -76,6 +77,19 @@ for run in 1 2 3 4 5; do
     entry=$(value 'last cache entry' "$(grid "$jpegs" "$work/cache-jpegs")")
     floorWall+=("$fw") floorCpu+=("$fc") gridWall+=("$gw") gridCpu+=("$gc") gridEntry+=("$entry")
 done
+# 500 small JPEGs cold: the grid's CPU time, from its start to its last entry, beside libjpeg
+# decoding the same files at 1/8 in one process; five runs each, in turns.
+smallGrid=() smallFloor=()
+for run in 1 2 3 4 5; do
+    read -r _ sf < <(timed "$build/bench/jpeg_floor" "$work/small")
+    rm -rf "$work/cache-small"
+    read -r _ sg < <(XDG_CACHE_HOME="$work/cache-small" timed "$bench" grid "$work/small")
+    smallFloor+=("$sf") smallGrid+=("$sg")
+done
+rm -rf "$work/cache-small"
+sf=$(printf '%s\n' "${smallFloor[@]}" | median)
+sg=$(printf '%s\n' "${smallGrid[@]}" | median)
+
 fw=$(printf '%s\n' "${floorWall[@]}" | median)
 fc=$(printf '%s\n' "${floorCpu[@]}" | median)
 gw=$(printf '%s\n' "${gridWall[@]}" | median)
@@ -124,7 +138,7 @@ awk -v cores="$cores" -v vips="$vips" -v cvips="$cameraVips" \
     -v hdLast="$(value 'last thumbnail painted' "$hd")" \
     -v c24="$(value 'picture ready' "$choose24")" -v c100="$(value 'picture ready' "$choose100")" \
     -v p100="$(grep '^peak memory' <<<"$choose100" | awk '{print $4}')" \
-    -v fw="$fw" -v fc="$fc" -v gw="$gw" -v gc="$gc" -v ge="$ge" \
+    -v sf="$sf" -v sg="$sg" -v fw="$fw" -v fc="$fc" -v gw="$gw" -v gc="$gc" -v ge="$ge" \
     -v ownFirst="$(value 'first screenful' "$own")" -v otherFirst="$(value 'first screenful' "$other")" \
     -v ownLast="$(value 'last thumbnail painted' "$own")" -v otherLast="$(value 'last thumbnail painted' "$other")" \
     -v rewritten="$rewritten" \
@@ -134,6 +148,7 @@ awk -v cores="$cores" -v vips="$vips" -v cvips="$cameraVips" \
     -v bShown="$(value 'window shown' "$bombs")" -v bLast="$(value 'last thumbnail painted' "$bombs")" \
     -v bPeak="$(value 'peak memory' "$bombs")" 'BEGIN {
     printf "200 JPEGs cold, last cache entry %.0f ms, djpeg -scale 1/8 x %d %.0f ms: ratio %.2f (goal <= 1.05)\n", ge, cores, fw * 1000, ge / (fw * 1000)
+    printf "500 small JPEGs cold: grid %.2f s CPU, libjpeg 1/8 in one process %.2f s CPU: ratio %.2f (goal <= 1.5)\n", sg, sf, sg / sf
     printf "200 JPEGs cold, whole process %.2f s wall / %.2f s CPU, djpeg %.2f s wall / %.2f s CPU: ratios %.2f wall, %.2f CPU\n", gw, gc, fw, fc, gw / fw, gc / fc
     printf "200 JPEGs, entries of another thumbnailer: %d rewritten (goal 0), first screenful %.0f ms, own entries %.0f ms: ratio %.2f; all %.0f ms against %.0f ms\n", rewritten, otherFirst, ownFirst, otherFirst / ownFirst, otherLast, ownLast
     printf "240 files cold: last thumbnail painted %.0f ms after start, vipsthumbnail x %d %.0f ms: ratio %.2f (goal <= 0.5)\n", coldLast, cores, vips * 1000, coldLast / (vips * 1000)
