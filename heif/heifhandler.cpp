@@ -4,10 +4,12 @@
 #include <QColorSpace>
 #include <QIODevice>
 #include <QImage>
+#include <QImageReader>
 #include <QVariant>
 
 #include <libheif/heif.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace solnea {
@@ -64,6 +66,7 @@ QColorSpace colourSpaceOf(const heif_image_handle *handle)
 HeifHandler::HeifHandler()
     : m_context(nullptr, freeContext)
     , m_handle(nullptr, releaseHandle)
+    , m_thumbnail(nullptr, releaseHandle)
 { }
 
 HeifHandler::~HeifHandler() = default;
@@ -122,35 +125,72 @@ bool HeifHandler::load()
     m_alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     if (m_size.isEmpty())
         return false;
+    // Phones store one thumbnail, some cameras several: the largest is kept.
+    const int count = heif_image_handle_get_number_of_thumbnails(handle);
+    if (count > 0 && count <= 16) {
+        heif_item_id ids[16];
+        heif_image_handle_get_list_of_thumbnail_IDs(handle, ids, count);
+        for (int i = 0; i < count; ++i) {
+            heif_image_handle *thumbnail = nullptr;
+            if (heif_image_handle_get_thumbnail(handle, ids[i], &thumbnail).code != heif_error_Ok
+                || !thumbnail)
+                continue;
+            const QSize size(heif_image_handle_get_width(thumbnail), heif_image_handle_get_height(thumbnail));
+            // Only one of the picture's own shape: a padded one would show bands.
+            const bool sameShape = !size.isEmpty()
+                && std::abs(double(size.width()) / size.height() - double(m_size.width()) / m_size.height())
+                    <= 0.03 * m_size.width() / m_size.height();
+            if (sameShape && size.width() > m_thumbnailSize.width()) {
+                m_thumbnail.reset(thumbnail);
+                m_thumbnailSize = size;
+            } else {
+                heif_image_handle_release(thumbnail);
+            }
+        }
+    }
     m_state = State::Ready;
     return true;
+}
+
+QImage HeifHandler::decoded(const heif_image_handle *handle, bool alpha)
+{
+    heif_image *picture = nullptr;
+    if (heif_decode_image(handle, &picture, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code
+            != heif_error_Ok
+        || !picture)
+        return {};
+    int stride = 0;
+    uint8_t *plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
+    const QSize size(heif_image_get_width(picture, heif_channel_interleaved),
+        heif_image_get_height(picture, heif_channel_interleaved));
+    if (!plane || size.isEmpty() || stride % 4 != 0) {
+        heif_image_release(picture);
+        return {};
+    }
+    // libheif's plane is the picture's memory: no second copy of a 12 MP photo.
+    return QImage(
+        plane, size.width(), size.height(), stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888,
+        [](void *owner) { heif_image_release(static_cast<heif_image *>(owner)); }, picture);
 }
 
 bool HeifHandler::read(QImage *image)
 {
     if (!load())
         return false;
-    // The destination first: Qt's allocation limit refuses it before libheif spends any work.
-    const QImage::Format format = m_alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888;
-    QImage result;
-    if (!QImageIOHandler::allocateImage(m_size, format, &result))
+    const bool scaled = m_scaledSize.isValid() && !m_scaledSize.isEmpty() && m_scaledSize != m_size;
+    const bool fromThumbnail = scaled && m_thumbnail && m_thumbnailSize.width() >= m_scaledSize.width()
+        && m_thumbnailSize.height() >= m_scaledSize.height();
+    // Qt's allocation limit refuses a picture too large before libheif spends any work on it.
+    const QSize decodedSize = fromThumbnail ? m_thumbnailSize : m_size;
+    if (QImageReader::allocationLimit() > 0
+        && qint64(decodedSize.width()) * decodedSize.height() * 4 > qint64(QImageReader::allocationLimit())
+                << 20)
         return false;
-    heif_image *decoded = nullptr;
-    if (heif_decode_image(
-            m_handle.get(), &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)
-            .code
-        != heif_error_Ok)
+    QImage result = decoded(fromThumbnail ? m_thumbnail.get() : m_handle.get(), m_alpha);
+    if (result.isNull() || result.size() != decodedSize)
         return false;
-    const std::unique_ptr<heif_image, void (*)(const heif_image *)> owner(decoded, heif_image_release);
-    int stride = 0;
-    const uint8_t *plane = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
-    const QSize size(heif_image_get_width(decoded, heif_channel_interleaved),
-        heif_image_get_height(decoded, heif_channel_interleaved));
-    if (!plane || size != m_size)
-        return false;
-    const std::size_t rowBytes = std::size_t(size.width()) * 4;
-    for (int y = 0; y < size.height(); ++y)
-        std::memcpy(result.scanLine(y), plane + std::ptrdiff_t(y) * stride, rowBytes);
+    if (scaled)
+        result = result.scaled(m_scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     result.setColorSpace(colourSpaceOf(m_handle.get()));
     *image = std::move(result);
     return true;
@@ -167,14 +207,27 @@ QVariant HeifHandler::option(ImageOption option) const
                             : QVariant();
     case ImageTransformation:
         return int(TransformationNone); // libheif has turned the picture already
+    case ScaledSize:
+        return m_scaledSize;
+    case Description:
+        if (!self->load() || !m_thumbnail)
+            return QString();
+        return QStringLiteral("Thumbnail: %1x%2").arg(m_thumbnailSize.width()).arg(m_thumbnailSize.height());
     default:
         return {};
     }
 }
 
+void HeifHandler::setOption(ImageOption option, const QVariant &value)
+{
+    if (option == ScaledSize)
+        m_scaledSize = value.toSize();
+}
+
 bool HeifHandler::supportsOption(ImageOption option) const
 {
-    return option == Size || option == ImageFormat || option == ImageTransformation;
+    return option == Size || option == ImageFormat || option == ImageTransformation || option == ScaledSize
+        || option == Description;
 }
 
 } // namespace solnea

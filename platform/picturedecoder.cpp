@@ -252,6 +252,11 @@ Header readHeader(QIODevice *file)
     return header;
 }
 
+bool isHeif(const QByteArray &format)
+{
+    return format == "heic" || format == "avif";
+}
+
 // A size only the decode itself finds is counted as a large picture, and the decode may allocate
 // no more than that.
 constexpr qint64 kUnknownSizeBytes = 64ll << 20;
@@ -274,12 +279,21 @@ int halvingsCovering(const QSize &own, const QSize &minimum)
 
 // The bytes the decoder holds to decode a picture of the given format and declared size at
 // scaledTo (its own size when invalid).
-qint64 decodeMemory(const Header &header, const QByteArray &format, const QSize &own, const QSize &scaledTo)
+qint64 decodeMemory(const Header &header, const QByteArray &format, const QSize &own, const QSize &scaledTo,
+    const QSize &heifThumbnail)
 {
     if (!own.isValid())
         return kUnknownSizeBytes;
     const bool scaled = scaledTo.isValid() && scaledTo != own;
     const qint64 result = scaled ? pixelBytes(scaledTo) : 0;
+    if (isHeif(format)) {
+        // A covering thumbnail is decoded instead of the photo; else libheif holds the YCbCr
+        // planes (4:2:0, a byte and a half a pixel) beside the RGBA picture it gives.
+        if (scaled && heifThumbnail.width() >= scaledTo.width()
+            && heifThumbnail.height() >= scaledTo.height())
+            return pixelBytes(heifThumbnail) * 11 / 8 + result;
+        return pixelBytes(own) * 11 / 8 + result;
+    }
     if (format == "jpeg") {
         // Scaled JPEG decoding goes by halvings and is then smoothed to the exact size.
         const int denominator = scaled ? halvingsCovering(own, scaledTo) : 1;
@@ -291,6 +305,13 @@ qint64 decodeMemory(const Header &header, const QByteArray &format, const QSize 
     // GIF and BMP cannot decode scaled: the whole picture is held, then scaled.
     const QSize held = format == "gif" ? own.expandedTo(header.gifScreen) : own;
     return pixelBytes(held) + result;
+}
+
+// The size of the thumbnail a HEIF file keeps, as our plugin names it; invalid when none.
+QSize heifThumbnailOf(const QImageReader &reader)
+{
+    const QList<QString> size = reader.text(QStringLiteral("Thumbnail")).split(u'x');
+    return size.size() == 2 ? QSize(size[0].toInt(), size[1].toInt()) : QSize();
 }
 
 // Qt's reading of an EXIF turn: mirrored first, then turned a quarter clockwise.
@@ -461,16 +482,18 @@ QImage QtPictureDecoder::decode(const QString &path,
     const qint64 cost = eighths
         ? pixelBytes(scaledTo) * ((turn & QImageIOHandler::TransformationRotate90) ? 2 : 1)
             + (header.frame.progressive ? header.frame.coefficientBytes : 0)
-        : decodeMemory(header, format, own, scaledTo);
+        : decodeMemory(header, format, own, scaledTo, heifThumbnailOf(reader));
     if (cap > 0 && cost > cap)
         return {};
     // Where the size is known the budget has counted it; where not, the decode may take no more
     // than the budget holds for it, so a tiny file cannot claim a huge picture.
     reader.setAllocationLimit(own.isValid() ? kAllocationLimitMb : int(kUnknownSizeBytes >> 20));
-    const bool whole = !scaledTo.isValid() || format != "jpeg";
-    // Only JPEG decodes smaller; other readers would scale what they decoded, indexed or one-bit
-    // pixels included, which the callers do better after the conversion below.
-    if (scaledTo.isValid() && format == "jpeg")
+    const bool scalesWhileDecoding = format == "jpeg" || isHeif(format);
+    const bool whole = !scaledTo.isValid() || !scalesWhileDecoding;
+    // Only JPEG decodes smaller, and HEIF from its own thumbnail; other readers would scale what
+    // they decoded, indexed or one-bit pixels included, which the callers do better after the
+    // conversion below.
+    if (scaledTo.isValid() && scalesWhileDecoding)
         reader.setScaledSize(scaledTo);
     const qint64 held = m_budget->acquire(cost, whole);
     QImage image;

@@ -36,6 +36,7 @@ QString describe(QRgb c)
 const QRgb kRed = qRgb(230, 20, 20);
 const QRgb kBlue = qRgb(20, 20, 230);
 const QRgb kP3Green = qRgb(40, 200, 60); // the values stored, meant as Display P3
+const QRgb kPhotoGreen = qRgb(40, 200, 60); // the phone photo's, without a profile
 
 } // namespace
 
@@ -85,6 +86,43 @@ private slots:
 
         // Under a pixel limit smaller than the picture nothing is decoded.
         QVERIFY(solnea::QtPictureDecoder(1000).full(file).isNull());
+    }
+
+    // A phone's photo (green) with its own thumbnail item (red, 160 x 120): a cell the thumbnail
+    // covers is made from it, and costed by what it holds; a larger one from the photo.
+    void phoneThumbnailItemServesSmallCells_data()
+    {
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRgb>("colour");
+        QTest::addColumn<bool>("underTightCap");
+        const QRgb green = kPhotoGreen;
+        QTest::newRow("grid cell") << QSize(50, 50) << QSize(50, 37) << kRed << true;
+        QTest::newRow("normal entry") << QSize(128, 128) << QSize(128, 96) << kRed << true;
+        QTest::newRow("thumbnail exactly") << QSize(160, 160) << QSize(160, 120) << kRed << true;
+        QTest::newRow("larger than the thumbnail") << QSize(256, 256) << QSize(256, 192) << green << false;
+    }
+
+    void phoneThumbnailItemServesSmallCells()
+    {
+        QFETCH(QSize, box);
+        QFETCH(QSize, size);
+        QFETCH(QRgb, colour);
+        QFETCH(bool, underTightCap);
+        const QString file = fixture("phone.heic");
+        const solnea::QtPictureDecoder decoder;
+        const QImage made = decoder.thumbnail(file, box);
+        QCOMPARE(made.size(), size);
+        const QRgb centre = made.pixel(made.width() / 2, made.height() / 2);
+        QVERIFY2(near(centre, colour, 12), qPrintable(describe(centre)));
+        // A cap below what decoding the photo holds still lets the thumbnail through.
+        const qint64 photoBytes = 640 * 480 * 4;
+        const solnea::QtPictureDecoder tight(solnea::QtPictureDecoder::kDefaultMaxPixels,
+            solnea::QtPictureDecoder::kDefaultBudgetBytes, photoBytes);
+        QCOMPARE(!tight.thumbnail(file, box).isNull(), underTightCap);
+        // The whole picture is the photo itself.
+        QCOMPARE(decoder.full(file).size(), QSize(640, 480));
+        QVERIFY(near(decoder.full(file).pixel(320, 240), kPhotoGreen, 12));
     }
 
     // A photo tagged Display P3 comes out in sRGB, as other viewers show it: not the stored values
