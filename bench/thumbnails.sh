@@ -18,6 +18,18 @@ mkdir -p "$work"
 [[ -f "$work/hd/hd9999.jpg" ]] || { echo "making $work/hd ..."; "$make" --hd "$work/hd" 10000; }
 [[ -f "$work/hd50k/hd49999.jpg" ]] || { echo "making $work/hd50k ..."; "$make" --hd "$work/hd50k" 50000; }
 [[ -f "$work/small/hd499.jpg" ]] || { echo "making $work/small ..."; "$make" --small "$work/small" 500; }
+# 100 phone photos of 12 MP as HEIC, with the thumbnail item phones write and without one.
+for kind in thumb plain; do
+    if [[ ! -f "$work/heic-$kind/phone99.heic" ]]; then
+        echo "making $work/heic-$kind (heif-enc) ..."
+        mkdir -p "$work/heic-$kind"
+        [[ -f "$work/heic-source/photo.jpg" ]] || "$make" --one "$work/heic-source" 4032 3024
+        thumb=()
+        [[ $kind == thumb ]] && thumb=(-t 320)
+        heif-enc -q 50 "${thumb[@]}" -o "$work/heic-$kind/phone0.heic" "$work/heic-source/photo.jpg" >/dev/null
+        for i in $(seq 1 99); do ln -f "$work/heic-$kind/phone0.heic" "$work/heic-$kind/phone$i.heic"; done
+    fi
+done
 [[ -f "$work/bombs/bomb29.bmp" ]] || "$bench" bombs "$work/bombs" 2>/dev/null
 jpegs="$work/jpeg200"
 if [[ ! -f "$jpegs/photo199.jpg" ]]; then
@@ -40,7 +52,7 @@ fi
 # Folders just made are still being written out, which would slow whichever side runs first.
 sync
 # Warm the page cache so both sides read from memory.
-cat "$photos"/* "$camera"/* "$work"/small/* "$work"/hd/hd1.jpg "$work"/hd50k/hd1.jpg "$work"/24mp/* "$work"/100mp/* > /dev/null
+cat "$photos"/* "$camera"/* "$work"/small/* "$work"/heic-thumb/phone0.heic "$work"/heic-plain/phone0.heic "$work"/hd/hd1.jpg "$work"/hd50k/hd1.jpg "$work"/24mp/* "$work"/100mp/* > /dev/null
 
 vips_seconds() {
     local out
@@ -87,6 +99,25 @@ for run in 1 2 3 4 5; do
     smallFloor+=("$sf") smallGrid+=("$sg")
 done
 rm -rf "$work/cache-small"
+# 100 HEIC phone photos cold, from the grid's start to its end, beside heif-thumbnailer on all
+# cores; three runs each, in turns. Our HEIF plugin lies beside the program's Qt part.
+heicLine() {
+    local folder=$1 hw=() gw=() gp=() out
+    out=$(mktemp -d)
+    for run in 1 2 3; do
+        read -r w _ < <(timed bash -c "cd '$folder' && ls *.heic | xargs -P $cores -I{} heif-thumbnailer -s 128 {} '$out'/{}.png")
+        rm -rf "$work/cache-heic"
+        local t
+        t=$(mktemp)
+        QT_PLUGIN_PATH="$build/app/plugins" XDG_CACHE_HOME="$work/cache-heic" /usr/bin/time -o "$t" -f '%e %M' "$bench" grid "$folder" >/dev/null 2>&1
+        hw+=("$w") gw+=("$(awk '{print $1}' "$t")") gp+=("$(awk '{printf "%.0f", $2 / 1024}' "$t")")
+        rm -f "$t"
+    done
+    rm -rf "$out" "$work/cache-heic"
+    echo "$(printf '%s\n' "${gw[@]}" | median) $(printf '%s\n' "${hw[@]}" | median) $(printf '%s\n' "${gp[@]}" | median)"
+}
+read -r htg hth htp < <(heicLine "$work/heic-thumb")
+read -r hpg hph hpp < <(heicLine "$work/heic-plain")
 sf=$(printf '%s\n' "${smallFloor[@]}" | median)
 sg=$(printf '%s\n' "${smallGrid[@]}" | median)
 
@@ -138,6 +169,7 @@ awk -v cores="$cores" -v vips="$vips" -v cvips="$cameraVips" \
     -v hdLast="$(value 'last thumbnail painted' "$hd")" \
     -v c24="$(value 'picture ready' "$choose24")" -v c100="$(value 'picture ready' "$choose100")" \
     -v p100="$(grep '^peak memory' <<<"$choose100" | awk '{print $4}')" \
+    -v htg="$htg" -v hth="$hth" -v htp="$htp" -v hpg="$hpg" -v hph="$hph" -v hpp="$hpp" \
     -v sf="$sf" -v sg="$sg" -v fw="$fw" -v fc="$fc" -v gw="$gw" -v gc="$gc" -v ge="$ge" \
     -v ownFirst="$(value 'first screenful' "$own")" -v otherFirst="$(value 'first screenful' "$other")" \
     -v ownLast="$(value 'last thumbnail painted' "$own")" -v otherLast="$(value 'last thumbnail painted' "$other")" \
@@ -148,6 +180,8 @@ awk -v cores="$cores" -v vips="$vips" -v cvips="$cameraVips" \
     -v bShown="$(value 'window shown' "$bombs")" -v bLast="$(value 'last thumbnail painted' "$bombs")" \
     -v bPeak="$(value 'peak memory' "$bombs")" 'BEGIN {
     printf "200 JPEGs cold, last cache entry %.0f ms, djpeg -scale 1/8 x %d %.0f ms: ratio %.2f (goal <= 1.05)\n", ge, cores, fw * 1000, ge / (fw * 1000)
+    printf "100 HEIC phone photos with thumbnail items cold: grid %.2f s, heif-thumbnailer x %d %.2f s: ratio %.2f (goal <= 1.0), peak %.0f MiB (goal < 400)\n", htg, cores, hth, htg / hth, htp
+    printf "100 HEIC photos without thumbnail items cold: grid %.2f s, heif-thumbnailer x %d %.2f s: ratio %.2f, peak %.0f MiB\n", hpg, cores, hph, hpg / hph, hpp
     printf "500 small JPEGs cold: grid %.2f s CPU, libjpeg 1/8 in one process %.2f s CPU: ratio %.2f (goal <= 1.5)\n", sg, sf, sg / sf
     printf "200 JPEGs cold, whole process %.2f s wall / %.2f s CPU, djpeg %.2f s wall / %.2f s CPU: ratios %.2f wall, %.2f CPU\n", gw, gc, fw, fc, gw / fw, gc / fc
     printf "200 JPEGs, entries of another thumbnailer: %d rewritten (goal 0), first screenful %.0f ms, own entries %.0f ms: ratio %.2f; all %.0f ms against %.0f ms\n", rewritten, otherFirst, ownFirst, otherFirst / ownFirst, otherLast, ownLast

@@ -287,12 +287,13 @@ qint64 decodeMemory(const Header &header, const QByteArray &format, const QSize 
     const bool scaled = scaledTo.isValid() && scaledTo != own;
     const qint64 result = scaled ? pixelBytes(scaledTo) : 0;
     if (isHeif(format)) {
-        // A covering thumbnail is decoded instead of the photo; else libheif holds the YCbCr
-        // planes (4:2:0, a byte and a half a pixel) beside the RGBA picture it gives.
+        // A covering thumbnail is decoded instead of the photo. A whole photo is counted by its
+        // RGBA picture alone, although libheif holds about as much again while it decodes:
+        // counted whole, the budget would let only two 12 MP photos decode at once.
         if (scaled && heifThumbnail.width() >= scaledTo.width()
             && heifThumbnail.height() >= scaledTo.height())
-            return pixelBytes(heifThumbnail) * 11 / 8 + result;
-        return pixelBytes(own) * 11 / 8 + result;
+            return pixelBytes(heifThumbnail) * 2 + result;
+        return pixelBytes(own) + result;
     }
     if (format == "jpeg") {
         // Scaled JPEG decoding goes by halvings and is then smoothed to the exact size.
