@@ -43,6 +43,20 @@ bool writeTinyBmp(const std::string &path)
     return std::fclose(f) == 0 && written;
 }
 
+// Bad usage (2) says what and then where the usage is; a failure (1) says only what, on one line.
+void expectMessage(const CliRun &r, int code, const std::string &command)
+{
+    ASSERT_FALSE(r.err.empty());
+    if (code != 2) {
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        return;
+    }
+    EXPECT_EQ(r.err.rfind("solnea " + command + ": ", 0), 0u) << r.err;
+    const std::string hint = "詳しくは solnea " + command + " --help\n";
+    EXPECT_EQ(r.err.find('\n') + 1 + hint.size(), r.err.size()) << r.err;
+    EXPECT_TRUE(r.err.ends_with(hint)) << r.err;
+}
+
 } // namespace
 
 TEST(CalCommand, OneMonthLikeCal)
@@ -124,7 +138,7 @@ TEST(TableCommand, CountThenDayColumnKind)
     EXPECT_EQ(run({"table", "5879610", "6"}).code, 0);
 }
 
-TEST(CommandLine, BadArgumentsGiveOneLineAndCode2)
+TEST(CommandLine, BadArgumentsGiveTheReasonTheHintAndCode2)
 {
     const std::vector<std::vector<std::string>> cases = {
         {"days"}, // cal alone is this month
@@ -156,8 +170,9 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndCode2)
             joined += a + " ";
         EXPECT_EQ(r.code, 2) << joined;
         EXPECT_EQ(r.out, "") << joined;
-        ASSERT_FALSE(r.err.empty()) << joined;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << joined;
+        const std::string who = args.front() == "frobnicate" ? "solnea" : "solnea " + args.front();
+        EXPECT_EQ(r.err.rfind(who + ": ", 0), 0u) << joined << r.err;
+        EXPECT_EQ(r.err.find('\n') + 1, r.err.rfind("詳しくは " + who + " --help\n")) << joined << r.err;
     }
 }
 
@@ -224,7 +239,7 @@ TEST(RenderCommand, WritesTheInnerAreaWithoutADisplay)
     for (const auto &[args, code] : bad) {
         const CliRun r = run(args);
         EXPECT_EQ(r.code, code) << args[2] << " " << args.back();
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        expectMessage(r, code, "render");
     }
 }
 
@@ -260,6 +275,6 @@ TEST(PrintCommand, WritesOnePdfPageOrRefusesBadArguments)
     for (const auto &[args, code] : bad) {
         const CliRun r = run(args);
         EXPECT_EQ(r.code, code) << args.back();
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        expectMessage(r, code, "print");
     }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Command-line conventions over every command, the platform the window opens on, and the program
 // under a headless Wayland compositor (weston), as a Wayland desktop runs it.
+#include "app/commandhelp.h"
 #include "app/platformchoice.h"
 #include "app/qttranslations.h"
 
@@ -60,7 +61,7 @@ const QString kPicture = QStringLiteral(SOLNEA_SAMPLE_FOLDER "/sample-landscape.
 
 } // namespace
 
-// Every command: bad usage is exit 2 with one line, whether a display exists (offscreen stands
+// Every command: bad usage is exit 2 with the reason and the hint, whether a display exists (offscreen stands
 // for one) or not; -- ends the options; extra words are errors.
 TEST(Conventions, EveryCommandAlike)
 {
@@ -126,8 +127,11 @@ TEST(Conventions, EveryCommandAlike)
             const std::string what = c.args.join(' ').toStdString() + (display ? " (display)" : " (none)");
             EXPECT_EQ(r.code, c.code) << what << "\n" << r.err.toStdString();
             if (c.code == 2) {
-                EXPECT_TRUE(r.err.startsWith("solnea: ")) << what << r.err.toStdString();
-                EXPECT_EQ(r.err.count(u'\n'), 1) << what << r.err.toStdString();
+                const std::string first = c.args.isEmpty() ? std::string() : c.args.first().toStdString();
+                const QString who = QString::fromStdString(commandPart(first) ? "solnea " + first : "solnea");
+                EXPECT_TRUE(r.err.startsWith(who + ": ")) << what << r.err.toStdString();
+                EXPECT_EQ(r.err.count(u'\n'), 2) << what << r.err.toStdString();
+                EXPECT_TRUE(r.err.endsWith("\n詳しくは " + who + " --help\n")) << what << r.err.toStdString();
             }
         }
     }

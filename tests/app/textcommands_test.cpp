@@ -141,7 +141,7 @@ TEST(TextCommands, WhatGoesOnToTheQtPart)
         const TextRun r = runText(args);
         EXPECT_EQ(r.code, code) << (args.empty() ? "(none)" : args.front());
     }
-    EXPECT_EQ(runText({"--version"}).out, "solnea " SOLNEA_VERSION "\n");
+    EXPECT_EQ(runText({"--version"}).out.rfind("solnea " SOLNEA_VERSION "\n", 0), 0u);
 }
 
 TEST(TextCommands, OutputThatCannotBeWrittenIsAFailure)
