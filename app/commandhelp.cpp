@@ -217,8 +217,9 @@ std::string programHelpText()
     table.addRow(optionWords(kRules), "cal・holidays・table・days の" + text(kRules.help));
     table.addRow("--", "ここから後の語はオプションではない（solnea cal -- -660）");
     return "使い方: solnea [コマンド] [引数]\n"
-           "写真に日本のカレンダーを重ねるプログラムです。引数がなければウィンドウを開きます。\n\n"
-        + table.text() + "\n" + wrapText(window.details, kHelpWidth)
+        + wrapText(
+            "写真に日本のカレンダーを重ねるプログラムです。引数がなければウィンドウを開きます。", kHelpWidth)
+        + "\n" + table.text() + "\n" + wrapText(window.details, kHelpWidth)
         + wrapText("--opt 値 と --opt=値 はどのコマンドでも同じです。"
                    "終了ステータス: 0 成功、1 実行時の失敗、2 使い方の誤り。",
             kHelpWidth);

@@ -117,6 +117,12 @@ TEST(Conventions, EveryCommandAlike)
         {{"print", "--layout", "twelve", "--year", "2026", "--bogus", kPicture, "--pdf", pdf}, 2},
         {QStringList {"wallpaper"} + month + QStringList {"--screen", "320x240", kPicture, "extra"}, 2},
         {{"wallpaper", "--layout", "month", "--bogus"}, 2},
+        {{"wallpaper", "--bogus"}, 2},
+        {QStringList {
+             "render", "--layout=month", "--year=2026", "--month=5", "--screen=320x240", kPicture, png},
+            0},
+        {{"print", "--layout=twelve", "--year=2026", "--cover", kPicture, "--pdf=" + pdf}, 0},
+        {{"-platform", "offscreen", "--", "a.jpg", "b.jpg"}, 2},
     };
     for (const bool display : {false, true}) {
         const QProcessEnvironment env = cleanEnvironment(home,

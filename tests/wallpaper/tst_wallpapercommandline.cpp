@@ -62,6 +62,10 @@ private slots:
         QVERIFY(QFile::exists(bmp));
         QVERIFY(QString::fromUtf8(readAll(m_dir.filePath("config/solnea/settings.ini")))
                     .contains("Layout=year\n"));
+        // The same words with their values joined.
+        QCOMPARE(run({"--layout=month", "--screen=640x480"}).status, 0);
+        QVERIFY(QString::fromUtf8(readAll(m_dir.filePath("config/solnea/settings.ini")))
+                    .contains("Layout=month\n"));
         QCOMPARE(run({"--layout", "month", "--screen", "640x480"}).status, 0);
         // Look words with values are no picture's name.
         QFile::remove(bmp);
