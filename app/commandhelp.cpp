@@ -145,8 +145,7 @@ std::vector<CommandEntry> makeCommands()
                 {"--week-start", {}, kChoice, "sunday|monday", "週の始まり（既定は日曜）"},
                 {"--screen", {}, kWord, "幅x高さ", "画面がないときに描く大きさ"}, kHelp},
             {{"画像", "重ねる写真（省くと前に使った画像）"}}},
-        {{}, CommandPart::Window, "[Qt のオプション] [画像]",
-            "ウィンドウを開く（画像があれば、それを選んで）",
+        {{}, CommandPart::Window, "[画像]", "ウィンドウを開く（画像があれば、それを選んで）",
             "Qt のオプション（-style 名前、-platform 名前 など）はウィンドウに渡ります。",
             {kHelp, {"--version", {}, kNone, {}, "版と使用許諾を表示する"}},
             {{"画像", "選んだ状態で開く画像"}}},
@@ -202,20 +201,27 @@ std::optional<CommandPart> commandPart(std::string_view command)
 std::string programHelpText()
 {
     const CommandEntry &window = *findCommand({});
-    HelpTable table;
+    HelpTable table(2, 24);
     table.addRow("solnea " + text(window.synopsis), text(window.summary));
     for (const CommandEntry &c : commandTable()) {
         if (c.part == CommandPart::Window)
             continue;
-        // One short row each: the command's own --help lists all its words.
-        table.addRow("solnea " + text(c.name) + (c.part == CommandPart::Text ? " " + text(c.synopsis) : " …"),
-            text(c.summary));
+        // One short row each, the operands of the calendar commands: the command's own --help
+        // lists all its words.
+        std::string_view operands = c.synopsis;
+        for (std::string_view options : {"[オプション]... ", "[--rules law|classic] "}) {
+            if (operands.starts_with(options))
+                operands.remove_prefix(options.size());
+        }
+        if (c.part != CommandPart::Text || operands.size() > 12)
+            operands = "…";
+        table.addRow("solnea " + text(c.name) + " " + text(operands), text(c.summary));
     }
     table.addRow("solnea [コマンド] --help", "使い方（コマンドがあれば、その説明）");
     table.addRow("solnea --version", "版と使用許諾を表示する");
     table.addRow("", "");
     table.addRow(optionWords(kRules), "cal・holidays・table・days の" + text(kRules.help));
-    table.addRow("--", "ここから後の語はオプションではない（solnea cal -- -660）");
+    table.addRow("--", "以降の語はすべて引数（solnea cal -- -660）");
     return "使い方: solnea [コマンド] [引数]\n"
         + wrapText(
             "写真に日本のカレンダーを重ねるプログラムです。引数がなければウィンドウを開きます。", kHelpWidth)
@@ -245,7 +251,8 @@ std::optional<std::string> commandHelpText(std::string_view command)
         addOperands();
     table.addRow(optionWords(kHelp), text(kHelp.help));
     const std::string usage = "使い方: solnea " + text(c->name) + " ";
-    return wrapText(usage + text(c->synopsis), kHelpWidth, 8) + wrapText(text(c->summary) + "。", kHelpWidth)
+    return wrapText(usage + text(c->synopsis), kHelpWidth, 8, Breaks::Words)
+        + wrapText(text(c->summary) + "。", kHelpWidth)
         + (c->details.empty() ? "" : wrapText(c->details, kHelpWidth)) + "\n" + table.text();
 }
 

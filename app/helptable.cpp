@@ -34,7 +34,7 @@ struct Piece {
 
 // The pieces a line may break between: an ASCII word, or one Japanese character, with the
 // punctuation that must stay beside its neighbour joined to it.
-std::vector<Piece> piecesOf(std::string_view text)
+std::vector<Piece> piecesOf(std::string_view text, Breaks breaks)
 {
     std::vector<Piece> pieces;
     bool space = false;
@@ -55,8 +55,9 @@ std::vector<Piece> piecesOf(std::string_view text)
             end = std::min(text.size(), i + characterLength(static_cast<unsigned char>(text[i])));
         }
         const std::string_view piece = text.substr(i, end - i);
-        const bool glued
-            = !pieces.empty() && !space && (glueNext || (!ascii && oneOf(kNoBreakBefore, piece)));
+        const bool closing = ascii ? std::string_view(".,:;)!?").find(piece.front()) != std::string_view::npos
+                                   : oneOf(kNoBreakBefore, piece);
+        const bool glued = !pieces.empty() && !space && (glueNext || closing || breaks == Breaks::Words);
         if (glued)
             pieces.back().text += piece;
         else
@@ -68,14 +69,14 @@ std::vector<Piece> piecesOf(std::string_view text)
     return pieces;
 }
 
-void wrapParagraph(std::string_view paragraph, int width, int hangingIndent, std::string &out)
+void wrapParagraph(std::string_view paragraph, int width, int hangingIndent, Breaks breaks, std::string &out)
 {
     const std::size_t lead = std::min(paragraph.find_first_not_of(' '), paragraph.size());
     const std::string first(lead, ' ');
     const std::string next(lead + static_cast<std::size_t>(std::max(0, hangingIndent)), ' ');
     std::string line = first;
     bool empty = true;
-    for (const Piece &p : piecesOf(paragraph.substr(lead))) {
+    for (const Piece &p : piecesOf(paragraph.substr(lead), breaks)) {
         const std::string joined = (p.spaceBefore && !empty ? " " : "") + p.text;
         if (!empty && displayWidth(line) + displayWidth(joined) > width) {
             out += line + '\n';
@@ -90,12 +91,12 @@ void wrapParagraph(std::string_view paragraph, int width, int hangingIndent, std
 
 } // namespace
 
-std::string wrapText(std::string_view text, int width, int hangingIndent)
+std::string wrapText(std::string_view text, int width, int hangingIndent, Breaks breaks)
 {
     std::string out;
     while (!text.empty()) {
         const std::size_t end = std::min(text.find('\n'), text.size());
-        wrapParagraph(text.substr(0, end), width, hangingIndent, out);
+        wrapParagraph(text.substr(0, end), width, hangingIndent, breaks, out);
         text.remove_prefix(std::min(text.size(), end + 1));
     }
     return out;

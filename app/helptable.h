@@ -29,7 +29,9 @@ private:
 // The lines of text (paragraphs split at '\n') broken to at most width columns: between words,
 // and between Japanese characters where a line may break (never before 、。） and the like).
 // A paragraph's leading spaces indent its continuation lines too, hangingIndent more columns on
-// top of them. Each line ends in '\n'.
-std::string wrapText(std::string_view text, int width, int hangingIndent = 0);
+// top of them. A synopsis (words) breaks between words only. Each line ends in '\n'.
+enum class Breaks { Japanese, Words };
+std::string wrapText(
+    std::string_view text, int width, int hangingIndent = 0, Breaks breaks = Breaks::Japanese);
 
 } // namespace solnea

@@ -135,6 +135,9 @@ std::optional<int> runTextCommand(
         return finishOutput(out, err, runTableCommand(words, out, err));
     if (command == "days")
         return finishOutput(out, err, runDaysCommand(words, out, err, calendarContext(environment)));
+    // The events' options all belong to add: elsewhere one would be read as a year or a file.
+    if (!words.options.empty() && (words.operands.empty() || words.operands.front() != "add"))
+        return refuseUsage(err, command, words.options.front().first + " は events add でだけ使えます");
     EventsPart *part = environment.events ? environment.events(err) : nullptr;
     if (!part) {
         if (!environment.events)

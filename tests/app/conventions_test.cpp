@@ -108,6 +108,8 @@ TEST(Conventions, EveryCommandAlike)
         {{"events", "list", "--", "2026"}, 0},
         {{"events", "add", "2026-05-01", "name", "extra"}, 2},
         {{"events", "add", "--", "2026-05-01", "-a-name-"}, 0},
+        {{"events", "add", "2026-05-01", "trip", "--end=2026-05-03", "--yearly"}, 0},
+        {{"events", "list", "--weekly", "2026"}, 2}, // the repeats belong to add
         {{"events", "remove", "a", "b"}, 2},
         {QStringList {"render"} + month + QStringList {kPicture, png, "extra"}, 2},
         {QStringList {"render"} + month + QStringList {"--bogus", kPicture, png}, 2},
