@@ -251,16 +251,17 @@ struct ShownMonth {
 
 std::string shownMonths(const CommandWords &words, const CalendarRequest &a, std::vector<ShownMonth> &shown)
 {
+    const bool one = words.has("-1");
     const bool three = words.has("-3");
     const bool wholeYear = words.has("-y");
-    if (three && wholeYear)
-        return "-3 と -y は一緒に使えません";
+    if (int(one) + int(three) + int(wholeYear) > 1)
+        return std::string(one && three ? "-1 と -3" : one ? "-1 と -y" : "-3 と -y") + " は一緒に使えません";
     const bool monthGiven = words.operands.size() == 2;
     if (wholeYear && monthGiven)
         return "-y には月を指定できません（12か月を表示します）: " + words.operands[1];
     const bool oneMonth = words.operands.empty() || monthGiven;
-    if (three && !oneMonth)
-        return "-3 には年と月を指定するか、どちらも省いてください";
+    if ((one || three) && !oneMonth)
+        return std::string(one ? "-1" : "-3") + " には年と月を指定するか、どちらも省いてください";
     if (wholeYear) {
         for (std::int32_t m = 1; m <= 12; ++m)
             shown.push_back({a.year, m});

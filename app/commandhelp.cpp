@@ -49,6 +49,7 @@ std::vector<CommandEntry> makeCommands()
             {kRules, kEra,
                 {"--notes", {}, kWord, "種類,…",
                     "下に並べる覚え（既定 events）: zassetsu、gyoji、events、none"},
+                {"-1", {}, kNone, {}, "その月だけ（年と月があるときの既定）"},
                 {"-3", {}, kNone, {}, "前の月、その月、次の月"}, {"-y", {}, kNone, {}, "その年の12か月"},
                 {"-m", {}, kNone, {}, "月曜日から始める"}, {"-s", {}, kNone, {}, "日曜日から始める（既定）"},
                 kHelp},

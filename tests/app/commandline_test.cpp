@@ -589,6 +589,7 @@ TEST(CommandTable, CalTakesTheWordsOfUtilLinuxCal)
                 "2026年8月", "2026年9月", "2026年10月", "2026年11月", "2026年12月"},
             sunday},
         {{"cal", "-m", "2026", "6"}, {"2026年6月"}, monday},
+        {{"cal", "-1", "2026", "6"}, {"2026年6月"}, sunday},
         {{"cal", "-m", "-s", "2026", "6"}, {"2026年6月"}, sunday},
         {{"cal", "-3m", "2026", "6"}, {"2026年5月", "2026年6月", "2026年7月"}, monday},
     };
@@ -615,6 +616,8 @@ TEST(CommandTable, CalTakesTheWordsOfUtilLinuxCal)
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
         {{"cal", "-3", "-y"}, "-3 と -y"},
+        {{"cal", "-1", "-3"}, "-1 と -3"},
+        {{"cal", "-1", "2026"}, "-1 には年と月を"},
         {{"cal", "-y", "2026", "5"}, "-y には月を指定できません"},
         {{"cal", "-3", "2026"}, "-3 には年と月を"},
         {{"cal", "0"}, "0以下の年は -- の後に書きます（solnea cal -- 0）"},
