@@ -81,6 +81,24 @@ std::vector<const OptionEntry *> clusterOf(const CommandEntry &command, std::str
     return flags;
 }
 
+// How many words from args[at] on are one of Qt's own options, which QApplication takes out:
+// none, the option alone, or the option and its value. Qt takes them with one dash or two.
+std::size_t qtOptionWords(const std::vector<std::string> &args, std::size_t at)
+{
+    std::string_view word = args[at];
+    word.remove_prefix(word.starts_with("--") ? 2 : 1);
+    const bool joined = word.find('=') != std::string_view::npos;
+    switch (qtOption(word.substr(0, word.find('=')))) {
+    case QtOption::WithValue:
+        return joined ? 1 : std::min<std::size_t>(2, args.size() - at);
+    case QtOption::Flag:
+        return joined ? 0 : 1;
+    case QtOption::None:
+        break;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool CommandWords::has(std::string_view name) const
@@ -124,17 +142,9 @@ CommandWords readCommandWords(const CommandEntry &command, const std::vector<std
         }
         const bool joined = word.starts_with("--") && word.find('=') != std::string::npos;
         const std::string name = joined ? word.substr(0, word.find('=')) : word;
-        if (window) {
-            // Qt takes its options with one dash or two, their values joined or not.
-            std::string_view bare = word;
-            bare.remove_prefix(bare.starts_with("--") ? 2 : 1);
-            const bool qtJoined = bare.find('=') != std::string_view::npos;
-            const QtOption qt = qtOption(bare.substr(0, bare.find('=')));
-            if (qt == QtOption::WithValue || (qt == QtOption::Flag && !qtJoined)) {
-                if (qt == QtOption::WithValue && !qtJoined)
-                    ++i;
-                continue;
-            }
+        if (const std::size_t qt = window ? qtOptionWords(args, i) : 0) {
+            i += qt - 1;
+            continue;
         }
         const OptionEntry *option = findOption(command, name);
         if (!option) {
