@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <iomanip>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <ostream>

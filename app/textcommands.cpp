@@ -8,7 +8,6 @@
 #include "events/eventfilelocation.h"
 #include "platform/systemreason.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <ostream>
