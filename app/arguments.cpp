@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/arguments.h"
 
+#include "app/commandwords.h"
+
 #include <charconv>
 #include <limits>
 
@@ -38,43 +40,18 @@ bool looksNumeric(std::string_view text)
 } // namespace
 
 CalendarArguments parseCalendarArguments(
-    const std::vector<std::string> &args, const std::vector<std::string> &names, std::size_t required)
+    const CommandWords &words, const std::vector<std::string> &names, std::size_t required)
 {
     CalendarArguments result;
-    std::vector<std::string> positional;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        std::string ruleName;
-        if (a == "--") {
-            // Whatever follows is positional, a negative year too.
-            positional.insert(positional.end(), args.begin() + std::ptrdiff_t(i) + 1, args.end());
-            break;
-        }
-        if (a == "--rules") {
-            if (i + 1 >= args.size()) {
-                result.error = "--rules の後に law か classic を指定してください";
-                return result;
-            }
-            ruleName = args[++i];
-        } else if (a.rfind("--rules=", 0) == 0) {
-            ruleName = a.substr(8);
-        } else if (a.size() > 1 && a[0] == '-' && !looksNumeric(a)) {
-            result.error = "不明なオプションです: " + a;
-            return result;
-        } else {
-            positional.push_back(a);
-            continue;
-        }
-        const auto rules = ruleSetFromName(ruleName);
-        if (!rules) {
-            result.error = "祝日の規則は law か classic です: " + ruleName;
-            return result;
-        }
-        result.rules = *rules;
+    if (const std::string *name = words.value("--rules"))
+        result.rules = ruleSetFromName(*name).value_or(RuleSet::Law);
+    const std::vector<std::string> &positional = words.operands;
+    if (positional.size() < required) {
+        result.error = names[positional.size()] + "を指定してください";
+        return result;
     }
-    if (positional.size() < required || positional.size() > names.size()) {
-        result.error = positional.size() < required ? "引数が足りません（solnea --help で使い方を表示）"
-                                                    : "引数が多すぎます（solnea --help で使い方を表示）";
+    if (positional.size() > names.size()) {
+        result.error = "引数が多すぎます: " + positional[names.size()];
         return result;
     }
     for (std::size_t i = 0; i < positional.size(); ++i) {

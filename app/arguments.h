@@ -14,8 +14,10 @@ namespace solnea {
 // A whole decimal number with an optional sign that fits 32 bits; nullopt for anything else.
 std::optional<std::int32_t> parseInt32(std::string_view text);
 
-// The words of a calendar command: an optional "--rules law|classic" anywhere, the rest
-// positional. error holds a one-line Japanese message when the words cannot be used.
+struct CommandWords;
+
+// The numbers and the rules of a calendar command (--rules law|classic, the operands). error
+// holds a one-line Japanese message when the words cannot be used.
 struct CalendarArguments {
     RuleSet rules = RuleSet::Law;
     std::vector<std::int32_t> numbers;
@@ -24,6 +26,6 @@ struct CalendarArguments {
 
 // names: what each positional number is, e.g. {"年", "月"}; required: how many must be given.
 CalendarArguments parseCalendarArguments(
-    const std::vector<std::string> &args, const std::vector<std::string> &names, std::size_t required);
+    const CommandWords &words, const std::vector<std::string> &names, std::size_t required);
 
 } // namespace solnea

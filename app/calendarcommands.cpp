@@ -2,6 +2,7 @@
 #include "app/calendarcommands.h"
 
 #include "app/arguments.h"
+#include "app/commandwords.h"
 #include "app/displaywidth.h"
 #include "engine/calendar.h"
 #include "engine/era.h"
@@ -12,7 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <iomanip>
-#include <iterator>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -45,10 +46,9 @@ std::string overflowMessage(std::int32_t year, std::int32_t month)
     return overflowMessage();
 }
 
-int fail(std::ostream &err, const std::string &message)
+int fail(std::ostream &err, const CommandWords &words, const std::string &message)
 {
-    err << "solnea: " << message << '\n';
-    return 2;
+    return refuseUsage(err, words.command, message);
 }
 
 void noteEstimate(std::ostream &err, std::int32_t year, RuleSet rules)
@@ -62,38 +62,21 @@ struct Month {
     std::vector<NamedHoliday> holidays;
 };
 
-// --notes GROUPS (or --notes=GROUPS) taken out of the words; the rest stays for the reader.
+// --notes GROUPS, or the command's own groups without it.
 struct NotesOption {
     NoteGroups groups;
     std::string error;
 };
 
-NotesOption takeNotesOption(std::vector<std::string> &args, NoteGroups defaults)
+NotesOption readNotesOption(const CommandWords &words, NoteGroups defaults)
 {
     NotesOption o {defaults, {}};
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string value;
-        if (args[i] == "--notes") {
-            if (i + 1 >= args.size()) {
-                o.error = "--notes の後に zassetsu、gyoji、events をコンマで区切って指定してください";
-                return o;
-            }
-            value = args[i + 1];
-            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-                args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-        } else if (args[i].rfind("--notes=", 0) == 0) {
-            value = args[i].substr(8);
-            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            continue;
-        }
-        const auto groups = parseNoteGroups(value);
-        if (!groups) {
-            o.error = "--notes に使えるのは zassetsu、gyoji、events（コンマ区切り）か none です: " + value;
-            return o;
-        }
-        o.groups = *groups;
-        --i;
+    if (const std::string *value = words.value("--notes")) {
+        const auto groups = parseNoteGroups(*value);
+        if (groups)
+            o.groups = *groups;
+        else
+            o.error = "--notes に使えるのは zassetsu、gyoji、events（コンマ区切り）か none です: " + *value;
     }
     return o;
 }
@@ -118,11 +101,11 @@ struct CalendarRequest {
 };
 
 // yearRequired false: no numbers at all mean the month of today (cal).
-CalendarRequest readCalendarRequest(const std::vector<std::string> &args, bool yearRequired = true,
+CalendarRequest readCalendarRequest(const CommandWords &words, bool yearRequired = true,
     std::int32_t todayYear = 0, std::int32_t todayMonth = 0)
 {
     CalendarRequest r;
-    const CalendarArguments a = parseCalendarArguments(args, {"年", "月"}, yearRequired ? 1 : 0);
+    const CalendarArguments a = parseCalendarArguments(words, {"年", "月"}, yearRequired ? 1 : 0);
     r.error = a.error;
     if (!r.error.empty())
         return r;
@@ -165,7 +148,14 @@ struct MonthMarks {
     std::int32_t today = 0; // the day to highlight, 0 for none
     const MonthNotes *notes = nullptr;
     NoteGroups listed; // the groups listed under the month
+    bool mondayFirst = false;
 };
+
+// The column a day of the week takes, 1 to 7, from its column in a Sunday-first table.
+std::int32_t shownColumn(std::int32_t sundayFirstColumn, bool mondayFirst)
+{
+    return !mondayFirst ? sundayFirstColumn : sundayFirstColumn == 1 ? 7 : sundayFirstColumn - 1;
+}
 
 void printMonth(std::ostream &out, std::int32_t year, std::int32_t month, const Month &built, bool colour,
     bool era, const MonthMarks &marks)
@@ -175,8 +165,9 @@ void printMonth(std::ostream &out, std::int32_t year, std::int32_t month, const 
     out << std::string(std::max(0, (kCalendarWidth - displayWidth(title)) / 2), ' ') << title << '\n';
 
     for (std::size_t c = 0; c < kWeekdayNames.size(); ++c) {
-        const char *col = !colour ? nullptr : c == 0 ? kRed : c == 6 ? kBlue : nullptr;
-        out << (c ? " " : "") << (col ? col : "") << kWeekdayNames[c] << (col ? kReset : "");
+        const std::size_t weekday = marks.mondayFirst ? (c + 1) % 7 : c;
+        const char *col = !colour ? nullptr : weekday == 0 ? kRed : weekday == 6 ? kBlue : nullptr;
+        out << (c ? " " : "") << (col ? col : "") << kWeekdayNames[weekday] << (col ? kReset : "");
     }
     out << '\n';
 
@@ -186,7 +177,7 @@ void printMonth(std::ostream &out, std::int32_t year, std::int32_t month, const 
             && !marks.notes->days[static_cast<std::size_t>(d)].events.empty();
     };
     for (std::int32_t d = 1; d <= t.dayCount; ++d) {
-        const std::int32_t column = t.dayColumn[d];
+        const std::int32_t column = shownColumn(t.dayColumn[d], marks.mondayFirst);
         // Without colour a day with an event takes the * in the gap after it.
         const bool starBefore = !colour && d > 1 && hasEvent(d - 1);
         if (d == 1)
@@ -249,73 +240,136 @@ std::optional<std::vector<MonthNotes>> notesOfMonths(std::int32_t year, std::int
 
 } // namespace
 
-int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
-    const CalendarContext &context)
+namespace {
+
+// The months cal shows, in order: one, the three around one (-3) or a year's twelve.
+struct ShownMonth {
+    std::int32_t year;
+    std::int32_t month;
+};
+
+std::string shownMonths(const CommandWords &words, const CalendarRequest &a, std::vector<ShownMonth> &shown)
 {
-    // --era: the era year in every title.
-    std::vector<std::string> rest;
-    std::copy_if(args.begin(), args.end(), std::back_inserter(rest),
-        [](const std::string &w) { return w != "--era"; });
-    const bool era = rest.size() != args.size();
-    const NotesOption notes = takeNotesOption(rest, NoteGroups {false, false, true});
+    const bool one = words.has("-1");
+    const bool three = words.has("-3");
+    const bool wholeYear = words.has("-y");
+    if (int(one) + int(three) + int(wholeYear) > 1)
+        return std::string(one && three ? "-1 と -3" : one ? "-1 と -y" : "-3 と -y") + " は一緒に使えません";
+    const bool monthGiven = words.operands.size() == 2;
+    if (wholeYear && monthGiven)
+        return "-y には月を指定できません（12か月を表示します）: " + words.operands[1];
+    const bool oneMonth = words.operands.empty() || monthGiven;
+    if ((one || three) && !oneMonth)
+        return std::string(one ? "-1" : "-3") + " には年と月を指定するか、どちらも省いてください";
+    if (wholeYear) {
+        for (std::int32_t m = 1; m <= 12; ++m)
+            shown.push_back({a.year, m});
+        return {};
+    }
+    if (!three) {
+        for (std::int32_t m = a.first; m <= a.last; ++m)
+            shown.push_back({a.year, m});
+        return {};
+    }
+    for (int step = -1; step <= 1; ++step) {
+        const std::int64_t index = std::int64_t(a.year) * 12 + (a.first - 1) + step;
+        const std::int64_t year = index >= 0 ? index / 12 : -((-index + 11) / 12);
+        if (year < std::numeric_limits<std::int32_t>::min() || year > kLastFullYear + 1)
+            return overflowMessage();
+        shown.push_back({std::int32_t(year), std::int32_t(index - year * 12 + 1)});
+    }
+    return {};
+}
+
+// The last of -m and -s decides, as later words override earlier ones.
+bool mondayFirst(const CommandWords &words)
+{
+    bool monday = false;
+    for (const auto &[name, value] : words.options) {
+        if (name == "-m" || name == "-s")
+            monday = name == "-m";
+    }
+    return monday;
+}
+
+} // namespace
+
+int runCalCommand(
+    const CommandWords &words, std::ostream &out, std::ostream &err, const CalendarContext &context)
+{
+    const bool era = words.has("--era");
+    const NotesOption notes = readNotesOption(words, NoteGroups {false, false, true});
     if (!notes.error.empty())
-        return fail(err, notes.error);
-    const CalendarRequest a = readCalendarRequest(rest, false, context.todayYear, context.todayMonth);
+        return fail(err, words, notes.error);
+    const CalendarRequest a = readCalendarRequest(words, false, context.todayYear, context.todayMonth);
     if (!a.error.empty())
-        return fail(err, a.error);
-    const std::int32_t year = a.year;
-    const std::int32_t first = a.first;
-    const std::int32_t last = a.last;
+        return fail(err, words, a.error);
+    // A year of 0 or less is more often a slip (or another cal's option) than meant: it is
+    // taken as written only after "--".
+    if (words.plainOperands > 0 && a.year <= 0)
+        return fail(err, words,
+            "0以下の年は -- の後に書きます（solnea cal -- " + words.operands[0] + "）: " + words.operands[0]);
+    std::vector<ShownMonth> shown;
+    if (const std::string problem = shownMonths(words, a, shown); !problem.empty())
+        return fail(err, words, problem);
 
     // Everything is computed before anything is printed, so an error leaves no half calendar.
-    std::vector<Month> months(static_cast<std::size_t>(last - first + 1));
-    for (std::int32_t m = first; m <= last; ++m) {
-        if (!buildMonth(year, m, a.rules, months[static_cast<std::size_t>(m - first)]))
-            return fail(err, overflowMessage());
+    std::vector<Month> months(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (!buildMonth(shown[i].year, shown[i].month, a.rules, months[i]))
+            return fail(err, words, overflowMessage());
     }
-    noteEstimate(err, year, a.rules);
+    // The notes of each year once, for the run of its months shown.
     std::vector<MonthNotes> monthNotes;
-    if (notes.groups.any()) {
-        auto read = notesOfMonths(year, first, last, notes.groups, context, err, nullptr);
-        if (!read)
-            return 1;
-        monthNotes = std::move(*read);
-        if (notes.groups.zassetsu)
-            noteZassetsuRange(err, monthNotes.front().zassetsuStatus);
+    for (std::size_t i = 0; i < shown.size();) {
+        std::size_t next = i;
+        while (next < shown.size() && shown[next].year == shown[i].year)
+            ++next;
+        const std::int32_t year = shown[i].year;
+        noteEstimate(err, year, a.rules);
+        if (notes.groups.any()) {
+            auto read = notesOfMonths(
+                year, shown[i].month, shown[next - 1].month, notes.groups, context, err, nullptr);
+            if (!read)
+                return 1;
+            if (notes.groups.zassetsu)
+                noteZassetsuRange(err, read->front().zassetsuStatus);
+            monthNotes.insert(monthNotes.end(), read->begin(), read->end());
+        }
+        i = next;
     }
     std::ostringstream text;
-    for (std::int32_t m = first; m <= last; ++m) {
-        if (m != first)
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (i != 0)
             text << '\n';
         MonthMarks marks;
-        if (year == context.todayYear && m == context.todayMonth)
+        if (shown[i].year == context.todayYear && shown[i].month == context.todayMonth)
             marks.today = context.todayDay;
         if (!monthNotes.empty())
-            marks.notes = &monthNotes[static_cast<std::size_t>(m - first)];
+            marks.notes = &monthNotes[i];
         marks.listed = notes.groups;
-        printMonth(text, year, m, months[static_cast<std::size_t>(m - first)], context.colour, era, marks);
+        marks.mondayFirst = mondayFirst(words);
+        printMonth(text, shown[i].year, shown[i].month, months[i], context.colour, era, marks);
     }
     out << text.str();
     return 0;
 }
 
-int runHolidaysCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+int runHolidaysCommand(const CommandWords &words, std::ostream &out, std::ostream &err)
 {
     // --display-names: the calendar's words (振替休日, 国民の休日) instead of the law's 休日.
-    std::vector<std::string> rest;
-    std::copy_if(args.begin(), args.end(), std::back_inserter(rest),
-        [](const std::string &w) { return w != "--display-names"; });
-    const HolidayWording wording = rest.size() != args.size() ? HolidayWording::Display : HolidayWording::Law;
-    const CalendarArguments a = parseCalendarArguments(rest, {"年"}, 1);
+    const HolidayWording wording
+        = words.has("--display-names") ? HolidayWording::Display : HolidayWording::Law;
+    const CalendarArguments a = parseCalendarArguments(words, {"年"}, 1);
     if (!a.error.empty())
-        return fail(err, a.error);
+        return fail(err, words, a.error);
     const std::int32_t year = a.numbers[0];
     std::ostringstream text;
     text << std::setfill('0');
     for (std::int32_t m = 1; m <= 12; ++m) {
         std::vector<NamedHoliday> holidays;
         if (holidaysOfMonth(year, m, a.rules, holidays, wording) != TableStatus::Ok)
-            return fail(err, overflowMessage());
+            return fail(err, words, overflowMessage());
         for (const NamedHoliday &h : holidays) {
             if (year < 0)
                 text << '-';
@@ -328,14 +382,14 @@ int runHolidaysCommand(const std::vector<std::string> &args, std::ostream &out, 
     return 0;
 }
 
-int runTableCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+int runTableCommand(const CommandWords &words, std::ostream &out, std::ostream &err)
 {
-    const CalendarArguments a = parseCalendarArguments(args, {"年", "月"}, 2);
+    const CalendarArguments a = parseCalendarArguments(words, {"年", "月"}, 2);
     if (!a.error.empty())
-        return fail(err, a.error);
+        return fail(err, words, a.error);
     MonthTable table;
     if (buildMonthTable(a.numbers[0], a.numbers[1], table, a.rules) != TableStatus::Ok)
-        return fail(err, overflowMessage(a.numbers[0], a.numbers[1]));
+        return fail(err, words, overflowMessage(a.numbers[0], a.numbers[1]));
     out << table.dayCount << '\n';
     for (std::int32_t d = 1; d <= table.dayCount; ++d)
         out << d << ' ' << table.dayColumn[d] << ' ' << table.dayKind[d] << '\n';
@@ -380,16 +434,15 @@ void writeDayRows(std::ostream &out, std::int32_t year, std::int32_t month, cons
 
 } // namespace
 
-int runDaysCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
-    const CalendarContext &context)
+int runDaysCommand(
+    const CommandWords &words, std::ostream &out, std::ostream &err, const CalendarContext &context)
 {
-    std::vector<std::string> words = args;
-    const NotesOption notes = takeNotesOption(words, NoteGroups::all());
+    const NotesOption notes = readNotesOption(words, NoteGroups::all());
     if (!notes.error.empty())
-        return fail(err, notes.error);
+        return fail(err, words, notes.error);
     const CalendarRequest a = readCalendarRequest(words);
     if (!a.error.empty())
-        return fail(err, a.error);
+        return fail(err, words, a.error);
     const std::int32_t year = a.year;
     const std::int32_t first = a.first;
     const std::int32_t last = a.last;
@@ -402,7 +455,7 @@ int runDaysCommand(const std::vector<std::string> &args, std::ostream &out, std:
     for (std::int32_t m = first; m <= last; ++m) {
         const auto i = static_cast<std::size_t>(m - first);
         if (buildMonthTable(year, m, tables[i], a.rules, &holidayMarks[i]) != TableStatus::Ok)
-            return fail(err, overflowMessage());
+            return fail(err, words, overflowMessage());
     }
     const auto read = notesOfMonths(year, first, last, notes.groups, context, err,
         status == KoyomiStatus::OutOfRange ? nullptr : &koyomi);

@@ -12,6 +12,8 @@
 
 namespace solnea {
 
+struct CommandWords;
+
 // What cal and days take from outside the words: the terminal, today, and the user's events.
 struct CalendarContext {
     bool colour = false;
@@ -24,20 +26,20 @@ struct CalendarContext {
 };
 
 // The calendar commands that need no display: cal, holidays, table and days. args are the words after
-// the command name. Returns the exit code: 0, or 2 after a one-line message on err (1 when the
-// events file cannot be read as a file).
-// cal [--notes GROUPS] [YEAR [MONTH]]: without a year this month, today highlighted in colour;
-// days with events marked (underlined in colour, else a * after the day), the month's notes
-// listed under it after the holidays (events unless --notes says otherwise).
-int runCalCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
-    const CalendarContext &context);
-int runHolidaysCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
-int runTableCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+// the command name, read against its table. Returns the exit code: 0, or 2 after the usage message on
+// err (1 when the events file cannot be read as a file).
+// cal [--notes GROUPS] [-3|-y] [-m|-s] [YEAR [MONTH]]: without a year this month, today highlighted
+// in colour; days with events marked (underlined in colour, else a * after the day), the month's
+// notes listed under it after the holidays (events unless --notes says otherwise).
+int runCalCommand(
+    const CommandWords &words, std::ostream &out, std::ostream &err, const CalendarContext &context);
+int runHolidaysCommand(const CommandWords &words, std::ostream &out, std::ostream &err);
+int runTableCommand(const CommandWords &words, std::ostream &out, std::ostream &err);
 
 // days: a header line, then one tab-separated line per day of the month (or year): date,
 // weekday, kind, holiday, era, lunar, rokuyo, term, zassetsu, gyoji, events (--notes chooses
 // which of the last three are filled; all by default).
-int runDaysCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
-    const CalendarContext &context);
+int runDaysCommand(
+    const CommandWords &words, std::ostream &out, std::ostream &err, const CalendarContext &context);
 
 } // namespace solnea

@@ -2,6 +2,7 @@
 #include "app/layoutarguments.h"
 
 #include "app/arguments.h"
+#include "app/commandwords.h"
 #include "app/privateruntimefolder.h"
 
 #include <QApplication>
@@ -29,62 +30,36 @@ std::optional<QSize> parseScreen(const std::string &text)
 
 } // namespace
 
-DrawingWords readDrawingWords(const std::vector<std::string> &args, bool takesPdf,
-    const std::vector<ExtraWord> &extras,
-    const std::function<std::string(const std::string &word, const std::string &value)> &readExtra)
+DrawingWords readDrawingWords(const CommandWords &words,
+    const std::function<std::optional<std::string>(const std::string &name, const std::string &value)>
+        &readExtra,
+    std::string_view usedBy)
 {
     DrawingWords w;
     const auto failWith = [&w](const std::string &message) {
         w.error = message;
         return w;
     };
-    const auto extra = [&extras](const std::string &word) {
-        const auto found = std::find_if(
-            extras.begin(), extras.end(), [&word](const ExtraWord &e) { return e.name == word; });
-        return found == extras.end() ? nullptr : &*found;
-    };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &word = args[i];
-        if (word == "--") {
-            // The rest are file names, one that starts with a dash too.
-            w.files.insert(w.files.end(), args.begin() + std::ptrdiff_t(i) + 1, args.end());
-            break;
-        }
-        if (word == "--era" || word == "--koyomi") {
-            (word == "--era" ? w.look.era : w.look.koyomi) = true;
+    w.files = words.operands;
+    for (const auto &[name, value] : words.options) {
+        if (const std::optional<std::string> error = readExtra(name, value)) {
+            if (!error->empty())
+                return failWith(*error);
             continue;
         }
-        const ExtraWord *own = extra(word);
-        if (own && !own->takesValue) {
-            if (std::string error = readExtra(word, {}); !error.empty())
-                return failWith(error);
-            continue;
-        }
-        const bool takesValue = own || word == "--year" || word == "--style" || word == "--notes"
-            || word == "--position" || word == "--today" || (takesPdf && word == "--pdf");
-        if (!takesValue) {
-            if (word.size() > 1 && word[0] == '-')
-                return failWith("不明なオプションです: " + word);
-            w.files.push_back(word);
-            continue;
-        }
-        if (i + 1 >= args.size())
-            return failWith(word + " の後に値を指定してください");
-        const std::string &value = args[++i];
-        if (own) {
-            if (std::string error = readExtra(word, value); !error.empty())
-                return failWith(error);
-        } else if (word == "--year") {
+        if (name == "--era" || name == "--koyomi") {
+            (name == "--era" ? w.look.era : w.look.koyomi) = true;
+        } else if (name == "--year") {
             w.year = parseInt32(value);
             if (!w.year)
                 return failWith("年は32ビットの整数で指定してください: " + value);
-        } else if (word == "--notes") {
+        } else if (name == "--notes") {
             const auto groups = parseNoteGroups(value);
             if (!groups)
                 return failWith(
                     "--notes に使えるのは zassetsu、gyoji、events（コンマ区切り）か none です: " + value);
             w.look.notes = *groups;
-        } else if (word == "--today") {
+        } else if (name == "--today") {
             if (value == "none") {
                 w.look.today.reset();
                 continue;
@@ -93,30 +68,24 @@ DrawingWords readDrawingWords(const std::vector<std::string> &args, bool takesPd
             if (!date.isValid() || value.size() != 10)
                 return failWith("--today は YYYY-MM-DD か none です: " + value);
             w.look.today = date;
-        } else if (word == "--position") {
-            const auto position = panelPositionFromName(value);
-            if (!position)
-                return failWith("--position は auto、top-left、top-right、bottom-left、bottom-right、bottom "
-                                "のどれかです: "
-                    + value);
-            w.look.position = *position;
-        } else if (word == "--style") {
-            const auto style = calendarStyleFromName(value);
-            if (!style)
-                return failWith("--style は classic、legible か wall です: " + value);
-            w.look.style = *style;
-        } else {
+        } else if (name == "--position") {
+            w.look.position = panelPositionFromName(value).value_or(PanelPosition::Auto);
+        } else if (name == "--style") {
+            w.look.style = calendarStyleFromName(value).value_or(CalendarStyle::Classic);
+        } else if (name == "--pdf") {
             // An empty name would mean the default printer: a PDF was asked for, so it is an error.
             if (value.empty())
                 return failWith("--pdf の後に PDF ファイルの名前を指定してください");
             w.pdf = value;
+        } else {
+            return failWith(name + " は " + std::string(usedBy) + " でだけ使えます");
         }
     }
     return w;
 }
 
-LayoutArguments parseLayoutArguments(
-    const std::vector<std::string> &args, LayoutOption extra, std::size_t files, bool lastOptional)
+LayoutArguments parseLayoutArguments(const CommandWords &words, std::size_t files, bool lastOptional,
+    const std::vector<std::string_view> &readElsewhere)
 {
     LayoutArguments a;
     bool kindGiven = false;
@@ -125,30 +94,29 @@ LayoutArguments parseLayoutArguments(
         a.error = message;
         return a;
     };
-    std::vector<ExtraWord> extras {{"--layout", true}, {"--month", true}};
-    if (extra == LayoutOption::Screen)
-        extras.push_back({"--screen", true});
     const DrawingWords w = readDrawingWords(
-        args, extra == LayoutOption::Pdf, extras, [&](const std::string &word, const std::string &value) {
-            if (word == "--layout") {
-                if (value != "month" && value != "year")
-                    return "--layout は month か year です: " + value;
+        words,
+        [&](const std::string &name, const std::string &value) -> std::optional<std::string> {
+            if (name == "--layout") {
                 a.kind = value == "month" ? CalendarKind::Month : CalendarKind::Year;
                 kindGiven = true;
-            } else if (word == "--month") {
+            } else if (name == "--month") {
                 const auto month = parseInt32(value);
                 if (!month || *month < 1 || *month > 12)
                     return "月は1から12で指定してください: " + value;
                 a.month = *month;
                 monthGiven = true;
-            } else {
+            } else if (name == "--screen") {
                 const auto size = parseScreen(value);
                 if (!size)
                     return "--screen は 幅x高さ（例 1024x768、100x200 から 20000x20000）です: " + value;
                 a.screen = *size;
+            } else if (std::find(readElsewhere.begin(), readElsewhere.end(), name) == readElsewhere.end()) {
+                return std::nullopt;
             }
             return std::string();
-        });
+        },
+        "--layout twelve");
     if (!w.error.empty())
         return failWith(w.error);
     a.look = w.look;
@@ -156,9 +124,11 @@ LayoutArguments parseLayoutArguments(
     a.files = w.files;
     a.year = w.year.value_or(0);
     if (!kindGiven || !w.year)
-        return failWith("--layout と --year を指定してください（solnea --help で使い方を表示）");
+        return failWith("--layout と --year を指定してください");
     if (a.kind == CalendarKind::Month && !monthGiven)
         return failWith("--layout month には --month を指定してください");
+    if (a.files.size() > files)
+        return failWith("引数が多すぎます: " + a.files[files]);
     if (a.files.size() != files && !(lastOptional && a.files.size() + 1 == files))
         return failWith(files == 1 ? "画像ファイルを1つ指定してください"
                                    : "画像ファイルと書き出す PNG ファイルを指定してください");

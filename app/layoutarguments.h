@@ -15,25 +15,26 @@
 
 namespace solnea {
 
-// The words shared by render and print: --layout month|year, --year, --month, and per command
-// --screen WxH (render) or --pdf FILE (print), with the file names left over.
+struct CommandWords;
+
+// The words shared by render, print and wallpaper: --layout month|year, --year, --month, and per
+// command --screen WxH (render, wallpaper) or --pdf FILE (print), with the file names left over.
 struct LayoutArguments {
     CalendarKind kind = CalendarKind::Year;
     std::int32_t year = 0;
     std::int32_t month = 1;
     QSize screen {1024, 768};
     std::string pdf;
-    CalendarLook look; // --style classic|legible, --era, --koyomi
+    CalendarLook look; // --style classic|legible|wall, --era, --koyomi
     std::vector<std::string> files;
     std::string error; // one line, Japanese; empty when the words are usable
 };
 
-enum class LayoutOption { Screen, Pdf };
-
-// The words every drawing command reads alike: --style, --era, --koyomi, --year and --pdf (where
-// the command takes it), the file names left over. Each command names its other options in
-// extras; readExtra reads each of them (with its value when it takes one) and returns an error
-// line, or an empty one.
+// The options every drawing command reads alike: --style, --era, --koyomi, --year, --notes,
+// --today, --position and --pdf, the operands as the file names. readExtra sees each option
+// first and reads it (returning an error line or an empty one), or leaves it to the common
+// reading (nullopt); an option neither reads is one the words' layout does not use (usedBy says
+// which does).
 struct DrawingWords {
     CalendarLook look;
     std::optional<std::int32_t> year;
@@ -41,17 +42,15 @@ struct DrawingWords {
     std::vector<std::string> files;
     std::string error;
 };
-struct ExtraWord {
-    std::string_view name;
-    bool takesValue;
-};
-DrawingWords readDrawingWords(const std::vector<std::string> &args, bool takesPdf,
-    const std::vector<ExtraWord> &extras,
-    const std::function<std::string(const std::string &word, const std::string &value)> &readExtra);
+DrawingWords readDrawingWords(const CommandWords &words,
+    const std::function<std::optional<std::string>(const std::string &name, const std::string &value)>
+        &readExtra,
+    std::string_view usedBy);
 
-// files: the number of file names; with lastOptional, one fewer will do as well.
-LayoutArguments parseLayoutArguments(
-    const std::vector<std::string> &args, LayoutOption extra, std::size_t files, bool lastOptional = false);
+// files: the number of file names; with lastOptional, one fewer will do as well. readElsewhere:
+// options the command reads itself.
+LayoutArguments parseLayoutArguments(const CommandWords &words, std::size_t files, bool lastOptional = false,
+    const std::vector<std::string_view> &readElsewhere = {});
 
 // A QApplication for drawing without a display, when there is none yet.
 class OffscreenApplication

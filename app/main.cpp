@@ -2,6 +2,7 @@
 // The solnea executable links only the calendar engine, so cal, holidays, table and days start as
 // fast as any small tool. Everything that draws loads the Qt part first; the user's events load
 // the libical part, only when there are any.
+#include "app/commandwords.h"
 #include "app/eventspartloader.h"
 #include "app/qtpartloader.h"
 #include "app/textcommands.h"
@@ -19,7 +20,9 @@ int main(int argc, char **argv)
     solnea::setToday(environment);
     environment.eventsPath = solnea::eventsFilePath();
     environment.events = solnea::eventsPartLoader();
-    if (const auto status = solnea::runTextCommand(args, std::cout, std::cerr, environment))
+    // Read once: the Qt part takes the words as they are.
+    const solnea::CommandWords words = solnea::readCommandLine(args);
+    if (const auto status = solnea::runTextCommand(words, std::cout, std::cerr, environment))
         return *status;
-    return solnea::runQtPart(argc, argv, std::cerr);
+    return solnea::runQtPart(argc, argv, words, std::cerr);
 }

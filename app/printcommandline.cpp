@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/printcommandline.h"
 
+#include "app/commandwords.h"
 #include "app/exitstatus.h"
 #include "app/layoutarguments.h"
 #include "app/twelvemonthprint.h"
@@ -17,17 +18,17 @@
 
 namespace solnea {
 
-int runPrintCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+int runPrintCommand(const CommandWords &words, std::ostream &out, std::ostream &err)
 {
-    if (asksForTwelveMonths(args))
-        return runTwelveMonthPrint(args, out, err);
-    const LayoutArguments a = parseLayoutArguments(args, LayoutOption::Pdf, 1);
+    if (asksForTwelveMonths(words))
+        return runTwelveMonthPrint(words, out, err);
+    const LayoutArguments a = parseLayoutArguments(words, 1);
     const auto fail = [&err](const std::string &message, int status) {
         err << "solnea: " << message << '\n';
         return status;
     };
     if (!a.error.empty())
-        return fail(a.error, ExitBadUsage);
+        return refuseUsage(err, words.command, a.error);
     const OffscreenApplication app;
 
     // At the size an A4 page at 300 dpi needs, as the window prints: a 100 megapixel photo is

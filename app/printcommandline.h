@@ -2,14 +2,14 @@
 #pragma once
 
 #include <iosfwd>
-#include <string>
-#include <vector>
 
 namespace solnea {
+
+struct CommandWords;
 
 // print --layout month|year --year Y [--month M] PICTURE [--pdf OUT.pdf]: the page 印刷 prints,
 // on the default printer or into a PDF. Returns 0, or after a one-line message 1 (a picture, printer or
 // PDF that fails) or 2 (words that cannot be used).
-int runPrintCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+int runPrintCommand(const CommandWords &words, std::ostream &out, std::ostream &err);
 
 } // namespace solnea

@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entry of the Qt part that the solnea executable loads: the drawing commands, else the window.
 #include "app/commandline.h"
-#include "app/textcommands.h"
+#include "app/commandwords.h"
 #include "app/windowprogram.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include <cstdlib>
 #include <dlfcn.h>
 #include <iostream>
-#include <unistd.h>
 
 namespace {
 
@@ -27,12 +25,12 @@ void addOwnPluginFolder()
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) int solneaQtMain(int *argc, char **argv)
+// words: the command line as the executable read it; argv still holds Qt's options for Qt.
+extern "C" __attribute__((visibility("default"))) int solneaQtMain(
+    int *argc, char **argv, const solnea::CommandWords *words)
 {
     addOwnPluginFolder();
-    const std::vector<std::string> args(argv + 1, argv + *argc);
-    const bool colour = solnea::wantsColour(isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"));
-    if (const auto status = solnea::runCommandLine(args, std::cout, std::cerr, colour))
+    if (const auto status = solnea::runDrawingCommand(*words, std::cout, std::cerr))
         return *status;
-    return solnea::runWindowProgram(*argc, argv);
+    return solnea::runWindowProgram(*argc, argv, words->operands);
 }

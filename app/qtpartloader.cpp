@@ -6,12 +6,12 @@
 
 namespace solnea {
 
-int runQtPart(int &argc, char **argv, std::ostream &err)
+int runQtPart(int &argc, char **argv, const CommandWords &words, std::ostream &err)
 {
-    using Entry = int (*)(int *argc, char **argv);
+    using Entry = int (*)(int *argc, char **argv, const CommandWords *words);
     const auto entry = reinterpret_cast<Entry>(
         loadPartEntry("solnea-qt.so", "solneaQtMain", "ウィンドウと描画の部分", err));
-    return entry ? entry(&argc, argv) : ExitFailure;
+    return entry ? entry(&argc, argv, &words) : ExitFailure;
 }
 
 } // namespace solnea

@@ -5,9 +5,11 @@
 
 namespace solnea {
 
+struct CommandWords;
+
 // Loads the part of the program built on Qt (the window and the drawing commands) from beside
-// the executable, or from its installed library folder, and runs it with the whole command line.
-// Returns its exit status, or 1 after a message when it cannot be loaded.
-int runQtPart(int &argc, char **argv, std::ostream &err);
+// the executable, or from its installed library folder, and runs it with the words already read
+// (argv for Qt's own options). Returns its exit status, or 1 after a message when it cannot be loaded.
+int runQtPart(int &argc, char **argv, const CommandWords &words, std::ostream &err);
 
 } // namespace solnea

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/rendercommand.h"
 
+#include "app/commandwords.h"
 #include "app/exitstatus.h"
 #include "app/layoutarguments.h"
 #include "drawing/calendarstyle.h"
@@ -54,21 +55,21 @@ std::optional<OutputFormat> formatOfOutput(const std::string &name)
 
 } // namespace
 
-int runRenderCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+int runRenderCommand(const CommandWords &words, std::ostream &out, std::ostream &err)
 {
     const auto fail = [&err](const std::string &message, int status) {
         err << "solnea: " << message << '\n';
         return status;
     };
-    const LayoutArguments a = parseLayoutArguments(args, LayoutOption::Screen, 2);
+    const LayoutArguments a = parseLayoutArguments(words, 2);
     if (!a.error.empty())
-        return fail(a.error, ExitBadUsage);
+        return refuseUsage(err, words.command, a.error);
     const std::string &outputName = a.files[1];
     const auto format = formatOfOutput(outputName);
     if (!format)
-        return fail("出力の名前は .png、.jpg、.jpeg、.webp のどれかで終えてください（- なら標準出力に PNG）: "
-                + outputName,
-            ExitBadUsage);
+        return refuseUsage(err, words.command,
+            "出力の名前は .png、.jpg、.jpeg、.webp のどれかで終えてください（- なら標準出力に PNG）: "
+                + outputName);
     const OffscreenApplication app;
     if (!QImageWriter::supportedImageFormats().contains(format->format))
         return fail(

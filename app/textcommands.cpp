@@ -3,33 +3,18 @@
 
 #include "app/calendarcommands.h"
 #include "app/commandhelp.h"
+#include "app/commandwords.h"
 #include "app/exitstatus.h"
 #include "events/eventfilelocation.h"
 #include "platform/systemreason.h"
-#include "version.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <ostream>
-#include <sys/stat.h>
 
 namespace solnea {
 
 namespace {
-
-bool isHelpWord(const std::string &word)
-{
-    return word == "--help" || word == "-h";
-}
-
-// Commands are plain words; a picture for the window has a name ending or a folder, or exists.
-bool namesPicture(const std::string &word)
-{
-    struct stat info {
-    };
-    return word.find_first_of("./") != std::string::npos || ::stat(word.c_str(), &info) == 0;
-}
 
 int writeText(std::ostream &out, std::ostream &err, const std::string &text)
 {
@@ -101,72 +86,64 @@ CalendarContext calendarContext(const TextEnvironment &environment)
     return context;
 }
 
+// The events part reads its subcommand's words itself: they go to it as the table read them.
+std::vector<std::string> eventsWords(const CommandWords &words)
+{
+    const CommandEntry &table = *findCommand("events");
+    std::vector<std::string> args;
+    if (!words.operands.empty())
+        args.push_back(words.operands.front());
+    for (const auto &[name, value] : words.options) {
+        args.push_back(name);
+        if (findOption(table, name)->value != OptionValue::None)
+            args.push_back(value);
+    }
+    if (words.operands.size() > 1) {
+        args.emplace_back("--");
+        args.insert(args.end(), words.operands.begin() + 1, words.operands.end());
+    }
+    return args;
+}
+
 } // namespace
 
 std::optional<int> runTextCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
     const TextEnvironment &environment)
 {
-    if (args.empty())
-        return std::nullopt;
-    const std::string &command = args.front();
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (isHelpWord(command) || command == "help") {
-        if (rest.size() > 1) {
-            err << "solnea: 引数が多すぎます: " << rest[1] << "（solnea --help で使い方を表示）\n";
-            return ExitBadUsage;
-        }
-        if (rest.empty())
-            return writeText(out, err, programHelpText());
-        if (const auto text = commandHelpText(rest.front()))
-            return writeText(out, err, *text);
-        err << "solnea: 不明なコマンドです: " << rest.front() << "（solnea --help で使い方を表示）\n";
-        return ExitBadUsage;
-    }
-    if (command == "--version") {
-        if (!rest.empty()) {
-            err << "solnea: --version の後に引数は要りません: " << rest.front() << '\n';
-            return ExitBadUsage;
-        }
-        return writeText(out, err, "solnea " SOLNEA_VERSION "\n");
-    }
+    return runTextCommand(readCommandLine(args), out, err, environment);
+}
 
-    const auto part = commandPart(command);
-    if (part) {
-        // Help may end a half-written command; after "--" the word is the user's data.
-        const auto end = std::find(rest.begin(), rest.end(), std::string("--"));
-        const auto help = std::find_if(rest.begin(), end, isHelpWord);
-        if (help != end) {
-            if (help + 1 != rest.end()) {
-                err << "solnea: " << *help << " の後に引数は要りません: " << *(help + 1) << '\n';
-                return ExitBadUsage;
-            }
-            return writeText(out, err, *commandHelpText(command));
-        }
-    }
-    if (part == CommandPart::Drawing)
+std::optional<int> runTextCommand(
+    const CommandWords &words, std::ostream &out, std::ostream &err, const TextEnvironment &environment)
+{
+    if (!words.error.empty())
+        return refuseUsage(err, words.command, words.error);
+    if (words.action == WordsAction::Help)
+        return writeText(
+            out, err, words.command.empty() ? programHelpText() : *commandHelpText(words.command));
+    if (words.action == WordsAction::Version)
+        return writeText(out, err, versionText());
+    const std::string &command = words.command;
+    if (commandPart(command).value_or(CommandPart::Window) != CommandPart::Text)
         return std::nullopt;
     if (command == "cal")
-        return finishOutput(out, err, runCalCommand(rest, out, err, calendarContext(environment)));
+        return finishOutput(out, err, runCalCommand(words, out, err, calendarContext(environment)));
     if (command == "holidays")
-        return finishOutput(out, err, runHolidaysCommand(rest, out, err));
+        return finishOutput(out, err, runHolidaysCommand(words, out, err));
     if (command == "table")
-        return finishOutput(out, err, runTableCommand(rest, out, err));
+        return finishOutput(out, err, runTableCommand(words, out, err));
     if (command == "days")
-        return finishOutput(out, err, runDaysCommand(rest, out, err, calendarContext(environment)));
-    if (command == "events") {
-        EventsPart *part = environment.events ? environment.events(err) : nullptr;
-        if (!part) {
-            if (!environment.events)
-                err << "solnea: 予定を扱う部分がありません\n";
-            return ExitFailure;
-        }
-        return finishOutput(out, err, part->runCommand(rest, out, err));
+        return finishOutput(out, err, runDaysCommand(words, out, err, calendarContext(environment)));
+    // The events' options all belong to add: elsewhere one would be read as a year or a file.
+    if (!words.options.empty() && (words.operands.empty() || words.operands.front() != "add"))
+        return refuseUsage(err, command, words.options.front().first + " は events add でだけ使えます");
+    EventsPart *part = environment.events ? environment.events(err) : nullptr;
+    if (!part) {
+        if (!environment.events)
+            err << "solnea: 予定を扱う部分がありません\n";
+        return ExitFailure;
     }
-    // Qt's own options and a picture go to the window program.
-    if (command.front() == '-' || namesPicture(command))
-        return std::nullopt;
-    err << "solnea: 不明なコマンドです: " << command << "（solnea --help で使い方を表示）\n";
-    return ExitBadUsage;
+    return finishOutput(out, err, part->runCommand(eventsWords(words), out, err));
 }
 
 } // namespace solnea

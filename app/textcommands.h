@@ -11,9 +11,11 @@
 
 namespace solnea {
 
-// The part of the command line that needs only the engine: cal, holidays, table, days, every
-// --help and --version, and unknown commands. nullopt hands the words on to the drawing commands
-// or the window program; otherwise the exit status.
+struct CommandWords;
+
+// The part of the command line that needs only the engine: cal, holidays, table, days, events,
+// every --help and --version, and every word that cannot be used. nullopt hands the words on to
+// the drawing commands or the window program; otherwise the exit status.
 std::optional<int> runTextCommand(
     const std::vector<std::string> &args, std::ostream &out, std::ostream &err, bool colour);
 
@@ -30,6 +32,9 @@ struct TextEnvironment {
 
 std::optional<int> runTextCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
     const TextEnvironment &environment);
+// The same with the words already read (readCommandLine).
+std::optional<int> runTextCommand(
+    const CommandWords &words, std::ostream &out, std::ostream &err, const TextEnvironment &environment);
 
 // Today's local date from the clock into environment.
 void setToday(TextEnvironment &environment);

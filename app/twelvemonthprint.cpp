@@ -2,6 +2,7 @@
 #include "app/twelvemonthprint.h"
 
 #include "app/arguments.h"
+#include "app/commandwords.h"
 #include "app/exitstatus.h"
 #include "app/layoutarguments.h"
 #include "engine/daynotes.h"
@@ -40,29 +41,20 @@ struct TwelveArguments {
     std::string error;
 };
 
-bool hasWord(const std::vector<std::string> &args, std::string_view word)
-{
-    return std::any_of(args.begin(), args.end(), [word](const std::string &a) {
-        return a == word
-            || (a.size() > word.size() && a.compare(0, word.size(), word) == 0 && a[word.size()] == '=');
-    });
-}
-
-TwelveArguments parse(const std::vector<std::string> &args)
+TwelveArguments parse(const CommandWords &words)
 {
     TwelveArguments a;
     const auto failWith = [&a](const std::string &message) {
         a.error = message;
         return a;
     };
-    const DrawingWords w = readDrawingWords(args, true,
-        {{"--layout", true}, {"--start-month", true}, {"--paper", true}, {"--cover", false},
-            {"--orientation", true}, {"--week-start", true}, {"--bleed", true}, {"--hanging", false},
-            {"--overview", true}, {"--calendar", true}, {"--notes", true}},
-        [&a](const std::string &word, const std::string &value) {
+    const DrawingWords w = readDrawingWords(
+        words,
+        [&a, &words](const std::string &word, const std::string &value) -> std::optional<std::string> {
             if (word == "--layout") {
-                if (value != "twelve")
-                    return "--layout は month、year か twelve です: " + value;
+                // The last one counts; only a document may stand beside a one-page layout.
+                if (*words.value(word) != "twelve")
+                    return "--calendar と --layout " + value + " は一緒に使えません";
             } else if (word == "--start-month") {
                 const auto month = parseInt32(value);
                 if (!month || *month < 1 || *month > 12)
@@ -104,16 +96,19 @@ TwelveArguments parse(const std::vector<std::string> &args)
                 a.calendar = value;
             } else if (word == "--hanging") {
                 a.plan.hanging = true;
-            } else {
+            } else if (word == "--cover") {
                 a.plan.cover = true;
+            } else {
+                return std::nullopt;
             }
             return std::string();
-        });
+        },
+        "--layout month と year");
     if (!w.error.empty())
         return failWith(w.error);
     a.plan.look = w.look;
     // The twelve-month calendar is a wall calendar unless the words ask for another look.
-    if (!hasWord(args, "--style"))
+    if (!words.has("--style"))
         a.plan.look.style = CalendarStyle::Wall;
     a.pdf = w.pdf;
     a.files = w.files;
@@ -122,13 +117,8 @@ TwelveArguments parse(const std::vector<std::string> &args)
             return failWith("--calendar には画像ファイルを指定できません（カレンダーのファイルが決めます）");
         // The document fixes the year, the pictures and every look: an option beside it would be
         // dropped without a word.
-        for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
-            const std::string name = args[i].substr(0, args[i].find('='));
-            if (name == "--layout" || name == "--calendar" || name == "--pdf") {
-                i += name == args[i] ? 1 : 0; // its value
-                continue;
-            }
-            if (name.size() > 1 && name[0] == '-')
+        for (const auto &[name, value] : words.options) {
+            if (name != "--layout" && name != "--calendar" && name != "--pdf")
                 return failWith(
                     "--calendar と " + name + " は一緒に使えません（カレンダーのファイルが決めます）");
         }
@@ -163,26 +153,21 @@ QSize pictureFileSize(const QString &path, QString &reason)
 
 } // namespace
 
-bool asksForTwelveMonths(const std::vector<std::string> &args)
+bool asksForTwelveMonths(const CommandWords &words)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--layout" && i + 1 < args.size() && args[i + 1] == "twelve")
-            || args[i] == "--layout=twelve" || args[i] == "--calendar"
-            || args[i].rfind("--calendar=", 0) == 0)
-            return true;
-    }
-    return false;
+    const std::string *layout = words.value("--layout");
+    return (layout && *layout == "twelve") || words.has("--calendar");
 }
 
-int runTwelveMonthPrint(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+int runTwelveMonthPrint(const CommandWords &words, std::ostream &out, std::ostream &err)
 {
     const auto fail = [&err](const std::string &message, int status = ExitFailure) {
         err << "solnea: " << message << '\n';
         return status;
     };
-    TwelveArguments a = parse(args);
+    TwelveArguments a = parse(words);
     if (!a.error.empty())
-        return fail(a.error, ExitBadUsage);
+        return refuseUsage(err, words.command, a.error);
     const OffscreenApplication app;
 
     // The pictures by month: from the words, or from the calendar document.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/wallpapercommandline.h"
 
+#include "app/commandwords.h"
 #include "app/exitstatus.h"
 #include "app/layoutarguments.h"
 #include "drawing/detailmap.h"
@@ -52,11 +53,6 @@ std::string text(const QString &s)
     return encodeFileName(s).toStdString();
 }
 
-bool has(const std::vector<std::string> &args, const std::string &word)
-{
-    return std::find(args.begin(), args.end(), word) != args.end();
-}
-
 QString absolute(const QString &path)
 {
     if (path.startsWith(u'/'))
@@ -95,79 +91,51 @@ struct ScreenWords {
     std::string error;
 };
 
-ScreenWords takeScreenWords(std::vector<std::string> &args)
+ScreenWords readScreenWords(const CommandWords &words)
 {
     ScreenWords w;
-    std::vector<std::string> rest;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &word = args[i];
-        if (word != "--today" && word != "--position" && word != "--week-start") {
-            rest.push_back(word);
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            w.error = word + " の後に値を指定してください";
-            return w;
-        }
-        const std::string &value = args[++i];
-        if (word == "--today") {
-            w.todayGiven = true;
-            if (value == "none")
-                continue;
-            const QDate date = QDate::fromString(QString::fromStdString(value), Qt::ISODate);
-            if (!date.isValid() || value.size() != 10) {
-                w.error = "--today は YYYY-MM-DD か none です: " + value;
+    if (const std::string *today = words.value("--today")) {
+        w.todayGiven = true;
+        if (*today != "none") {
+            const QDate date = QDate::fromString(QString::fromStdString(*today), Qt::ISODate);
+            if (!date.isValid() || today->size() != 10) {
+                w.error = "--today は YYYY-MM-DD か none です: " + *today;
                 return w;
             }
             w.today = date;
-        } else if (word == "--position") {
-            w.position = panelPositionFromName(value);
-            if (!w.position) {
-                w.error = "--position は auto、top-left、top-right、bottom-left、bottom-right、bottom "
-                          "のどれかです: "
-                    + value;
-                return w;
-            }
-        } else {
-            if (value != "monday" && value != "sunday") {
-                w.error = "--week-start は monday か sunday です: " + value;
-                return w;
-            }
-            w.mondayFirst = value == "monday";
         }
     }
-    args = rest;
+    if (const std::string *position = words.value("--position"))
+        w.position = panelPositionFromName(*position);
+    if (const std::string *weekStart = words.value("--week-start"))
+        w.mondayFirst = *weekStart == "monday";
     return w;
 }
 
 } // namespace
 
-int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out, std::ostream &err)
+int runWallpaperCommand(const CommandWords &given, std::ostream &out, std::ostream &err)
 {
     const auto fail = [&err](const std::string &message, int status) {
         err << "solnea: " << message << '\n';
         return status;
     };
     // Year and month default to today's, the layout to the one used last (the daily timer names
-    // none), else the month.
-    std::vector<std::string> args = given;
+    // none), else the month: put before the words, which override them.
+    CommandWords args = given;
     Settings settingsFile(Settings::defaultPath());
-    if (!has(args, "--layout"))
-        args.insert(args.begin(),
-            {"--layout", settingsFile.wallpaperLayout() == Settings::Layout::Year ? "year" : "month"});
     const QDate today = SystemClock().today();
-    if (!has(args, "--year"))
-        args.insert(args.begin(), {"--year", std::to_string(today.year())});
-    if (!has(args, "--month"))
-        args.insert(args.begin(), {"--month", std::to_string(today.month())});
-    ScreenWords screen = takeScreenWords(args);
+    args.options.insert(args.options.begin(),
+        {{"--month", std::to_string(today.month())}, {"--year", std::to_string(today.year())},
+            {"--layout", settingsFile.wallpaperLayout() == Settings::Layout::Year ? "year" : "month"}});
+    ScreenWords screen = readScreenWords(args);
     if (!screen.error.empty())
-        return fail(screen.error, ExitBadUsage);
+        return refuseUsage(err, given.command, screen.error);
     // Without a picture named, the one used last.
-    const LayoutArguments a = parseLayoutArguments(args, LayoutOption::Screen, 1, true);
+    const LayoutArguments a = parseLayoutArguments(args, 1, true, {"--week-start"});
     const std::size_t pictures = a.files.size();
     if (!a.error.empty())
-        return fail(a.error, ExitBadUsage);
+        return refuseUsage(err, given.command, a.error);
 
     if (const QString problem = settingsFile.startProblem(); !problem.isEmpty())
         err << "solnea: " << text(problem) << '\n';
@@ -175,9 +143,10 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
         ? absolute(decodeFileName(QByteArray::fromStdString(a.files[0])))
         : settingsFile.wallpaperPicture();
     if (picturePath.isEmpty())
-        return fail("壁紙にする画像を指定してください（設定にも前に使った画像がありません）", ExitBadUsage);
+        return refuseUsage(
+            err, given.command, "壁紙にする画像を指定してください（設定にも前に使った画像がありません）");
 
-    const bool screenGiven = has(given, "--screen");
+    const bool screenGiven = given.has("--screen");
     const bool onDisplay
         = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     std::unique_ptr<QApplication> ownApp;
@@ -201,7 +170,7 @@ int runWallpaperCommand(const std::vector<std::string> &given, std::ostream &out
 
     // Without --notes, the groups the window's 予定… keeps: the daily redraw shows what it set.
     const NoteGroups groups
-        = has(given, "--notes") ? a.look.notes : keptNoteGroups(settingsFile.notes().toStdString());
+        = given.has("--notes") ? a.look.notes : keptNoteGroups(settingsFile.notes().toStdString());
     WallpaperPage choice = calendarPage(
         {a.kind == CalendarKind::Year, a.year, a.month, a.look.era, a.look.koyomi, groups}, &settingsFile);
     if (screen.position)

@@ -4,7 +4,6 @@
 #include "app/platformchoice.h"
 #include "app/privateruntimefolder.h"
 #include "app/qttranslations.h"
-#include "app/windowarguments.h"
 #include "mainwin/mainwindow.h"
 #include "platform/clock.h"
 #include "platform/desktopicons.h"
@@ -85,11 +84,8 @@ QString absoluteArgumentPath(const char *argument)
 
 } // namespace
 
-int runWindowProgram(int argc, char **argv)
+int runWindowProgram(int argc, char **argv, const std::vector<std::string> &pictures)
 {
-    // Usage first, so that a wrong word is exit 2 whether a display exists or not.
-    if (const auto status = checkWindowArguments(withoutQtOptions(argc, argv), std::cout, std::cerr))
-        return *status;
     // Qt aborts with its own fatal message when no platform plugin it tries can be loaded: look
     // before, fall back to XWayland without Qt's Wayland plugin, or say what is missing.
     const PlatformChoice platform = choosePlatform(systemPlatformFacts(argc, argv));
@@ -147,9 +143,8 @@ int runWindowProgram(int argc, char **argv)
     form.loadStartState();
     form.centreOnScreen();
     form.show();
-    // Qt has taken its own options out of argv by now; what is left may name a picture.
-    if (argc > 1)
-        form.openPicture(absoluteArgumentPath(argv[1]));
+    if (!pictures.empty())
+        form.openPicture(absoluteArgumentPath(pictures.front().c_str()));
     return app.exec();
 }
 

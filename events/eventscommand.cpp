@@ -21,7 +21,7 @@ constexpr int kBadUsage = 2;
 
 int usage(std::ostream &err, const std::string &message)
 {
-    err << "solnea: " << message << "（solnea events --help で使い方を表示）\n";
+    err << "solnea events: " << message << "\n詳しくは solnea events --help\n";
     return kBadUsage;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Command-line conventions over every command, the platform the window opens on, and the program
 // under a headless Wayland compositor (weston), as a Wayland desktop runs it.
+#include "app/commandhelp.h"
 #include "app/platformchoice.h"
 #include "app/qttranslations.h"
 
@@ -60,7 +61,7 @@ const QString kPicture = QStringLiteral(SOLNEA_SAMPLE_FOLDER "/sample-landscape.
 
 } // namespace
 
-// Every command: bad usage is exit 2 with one line, whether a display exists (offscreen stands
+// Every command: bad usage is exit 2 with the reason and the hint, whether a display exists (offscreen stands
 // for one) or not; -- ends the options; extra words are errors.
 TEST(Conventions, EveryCommandAlike)
 {
@@ -107,6 +108,8 @@ TEST(Conventions, EveryCommandAlike)
         {{"events", "list", "--", "2026"}, 0},
         {{"events", "add", "2026-05-01", "name", "extra"}, 2},
         {{"events", "add", "--", "2026-05-01", "-a-name-"}, 0},
+        {{"events", "add", "2026-05-01", "trip", "--end=2026-05-03", "--yearly"}, 0},
+        {{"events", "list", "--weekly", "2026"}, 2}, // the repeats belong to add
         {{"events", "remove", "a", "b"}, 2},
         {QStringList {"render"} + month + QStringList {kPicture, png, "extra"}, 2},
         {QStringList {"render"} + month + QStringList {"--bogus", kPicture, png}, 2},
@@ -116,6 +119,12 @@ TEST(Conventions, EveryCommandAlike)
         {{"print", "--layout", "twelve", "--year", "2026", "--bogus", kPicture, "--pdf", pdf}, 2},
         {QStringList {"wallpaper"} + month + QStringList {"--screen", "320x240", kPicture, "extra"}, 2},
         {{"wallpaper", "--layout", "month", "--bogus"}, 2},
+        {{"wallpaper", "--bogus"}, 2},
+        {QStringList {
+             "render", "--layout=month", "--year=2026", "--month=5", "--screen=320x240", kPicture, png},
+            0},
+        {{"print", "--layout=twelve", "--year=2026", "--cover", kPicture, "--pdf=" + pdf}, 0},
+        {{"-platform", "offscreen", "--", "a.jpg", "b.jpg"}, 2},
     };
     for (const bool display : {false, true}) {
         const QProcessEnvironment env = cleanEnvironment(home,
@@ -126,8 +135,11 @@ TEST(Conventions, EveryCommandAlike)
             const std::string what = c.args.join(' ').toStdString() + (display ? " (display)" : " (none)");
             EXPECT_EQ(r.code, c.code) << what << "\n" << r.err.toStdString();
             if (c.code == 2) {
-                EXPECT_TRUE(r.err.startsWith("solnea: ")) << what << r.err.toStdString();
-                EXPECT_EQ(r.err.count(u'\n'), 1) << what << r.err.toStdString();
+                const std::string first = c.args.isEmpty() ? std::string() : c.args.first().toStdString();
+                const QString who = QString::fromStdString(commandPart(first) ? "solnea " + first : "solnea");
+                EXPECT_TRUE(r.err.startsWith(who + ": ")) << what << r.err.toStdString();
+                EXPECT_EQ(r.err.count(u'\n'), 2) << what << r.err.toStdString();
+                EXPECT_TRUE(r.err.endsWith("\n詳しくは " + who + " --help\n")) << what << r.err.toStdString();
             }
         }
     }

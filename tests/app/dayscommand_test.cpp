@@ -104,7 +104,7 @@ TEST(DaysCommand, PrintsOneLinePerDayOfTheMonthOrYear)
     }
 }
 
-TEST(DaysCommand, BadWordsGiveOneLineCode2AndNoRows)
+TEST(DaysCommand, BadWordsGiveTheReasonCode2AndNoRows)
 {
     const std::vector<std::vector<std::string>> cases = {{}, {"abc"}, {"2026", "13"}, {"2026", "0"},
         {"2026", "5", "1"}, {"--rules", "modern", "2026"}, {"5879610"}, {"2147483648"}};
@@ -113,8 +113,8 @@ TEST(DaysCommand, BadWordsGiveOneLineCode2AndNoRows)
         const std::string what = words.empty() ? "(none)" : words.front();
         EXPECT_EQ(r.code, 2) << what;
         EXPECT_TRUE(r.lines.empty()) << what;
-        ASSERT_FALSE(r.err.empty()) << what;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << what;
+        ASSERT_EQ(r.err.rfind("solnea days: ", 0), 0u) << what;
+        EXPECT_EQ(r.err.substr(r.err.find('\n') + 1), "詳しくは solnea days --help\n") << what;
     }
 }
 

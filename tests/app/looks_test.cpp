@@ -19,6 +19,13 @@ struct Words {
     std::string expected; // in the output (code 0) or the message (code 2)
 };
 
+// The words as typed: a test name that stays the same from build to build.
+void PrintTo(const Words &w, std::ostream *os)
+{
+    for (std::size_t i = 0; i < w.args.size(); ++i)
+        *os << (i ? " " : "") << w.args[i];
+}
+
 class LookWords : public testing::TestWithParam<Words>
 {
 };

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real solnea executable: exit statuses, standard output and error, output files and the
 // folders it touches.
+#include "app/commandhelp.h"
 #include "app/commandline.h"
 #include "app/quietqtmessages.h"
-#include "app/windowarguments.h"
 #include "version.h"
 
 #include <gtest/gtest.h>
@@ -164,7 +164,7 @@ bool hasQtNoise(const std::string &err)
 
 } // namespace
 
-TEST(Program, ExitStatusesAndOneLineOnStandardError)
+TEST(Program, ExitStatusesAndTheirMessages)
 {
     const fs::path folder = freshFolder("solnea-status");
     const std::string picture = kSamples + "/sample-landscape.jpg";
@@ -208,8 +208,16 @@ TEST(Program, ExitStatusesAndOneLineOnStandardError)
             continue;
         }
         EXPECT_EQ(r.out, "") << joined;
-        EXPECT_EQ(r.err.rfind("solnea: ", 0), 0u) << joined << r.err;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << joined << r.err;
+        // Bad usage names its command and ends with where the usage is; a failure is one line.
+        const std::string command = commandPart(args.front()) ? " " + args.front() : "";
+        if (code == 2) {
+            EXPECT_EQ(r.err.rfind("solnea" + command + ": ", 0), 0u) << joined << r.err;
+            EXPECT_EQ(r.err.substr(r.err.find('\n') + 1), "詳しくは solnea" + command + " --help\n")
+                << joined << r.err;
+        } else {
+            EXPECT_EQ(r.err.rfind("solnea: ", 0), 0u) << joined << r.err;
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << joined << r.err;
+        }
         EXPECT_FALSE(hasQtNoise(r.err)) << joined << r.err;
     }
     // Without any display the window program says so instead of aborting inside Qt.
@@ -367,21 +375,30 @@ TEST(QuietQtMessages, DropsOnlyWhatTheProgramReportsItself)
 
 TEST(WindowArguments, OnePictureOrHelpAndNoUnknownOption)
 {
-    // What is left once Qt has taken its own options; nullopt opens the window.
-    const std::vector<std::tuple<QStringList, std::optional<int>, std::string>> cases = {
-        {{"solnea"}, std::nullopt, ""},
-        {{"solnea", "photo.jpg"}, std::nullopt, ""},
-        {{"solnea", "--help"}, 0, "使い方: solnea [コマンド]"},
-        {{"solnea", "photo.jpg", "-h"}, 0, "使い方: solnea [コマンド]"},
-        {{"solnea", "--version"}, 0, "solnea " SOLNEA_VERSION "\n"},
-        {{"solnea", "--bogus"}, 2, ""},
-        {{"solnea", "-x", "photo.jpg"}, 2, ""},
-        {{"solnea", "a.jpg", "b.jpg"}, 2, ""},
+    // Qt's own options are left to Qt; nullopt opens the window.
+    const std::vector<std::tuple<std::vector<std::string>, std::optional<int>, std::string>> cases = {
+        {{}, std::nullopt, ""},
+        {{"photo.jpg"}, std::nullopt, ""},
+        {{"-style", "fusion", "--platform=offscreen", "-reverse", "photo.jpg"}, std::nullopt, ""},
+        {{"--", "-photo.jpg"}, std::nullopt, ""},
+        {{"--help"}, 0, "使い方: solnea [コマンド]"},
+        {{"photo.jpg", "-h"}, 0, "使い方: solnea [コマンド]"},
+        {{"-style", "fusion", "--version"}, 0, "solnea " SOLNEA_VERSION "\n"},
+        {{"--bogus"}, 2, "solnea: 不明なオプション --bogus\n"},
+        {{"-x", "photo.jpg"}, 2, "solnea: 不明なオプション -x\n"},
+        {{"-reverse=yes", "photo.jpg"}, 2, "solnea: 不明なオプション -reverse=yes\n"},
+        {{"a.jpg", "b.jpg"}, 2, "solnea: ウィンドウで開ける画像は1つです: b.jpg\n"},
     };
     for (const auto &[arguments, code, text] : cases) {
         std::ostringstream out, err;
-        EXPECT_EQ(checkWindowArguments(arguments, out, err), code) << arguments.join(' ').toStdString();
-        EXPECT_EQ(out.str().rfind(text, 0), 0u) << out.str();
+        std::string joined;
+        for (const std::string &a : arguments)
+            joined += a + " ";
+        EXPECT_EQ(runCommandLine(arguments, out, err, false), code) << joined;
+        if (code == 2)
+            EXPECT_EQ(err.str(), text + "詳しくは solnea --help\n") << joined;
+        else
+            EXPECT_EQ(out.str().rfind(text, 0), 0u) << out.str();
         EXPECT_EQ(err.str().empty(), code != 2) << err.str();
     }
 }

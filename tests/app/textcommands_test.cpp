@@ -94,6 +94,27 @@ TEST(HelpTable, SecondColumnLinesUpWhateverTheCharacters)
     EXPECT_EQ(narrow.text(), "  short  x\n  a first column far too wide\n         y\n");
 }
 
+// Lines break between words and between Japanese characters, never before closing punctuation
+// or after an opening bracket, and a synopsis only between its words.
+TEST(HelpTable, WrapsWithinTheWidthWhereALineMayBreak)
+{
+    const std::vector<std::tuple<std::string, int, Breaks, std::string>> cases = {
+        {"one two three", 7, Breaks::Japanese, "one two\nthree\n"},
+        {"あいうえお", 6, Breaks::Japanese, "あいう\nえお\n"},
+        {"あいう、えお", 6, Breaks::Japanese, "あい\nう、え\nお\n"},
+        {"あ（いう）え", 6, Breaks::Japanese, "あ（い\nう）え\n"},
+        {"既定 1）です", 7, Breaks::Japanese, "既定\n1）です\n"},
+        {"画像... 出力", 6, Breaks::Japanese, "画\n像...\n出力\n"},
+        {"使い方: a 画像...", 10, Breaks::Words, "使い方: a\n画像...\n"},
+        {"  indented words here", 10, Breaks::Japanese, "  indented\n  words\n  here\n"},
+        {"first\nsecond", 80, Breaks::Japanese, "first\nsecond\n"},
+        {"averyveryverylongword x", 5, Breaks::Japanese, "averyveryverylongword\nx\n"},
+    };
+    for (const auto &[text, width, breaks, wrapped] : cases)
+        EXPECT_EQ(wrapText(text, width, 0, breaks), wrapped) << text;
+    EXPECT_EQ(wrapText("a b c", 3, 2), "a b\n  c\n");
+}
+
 TEST(Help, EveryCommandHasOneAlignedHelp)
 {
     const std::vector<std::string> commands
@@ -141,7 +162,7 @@ TEST(TextCommands, WhatGoesOnToTheQtPart)
         const TextRun r = runText(args);
         EXPECT_EQ(r.code, code) << (args.empty() ? "(none)" : args.front());
     }
-    EXPECT_EQ(runText({"--version"}).out, "solnea " SOLNEA_VERSION "\n");
+    EXPECT_EQ(runText({"--version"}).out.rfind("solnea " SOLNEA_VERSION "\n", 0), 0u);
 }
 
 TEST(TextCommands, OutputThatCannotBeWrittenIsAFailure)

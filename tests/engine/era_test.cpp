@@ -13,6 +13,14 @@ struct TitleCase {
     const char *title;
 };
 
+// Test names of the year and month, stable from build to build.
+void PrintTo(const TitleCase &c, std::ostream *os)
+{
+    *os << c.year;
+    if (c.month != 0)
+        *os << '-' << c.month;
+}
+
 class EraTitles : public testing::TestWithParam<TitleCase>
 {
 };
@@ -70,6 +78,11 @@ struct DayCase {
     Era era;
     std::int32_t eraYear;
 };
+
+void PrintTo(const DayCase &c, std::ostream *os)
+{
+    *os << c.year << '-' << c.month << '-' << c.day;
+}
 
 class EraDays : public testing::TestWithParam<DayCase>
 {

@@ -69,6 +69,11 @@ struct GroupsCase {
     std::optional<NoteGroups> groups;
 };
 
+void PrintTo(const GroupsCase &c, std::ostream *os)
+{
+    *os << (c.text.empty() ? "(empty)" : c.text);
+}
+
 class NoteGroupWords : public ::testing::TestWithParam<GroupsCase>
 {
 };

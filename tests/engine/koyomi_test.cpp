@@ -156,6 +156,11 @@ struct EraCase {
     const char *text;
 };
 
+void PrintTo(const EraCase &c, std::ostream *os)
+{
+    *os << c.date.year << '-' << c.date.month << '-' << c.date.day;
+}
+
 class EraOfKoyomiDay : public ::testing::TestWithParam<EraCase>
 {
 };

@@ -16,6 +16,11 @@ struct LimitCase {
     std::optional<std::int32_t> lastMonth;
 };
 
+void PrintTo(const LimitCase &c, std::ostream *os)
+{
+    *os << c.year;
+}
+
 class LastMonthThatFits : public ::testing::TestWithParam<LimitCase>
 {
 };

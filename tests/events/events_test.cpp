@@ -209,6 +209,12 @@ struct UsageCase {
     std::string message;
 };
 
+void PrintTo(const UsageCase &c, std::ostream *os)
+{
+    for (std::size_t i = 0; i < c.words.size(); ++i)
+        *os << (i ? " " : "") << c.words[i];
+}
+
 class EventsUsage : public EventsHome, public ::testing::WithParamInterface<UsageCase>
 {
 };

@@ -14,6 +14,11 @@ struct Shape {
     int width, height;
 };
 
+void PrintTo(const Shape &s, std::ostream *os)
+{
+    *os << s.width << 'x' << s.height;
+}
+
 class PngEncoder : public testing::TestWithParam<Shape>
 {
 };

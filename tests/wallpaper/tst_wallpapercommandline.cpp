@@ -62,6 +62,10 @@ private slots:
         QVERIFY(QFile::exists(bmp));
         QVERIFY(QString::fromUtf8(readAll(m_dir.filePath("config/solnea/settings.ini")))
                     .contains("Layout=year\n"));
+        // The same words with their values joined.
+        QCOMPARE(run({"--layout=month", "--screen=640x480"}).status, 0);
+        QVERIFY(QString::fromUtf8(readAll(m_dir.filePath("config/solnea/settings.ini")))
+                    .contains("Layout=month\n"));
         QCOMPARE(run({"--layout", "month", "--screen", "640x480"}).status, 0);
         // Look words with values are no picture's name.
         QFile::remove(bmp);
@@ -77,7 +81,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown layout") << QStringList {"--layout", "week"} << 2 << "--layout";
-        QTest::newRow("two pictures") << QStringList {"--layout", "year", "a.jpg", "b.jpg"} << 2 << "1つ";
+        QTest::newRow("two pictures")
+            << QStringList {"--layout", "year", "a.jpg", "b.jpg"} << 2 << "引数が多すぎます: b.jpg";
         QTest::newRow("not a picture")
             << QStringList {"--layout", "year", SOLNEA_EXECUTABLE} << 1 << "画像を読み込めません";
         QTest::newRow("today not a date")
@@ -98,7 +103,12 @@ private slots:
         const Run r = run(arguments);
         QCOMPARE(r.status, status);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
-        QCOMPARE(r.err.count(u'\n'), 1);
+        // Bad usage says what, then where the usage is; a failure says only what.
+        QCOMPARE(r.err.count(u'\n'), status == 2 ? 2 : 1);
+        if (status == 2)
+            QVERIFY2(r.err.startsWith("solnea wallpaper: ")
+                    && r.err.endsWith("\n詳しくは solnea wallpaper --help\n"),
+                qPrintable(r.err));
     }
 
     // On a display the picture has the screen's own size, whatever window a preview would take.
