@@ -53,11 +53,6 @@ enum class SolarTerm : std::uint8_t {
 
 inline constexpr std::int32_t kSolarTermCount = 24;
 
-constexpr double solarTermLongitude(SolarTerm term)
-{
-    return 15.0 * static_cast<double>(term);
-}
-
 constexpr bool isPrincipalTerm(SolarTerm term)
 {
     return static_cast<std::int32_t>(term) % 2 == 0;

@@ -88,7 +88,6 @@ public:
     void waitForChosenPicture();
     // The twelve-month calendar's window, made on first use.
     TwelveMonthWindow &twelveMonthWindow();
-    ChosenPicture &chosenPicture() { return *m_chosen; }
     const PictureListModel &pictures() const;
 
     std::int32_t year() const { return m_year; }
@@ -114,7 +113,6 @@ private:
     bool calendarCanBeBuilt(bool year);
     QString startFolder() const;
     void tellSettingsProblem(const QString &problem);
-    void showFolder(const QString &folder);
     void takeListing();
     void takeChosenPicture();
     // After a preview: the picture chosen before, decoded again only if its file changed.

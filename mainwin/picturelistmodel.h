@@ -53,7 +53,6 @@ public:
     // Only the thumbnails of these rows stay in memory, so that a folder of any size holds about
     // what is near the view; the others are dropped now and as they arrive. All rows by default.
     void setKeptRows(int first, int last);
-    int heldThumbnails() const { return m_held; }
     void removePicture(int row);
     // Badge texts by path; empty: none.
     void setMonths(const QHash<QString, QString> &months);

@@ -363,11 +363,6 @@ QByteArray FreedesktopThumbnailCache::uriOf(const QString &path)
     return QByteArrayLiteral("file://") + encodeFileName(absolute).toPercentEncoding("/!$&'()*+,;=:@");
 }
 
-QString FreedesktopThumbnailCache::entryPath(const QString &folder, const QString &path) const
-{
-    return m_root + u'/' + folder + u'/' + QString::fromLatin1(entryName(uriOf(path)));
-}
-
 void FreedesktopThumbnailCache::warnUnsafe(const QString &folder) const
 {
     if (!m_warned.exchange(true))

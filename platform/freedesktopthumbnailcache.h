@@ -39,8 +39,6 @@ public:
     // Null when no base folder is known: XDG_CACHE_HOME counts only when absolute, else HOME's .cache.
     static QString defaultRoot();
     static QByteArray uriOf(const QString &path);
-    // The entry's path for a file in one of the size folders ("normal", "large" or the fail folder).
-    QString entryPath(const QString &folder, const QString &path) const;
     static QString failFolder();
 
     // libdeflate's level for the entries; the standard sets none. With the Sub filter alone, zlib's

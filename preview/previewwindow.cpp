@@ -2,7 +2,6 @@
 #include "preview/previewwindow.h"
 
 #include "drawing/previewframe.h"
-#include "engine/rounding.h"
 #include "preview/previewsurface.h"
 
 #include <QCloseEvent>
@@ -56,13 +55,6 @@ QMargins PreviewWindow::decorationMargins() const
     const QMargins seen(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
         frame.bottom() - inner.bottom());
     return seen.isNull() ? m_frameMargins : seen;
-}
-
-void PreviewWindow::setFrameTwips(
-    int left, int top, int width, int height, int twipsPerPixelX, int twipsPerPixelY)
-{
-    setFrame(QRect(roundHalfEven(left, twipsPerPixelX), roundHalfEven(top, twipsPerPixelY),
-        roundHalfEven(width, twipsPerPixelX), roundHalfEven(height, twipsPerPixelY)));
 }
 
 void PreviewWindow::setFrame(const QRect &frame)

@@ -34,9 +34,7 @@ public:
     // 壁紙の見え方: switches between the page and the wallpaper; hidden until someone can draw one.
     QAction *wallpaperViewAction = nullptr;
 
-    // The outer frame, decorations and menu bar included, in twips from the screen's top-left.
-    void setFrameTwips(int left, int top, int width, int height, int twipsPerPixelX, int twipsPerPixelY);
-    // The same in screen pixels.
+    // The outer frame, decorations and menu bar included, in screen pixels.
     void setFrame(const QRect &frame);
     int menuBarHeight() const;
     // The inner drawing area below the menu bar, in pixels.

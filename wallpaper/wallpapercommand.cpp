@@ -248,11 +248,11 @@ WallpaperCommand::Result WallpaperCommand::setWallpaperWith(
             + QStringLiteral("\n画像は %1 にあります。デスクトップの設定から壁紙に選んでください。")
                   .arg(QDir::toNativeSeparators(result.file)));
     }
-    // Unsaved values mean the next run and the monthly timer still use the old picture.
+    // Unsaved values mean the next run and the daily timer still use the old picture.
     if (!stored.problem.isEmpty()) {
         said.append((outcome.applied ? QStringLiteral("壁紙は設定しましたが、設定を保存できませんでした。")
                                      : QStringLiteral("設定も保存できませんでした。"))
-            + QStringLiteral("次の起動と月ごとの壁紙の更新は前の設定のままです。\n") + stored.problem);
+            + QStringLiteral("次の起動と毎日の壁紙の更新は前の設定のままです。\n") + stored.problem);
     }
     if (!said.isEmpty()) {
         result.message = said.join(u'\n');

@@ -440,7 +440,7 @@ private slots:
     }
 
     // Settings that could not be written are no success: the wallpaper is set, and the message
-    // says so and that the settings were not kept (the monthly timer would use the old picture).
+    // says so and that the settings were not kept (the daily timer would use the old picture).
     void unsavedSettingsAreAnError()
     {
         QFETCH(QString, situation);

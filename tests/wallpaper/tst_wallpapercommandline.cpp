@@ -50,7 +50,7 @@ private slots:
         QVERIFY(settings.contains("Picture=" SOLNEA_SAMPLES_DIR "/sample-landscape.jpg\n"));
         QVERIFY(settings.contains("Wallpaper=" + bmp + "\n"));
 
-        // As the monthly timer runs it: no picture, today's month.
+        // As the daily timer runs it: no picture, today's month.
         QFile::remove(bmp);
         const Run again = run({"--layout", "month", "--screen", "640x480"});
         QCOMPARE(again.status, 0);
