@@ -53,7 +53,7 @@ const QString kTitle = QStringLiteral("ソルネア");
 
 MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     : QWidget(parent,
-        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
             | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
     , m_services(services)
     , m_memory(services.settings)
@@ -218,7 +218,7 @@ void MainWindow::takeListing()
 {
     PictureListModel &model = m_grid->model();
     model.setChosen(chosenPath());
-    m_ui->thumbnails->setCurrentIndex(model.index(qMax(0, model.rowOfPath(chosenPath()))));
+    m_ui->thumbnails->markCurrent(model.index(qMax(0, model.rowOfPath(chosenPath()))));
     if (m_opening.isEmpty())
         return;
     const QString file = std::exchange(m_opening, QString());

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShortcut>
 
 namespace solnea {
@@ -79,7 +80,11 @@ MainWindowControls::MainWindowControls(QWidget &w, const VolumeSource &volumes)
         twips(240, 480, 5055, 255), "stepTwoLabel");
     // The grid's frame and its scroll bar, side by side as designed.
     thumbnails = place(new ThumbnailView(kThumbnailCell, kThumbnailStep, kThumbnailMargin, &w),
-        twips(2760, 840, 5100, 5310), "thumbnails", QStringLiteral("画像の一覧"));
+        twips(2760, 840, 4800, 5310), "thumbnails", QStringLiteral("画像の一覧"));
+    thumbnailScrollBar = place(new QScrollBar(Qt::Vertical, &w), twips(7560, 840, 300, 5310),
+        "thumbnailScrollBar", QStringLiteral("画像の一覧のスクロール"));
+    thumbnailScrollBar->setFocusPolicy(Qt::TabFocus);
+    thumbnails->setSideScrollBar(thumbnailScrollBar);
 
     // In the strip between the grid and the window's bottom edge.
     const QRect grid = thumbnails->geometry();
@@ -91,14 +96,19 @@ MainWindowControls::MainWindowControls(QWidget &w, const VolumeSource &volumes)
     status->setFont(small);
     status->hide();
 
-    // The right-hand column reaches a little further right than designed: the texts with their
-    // keys, (Y) and (M), need it.
     optionsGroup = place(
-        new QGroupBox(QStringLiteral("オプション"), &w), twips(7920, 2040, 2025, 1095), "optionsGroup");
-    yearLayoutOption = place(new QRadioButton(QStringLiteral("１年分表示(&Y)"), &w),
-        twips(8160, 2280, 1800, 375), "yearLayoutOption");
-    monthLayoutOption = place(new QRadioButton(QStringLiteral("１か月分表示(&M)"), &w),
-        twips(8160, 2640, 1800, 375), "monthLayoutOption");
+        new QGroupBox(QStringLiteral("オプション"), &w), twips(7920, 2040, 1815, 1095), "optionsGroup");
+    // Their keys, Alt+Y and Alt+M, are not written out: the designed width has no room for them.
+    yearLayoutOption = place(
+        new QRadioButton(QStringLiteral("１年分表示"), &w), twips(8160, 2280, 1455, 375), "yearLayoutOption");
+    monthLayoutOption = place(new QRadioButton(QStringLiteral("１か月分表示"), &w),
+        twips(8160, 2640, 1455, 375), "monthLayoutOption");
+    for (const auto &[key, option] :
+        {std::pair {Qt::Key_Y, yearLayoutOption}, std::pair {Qt::Key_M, monthLayoutOption}}) {
+        option->setToolTip(QKeySequence(Qt::ALT | key).toString(QKeySequence::NativeText));
+        QObject::connect(new QShortcut(QKeySequence(Qt::ALT | key), &w), &QShortcut::activated, option,
+            &QRadioButton::click);
+    }
     yearLayoutOption->raise();
     monthLayoutOption->raise();
     // The free part of the right-hand column, below the month box.
@@ -124,7 +134,8 @@ MainWindowControls::MainWindowControls(QWidget &w, const VolumeSource &volumes)
     QWidget::setTabOrder(yearBox, monthBox);
     QWidget::setTabOrder(monthBox, previewButton);
     QWidget::setTabOrder(previewButton, thumbnails);
-    QWidget::setTabOrder(thumbnails, yearLayoutOption);
+    QWidget::setTabOrder(thumbnails, thumbnailScrollBar);
+    QWidget::setTabOrder(thumbnailScrollBar, yearLayoutOption);
     QWidget::setTabOrder(yearLayoutOption, monthLayoutOption);
     QWidget::setTabOrder(monthLayoutOption, lookPanel);
 }
@@ -139,6 +150,8 @@ void MainWindowControls::layOut(const QSize &windowSize)
         w->move(at(w).topLeft() + QPoint(extra.width(), 0));
     folderList->resize(at(folderList).size() + QSize(0, extra.height()));
     thumbnails->resize(at(thumbnails).size() + extra);
+    thumbnailScrollBar->setGeometry(
+        at(thumbnailScrollBar).translated(extra.width(), 0).adjusted(0, 0, 0, extra.height()));
     status->setGeometry(at(status).translated(0, extra.height()).adjusted(0, 0, extra.width(), 0));
 }
 

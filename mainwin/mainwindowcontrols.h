@@ -8,6 +8,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QScrollBar;
 class QWidget;
 
 namespace solnea {
@@ -39,6 +40,7 @@ struct MainWindowControls {
     QLabel *stepOneLabel;
     QLabel *stepTwoLabel;
     ThumbnailView *thumbnails;
+    QScrollBar *thumbnailScrollBar; // beside the grid, shown only when its rows do not fit
     QLabel *status; // under the grid: reading progress and what a command did
     QGroupBox *optionsGroup;
     QRadioButton *yearLayoutOption;

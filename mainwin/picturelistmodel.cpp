@@ -23,8 +23,9 @@ QVariant PictureListModel::data(const QModelIndex &index, int role) const
     const Row &r = m_rows[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return r.name;
+    case Qt::ToolTipRole:
+        return r.path;
     case Qt::AccessibleTextRole: {
         const QString months = m_months.value(r.path);
         return months.isEmpty() ? r.name : QStringLiteral("%1（%2）").arg(r.name, months);

@@ -75,7 +75,9 @@ void ThumbnailGrid::show(const QString &folder)
     cancel();
     m_folder = folder;
     // The last folder's rows go at once; the new ones come when the folder is listed and sorted,
-    // which for tens of thousands of names takes longer than a window should wait.
+    // which for tens of thousands of names takes longer than a window should wait. The scroll
+    // position stays as far as the new rows reach.
+    m_view.holdPosition();
     m_model->setFiles({});
     m_listingWanted = true;
     // A listing still running for the last folder is left to end on its own; its result is not taken.
@@ -89,7 +91,7 @@ void ThumbnailGrid::show(const QString &folder)
 void ThumbnailGrid::fill(const QStringList &files)
 {
     m_model->setFiles(files);
-    m_view.scrollToTop(); // a folder shows from its top
+    m_view.releasePosition();
     m_refillFiles.clear();
     m_refilling = false;
     emit listed();

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwin/thumbnailview.h"
 
+#include "engine/rounding.h"
 #include "mainwin/thumbnaildelegate.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace solnea {
 
@@ -31,9 +34,71 @@ ThumbnailView::ThumbnailView(const QSize &cell, int step, int margin, QWidget *p
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setItemDelegate(new ThumbnailDelegate(QSize(step, step), this));
-    setFrameStyle(QFrame::Box | QFrame::Plain);
+    // The line round the grid is painted over the rows: the visible area is the whole view, so a
+    // scrolled grid's last row ends at its bottom edge.
+    setFrameStyle(QFrame::NoFrame);
     setBackgroundRole(QPalette::Base);
+}
+
+void ThumbnailView::setSideScrollBar(QScrollBar *bar)
+{
+    m_side = bar;
+    QScrollBar *own = verticalScrollBar();
+    bar->setRange(own->minimum(), own->maximum());
+    bar->setVisible(own->maximum() > own->minimum());
+    connect(own, &QScrollBar::rangeChanged, bar, [bar](int min, int max) {
+        bar->setRange(min, max);
+        bar->setVisible(max > min);
+    });
+    connect(own, &QScrollBar::valueChanged, bar, &QScrollBar::setValue);
+    connect(bar, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
+    connect(bar, &QScrollBar::actionTriggered, this, [this] { m_held = -1; });
+    bar->installEventFilter(this);
+}
+
+bool ThumbnailView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The wheel over the bar moves the rows as over the grid.
+    if (watched == m_side && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent *>(event));
+        return true;
+    }
+    return QListView::eventFilter(watched, event);
+}
+
+void ThumbnailView::markCurrent(const QModelIndex &index)
+{
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    setCurrentIndex(index);
+    setAutoScroll(scrolls);
+}
+
+void ThumbnailView::holdPosition()
+{
+    if (m_held < 0)
+        m_held = verticalScrollBar()->value();
+    m_rowsAway = true;
+}
+
+void ThumbnailView::releasePosition()
+{
+    m_rowsAway = false;
+    restoreHeld();
+}
+
+void ThumbnailView::restoreHeld()
+{
+    if (m_held < 0 || m_rowsAway)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(qMin(m_held, bar->maximum()));
+    // Large folders are laid out in batches, the range growing with each: held until the last.
+    const int rows = model() ? model()->rowCount() : 0;
+    if (rows == 0 || rectForIndex(model()->index(rows - 1, 0)).isValid())
+        m_held = -1;
 }
 
 QRect ThumbnailView::visualRect(const QModelIndex &index) const
@@ -55,6 +120,7 @@ void ThumbnailView::scrollTo(const QModelIndex &index, ScrollHint)
     const QRect place = QListView::visualRect(index);
     if (!place.isValid())
         return;
+    m_held = -1;
     QScrollBar *bar = verticalScrollBar();
     if (place.top() < 0)
         bar->setValue(bar->value() + place.top());
@@ -88,6 +154,7 @@ std::pair<int, int> ThumbnailView::visibleRows() const
 
 void ThumbnailView::keyPressEvent(QKeyEvent *event)
 {
+    m_held = -1;
     const QModelIndex current = currentIndex();
     switch (event->key()) {
     case Qt::Key_Return:
@@ -106,6 +173,7 @@ void ThumbnailView::keyPressEvent(QKeyEvent *event)
 
 void ThumbnailView::mousePressEvent(QMouseEvent *event)
 {
+    m_held = -1;
     QListView::mousePressEvent(event);
     // On the press, as before: the second press of a double-click comes as a double-click event,
     // so a double-click chooses (and gives a month) once.
@@ -122,6 +190,23 @@ void ThumbnailView::mouseDoubleClickEvent(QMouseEvent *event)
     event->accept();
 }
 
+void ThumbnailView::wheelEvent(QWheelEvent *event)
+{
+    // One notch moves one row.
+    m_held = -1;
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->value() - event->angleDelta().y() * m_step / 120);
+    event->accept();
+}
+
+void ThumbnailView::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+}
+
 void ThumbnailView::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
@@ -131,14 +216,22 @@ void ThumbnailView::resizeEvent(QResizeEvent *event)
 void ThumbnailView::scrollContentsBy(int dx, int dy)
 {
     QListView::scrollContentsBy(dx, dy);
+    viewport()->update(); // the line round the grid stays where it is
     emit viewMoved();
 }
 
 void ThumbnailView::updateGeometries()
 {
     QListView::updateGeometries();
-    // One notch of the wheel (three steps) moves one row.
-    verticalScrollBar()->setSingleStep(m_step / 3);
+    QScrollBar *bar = verticalScrollBar();
+    const int visible = viewport()->height();
+    bar->setPageStep(visible);
+    bar->setSingleStep(roundHalfEven(visible, 2));
+    if (m_side) {
+        m_side->setPageStep(bar->pageStep());
+        m_side->setSingleStep(bar->singleStep());
+    }
+    restoreHeld();
 }
 
 } // namespace solnea

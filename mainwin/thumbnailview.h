@@ -5,11 +5,15 @@
 
 #include <utility>
 
+class QScrollBar;
+
 namespace solnea {
 
-// The thumbnail grid: cells of one size in rows as wide as the view allows, scrolled by pixels.
-// A press on a thumbnail or Space chooses it; Enter or a double-click previews it; the arrow keys
-// move the red keyboard frame.
+// The thumbnail grid: cells of one size in rows as wide as the view allows, scrolled by pixels
+// with a scroll bar beside the view, shown only when the rows do not fit. Its page is the
+// visible height, its arrow half of it, a notch of the wheel one row. A press on a thumbnail or
+// Space chooses it; Enter or a double-click previews it; the arrow keys move the red keyboard
+// frame.
 class ThumbnailView : public QListView
 {
     Q_OBJECT
@@ -24,6 +28,14 @@ public:
     int columnCount() const;
     // The first and last row in view (or about to be), -1 -1 without rows.
     std::pair<int, int> visibleRows() const;
+    // The scroll bar beside the view, which moves it (the view's own stays hidden).
+    void setSideScrollBar(QScrollBar *bar);
+    // The keyboard's frame on index, the view left where it is.
+    void markCurrent(const QModelIndex &index);
+    // Around a change of the rows: the position before is held while the rows are away, then
+    // kept as far as the new rows reach, unless the user scrolls meanwhile.
+    void holdPosition();
+    void releasePosition();
 
 signals:
     void chooseRequested(int row);
@@ -35,14 +47,22 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void restoreHeld();
+
     int m_step;
     int m_margin;
     QSize m_inset;
+    QScrollBar *m_side = nullptr;
+    int m_held = -1; // the position to keep, -1 for none
+    bool m_rowsAway = false; // the rows are being replaced: the position waits for them
 };
 
 } // namespace solnea

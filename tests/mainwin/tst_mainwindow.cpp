@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -50,6 +51,9 @@ struct Harness : testing::MainWindowHarness {
         : MainWindowHarness(folder, {QDate(2011, 7, 15)})
     { }
 };
+
+// A control's first state.
+constexpr int Enabled = 1, Shown = 2, Checked = 4;
 
 QString subfolder(const QTemporaryDir &dir, const QString &name)
 {
@@ -91,50 +95,87 @@ private slots:
         QCOMPARE(f.lastThumbnail(), -1);
     }
 
-    void controlsAtTheirDesignPlaces_data()
+    // The window and its controls as designed (twips at 15 to a pixel): caption and frame, each
+    // control's place, text and first state, and a thumbnail's tooltip, the full path of its file.
+    void windowAsDesigned_data()
     {
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("name"); // empty: the window itself
         QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("driveList") << "driveList" << QRect(16, 56, 161, 20) << "";
-        QTest::newRow("folderList") << "folderList" << QRect(16, 80, 161, 328) << "";
-        QTest::newRow("printButton") << "printButton" << QRect(568, 16, 81, 33) << "印刷(&P)";
-        QTest::newRow("closeButton") << "closeButton" << QRect(568, 56, 81, 33) << "閉じる(&C)";
-        QTest::newRow("yearBox") << "yearBox" << QRect(544, 240, 105, 20) << "";
-        QTest::newRow("monthBox") << "monthBox" << QRect(544, 280, 105, 20) << "";
-        QTest::newRow("yearLabel") << "yearLabel" << QRect(544, 224, 25, 17) << "年：";
-        QTest::newRow("monthLabel") << "monthLabel" << QRect(544, 264, 25, 17) << "月：";
-        QTest::newRow("previewButton") << "previewButton" << QRect(568, 96, 81, 33) << "プレビュー(&V)";
+        QTest::addColumn<QString>("text"); // %1: the folder shown
+        QTest::addColumn<int>("state");
+        const int on = Enabled | Shown;
+        QTest::newRow("window") << "" << QRect(0, 0, 668, 424) << "ソルネア (Ver" SOLNEA_VERSION ")" << on;
+        QTest::newRow("driveList") << "driveList" << QRect(16, 56, 161, 20) << "/" << on;
+        QTest::newRow("folderList") << "folderList" << QRect(16, 80, 161, 328) << "" << on;
+        QTest::newRow("printButton") << "printButton" << QRect(568, 16, 81, 33) << "印刷(&P)" << Shown;
+        QTest::newRow("closeButton") << "closeButton" << QRect(568, 56, 81, 33) << "閉じる(&C)" << on;
+        QTest::newRow("yearBox") << "yearBox" << QRect(544, 240, 105, 20) << "2011" << on;
+        QTest::newRow("monthBox") << "monthBox" << QRect(544, 280, 105, 20) << "7" << Shown;
+        QTest::newRow("yearLabel") << "yearLabel" << QRect(544, 224, 25, 17) << "年：" << on;
+        QTest::newRow("monthLabel") << "monthLabel" << QRect(544, 264, 25, 17) << "月：" << Shown;
+        QTest::newRow("previewButton")
+            << "previewButton" << QRect(568, 96, 81, 33) << "プレビュー(&V)" << Shown;
         QTest::newRow("stepOneLabel") << "stepOneLabel" << QRect(16, 16, 337, 17)
-                                      << "１．カレンダーの背景にする画像を１枚選んでください。";
-        QTest::newRow("stepTwoLabel")
-            << "stepTwoLabel" << QRect(16, 32, 337, 17) << "２．カレンダーにする年月を指定してください。";
-        QTest::newRow("thumbnails") << "thumbnails" << QRect(184, 56, 340, 354) << "";
+                                      << "１．カレンダーの背景にする画像を１枚選んでください。" << on;
+        QTest::newRow("stepTwoLabel") << "stepTwoLabel" << QRect(16, 32, 337, 17)
+                                      << "２．カレンダーにする年月を指定してください。" << on;
+        QTest::newRow("thumbnails") << "thumbnails" << QRect(184, 56, 320, 354) << "%1/photo1.jpg" << on;
+        QTest::newRow("thumbnailScrollBar")
+            << "thumbnailScrollBar" << QRect(504, 56, 20, 354) << "" << Enabled;
         QTest::newRow("yearLayoutOption")
-            << "yearLayoutOption" << QRect(544, 152, 120, 25) << "１年分表示(&Y)";
+            << "yearLayoutOption" << QRect(544, 152, 97, 25) << "１年分表示" << (on | Checked);
         QTest::newRow("monthLayoutOption")
-            << "monthLayoutOption" << QRect(544, 176, 120, 25) << "１か月分表示(&M)";
-        QTest::newRow("optionsGroup") << "optionsGroup" << QRect(528, 136, 135, 73) << "オプション";
+            << "monthLayoutOption" << QRect(544, 176, 97, 25) << "１か月分表示" << on;
+        QTest::newRow("optionsGroup") << "optionsGroup" << QRect(528, 136, 121, 73) << "オプション" << on;
     }
 
-    void controlsAtTheirDesignPlaces()
+    void windowAsDesigned()
     {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(QString, text);
+        QFETCH(int, state);
         QTemporaryDir dir;
+        testing::writePictures(dir.path(), {"photo1.jpg"});
         Harness h(dir.path());
-        QWidget *w = h.control(name.toLatin1().constData());
+        MainWindow &f = h.form;
+        QWidget *w = name.isEmpty() ? &f : h.control(name.toLatin1().constData());
         QVERIFY(w);
-        QCOMPARE(w->geometry(), geometry);
         QString shown;
+        if (w == &f) {
+            // A resizable border, minimize and close boxes, no maximize box; centred when it opens.
+            QCOMPARE(f.size(), geometry.size());
+            const Qt::WindowFlags boxes
+                = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+            QCOMPARE(f.windowFlags() & boxes, Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+            QVERIFY(f.minimumSize() != f.maximumSize());
+            f.centreOnScreen();
+            const QPoint off = f.frameGeometry().center() - f.screen()->availableGeometry().center();
+            QVERIFY2(
+                off.manhattanLength() <= 1, qPrintable(QStringLiteral("%1 %2").arg(off.x()).arg(off.y())));
+            shown = f.windowTitle();
+        } else {
+            QCOMPARE(w->geometry(), geometry);
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                shown = b->text();
+            else if (auto *l = qobject_cast<QLabel *>(w))
+                shown = l->text();
+            else if (auto *g = qobject_cast<QGroupBox *>(w))
+                shown = g->title();
+            else if (auto *c = qobject_cast<QComboBox *>(w))
+                shown = c->currentText();
+            else if (w == testing::grid(f))
+                shown = f.pictures().index(0).data(Qt::ToolTipRole).toString();
+            // The designed width holds the text: nothing is cut off.
+            if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLabel *>(w))
+                QVERIFY2(
+                    w->sizeHint().width() <= w->width(), qPrintable(QString::number(w->sizeHint().width())));
+        }
+        QCOMPARE(shown, text.arg(QDir::cleanPath(dir.path())));
+        QCOMPARE(w->isEnabled(), bool(state & Enabled));
+        QCOMPARE(w->isVisibleTo(&f) || w == &f, bool(state & Shown));
         if (auto *b = qobject_cast<QAbstractButton *>(w))
-            shown = b->text();
-        else if (auto *l = qobject_cast<QLabel *>(w))
-            shown = l->text();
-        else if (auto *g = qobject_cast<QGroupBox *>(w))
-            shown = g->title();
-        QCOMPARE(shown, text);
+            QCOMPARE(b->isChecked(), bool(state & Checked));
     }
 
     // A screen reader names every control the keyboard reaches, and every button has its key.
@@ -175,8 +216,9 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QList<QWidget *> order;
-        for (const char *name : {"driveList", "folderList", "printButton", "closeButton", "yearBox",
-                 "monthBox", "previewButton", "thumbnails", "yearLayoutOption", "monthLayoutOption"})
+        for (const char *name :
+            {"driveList", "folderList", "printButton", "closeButton", "yearBox", "monthBox", "previewButton",
+                "thumbnails", "thumbnailScrollBar", "yearLayoutOption", "monthLayoutOption"})
             order << h.control(name);
         const auto owner = [&](QWidget *w) -> QWidget * {
             for (QWidget *c : order) {
@@ -265,6 +307,16 @@ private slots:
         QCOMPARE(f.month(), 3);
         testing::control<QRadioButton>(f, "monthLayoutOption")->click();
         QCOMPARE(testing::control<QComboBox>(f, "monthBox")->currentText(), QStringLiteral("3"));
+
+        // Their keys, though not written beside them.
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(&f, Qt::Key_Y, Qt::AltModifier);
+        QVERIFY(testing::control<QRadioButton>(f, "yearLayoutOption")->isChecked());
+        QVERIFY(!testing::control<QComboBox>(f, "monthBox")->isEnabled());
+        QTest::keyClick(&f, Qt::Key_M, Qt::AltModifier);
+        QVERIFY(testing::control<QRadioButton>(f, "monthLayoutOption")->isChecked());
+        QVERIFY(testing::control<QComboBox>(f, "monthBox")->isEnabled());
     }
 
     void grids_data()
@@ -283,8 +335,7 @@ private slots:
         QTest::newRow("26 wider and taller") << 26 << QSize(668 + 130, 424 + 60) << 7 << false;
     }
 
-    // Cells of 50 pixels, 60 apart, 10 inside the frame's one-pixel line, as many columns as the width
-    // allows.
+    // Cells of 50 pixels, 60 apart, 10 from the area's edges, as many columns as the width allows.
     void grids()
     {
         QFETCH(int, count);
@@ -304,21 +355,23 @@ private slots:
             QTRY_COMPARE(grid->visualRect(f.pictures().index(columns)).left(),
                 grid->visualRect(f.pictures().index(0)).left());
         QCOMPARE(grid->geometry(),
-            QRect(184, 56, 340, 354) + QMargins(0, 0, window.width() - 668, window.height() - 424));
+            QRect(184, 56, 320, 354) + QMargins(0, 0, window.width() - 668, window.height() - 424));
+        QCOMPARE(testing::gridScrollBar(f)->geometry(),
+            QRect(504 + window.width() - 668, 56, 20, 354 + window.height() - 424));
         QCOMPARE(f.lastThumbnail(), count - 1);
         QCOMPARE(f.pictures().rowCount(), count);
         for (int k = 0; k < count; ++k) {
             const QRect cell = grid->visualRect(f.pictures().index(k)).translated(grid->viewport()->pos());
-            QCOMPARE(cell.topLeft(), QPoint(11 + 60 * (k % columns), 11 + 60 * (k / columns)));
+            QCOMPARE(cell.topLeft(), QPoint(10 + 60 * (k % columns), 10 + 60 * (k / columns)));
             QCOMPARE(
                 f.pictures().path(k), QDir(dir.path()).filePath(QStringLiteral("photo%1.jpg").arg(k + 1)));
-            QCOMPARE(f.pictures().index(k).data(Qt::ToolTipRole).toString(),
-                QStringLiteral("photo%1.jpg").arg(k + 1));
+            QCOMPARE(f.pictures().index(k).data(Qt::ToolTipRole).toString(), f.pictures().path(k));
             QCOMPARE(f.pictures().index(k).data(Qt::AccessibleTextRole).toString(),
                 QStringLiteral("photo%1.jpg").arg(k + 1));
             QVERIFY(!f.pictures().thumbnail(k).isNull());
         }
-        QCOMPARE(grid->verticalScrollBar()->isVisibleTo(&f), scroll);
+        QCOMPARE(testing::gridScrollBar(f)->isVisibleTo(&f), scroll);
+        QVERIFY(!grid->verticalScrollBar()->isVisibleTo(&f)); // the one beside the grid instead
         if (scroll) {
             // Scrolled to the end, the last row's cells end at the bottom edge.
             grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
@@ -385,39 +438,69 @@ private slots:
         QCOMPARE(shown, (QStringList {"img1.gif", "img2.bmp", "img10.jpg"}));
     }
 
-    // A new folder shows from its top with a range of its own.
-    void rebuildWhileScrolled()
+    void scrolledGridRebuilt_data()
     {
+        QTest::addColumn<int>("before"); // pictures in the first folder
+        QTest::addColumn<int>("scrolled"); // where its grid was scrolled to
+        QTest::addColumn<int>("after"); // pictures in the folder then shown; 0: the same one again
+        QTest::addColumn<int>("maximum"); // the new grid's height less the visible 354; 0: no bar
+        QTest::addColumn<int>("value");
+        QTest::newRow("25 fit") << 25 << 0 << 0 << 0 << 0;
+        QTest::newRow("26: a sixth row") << 26 << 6 << 0 << 6 << 6;
+        QTest::newRow("kept within a smaller range") << 40 << 100 << 35 << 66 << 66;
+        QTest::newRow("kept where the range holds it") << 40 << 50 << 35 << 66 << 50;
+        QTest::newRow("a larger grid keeps it") << 30 << 6 << 40 << 126 << 6;
+        QTest::newRow("a grid that fits shows its top") << 40 << 100 << 25 << 0 << 0;
+        QTest::newRow("laid out in batches") << 2600 << 20000 << 0 << 520 * 60 - 354 << 20000;
+    }
+
+    // The scroll bar beside the grid: its range is the grid's height less the visible height, a
+    // page the visible height, an arrow half of it; a rebuilt grid keeps its position as far as
+    // its new range allows.
+    void scrolledGridRebuilt()
+    {
+        QFETCH(int, before);
+        QFETCH(int, scrolled);
+        QFETCH(int, after);
+        QFETCH(int, maximum);
+        QFETCH(int, value);
         QTemporaryDir dir;
-        const QString big = subfolder(dir, "big"); // 40: eight rows
-        const QString middle = subfolder(dir, "mid"); // 30: six rows
-        const QString small = subfolder(dir, "small"); // 5: fits
-        testing::writePictures(big, testing::numberedNames(40), 8, 8);
-        testing::writePictures(middle, testing::numberedNames(30), 8, 8);
-        testing::writePictures(small, testing::numberedNames(5), 8, 8);
-        Harness h(big);
+        const QString first = subfolder(dir, "first");
+        const QString second = after ? subfolder(dir, "second") : first;
+        testing::writePictures(first, testing::numberedNames(before), 8, 8);
+        if (after)
+            testing::writePictures(second, testing::numberedNames(after), 8, 8);
+        Harness h(first);
         MainWindow &f = h.form;
-        QScrollBar *bar = testing::grid(f)->verticalScrollBar();
-        const int bigMaximum = bar->maximum();
-        QCOMPARE(bigMaximum, 8 * 60 - testing::grid(f)->viewport()->height());
-        bar->setValue(100);
-        QCOMPARE(testing::grid(f)->visualRect(f.pictures().index(0)).top(), 10 - 100);
+        QScrollBar *bar = testing::gridScrollBar(f);
+        QVERIFY(bar);
+        bar->setValue(scrolled);
+        QCOMPARE(bar->value(), scrolled);
+        QCOMPARE(testing::grid(f)->visualRect(f.pictures().index(0)).top(), 10 - scrolled);
 
-        QVERIFY(testing::control<FolderList>(f, "folderList")->setPath(middle));
+        if (after)
+            QVERIFY(testing::control<FolderList>(f, "folderList")->setPath(second));
+        else
+            f.rebuildThumbnails();
         h.settle();
-        QCOMPARE(bar->maximum(), bigMaximum - 2 * 60);
-        QCOMPARE(bar->value(), 0);
-
-        QVERIFY(testing::control<FolderList>(f, "folderList")->setPath(small));
-        h.settle();
-        QVERIFY(!bar->isVisibleTo(&f));
-        QCOMPARE(bar->value(), 0);
-        QCOMPARE(f.lastThumbnail(), 4);
-
-        QVERIFY(testing::control<FolderList>(f, "folderList")->setPath(big));
-        h.settle();
-        QCOMPARE(bar->value(), 0);
-        QCOMPARE(bar->maximum(), bigMaximum);
+        QCOMPARE(bar->isVisibleTo(&f), maximum > 0);
+        QCOMPARE(bar->maximum(), maximum);
+        QCOMPARE(bar->value(), value);
+        QCOMPARE(testing::grid(f)->visualRect(f.pictures().index(0)).top(), 10 - value);
+        if (maximum == 0)
+            return;
+        QCOMPARE(bar->pageStep(), 354);
+        QCOMPARE(bar->singleStep(), 177);
+        bar->setValue(0);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(bar->value(), qMin(177, maximum));
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCOMPARE(bar->value(), qMin(177 + 354, maximum));
+        QCOMPARE(testing::grid(f)->verticalScrollBar()->value(), bar->value());
+        // At the end the last row's bottom edge is the visible area's.
+        bar->setValue(maximum);
+        const QRect last = testing::grid(f)->visualRect(f.pictures().index(f.lastThumbnail()));
+        QCOMPARE(last.bottom() + 1, testing::grid(f)->viewport()->height());
     }
 
     void folderThatCannotBeEnteredKeepsThePrevious()

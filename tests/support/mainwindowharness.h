@@ -54,6 +54,11 @@ inline QListView *grid(const MainWindow &window)
 {
     return control<QListView>(window, "thumbnails");
 }
+// The scroll bar beside it.
+inline QScrollBar *gridScrollBar(const MainWindow &window)
+{
+    return control<QScrollBar>(window, "thumbnailScrollBar");
+}
 inline bool isChosen(const MainWindow &window, int row)
 {
     return window.pictures().index(row).data(PictureListModel::ChosenRole).toBool();
