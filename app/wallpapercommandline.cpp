@@ -171,8 +171,11 @@ int runWallpaperCommand(const CommandWords &given, std::ostream &out, std::ostre
     // Without --notes, the groups the window's 予定… keeps: the daily redraw shows what it set.
     const NoteGroups groups
         = given.has("--notes") ? a.look.notes : keptNoteGroups(settingsFile.notes().toStdString());
+    // The classic look only when asked for: without --style the designed panel, as it always was.
+    const CalendarStyle style = given.has("--style") ? a.look.style : CalendarStyle::Legible;
     WallpaperPage choice = calendarPage(
-        {a.kind == CalendarKind::Year, a.year, a.month, a.look.era, a.look.koyomi, groups}, &settingsFile);
+        {a.kind == CalendarKind::Year, a.year, a.month, a.look.era, a.look.koyomi, groups, style},
+        &settingsFile);
     if (screen.position)
         choice.position = *screen.position;
     if (screen.mondayFirst)
@@ -202,15 +205,18 @@ int runWallpaperCommand(const CommandWords &given, std::ostream &out, std::ostre
     WallpaperCommand command(location, settings, noWindow, state);
     command.setMonitors(&perMonitor);
     QString unreadable;
-    const WallpaperCommand::Result result = command.setForMonitors(areas, [&](const ScreenArea &area) {
-        QImage photo = photos.forScreen(picturePath, area.geometry.size());
-        if (photo.isNull()) {
-            unreadable = picturePath;
-            return photo;
-        }
-        const DetailMap detail = DetailMap::of(photo);
-        return drawWallpaper(wallpaperPageFor(area, icons, choice), std::move(photo), detail);
-    });
+    const WallpaperCommand::Result result = command.setForMonitors(
+        areas,
+        [&](const ScreenArea &area) {
+            QImage photo = photos.forScreen(picturePath, area.geometry.size());
+            if (photo.isNull()) {
+                unreadable = picturePath;
+                return photo;
+            }
+            const DetailMap detail = DetailMap::of(photo);
+            return drawWallpaper(wallpaperPageFor(area, icons, choice), std::move(photo), detail);
+        },
+        WallpaperSettings::styleFor(a.kind, QtPictureDecoder::shownSize(picturePath)));
     if (!unreadable.isEmpty())
         return fail("画像を読み込めません: " + text(unreadable), ExitFailure);
     if (!result.ok) {

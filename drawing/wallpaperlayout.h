@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drawing/calendarstyle.h"
 #include "drawing/fontmeasure.h"
 #include "drawing/pagelayout.h"
 #include "drawing/panelposition.h"
@@ -19,6 +20,8 @@ class DetailMap;
 // A desktop's calendar: what it shows and the screen it goes on.
 struct WallpaperPage {
     QSize screen; // device pixels: the page's size
+    double pixelRatio = 1; // device pixels to the desktop's pixel (HiDPI)
+    CalendarStyle style = CalendarStyle::Legible; // classic: the preview's calendar, else one panel
     QRect available; // what panels, docks and task bars leave free, relative to the screen; empty: all
     QRectF icons; // where the desktop keeps its icons, in pixels; empty: none
     PanelPosition position = PanelPosition::Auto;

@@ -59,7 +59,8 @@ bool PreviewCommand::prepare(CalendarKind kind, std::int32_t year, std::int32_t 
     }
     if (auto page = layoutPreviewPage(input, m_table))
         form.setPage(std::move(*page));
-    m_state.shown = {kind == CalendarKind::Year, year, month, m_look.era, m_look.koyomi, m_look.notes};
+    m_state.shown
+        = {kind == CalendarKind::Year, year, month, m_look.era, m_look.koyomi, m_look.notes, m_look.style};
     return true;
 }
 

@@ -124,13 +124,6 @@ QImage PreviewWindow::renderInnerArea() const
     return m_surface->render();
 }
 
-QImage PreviewWindow::captureInnerArea() const
-{
-    const QImage shown = m_surface->render();
-    const int cut = qRound(5 * shown.devicePixelRatio());
-    return shown.copy(0, 0, shown.width(), qMax(1, shown.height() - cut));
-}
-
 void PreviewWindow::showModal()
 {
     setWindowModality(Qt::ApplicationModal);

@@ -27,8 +27,6 @@ public:
 
     PictureHolder &pictureHolder() { return m_pictureHolder; }
     const PictureHolder &pictureHolder() const { return m_pictureHolder; }
-    // The hidden capture buffer of 壁紙に設定.
-    QImage &captureBuffer() { return m_captureBuffer; }
     QAction *closeAction = nullptr;
     QAction *setWallpaperAction = nullptr;
     // 壁紙の見え方: switches between the page and the wallpaper; hidden until someone can draw one.
@@ -52,8 +50,6 @@ public:
 
     // What the inner area shows, in the screen's device pixels.
     QImage renderInnerArea() const;
-    // What 壁紙に設定 takes: the inner area less its bottom 5 rows, in the screen's device pixels.
-    QImage captureInnerArea() const;
 
     // Shows the window modally and returns once it has been closed.
     void showModal();
@@ -73,7 +69,6 @@ protected:
 
 private:
     PictureHolder m_pictureHolder;
-    QImage m_captureBuffer;
     QMargins m_frameMargins;
     QMenuBar *m_menuBar = nullptr;
     PreviewSurface *m_surface = nullptr;

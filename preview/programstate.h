@@ -15,6 +15,7 @@ struct ShownCalendar {
     bool era = false;
     bool koyomi = false;
     NoteGroups notes {}; // in the month's cells where the look has room for them
+    CalendarStyle style = CalendarStyle::Classic;
 };
 
 // The values the windows share for the whole run.

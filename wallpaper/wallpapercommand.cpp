@@ -14,11 +14,9 @@
 #include "wallpaper/wallpaperpicture.h"
 #include "wallpaper/wallpapersettings.h"
 
-#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 
 #include <algorithm>
 #include <cerrno>
@@ -45,11 +43,6 @@ QString monitorFile(const QString &primaryFile, const QString &monitor)
     return QFileInfo(primaryFile).absolutePath() + QStringLiteral("/temp-") + name + QStringLiteral(".bmp");
 }
 
-Orientation orientationOf(const QRect &screen)
-{
-    return screen.height() > screen.width() ? Orientation::Portrait : Orientation::Landscape;
-}
-
 } // namespace
 
 WallpaperCommand::WallpaperCommand(const WallpaperFileLocation &location, WallpaperSettings &settings,
@@ -68,8 +61,8 @@ void WallpaperCommand::drawForScreen(
     m_icons = std::move(icons);
 }
 
-WallpaperCommand::Result WallpaperCommand::setForMonitors(
-    std::vector<ScreenArea> areas, const std::function<QImage(const ScreenArea &)> &draw)
+WallpaperCommand::Result WallpaperCommand::setForMonitors(std::vector<ScreenArea> areas,
+    const std::function<QImage(const ScreenArea &)> &draw, const QString &style)
 {
     const QString noMemory = QStringLiteral("壁紙の画像を作れませんでした（メモリーが足りません）。");
     if (areas.empty())
@@ -121,8 +114,7 @@ WallpaperCommand::Result WallpaperCommand::setForMonitors(
         m_perMonitor->others = others;
     }
     const QImage &primary = drawn.front();
-    Result result = setWallpaperWith([&primary](AtomicFile &file) { return writeBmp(file, primary); },
-        orientationOf(areas.front().geometry));
+    Result result = setWallpaperWith([&primary](AtomicFile &file) { return writeBmp(file, primary); }, style);
     const QSize size = primary.size();
     if (m_perMonitor)
         m_perMonitor->others.clear();
@@ -175,44 +167,23 @@ bool WallpaperCommand::showWallpaperView(PreviewWindow &form)
 
 bool WallpaperCommand::setWallpaperFromPreview(PreviewWindow &form)
 {
-    if (canDraw(form)) {
-        const Result result = setForMonitors(m_screens->areas(), screenDrawing(form));
-        if (!result.ok)
-            m_messages.show(&form, MessageIcon::Warning, result.message, QStringLiteral("壁紙に設定"));
-        return result.ok;
+    if (!canDraw(form)) {
+        m_messages.show(&form, MessageIcon::Warning,
+            QStringLiteral("壁紙にするカレンダーがありません。画像を選んでプレビューしてください。"),
+            QStringLiteral("壁紙に設定"));
+        return false;
     }
-    // What the window shows, from its inner area's top-left corner, less the bottom 5 rows.
-    form.captureBuffer() = form.captureInnerArea().convertToFormat(QImage::Format_RGB888);
-    const Result result = setWallpaper(form.captureBuffer(), m_state.orientation);
+    const PictureHolder &picture = form.pictureHolder();
+    const Result result = setForMonitors(m_screens->areas(), screenDrawing(form),
+        WallpaperSettings::styleFor(m_state.shown.twelveMonths ? CalendarKind::Year : CalendarKind::Month,
+            QSize(picture.width(), picture.height())));
     if (!result.ok)
         m_messages.show(&form, MessageIcon::Warning, result.message, QStringLiteral("壁紙に設定"));
     return result.ok;
 }
 
-WallpaperCommand::Result WallpaperCommand::setWallpaper(const QImage &capture, Orientation orientation)
-{
-    QByteArray bmp;
-    {
-        QBuffer buffer(&bmp);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "BMP");
-        // The BMP writer turns 32-bit rows into 24-bit ones itself, a row at a time: no copy first.
-        if (!writer.write(capture)) {
-            Result failed;
-            failed.message = QStringLiteral("壁紙の画像を作れませんでした（メモリーが足りません）。");
-            return failed;
-        }
-    }
-    return setWallpaperFile(bmp, orientation);
-}
-
-WallpaperCommand::Result WallpaperCommand::setWallpaperFile(const QByteArray &bmp, Orientation orientation)
-{
-    return setWallpaperWith([&bmp](AtomicFile &file) { return file.write(bmp); }, orientation);
-}
-
 WallpaperCommand::Result WallpaperCommand::setWallpaperWith(
-    const std::function<bool(AtomicFile &)> &write, Orientation orientation)
+    const std::function<bool(AtomicFile &)> &write, const QString &style)
 {
     // Whole or not at all: the desktop never reads half a picture, and a failed write leaves the
     // old file as it was.
@@ -236,7 +207,7 @@ WallpaperCommand::Result WallpaperCommand::setWallpaperWith(
         return result;
     }
 
-    const WallpaperSettings::Result stored = m_settings.setWallpaper(result.file, styleFor(orientation));
+    const WallpaperSettings::Result stored = m_settings.setWallpaper(result.file, style);
     const DesktopWallpaper::Outcome &outcome = stored.desktop;
     QStringList said;
     if (!outcome.applied) {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "preview/programstate.h"
-
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -26,7 +24,8 @@ class WallpaperFileLocation;
 class WallpaperSettings;
 struct ProgramState;
 
-// 壁紙に設定: what the preview shows becomes temp.bmp and the wallpaper.
+// 壁紙に設定: the calendar the preview shows, drawn at each screen's pixels, becomes temp.bmp and
+// the wallpaper.
 class WallpaperCommand
 {
 public:
@@ -35,9 +34,9 @@ public:
 
     // True when temp.bmp was written and a desktop took it.
     bool setWallpaperFromPreview(PreviewWindow &form);
-    // From then on 壁紙に設定 draws the calendar the preview shows at the primary screen's device
-    // pixels, off the desktop's icons (asked for when needed), with the panel's place and the
-    // week's start from settings; without it, it takes what the preview shows.
+    // The screens 壁紙に設定 draws the calendar the preview shows for, at their device pixels, off
+    // the desktop's icons (asked for when needed), with the panel's place and the week's start
+    // from settings; without them it has nothing to draw on.
     void drawForScreen(
         const ScreenSource &screens, const Settings *settings, std::function<ScreenCorner()> icons);
     bool drawsForScreen() const { return m_screens != nullptr; }
@@ -52,31 +51,22 @@ public:
         QStringList others; // the other monitors' pictures beside it
         QSize size; // of temp.bmp
     };
-    // The steps after the capture, for the window and the command line alike: temp.bmp written
-    // atomically, then the stored values, then the desktop.
-    Result setWallpaper(const QImage &capture, Orientation orientation);
-    // The same from the BMP file's bytes, made by the caller.
-    Result setWallpaperFile(const QByteArray &bmp, Orientation orientation);
-
     // Through perMonitor (the desktop the settings tell, wrapped) a desktop that keeps a picture
     // per monitor gets one for each, one that keeps one for all a picture across them.
     void setMonitors(PerMonitorDesktop *perMonitor) { m_perMonitor = perMonitor; }
     // Each monitor's picture from draw (areas: the primary first), written and set as the desktop
-    // takes them: temp.bmp for the primary (or the span), temp-NAME.bmp beside it for the others.
-    Result setForMonitors(
-        std::vector<ScreenArea> areas, const std::function<QImage(const ScreenArea &)> &draw);
-
-    static QString styleFor(Orientation orientation)
-    {
-        return orientation == Orientation::Portrait ? QStringLiteral("0") : QStringLiteral("2");
-    }
+    // takes them: temp.bmp for the primary (or the span), temp-NAME.bmp beside it for the others;
+    // then the stored values with style (WallpaperSettings::styleFor), then the desktop. For the
+    // window and the command line alike.
+    Result setForMonitors(std::vector<ScreenArea> areas,
+        const std::function<QImage(const ScreenArea &)> &draw, const QString &style);
 
 private:
     // What the calendar of the preview becomes on one monitor; null without memory.
     std::function<QImage(const ScreenArea &)> screenDrawing(const PreviewWindow &form) const;
     bool canDraw(const PreviewWindow &form) const;
-    // setWallpaperFile with the file written by write, place by place until one takes it.
-    Result setWallpaperWith(const std::function<bool(AtomicFile &)> &write, Orientation orientation);
+    // temp.bmp written by write, place by place until one takes it, then the values and the desktop.
+    Result setWallpaperWith(const std::function<bool(AtomicFile &)> &write, const QString &style);
 
     const WallpaperFileLocation &m_location;
     WallpaperSettings &m_settings;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wallpaper/wallpaperpicture.h"
 
+#include "drawing/classicwallpaper.h"
 #include "drawing/detailmap.h"
 #include "drawing/fontmeasure.h"
 #include "drawing/pagerenderer.h"
@@ -45,6 +46,7 @@ WallpaperPage calendarPage(const ShownCalendar &shown, const Settings *settings)
     page.month = shown.month;
     page.era = shown.era;
     page.koyomi = shown.koyomi;
+    page.style = shown.style;
     if (!shown.twelveMonths && shown.notes.any())
         page.notes = notesOfMonthWithEvents(shown.year, shown.month, shown.notes, eventsFilePath());
     if (settings) {
@@ -58,6 +60,7 @@ WallpaperPage calendarPage(const ShownCalendar &shown, const Settings *settings)
 WallpaperPage wallpaperPageFor(const ScreenArea &area, ScreenCorner icons, WallpaperPage choice)
 {
     choice.screen = area.geometry.size();
+    choice.pixelRatio = area.pixelRatio;
     choice.available = area.available;
     choice.icons = iconArea(icons, choice.screen);
     if (choice.family.isEmpty())
@@ -67,10 +70,16 @@ WallpaperPage wallpaperPageFor(const ScreenArea &area, ScreenCorner icons, Wallp
 
 QImage drawWallpaper(const WallpaperPage &page, QImage photo, const DetailMap &detail)
 {
-    std::optional<WallpaperLayout> laid = layoutWallpaper(page, photo, detail, textRunMeasure(page.family));
+    // The classic look draws the preview's own calendar; the others one designed panel.
+    std::optional<PageLayout> laid;
+    if (page.style == CalendarStyle::Classic)
+        laid = layoutClassicWallpaper(page, photo, detail);
+    else if (std::optional<WallpaperLayout> designed
+        = layoutWallpaper(page, photo, detail, textRunMeasure(page.family)))
+        laid = std::move(designed->page);
     if (!laid)
         return QImage();
-    PageLayout calendar = std::move(laid->page);
+    PageLayout calendar = std::move(*laid);
     laid.reset();
     PageLayout photoOnly;
     photoOnly.size = calendar.size;

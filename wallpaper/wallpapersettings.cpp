@@ -21,4 +21,10 @@ WallpaperSettings::Result WallpaperSettings::setWallpaper(const QString &picture
     return result;
 }
 
+QString WallpaperSettings::styleFor(CalendarKind layout, QSize picture)
+{
+    return layout == CalendarKind::Month && picture.height() > picture.width() ? QStringLiteral("0")
+                                                                               : QStringLiteral("2");
+}
+
 } // namespace solnea

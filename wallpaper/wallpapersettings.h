@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drawing/calendarstyle.h"
 #include "platform/desktopwallpaper.h"
 
+#include <QSize>
 #include <QString>
 
 namespace solnea {
@@ -24,6 +26,11 @@ public:
     // whatever else was set on the settings; the desktop is told in any case, as the user asked
     // for the picture, and the outcome says both.
     Result setWallpaper(const QString &picturePath, const QString &style);
+
+    // The style of a calendar's wallpaper follows its preview's shape: "0" for one month of a
+    // picture taller than wide, whose preview is as narrow as the picture; "2" for any other,
+    // whatever the screen's shape.
+    static QString styleFor(CalendarKind layout, QSize picture);
 
 private:
     Settings &m_settings;

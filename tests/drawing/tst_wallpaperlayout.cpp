@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "drawing/calendartext.h"
+#include "drawing/classicwallpaper.h"
 #include "drawing/detailmap.h"
 #include "drawing/fontmeasure.h"
 #include "drawing/legiblecalendar.h"
+#include "drawing/pagerenderer.h"
+#include "drawing/previewpage.h"
 #include "drawing/wallpaperlayout.h"
 #include "platform/japanesefont.h"
 #include "tests/support/detailphotos.h"
 
+#include <QPainter>
 #include <QtTest>
 
 using namespace solnea;
@@ -47,6 +52,79 @@ class TstWallpaperLayout : public QObject
     Q_OBJECT
 
 private slots:
+    // The classic look's wallpaper is the preview's calendar laid over the screen: the labels with
+    // their captions, places and colours and the circles as the preview puts them over an area of
+    // the screen's size, no panel, at the screen's scale; the photo covers the screen uncut in
+    // its proportions.
+    void classicIsThePreviewsCalendar_data()
+    {
+        QTest::addColumn<QSize>("screen"); // device pixels
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<bool>("twelveMonths");
+        QTest::newRow("1920x1080 month") << QSize(1920, 1080) << 1.0 << false;
+        QTest::newRow("1080x1920 month") << QSize(1080, 1920) << 1.0 << false;
+        QTest::newRow("1920x1080 year") << QSize(1920, 1080) << 1.0 << true;
+        QTest::newRow("3840x2160 at 2, month") << QSize(3840, 2160) << 2.0 << false;
+        QTest::newRow("2560x1440 at 2, year") << QSize(2560, 1440) << 2.0 << true;
+    }
+
+    void classicIsThePreviewsCalendar()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(double, ratio);
+        QFETCH(bool, twelveMonths);
+        WallpaperPage p = page(screen);
+        p.pixelRatio = ratio;
+        p.twelveMonths = twelveMonths;
+        p.style = CalendarStyle::Classic;
+        QImage photo(800, 800, QImage::Format_RGB32);
+        photo.fill(QColor(90, 120, 90));
+        const auto laid = layoutClassicWallpaper(p, photo, DetailMap::of(photo));
+        QVERIFY(laid);
+        const QSize area = screen / ratio;
+        QCOMPARE(laid->size, QSizeF(area));
+
+        PreviewPageInput preview;
+        preview.kind = twelveMonths ? CalendarKind::Year : CalendarKind::Month;
+        preview.year = 2026;
+        preview.month = 5;
+        preview.area = area;
+        preview.orientation = area.height() > area.width() ? Orientation::Portrait : Orientation::Landscape;
+        preview.screen = ScreenMetrics::ofPixels(area.width(), area.height());
+        MonthTable table;
+        const auto shown = layoutPreviewPage(preview, table);
+        QVERIFY(shown);
+        QCOMPARE(laid->texts.size(), shown->texts.size());
+        QCOMPARE(laid->texts.size(), std::size_t(twelveMonths ? 12 * 39 - 12 * 31 + 365 : 1 + 7 + 31));
+        for (std::size_t i = 0; i < laid->texts.size(); ++i) {
+            QCOMPARE(laid->texts[i].text, shown->texts[i].text);
+            QCOMPARE(laid->texts[i].box, shown->texts[i].box);
+            QCOMPARE(laid->texts[i].colour, shown->texts[i].colour);
+            QCOMPARE(laid->texts[i].size, 16.0);
+        }
+        QCOMPARE(laid->rings.size(), shown->rings.size());
+        for (std::size_t i = 0; i < laid->rings.size(); ++i)
+            QCOMPARE(laid->rings[i].centre, shown->rings[i].centre);
+        QVERIFY(laid->boxes.empty());
+        QCOMPARE(laid->photos.size(), std::size_t(1));
+        const PhotoPlacement &placed = laid->photos.front();
+        QCOMPARE(placed.target, QRectF(QPointF(0, 0), QSizeF(area)));
+        QVERIFY(
+            qAbs(placed.source.width() / placed.source.height() - double(screen.width()) / screen.height())
+            < 0.01);
+
+        // Drawn at the device pixels: the classic red of Sundays, holidays and their circles.
+        QImage image(screen, QImage::Format_RGB32);
+        QPainter painter(&image);
+        renderPage(painter, *laid, QRectF(image.rect()));
+        painter.end();
+        int red = 0;
+        for (int y = 0; y < image.height(); y += 1)
+            for (int x = 0; x < image.width(); ++x)
+                red += image.pixel(x, y) == paletteColour(PaletteRed).rgb();
+        QVERIFY2(red > 200 * ratio * ratio, qPrintable(QString::number(red)));
+    }
+
     // The panel goes where the photo is quiet, on every kind of screen.
     void panelAvoidsTheDetail_data()
     {

@@ -102,12 +102,15 @@ private slots:
         QFETCH(bool, takes);
         QTemporaryDir dir;
         WallpaperScene s(dir.path(), takes);
+        const FixedScreen display(ScreenMetrics::ofPixels(1366, 768));
+        s.command.drawForScreen(display, &s.settingsFile, [] { return ScreenCorner::None; });
         testing::MainWindowHarness h(dir.path(), {.wallpaper = &s.command});
         h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
         h.settle();
         QString corner;
         QTimer::singleShot(0, [&] {
             PreviewWindow *p = h.preview.existing();
+            s.state = h.state; // what the program's one state would tell the command
             p->setWallpaperAction->trigger();
             if (auto *label = qobject_cast<QLabel *>(p->findChild<QMenuBar *>()->cornerWidget()))
                 corner = label->text();

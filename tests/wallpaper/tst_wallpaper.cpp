@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drawing/pagelayout.h"
+#include "drawing/calendartext.h"
 #include "platform/desktopicons.h"
 #include "platform/desktopwallpaper.h"
 #include "platform/messagesink.h"
@@ -90,22 +90,23 @@ struct Scene {
         , command(location, settings, messages, state)
         , screen(ScreenMetrics::ofPixels(1024, 768))
     {
+        command.drawForScreen(screen, &settingsFile, [] { return ScreenCorner::TopLeft; });
+        show(kind, picture);
+    }
+    // A preview of May 2026 over a picture of that size, as the preview command prepares it.
+    void show(CalendarKind kind, QSize picture)
+    {
         QImage img(picture, QImage::Format_RGB32);
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
                 img.setPixel(x, y, qRgb(x * 255 / img.width(), y * 255 / img.height(), 90));
         preview.window().pictureHolder().setPicture(img);
         MonthTable table;
-        PreviewCommand(preview, screen, state, table).prepare(kind, 2026, 5);
+        PreviewCommand command(preview, screen, state, table);
+        command.setLook(look);
+        command.prepare(kind, 2026, 5);
     }
     PreviewWindow &form() { return preview.window(); }
-    // A blue ring more on the page shown.
-    void addRing()
-    {
-        PageLayout page = form().page();
-        page.rings.push_back({QPointF(50, 50), 30, 1, Qt::blue, false, false});
-        form().setPage(page);
-    }
     QString bmp() const { return folder.path() + QStringLiteral("/temp.bmp"); }
     // As the next run of the program reads them.
     Settings::DesktopValues values() const { return Settings(settingsFile.path()).desktop(); }
@@ -120,7 +121,20 @@ struct Scene {
     WallpaperCommand command;
     FixedScreen screen;
     PreviewWindowSlot preview;
+    CalendarLook look; // of the next show()
 };
+
+// The pixels of the classic calendar's red (Sundays, holidays, their circles) in a picture.
+int classicRed(const QImage &picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const QRgb red = paletteColour(PaletteRed).rgb();
+    int n = 0;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            n += rgb.pixel(x, y) == red;
+    return n;
+}
 
 } // namespace
 
@@ -129,10 +143,13 @@ class TstWallpaper : public QObject
     Q_OBJECT
 
 private slots:
-    void savedPictureIsWhatThePreviewShows()
+    // temp.bmp is a 24-bit BMP of the screen's size, the very picture 壁紙の見え方 shows.
+    void savedPictureIsWhatTheWallpaperViewShows()
     {
         QTemporaryDir dir;
         Scene s(QSize(400, 300), CalendarKind::Year, dir.path(), dir.filePath("config/solnea/registry.txt"));
+        QVERIFY(s.command.showWallpaperView(s.form()));
+        const QImage shown = s.form().shownWallpaper();
         QVERIFY(s.command.setWallpaperFromPreview(s.form()));
         QVERIFY(s.messages.messages.isEmpty());
 
@@ -144,10 +161,8 @@ private slots:
         file.close();
 
         const QImage saved(s.bmp());
-        const QImage shown = s.form().renderInnerArea();
-        QCOMPARE(saved.size(), QSize(s.form().innerWidth(), s.form().innerHeight() - 5));
-        QCOMPARE(
-            saved.convertToFormat(QImage::Format_RGB32), shown.copy(0, 0, saved.width(), saved.height()));
+        QCOMPARE(saved.size(), QSize(1024, 768));
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), shown.convertToFormat(QImage::Format_RGB32));
         QVERIFY(s.preview.existing());
     }
 
@@ -177,6 +192,46 @@ private slots:
         QVERIFY(s.messages.messages.isEmpty());
         QCOMPARE(QImage(s.bmp()).size(), screen);
         QCOMPARE(s.desktop.calls.size(), 1);
+    }
+
+    // What 壁紙に設定 sets is the look the preview shows: the classic calendar in its colours over
+    // the photo, or the designed panel of the other looks, at the screen's pixels either way.
+    void wallpaperInTheLookShown_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("year");
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("classic month") << int(CalendarStyle::Classic) << false << QSize(1920, 1080);
+        QTest::newRow("classic month, tall screen")
+            << int(CalendarStyle::Classic) << false << QSize(1080, 1920);
+        QTest::newRow("classic year") << int(CalendarStyle::Classic) << true << QSize(1920, 1080);
+        QTest::newRow("legible month") << int(CalendarStyle::Legible) << false << QSize(1920, 1080);
+        QTest::newRow("legible year") << int(CalendarStyle::Legible) << true << QSize(1920, 1080);
+    }
+
+    void wallpaperInTheLookShown()
+    {
+        QFETCH(int, style);
+        QFETCH(bool, year);
+        QFETCH(QSize, screen);
+        QTemporaryDir dir;
+        Scene s(QSize(400, 300), CalendarKind::Month, dir.path(), dir.filePath("settings.ini"));
+        s.look.style = CalendarStyle(style);
+        s.show(year ? CalendarKind::Year : CalendarKind::Month, QSize(400, 300));
+        const FixedScreen display(ScreenMetrics::ofPixels(screen.width(), screen.height()));
+        s.command.drawForScreen(display, &s.settingsFile, [] { return ScreenCorner::TopLeft; });
+        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
+        const QImage set(s.bmp());
+        QCOMPARE(set.size(), screen);
+        const int red = classicRed(set);
+        const int shownRed = classicRed(s.form().renderInnerArea());
+        if (CalendarStyle(style) == CalendarStyle::Classic) {
+            // As much of it as the preview shows: the same labels and circles at the same size.
+            QVERIFY2(red > shownRed * 8 / 10 && red < shownRed * 12 / 10,
+                qPrintable(QStringLiteral("%1 %2").arg(red).arg(shownRed)));
+        } else {
+            QCOMPARE(red, 0);
+        }
     }
 
     // Two monitors: a picture each where the desktop keeps one per monitor, one across both
@@ -210,11 +265,14 @@ private slots:
         const std::vector<ScreenArea> areas {
             {"DP-1", QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 1, true},
             {"HDMI-2", QRect(1920, 0, 1280, 1024), QRect(0, 0, 1280, 1024), 1, false}};
-        const WallpaperCommand::Result result = command.setForMonitors(areas, [](const ScreenArea &area) {
-            QImage picture(area.geometry.size(), QImage::Format_RGB32);
-            picture.fill(area.primary ? Qt::red : Qt::blue);
-            return picture;
-        });
+        const WallpaperCommand::Result result = command.setForMonitors(
+            areas,
+            [](const ScreenArea &area) {
+                QImage picture(area.geometry.size(), QImage::Format_RGB32);
+                picture.fill(area.primary ? Qt::red : Qt::blue);
+                return picture;
+            },
+            QStringLiteral("2"));
         QVERIFY2(result.ok, qPrintable(result.message));
         const QImage primary(dir.filePath("temp.bmp"));
         QCOMPARE(primary.size(), tempBmp);
@@ -288,35 +346,37 @@ private slots:
         QCOMPARE(s.form().renderInnerArea(), page);
     }
 
-    // Where 壁紙に設定 takes what the window shows, there is no other picture to show.
-    void noWallpaperViewWhereTheWindowIsTaken()
-    {
-        QTemporaryDir dir;
-        Scene s(QSize(400, 300), CalendarKind::Month, dir.path(), dir.filePath("settings.ini"));
-        QVERIFY(!s.command.showWallpaperView(s.form()));
-        QVERIFY(s.form().shownWallpaper().isNull());
-        QVERIFY(s.messages.messages.isEmpty());
-    }
-
-    void styleByOrient_data()
+    // The style values follow the preview's shape, whatever the screen's: "0" only for one month of
+    // a picture taller than wide.
+    void styleByLayoutAndPictureShape_data()
     {
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<bool>("year");
+        QTest::addColumn<QSize>("screen");
         QTest::addColumn<QString>("style");
-        QTest::newRow("month, tall picture") << QSize(300, 400) << false << "0";
-        QTest::newRow("month, square picture") << QSize(300, 300) << false << "2";
-        QTest::newRow("month, wide picture") << QSize(400, 300) << false << "2";
-        QTest::newRow("year, tall picture") << QSize(300, 400) << true << "2";
+        const QSize wide(1920, 1080);
+        const QSize tall(1080, 1920);
+        QTest::newRow("month, tall picture") << QSize(300, 400) << false << wide << "0";
+        QTest::newRow("month, tall picture, tall screen") << QSize(300, 400) << false << tall << "0";
+        QTest::newRow("month, square picture") << QSize(300, 300) << false << wide << "2";
+        QTest::newRow("month, wide picture") << QSize(400, 300) << false << wide << "2";
+        QTest::newRow("month, wide picture, tall screen") << QSize(400, 300) << false << tall << "2";
+        QTest::newRow("year, tall picture") << QSize(300, 400) << true << wide << "2";
+        QTest::newRow("year, tall picture, tall screen") << QSize(300, 400) << true << tall << "2";
+        QTest::newRow("year, wide picture") << QSize(400, 300) << true << wide << "2";
     }
 
-    void styleByOrient()
+    void styleByLayoutAndPictureShape()
     {
         QFETCH(QSize, picture);
         QFETCH(bool, year);
+        QFETCH(QSize, screen);
         QFETCH(QString, style);
         QTemporaryDir dir;
         Scene s(picture, year ? CalendarKind::Year : CalendarKind::Month, dir.path(),
             dir.filePath("registry.txt"));
+        const FixedScreen display(ScreenMetrics::ofPixels(screen.width(), screen.height()));
+        s.command.drawForScreen(display, &s.settingsFile, [] { return ScreenCorner::TopLeft; });
         QVERIFY(s.command.setWallpaperFromPreview(s.form()));
         const auto values = s.values();
         QCOMPARE(values.tile, style);
@@ -325,6 +385,8 @@ private slots:
         QCOMPARE(s.desktop.calls.size(), 1);
         QCOMPARE(s.desktop.calls[0].path, s.bmp());
         QCOMPARE(s.desktop.calls[0].fit, style == "0" ? WallpaperFit::Centred : WallpaperFit::Stretched);
+        QCOMPARE(
+            WallpaperSettings::styleFor(year ? CalendarKind::Year : CalendarKind::Month, picture), style);
     }
 
     void twiceOverwrites()
@@ -333,8 +395,8 @@ private slots:
         Scene s(QSize(300, 400), CalendarKind::Month, dir.path(), dir.filePath("registry.txt"));
         QVERIFY(s.command.setWallpaperFromPreview(s.form()));
         const QImage first(s.bmp());
-        s.addRing(); // the preview changes
-        s.state.orientation = Orientation(2);
+        QCOMPARE(s.values().style, QStringLiteral("0"));
+        s.show(CalendarKind::Year, QSize(300, 400)); // another preview
         QVERIFY(s.command.setWallpaperFromPreview(s.form()));
         const QImage second(s.bmp());
         QVERIFY(first != second);
@@ -374,7 +436,7 @@ private slots:
         QVERIFY(s.command.setWallpaperFromPreview(s.form()));
         QVERIFY(s.messages.messages.isEmpty());
         const QString written = data + "/temp.bmp";
-        QCOMPARE(QImage(written).size(), QSize(s.form().innerWidth(), s.form().innerHeight() - 5));
+        QCOMPARE(QImage(written).size(), QSize(1024, 768));
         QCOMPARE(s.values().wallpaper, written);
         QCOMPARE(s.desktop.calls.size(), 1);
         QCOMPARE(s.desktop.calls[0].path, written);
@@ -383,14 +445,14 @@ private slots:
     // A full disk keeps the old temp.bmp whole, says why in Japanese and sets nothing.
     void fullDiskKeepsTheOldPicture()
     {
-        SmallDisk disk(8 << 20); // room for one capture
+        SmallDisk disk(8 << 20); // room for one screenful
         if (!disk.mounted())
             QSKIP("a small tmpfs needs root to mount");
         QTemporaryDir dir;
         Scene s(QSize(400, 300), CalendarKind::Year, disk.path(), dir.filePath("settings.ini"));
         QVERIFY(s.command.setWallpaperFromPreview(s.form()));
         const QByteArray old = fileBytes(s.bmp());
-        s.addRing();
+        s.show(CalendarKind::Month, QSize(400, 300)); // another preview
         disk.fill();
 
         QVERIFY(!s.command.setWallpaperFromPreview(s.form()));
@@ -416,7 +478,7 @@ private slots:
         QVERIFY(s.command.setWallpaperFromPreview(s.form()));
         const QByteArray old = fileBytes(disk.filePath("settings.ini"));
         QVERIFY(old.contains("WallpaperStyle=2"));
-        s.state.orientation = Orientation::Portrait; // new values to store
+        s.show(CalendarKind::Month, QSize(300, 400)); // new values to store
         disk.fill();
 
         QVERIFY(!s.command.setWallpaperFromPreview(s.form()));

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // At a scale factor of 2 (this test runs with QT_SCALE_FACTOR=2) the wallpaper has the screen's
-// device pixels: a 1280-wide preview on a 2560-pixel screen gives a 2560-pixel capture, as sharp
+// device pixels: a 1280-wide preview on a 2560-pixel screen gives a 2560-pixel wallpaper, as sharp
 // as the picture behind it.
+#include "platform/desktopicons.h"
 #include "platform/desktopwallpaper.h"
 #include "platform/messagesink.h"
 #include "platform/programfolder.h"
@@ -40,6 +41,17 @@ QImage deviceStripes(QSize size)
     return img;
 }
 
+// One monitor of 1280 x 720 at scale 2: 2560 x 1440 device pixels.
+class ScaledScreen final : public ScreenSource
+{
+public:
+    ScreenMetrics metrics() const override { return ScreenMetrics::ofPixels(1280, 720); }
+    std::vector<ScreenArea> areas() const override
+    {
+        return {{QStringLiteral("eDP-1"), QRect(0, 0, 2560, 1440), QRect(0, 0, 2560, 1440), 2, true}};
+    }
+};
+
 } // namespace
 
 class TstWallpaperScale : public QObject
@@ -47,14 +59,14 @@ class TstWallpaperScale : public QObject
     Q_OBJECT
 
 private slots:
-    void captureHasDevicePixels_data()
+    void wallpaperHasDevicePixels_data()
     {
         QTest::addColumn<bool>("year");
         QTest::newRow("year") << true;
         QTest::newRow("month") << false;
     }
 
-    void captureHasDevicePixels()
+    void wallpaperHasDevicePixels()
     {
         QFETCH(bool, year);
         QTemporaryDir dir;
@@ -66,7 +78,8 @@ private slots:
         RecordingMessageSink messages;
         ProgramState state;
         WallpaperCommand command(location, settings, messages, state);
-        FixedScreen screen(ScreenMetrics::ofPixels(1280, 720)); // a 2560 x 1440 screen at scale 2
+        ScaledScreen screen;
+        command.drawForScreen(screen, &settingsFile, [] { return ScreenCorner::None; });
         PreviewWindowSlot preview;
 
         PreviewWindow &form = preview.window();
@@ -78,15 +91,13 @@ private slots:
         QVERIFY(command.setWallpaperFromPreview(form));
         QVERIFY(messages.messages.isEmpty());
 
-        const QImage capture = form.captureBuffer();
-        QCOMPARE(capture.width(), 2 * form.innerWidth());
-        QCOMPARE(capture.height(), 2 * (form.innerHeight() - 5));
-        QCOMPARE(capture.width(), 2560);
+        const QImage wallpaper(dir.filePath("temp.bmp"));
+        QCOMPARE(wallpaper.size(), QSize(2560, 1440));
         // The stripes survive, one pixel each, at the top left where no calendar text is.
         const int y = 4;
         int sharp = 0;
         for (int x = 0; x < 200; x += 2)
-            sharp += qGray(capture.pixel(x, y)) < 64 && qGray(capture.pixel(x + 1, y)) > 192;
+            sharp += qGray(wallpaper.pixel(x, y)) < 64 && qGray(wallpaper.pixel(x + 1, y)) > 192;
         QCOMPARE(sharp, 100);
     }
 };
