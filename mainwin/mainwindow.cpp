@@ -133,7 +133,6 @@ void MainWindow::connectControls()
     });
     connect(m_grid, &ThumbnailGrid::progressChanged, this, &MainWindow::showStatus);
     connect(m_grid, &ThumbnailGrid::listed, this, &MainWindow::takeListing);
-    connect(m_grid, &ThumbnailGrid::finished, this, &MainWindow::thumbnailsFinished);
     connect(m_chosen, &ChosenPicture::changed, this, &MainWindow::takeChosenPicture);
     connect(m_chosen, &ChosenPicture::failed, this, [this] {
         m_services.messages.show(this, MessageIcon::Stop, QStringLiteral("表示不可能なピクチャです。"),

@@ -98,7 +98,6 @@ public:
 
 signals:
     void pictureChosen(const QString &path); // by a click of the user on a thumbnail
-    void thumbnailsFinished();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

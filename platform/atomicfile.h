@@ -32,7 +32,6 @@ public:
     bool commit() { return m_writer.commit(); }
     QString descriptorPath() const { return QString::fromStdString(m_writer.descriptorPath()); }
 
-    void setSyncToDisk(bool sync) { m_writer.setSyncToDisk(sync); }
     void setBeforeRename(std::function<void()> hook) { m_writer.setBeforeRename(std::move(hook)); }
 
     // After a failure: errno of the failing call, its reason in Japanese, and the whole phrase

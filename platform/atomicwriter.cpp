@@ -183,7 +183,7 @@ bool AtomicWriter::commit()
         return true;
     }
     // Delayed allocation can report a full disk only here.
-    if (m_sync && ::fsync(m_fd) != 0)
+    if (::fsync(m_fd) != 0)
         return fail(errno);
     const int fd = m_fd;
     m_fd = -1;
@@ -197,8 +197,6 @@ bool AtomicWriter::commit()
     m_temporary.clear();
     Leftovers::forget(m_slot);
     m_slot = -1;
-    if (!m_sync)
-        return true;
 
     // The rename itself reaches the disk with the folder.
     if (m_folder >= 0) {

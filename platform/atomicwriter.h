@@ -43,8 +43,6 @@ public:
     // by name but would turn bytes that are not UTF-8 into other bytes.
     std::string descriptorPath() const { return "/proc/self/fd/" + std::to_string(m_fd); }
 
-    // Entries that are made again when they are lost or cut (thumbnails) skip the sync to disk.
-    void setSyncToDisk(bool sync) { m_sync = sync; }
     // Runs with the new file complete but not yet renamed (tests end the process there).
     void setBeforeRename(std::function<void()> hook) { m_beforeRename = std::move(hook); }
 
@@ -63,7 +61,6 @@ private:
     int m_fd = -1;
     int m_slot = -1;
     bool m_direct = false;
-    bool m_sync = true;
     int m_error = 0;
     std::function<void()> m_beforeRename;
 };

@@ -69,12 +69,6 @@ QString wallFontFamily()
     return family;
 }
 
-bool hasRealBold(const QString &family)
-{
-    const auto [name, weight] = fontconfigMatch(family, FC_WEIGHT_BOLD);
-    return name.compare(family, Qt::CaseInsensitive) == 0 && weight >= FC_WEIGHT_DEMIBOLD;
-}
-
 QString calendarFontFamily()
 {
     static const QString family = firstInstalled({

@@ -14,9 +14,6 @@ QString calendarFontFamily();
 // finds it, else the calendar family above.
 QString wallFontFamily();
 
-// Whether fontconfig finds a real bold face of family, rather than one Qt would embolden.
-bool hasRealBold(const QString &family);
-
 // The family used for the windows' own texts: a Japanese Gothic as well.
 QString interfaceFontFamily();
 

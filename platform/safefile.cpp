@@ -26,7 +26,6 @@ SafeFile SafeFile::openAt(int folder, const QByteArray &name, const Options &opt
     if (!result.m_opened.isOpen())
         return result;
     result.m_size = result.m_opened.size();
-    result.m_modified = result.m_opened.modifiedSeconds();
     auto device = std::make_unique<QFile>();
     if (!device->open(result.m_opened.descriptor(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         result.m_opened = ReadOnlyFile::systemFailure(EIO);

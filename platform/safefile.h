@@ -35,7 +35,6 @@ public:
     QFile *device() const { return m_device.get(); }
     std::unique_ptr<QFile> takeDevice();
     qint64 size() const { return m_size; }
-    qint64 modifiedSeconds() const { return m_modified; }
     Failure failure() const { return m_opened.failure(); }
     // errno of the failing call when failure() is System.
     int systemError() const { return m_opened.systemError(); }
@@ -45,7 +44,6 @@ public:
 private:
     std::unique_ptr<QFile> m_device;
     qint64 m_size = 0;
-    qint64 m_modified = 0;
     ReadOnlyFile m_opened; // its descriptor moved into m_device; kept for why it failed
 };
 
