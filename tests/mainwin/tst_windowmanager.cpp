@@ -171,6 +171,29 @@ private slots:
             centred(), qPrintable(QStringLiteral("frame %1").arg(QVariant(frameOf(main)).toString())));
     }
 
+    // What the main window asks of the window manager (its Motif hints, which openbox and the
+    // others read): resize, move, minimize and close, a minimize box and no maximize box.
+    void noMaximizeBox()
+    {
+        Program program(QStringLiteral(SOLNEA_SAMPLES_DIR "/sample-landscape.jpg"));
+        const QString main = waitForWindow(kMainTitle, true);
+        QVERIFY(!main.isEmpty());
+        QStringList hints;
+        QTRY_VERIFY(
+            (hints = run("xprop", {"-id", main, "_MOTIF_WM_HINTS"}).section('=', 1).split(',')).size() == 5);
+        bool ok = false;
+        const uint flags = hints[0].trimmed().toUInt(&ok, 16);
+        const uint functions = hints[1].trimmed().toUInt(&ok, 16);
+        const uint decorations = hints[2].trimmed().toUInt(&ok, 16);
+        constexpr uint kFunctions = 1, kDecorations = 2;
+        constexpr uint kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 0x10, kClose = 0x20;
+        constexpr uint kMinimizeBox = 0x20, kMaximizeBox = 0x40;
+        QCOMPARE(flags & (kFunctions | kDecorations), kFunctions | kDecorations);
+        QCOMPARE(functions, kResize | kMove | kMinimize | kClose);
+        QCOMPARE(decorations & (kMinimizeBox | kMaximizeBox), kMinimizeBox);
+        QVERIFY(!(functions & kMaximize));
+    }
+
     // The border resizes the main window, but never below its designed size.
     void mainWindowResizesDownToItsDesignedSize()
     {
