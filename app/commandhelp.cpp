@@ -128,12 +128,17 @@ std::vector<CommandEntry> makeCommands()
         {"wallpaper", CommandPart::Drawing, "[--layout month|year] [オプション]... [画像]",
             "カレンダーを重ねた写真をデスクトップの壁紙にする",
             "「壁紙に設定」と同じく、画面の画素数ちょうどで描いた絵を temp.bmp に書いて壁紙にします。"
-            "見た目は画面用の1つだけです（--style は受け付けますが、壁紙は変わりません）。"
+            "見た目は画面用のもの（写真の静かな所に置いた板のカレンダー、今日の印）で、--style classic "
+            "ならプレビューと"
+            "同じカレンダーです。"
             "モニターごとに壁紙を持てるデスクトップ（Xfce、KDE Plasma）では、各モニターにその大きさの絵を"
             "描きます。",
             {{"--layout", {}, kChoice, "month|year", "1か月か12か月の配置（既定は前に使った配置）"},
                 {"--year", {}, kWord, "年", "カレンダーの年（既定は今年）"},
-                {"--month", {}, kWord, "月", "月（既定は今月）"}, kStyle, kEra, kKoyomi,
+                {"--month", {}, kWord, "月", "月（既定は今月）"},
+                {"--style", {}, kChoice, "classic|legible|wall",
+                    "カレンダーの見た目（既定は画面用の板、classic はプレビューと同じカレンダー）"},
+                kEra, kKoyomi,
                 {"--notes", {}, kWord, "種類,…",
                     "1か月の各日に添える覚え: zassetsu（雑節）、gyoji（行事）、events（予定）、none"
                     "（既定は「予定…」で選んだもの）"},

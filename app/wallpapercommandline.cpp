@@ -171,7 +171,7 @@ int runWallpaperCommand(const CommandWords &given, std::ostream &out, std::ostre
     // Without --notes, the groups the window's 予定… keeps: the daily redraw shows what it set.
     const NoteGroups groups
         = given.has("--notes") ? a.look.notes : keptNoteGroups(settingsFile.notes().toStdString());
-    // The classic look only when asked for: without --style the designed panel, as it always was.
+    // The classic look when asked for; without --style the screen's own design, which marks today.
     const CalendarStyle style = given.has("--style") ? a.look.style : CalendarStyle::Legible;
     WallpaperPage choice = calendarPage(
         {a.kind == CalendarKind::Year, a.year, a.month, a.look.era, a.look.koyomi, groups, style},

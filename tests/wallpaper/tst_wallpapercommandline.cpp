@@ -75,6 +75,48 @@ private slots:
         QVERIFY(QFile::exists(bmp));
     }
 
+    void lookAndStyleValues_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("classic"); // the preview's calendar, else the screen's panel
+        QTest::addColumn<QString>("style"); // TileWallpaper and WallpaperStyle
+        const QString wide = SOLNEA_SAMPLES_DIR "/sample-landscape.jpg";
+        const QString tall = SOLNEA_SAMPLES_DIR "/sample-portrait.jpg";
+        QTest::newRow("month, wide") << QStringList {"--layout", "month"} << wide << false << "2";
+        QTest::newRow("month, tall") << QStringList {"--layout", "month"} << tall << false << "0";
+        QTest::newRow("year, tall") << QStringList {"--layout", "year"} << tall << false << "2";
+        QTest::newRow("classic month, tall")
+            << QStringList {"--layout", "month", "--style", "classic"} << tall << true << "0";
+        QTest::newRow("classic year, joined")
+            << QStringList {"--layout=year", "--style=classic"} << wide << true << "2";
+        QTest::newRow("legible month")
+            << QStringList {"--layout", "month", "--style", "legible"} << wide << false << "2";
+    }
+
+    // --style classic draws the preview's calendar, in its palette's red; the style
+    // values follow the layout and the picture's shape, not the screen's.
+    void lookAndStyleValues()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, picture);
+        QFETCH(bool, classic);
+        QFETCH(QString, style);
+        const Run r
+            = run(words + QStringList {"--year", "2026", "--month", "5", "--screen", "800x600", picture});
+        QCOMPARE(r.status, 0);
+        const QImage written = QImage(m_program + "/temp.bmp").convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!written.isNull());
+        int red = 0;
+        for (int y = 0; y < written.height(); ++y)
+            for (int x = 0; x < written.width(); ++x)
+                red += written.pixel(x, y) == qRgb(128, 0, 0); // the classic palette's red
+        QCOMPARE(red > 100, classic);
+        const QString settings = QString::fromUtf8(readAll(m_dir.filePath("config/solnea/settings.ini")));
+        QVERIFY2(settings.contains("TileWallpaper=" + style + "\n"), qPrintable(settings));
+        QVERIFY(settings.contains("WallpaperStyle=" + style + "\n"));
+    }
+
     void mistakes_data()
     {
         QTest::addColumn<QStringList>("arguments");
