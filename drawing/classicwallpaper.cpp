@@ -17,8 +17,11 @@ std::optional<PageLayout> layoutClassicWallpaper(
     if (page.screen.isEmpty())
         return std::nullopt;
     const double ratio = std::max(1.0, page.pixelRatio);
-    const QSize area(
-        std::max(1, qRound(page.screen.width() / ratio)), std::max(1, qRound(page.screen.height() / ratio)));
+    const auto points = [ratio](int pixels) { return std::max(1, qRound(pixels / ratio)); };
+    // Over what panels, docks and task bars leave free, as the preview stood above the task bar.
+    const QRect free = page.available.isEmpty() ? QRect(QPoint(0, 0), page.screen) : page.available;
+    const QSize area(points(free.width()), points(free.height()));
+    const QPointF offset = QPointF(free.topLeft()) / ratio;
 
     PreviewPageInput input;
     input.kind = page.twelveMonths ? CalendarKind::Year : CalendarKind::Month;
@@ -36,6 +39,11 @@ std::optional<PageLayout> layoutClassicWallpaper(
     std::optional<PageLayout> laid = layoutPreviewPage(input, table);
     if (!laid)
         return std::nullopt;
+    laid->size = QSizeF(points(page.screen.width()), points(page.screen.height()));
+    for (TextRun &text : laid->texts)
+        text.box.translate(offset);
+    for (RingItem &ring : laid->rings)
+        ring.centre += offset;
     // The preview stretches the picture over its window; a screen gets it cut to its shape.
     laid->paper = Qt::black;
     laid->photos.clear();

@@ -54,18 +54,22 @@ class TstWallpaperLayout : public QObject
 private slots:
     // The classic look's wallpaper is the preview's calendar laid over the screen: the labels with
     // their captions, places and colours and the circles as the preview puts them over an area of
-    // the screen's size, no panel, at the screen's scale; the photo covers the screen uncut in
-    // its proportions.
+    // the size the panels leave free, there, no panel, at the screen's scale; the photo covers the
+    // whole screen uncut in its proportions.
     void classicIsThePreviewsCalendar_data()
     {
         QTest::addColumn<QSize>("screen"); // device pixels
         QTest::addColumn<double>("ratio");
         QTest::addColumn<bool>("twelveMonths");
-        QTest::newRow("1920x1080 month") << QSize(1920, 1080) << 1.0 << false;
-        QTest::newRow("1080x1920 month") << QSize(1080, 1920) << 1.0 << false;
-        QTest::newRow("1920x1080 year") << QSize(1920, 1080) << 1.0 << true;
-        QTest::newRow("3840x2160 at 2, month") << QSize(3840, 2160) << 2.0 << false;
-        QTest::newRow("2560x1440 at 2, year") << QSize(2560, 1440) << 2.0 << true;
+        QTest::addColumn<QRect>("available"); // device pixels; empty: the whole screen
+        QTest::newRow("1920x1080 month") << QSize(1920, 1080) << 1.0 << false << QRect();
+        QTest::newRow("1080x1920 month") << QSize(1080, 1920) << 1.0 << false << QRect();
+        QTest::newRow("1920x1080 year") << QSize(1920, 1080) << 1.0 << true << QRect();
+        QTest::newRow("3840x2160 at 2, month") << QSize(3840, 2160) << 2.0 << false << QRect();
+        QTest::newRow("2560x1440 at 2, year") << QSize(2560, 1440) << 2.0 << true << QRect();
+        QTest::newRow("a task bar below") << QSize(1920, 1080) << 1.0 << false << QRect(0, 0, 1920, 1032);
+        QTest::newRow("a dock on the left, at 2")
+            << QSize(3840, 2160) << 2.0 << true << QRect(128, 64, 3712, 2096);
     }
 
     void classicIsThePreviewsCalendar()
@@ -73,7 +77,9 @@ private slots:
         QFETCH(QSize, screen);
         QFETCH(double, ratio);
         QFETCH(bool, twelveMonths);
+        QFETCH(QRect, available);
         WallpaperPage p = page(screen);
+        p.available = available;
         p.pixelRatio = ratio;
         p.twelveMonths = twelveMonths;
         p.style = CalendarStyle::Classic;
@@ -81,8 +87,10 @@ private slots:
         photo.fill(QColor(90, 120, 90));
         const auto laid = layoutClassicWallpaper(p, photo, DetailMap::of(photo));
         QVERIFY(laid);
-        const QSize area = screen / ratio;
-        QCOMPARE(laid->size, QSizeF(area));
+        QCOMPARE(laid->size, QSizeF(screen / ratio));
+        const QRect free = available.isEmpty() ? QRect(QPoint(0, 0), screen) : available;
+        const QSize area = free.size() / ratio;
+        const QPointF offset = QPointF(free.topLeft()) / ratio;
 
         PreviewPageInput preview;
         preview.kind = twelveMonths ? CalendarKind::Year : CalendarKind::Month;
@@ -98,17 +106,17 @@ private slots:
         QCOMPARE(laid->texts.size(), std::size_t(twelveMonths ? 12 * 39 - 12 * 31 + 365 : 1 + 7 + 31));
         for (std::size_t i = 0; i < laid->texts.size(); ++i) {
             QCOMPARE(laid->texts[i].text, shown->texts[i].text);
-            QCOMPARE(laid->texts[i].box, shown->texts[i].box);
+            QCOMPARE(laid->texts[i].box, shown->texts[i].box.translated(offset));
             QCOMPARE(laid->texts[i].colour, shown->texts[i].colour);
             QCOMPARE(laid->texts[i].size, 16.0);
         }
         QCOMPARE(laid->rings.size(), shown->rings.size());
         for (std::size_t i = 0; i < laid->rings.size(); ++i)
-            QCOMPARE(laid->rings[i].centre, shown->rings[i].centre);
+            QCOMPARE(laid->rings[i].centre, shown->rings[i].centre + offset);
         QVERIFY(laid->boxes.empty());
         QCOMPARE(laid->photos.size(), std::size_t(1));
         const PhotoPlacement &placed = laid->photos.front();
-        QCOMPARE(placed.target, QRectF(QPointF(0, 0), QSizeF(area)));
+        QCOMPARE(placed.target, QRectF(QPointF(0, 0), QSizeF(screen / ratio)));
         QVERIFY(
             qAbs(placed.source.width() / placed.source.height() - double(screen.width()) / screen.height())
             < 0.01);
