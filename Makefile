@@ -4,11 +4,13 @@
 BUILD ?= build
 RUN_BUILD ?= build-run
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps test-deps build program run test install uninstall package sanitize-test bench format format-check attack clean
+.PHONY: all deps test-deps build program run test install uninstall package sanitize-test fuzz bench format format-check attack clean
 
 all: build
 
@@ -65,6 +67,18 @@ sanitize-test: test-deps
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The events reader and store under libFuzzer for FUZZ_SECONDS, built with clang into $(FUZZ_BUILD).
+# Seeds: the calendar corpus and what earlier runs found; new finds go to $(FUZZ_BUILD)/fuzz-corpus,
+# a crash to $(FUZZ_BUILD)/crash-* (minimise it with -minimize_crash=1 into tests/data/ics/fuzz-found).
+fuzz: test-deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLNEA_FUZZ=ON \
+		-DBUILD_TESTING=OFF -DSOLNEA_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target ics_fuzz
+	mkdir -p $(FUZZ_BUILD)/fuzz-corpus
+	cd $(FUZZ_BUILD) && UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
+		tests/fuzz/ics_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+		fuzz-corpus $(CURDIR)/tests/data/ics $(CURDIR)/tests/data/ics/fuzz-found
+
 bench: build
 	@tools/install-deps.sh tools/bench-packages.txt
 	$(BUILD)/bench/bench_engine
@@ -94,4 +108,4 @@ format-check: test-deps
 	$(SOURCES) | xargs -0 clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD) $(RUN_BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(RUN_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
