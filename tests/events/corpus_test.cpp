@@ -32,14 +32,24 @@ const std::filesystem::path kCorpus = SOLNEA_ICS_CORPUS;
 constexpr LocalDate kFirst {1996, 1, 1};
 constexpr LocalDate kLast {2030, 12, 31};
 
-std::vector<std::string> corpusFiles()
+// The files of a folder of the corpus, as paths from its top.
+std::vector<std::string> corpusFiles(const std::string &folder = {})
 {
     std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(kCorpus)) {
+    for (const auto &entry : std::filesystem::directory_iterator(kCorpus / folder)) {
         if (entry.path().extension() == ".ics")
-            names.push_back(entry.path().filename().string());
+            names.push_back((std::filesystem::path(folder) / entry.path().filename()).string());
     }
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The calendar files and what the fuzz target found.
+std::vector<std::string> importedFiles()
+{
+    std::vector<std::string> names = corpusFiles();
+    const std::vector<std::string> found = corpusFiles("fuzz-found");
+    names.insert(names.end(), found.begin(), found.end());
     return names;
 }
 
@@ -246,6 +256,6 @@ TEST_P(CorpusImport, EndsWithAnAnswerInJapanese)
     EXPECT_EQ(listed.code, 0) << listed.err.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CorpusImport, testing::ValuesIn(corpusFiles()), testName);
+INSTANTIATE_TEST_SUITE_P(Files, CorpusImport, testing::ValuesIn(importedFiles()), testName);
 
 } // namespace
