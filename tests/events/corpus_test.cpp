@@ -244,6 +244,13 @@ TEST_P(CorpusImport, EndsWithAnAnswerInJapanese)
     ASSERT_FALSE(imported.crashed) << "import crashed\n" << imported.err.toStdString();
     ASSERT_TRUE(imported.code == 0 || imported.code == 1) << "exit " << imported.code << "\n"
                                                           << imported.err.toStdString();
+    // A file is refused only when nothing in it can be shown.
+    const std::filesystem::path expectedDays
+        = kCorpus / "expected" / (std::filesystem::path(GetParam()).stem().string() + ".days");
+    if (std::filesystem::exists(expectedDays) && !readExpected(expectedDays).days.empty()) {
+        EXPECT_EQ(imported.code, 0) << "refused although it has events to show\n"
+                                    << imported.err.toStdString();
+    }
     if (imported.code == 1) {
         EXPECT_TRUE(japanese(imported.err)) << imported.err.toStdString();
         return;
