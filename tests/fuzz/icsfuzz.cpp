@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -27,6 +28,28 @@ std::vector<Day> daysOf(const solnea::EventCalendar &calendar)
     });
     std::sort(days.begin(), days.end());
     return days;
+}
+
+// The first few days only one side has, for the message.
+std::string differences(const std::vector<Day> &before, const std::vector<Day> &after)
+{
+    std::vector<Day> lost;
+    std::vector<Day> gained;
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(lost));
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(gained));
+    std::string text;
+    const auto list = [&](const char *what, const std::vector<Day> &days) {
+        for (std::size_t i = 0; i < days.size() && i < 5; ++i) {
+            const auto &[date, uid, summary] = days[i];
+            char line[64];
+            std::snprintf(line, sizeof line, "%s %04d-%02d-%02d ", what, date.year, date.month, date.day);
+            text += line + uid + " | " + summary + "\n";
+        }
+    };
+    list("lost", lost);
+    list("gained", gained);
+    return text + std::to_string(before.size()) + " days before, " + std::to_string(after.size())
+        + " after\n";
 }
 
 [[noreturn]] void fail(const char *what, const std::string &detail)
@@ -61,7 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!again.calendar)
         fail("the store's own text does not read back:", again.error);
     const solnea::EventCalendar reread(std::move(again.calendar));
-    if (daysOf(store) != daysOf(reread))
-        fail("the store's text reads back to other days:", written);
+    const std::vector<Day> before = daysOf(store);
+    const std::vector<Day> after = daysOf(reread);
+    if (before != after)
+        fail("the store's text reads back to other days:", differences(before, after) + written);
     return 0;
 }
