@@ -74,10 +74,11 @@ fuzz: test-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLNEA_FUZZ=ON \
 		-DBUILD_TESTING=OFF -DSOLNEA_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target ics_fuzz
-	mkdir -p $(FUZZ_BUILD)/fuzz-corpus
+	mkdir -p $(FUZZ_BUILD)/fuzz-corpus $(FUZZ_BUILD)/fuzz-seeds
+	cp tests/data/ics/*.ics tests/data/ics/fuzz-found/*.ics $(FUZZ_BUILD)/fuzz-seeds/
 	cd $(FUZZ_BUILD) && UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
 		tests/fuzz/ics_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-		fuzz-corpus $(CURDIR)/tests/data/ics $(CURDIR)/tests/data/ics/fuzz-found
+		fuzz-corpus fuzz-seeds
 
 bench: build
 	@tools/install-deps.sh tools/bench-packages.txt
