@@ -6,7 +6,7 @@
     tools/ics-expected.py --print FILE.ics              # to stdout
 
 Reads with python3-icalendar (4.x, Debian 12) and expands with python3-dateutil's rrule; needs
-python3-pytz. Days are local dates of Asia/Tokyo within WINDOW: an all-day event on the dates it
+python3-tz. Days are local dates of Asia/Tokyo within WINDOW: an all-day event on the dates it
 names (DTEND exclusive, one day when it has none), a timed one on the dates its span
 [start, end) touches, a floating time on the date written. The expansion follows RFC 5545 where
 dateutil differs from it:

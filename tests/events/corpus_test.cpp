@@ -261,6 +261,11 @@ TEST_P(CorpusImport, EndsWithAnAnswerInJapanese)
     ASSERT_TRUE(listed.finished) << "list did not end within a minute";
     EXPECT_FALSE(listed.crashed) << listed.err.toStdString();
     EXPECT_EQ(listed.code, 0) << listed.err.toStdString();
+    // And its events expanded, with every zone the file brought.
+    const Run days = solnea(home.path(), {QStringLiteral("days"), QStringLiteral("2025")});
+    ASSERT_TRUE(days.finished) << "days did not end within a minute";
+    EXPECT_FALSE(days.crashed) << days.err.toStdString();
+    EXPECT_EQ(days.code, 0) << days.err.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CorpusImport, testing::ValuesIn(importedFiles()), testName);
