@@ -5,12 +5,11 @@
 #include "app/exitstatus.h"
 #include "app/layoutarguments.h"
 #include "app/twelvemonthprint.h"
+#include "drawing/calendarrequest.h"
 #include "platform/filename.h"
 #include "platform/picturedecoder.h"
-#include "platform/printersurface.h"
-#include "preview/pictureholder.h"
-#include "preview/programstate.h"
-#include "print/printcommand.h"
+#include "platform/qtprinter.h"
+#include "print/pagejob.h"
 #include "print/printtarget.h"
 
 #include <memory>
@@ -40,23 +39,22 @@ int runPrintCommand(const CommandWords &words, std::ostream &out, std::ostream &
         return fail("画像を読み込めません: " + a.files[0] + "（"
                 + QtPictureDecoder::unreadableReason(path).toStdString() + "）",
             ExitFailure);
-    PictureHolder holder;
-    holder.setPicture(picture);
+    CalendarRequest request;
+    request.picturePath = path;
+    request.picture = picture;
+    request.kind = a.kind;
+    request.year = a.year;
+    request.month = a.month;
+    request.look = a.look;
 
-    PrintTarget target(a.pdf);
-    std::string problem;
-    const std::unique_ptr<PrinterSurface> printer = target.open(&problem);
-    if (!printer)
-        return fail(problem, ExitFailure);
-    ProgramState state;
-    MonthTable table;
-    PrintCommand command(*printer, holder, state, table);
-    command.setLook(a.look);
-    if (!command.run(a.kind, a.year, a.month))
-        return fail(target.refusal(), ExitFailure);
-    if (!target.finish(&problem))
-        return fail(problem, ExitFailure);
-    out << target.done() << '\n';
+    SystemPrinters printers;
+    std::unique_ptr<PrintTarget> target = a.pdf.empty()
+        ? std::make_unique<PrintTarget>(printers)
+        : std::make_unique<PrintTarget>(decodeFileName(QByteArray::fromStdString(a.pdf)));
+    const JobResult result = printPage(request, *target);
+    if (!result.ok())
+        return fail(encodeFileName(result.problem).toStdString(), ExitFailure);
+    out << (target->isPdf() ? a.pdf : std::string("印刷しました")) << '\n';
     return ExitSuccess;
 }
 

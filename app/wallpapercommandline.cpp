@@ -4,6 +4,7 @@
 #include "app/commandwords.h"
 #include "app/exitstatus.h"
 #include "app/layoutarguments.h"
+#include "drawing/calendarrequest.h"
 #include "drawing/detailmap.h"
 #include "drawing/panelposition.h"
 #include "engine/daynotes.h"
@@ -20,9 +21,8 @@
 #include "platform/programfolder.h"
 #include "platform/screenmetrics.h"
 #include "platform/settings.h"
-#include "preview/previewcommand.h"
-#include "preview/programstate.h"
 #include "wallpaper/permonitordesktop.h"
+#include "wallpaper/wallpaperchoice.h"
 #include "wallpaper/wallpapercommand.h"
 #include "wallpaper/wallpaperfilelocation.h"
 #include "wallpaper/wallpaperphoto.h"
@@ -120,10 +120,11 @@ int runWallpaperCommand(const CommandWords &given, std::ostream &out, std::ostre
         err << "solnea: " << message << '\n';
         return status;
     };
-    // Year and month default to today's, the layout to the one used last (the daily timer names
-    // none), else the month: put before the words, which override them.
+    // Year and month default to today's, the layout to the wallpaper set last (the daily timer
+    // names none), else the month: put before the words, which override them.
     CommandWords args = given;
     Settings settingsFile(Settings::defaultPath());
+    const std::optional<WallpaperChoice> last = WallpaperChoice::read(settingsFile);
     const QDate today = SystemClock().today();
     args.options.insert(args.options.begin(),
         {{"--month", std::to_string(today.month())}, {"--year", std::to_string(today.year())},
@@ -139,26 +140,56 @@ int runWallpaperCommand(const CommandWords &given, std::ostream &out, std::ostre
 
     if (const QString problem = settingsFile.startProblem(); !problem.isEmpty())
         err << "solnea: " << text(problem) << '\n';
+    // Without a picture named, the wallpaper set last, by the window or here: its picture, and
+    // its look where the words name none.
+    CalendarLook look = a.look;
+    // The classic look when asked for; without --style the screen's own design, which marks today.
+    if (!given.has("--style"))
+        look.style = CalendarStyle::Legible;
+    if (pictures == 0 && last) {
+        if (!given.has("--style"))
+            look.style = last->style;
+        if (!given.has("--era"))
+            look.era = last->era;
+        if (!given.has("--koyomi"))
+            look.koyomi = last->koyomi;
+    }
     const QString picturePath = pictures == 1
         ? absolute(decodeFileName(QByteArray::fromStdString(a.files[0])))
-        : settingsFile.wallpaperPicture();
+        : last ? last->picture
+               : QString();
     if (picturePath.isEmpty())
         return refuseUsage(
             err, given.command, "壁紙にする画像を指定してください（設定にも前に使った画像がありません）");
+    // A picture that cannot be read says so, display or not.
+    const QSize pictureSize = QtPictureDecoder::shownSize(picturePath);
+    if (!pictureSize.isValid())
+        return fail("画像を読み込めません: " + text(picturePath), ExitFailure);
 
+    // Without a screen the wallpaper stays as it is: a picture of a guessed size would be stretched
+    // over the real screen at the next login. --screen draws one of that size anyway.
     const bool screenGiven = given.has("--screen");
     const bool onDisplay
         = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (!onDisplay && !screenGiven)
+        return fail("画面がないため、壁紙は変えませんでした（DISPLAY も WAYLAND_DISPLAY もありません）。"
+                    "デスクトップにログインしているときに実行してください",
+            ExitFailure);
     std::unique_ptr<QApplication> ownApp;
     std::unique_ptr<OffscreenApplication> offscreen;
     if (onDisplay && !screenGiven)
         ownApp = makeApplication(true);
     if (!QCoreApplication::instance())
         offscreen = std::make_unique<OffscreenApplication>();
-    // Each monitor at its own device pixels; --screen (or no display) one screen of that size.
+    // Each monitor at its own device pixels; --screen one screen of that size.
     std::vector<ScreenArea> areas {ScreenArea::ofPixels(a.screen)};
-    if (!screenGiven && QGuiApplication::platformName() != QLatin1String("offscreen"))
+    if (!screenGiven) {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            return fail("画面につながらないため、壁紙は変えませんでした（DISPLAY か WAYLAND_DISPLAY "
+                        "の画面が開けません）",
+                ExitFailure);
         areas = PrimaryScreen().areas();
+    }
 
     QProcessRunner runner;
     GioSettingsKeys keys;
@@ -171,11 +202,9 @@ int runWallpaperCommand(const CommandWords &given, std::ostream &out, std::ostre
     // Without --notes, the groups the window's 予定… keeps: the daily redraw shows what it set.
     const NoteGroups groups
         = given.has("--notes") ? a.look.notes : keptNoteGroups(settingsFile.notes().toStdString());
-    // The classic look when asked for; without --style the screen's own design, which marks today.
-    const CalendarStyle style = given.has("--style") ? a.look.style : CalendarStyle::Legible;
-    WallpaperPage choice = calendarPage(
-        {a.kind == CalendarKind::Year, a.year, a.month, a.look.era, a.look.koyomi, groups, style},
-        &settingsFile);
+    look.notes = groups;
+    const CalendarRequest request {picturePath, QImage(), pictureSize, a.kind, a.year, a.month, look};
+    WallpaperPage choice = calendarPage(request, &settingsFile);
     if (screen.position)
         choice.position = *screen.position;
     if (screen.mondayFirst)
@@ -186,9 +215,6 @@ int runWallpaperCommand(const CommandWords &given, std::ostream &out, std::ostre
         : DesktopIcons(runner, keys, QProcessEnvironment::systemEnvironment()).corner();
 
     // Stored with the values of the wallpaper itself, in the same single write.
-    settingsFile.setWallpaperPicture(picturePath);
-    settingsFile.setWallpaperLayout(
-        a.kind == CalendarKind::Month ? Settings::Layout::Month : Settings::Layout::Year);
     if (screen.position) {
         const std::string_view name = panelPositionName(*screen.position);
         settingsFile.setPanelPosition(QString::fromLatin1(name.data(), qsizetype(name.size())));
@@ -201,22 +227,18 @@ int runWallpaperCommand(const CommandWords &given, std::ostream &out, std::ostre
     PerMonitorDesktop perMonitor(desktop);
     WallpaperSettings settings(settingsFile, perMonitor);
     SilentMessageSink noWindow;
-    ProgramState state;
-    WallpaperCommand command(location, settings, noWindow, state);
+    WallpaperCommand command(location, settings, noWindow);
     command.setMonitors(&perMonitor);
     QString unreadable;
-    const WallpaperCommand::Result result = command.setForMonitors(
-        areas,
-        [&](const ScreenArea &area) {
-            QImage photo = photos.forScreen(picturePath, area.geometry.size());
-            if (photo.isNull()) {
-                unreadable = picturePath;
-                return photo;
-            }
-            const DetailMap detail = DetailMap::of(photo);
-            return drawWallpaper(wallpaperPageFor(area, icons, choice), std::move(photo), detail);
-        },
-        WallpaperSettings::styleFor(a.kind, QtPictureDecoder::shownSize(picturePath)));
+    const WallpaperCommand::Result result = command.setCalendar(request, areas, [&](const ScreenArea &area) {
+        QImage photo = photos.forScreen(picturePath, area.geometry.size());
+        if (photo.isNull()) {
+            unreadable = picturePath;
+            return photo;
+        }
+        const DetailMap detail = DetailMap::of(photo);
+        return drawWallpaper(wallpaperPageFor(area, icons, choice), std::move(photo), detail);
+    });
     if (!unreadable.isEmpty())
         return fail("画像を読み込めません: " + text(unreadable), ExitFailure);
     if (!result.ok) {

@@ -23,7 +23,6 @@
 #include "platform/volumes.h"
 #include "preview/previewwindow.h"
 #include "preview/previewwindowslot.h"
-#include "preview/programstate.h"
 #include "wallpaper/permonitordesktop.h"
 #include "wallpaper/wallpapercommand.h"
 #include "wallpaper/wallpaperfilelocation.h"
@@ -116,7 +115,6 @@ int runWindowProgram(int argc, char **argv, const std::vector<std::string> &pict
     const PrimaryScreen screen;
     SystemPrinters printers;
     MessageBoxSink messages;
-    ProgramState state;
     PreviewWindowSlot preview;
 
     Settings settingsFile(Settings::defaultPath());
@@ -127,7 +125,7 @@ int runWindowProgram(int argc, char **argv, const std::vector<std::string> &pict
     PerMonitorDesktop perMonitor(desktop);
     WallpaperSettings settings(settingsFile, perMonitor);
     const WallpaperFileLocation wallpaperFile(folder, WallpaperFileLocation::defaultDataFolder());
-    WallpaperCommand wallpaper(wallpaperFile, settings, messages, state);
+    WallpaperCommand wallpaper(wallpaperFile, settings, messages);
     wallpaper.setMonitors(&perMonitor);
     wallpaper.drawForScreen(screen, &settingsFile, [&runner, &keys] {
         return DesktopIcons(runner, keys, QProcessEnvironment::systemEnvironment()).corner();
@@ -136,8 +134,8 @@ int runWindowProgram(int argc, char **argv, const std::vector<std::string> &pict
     FileSaveDialog saveDialog;
     FreedesktopThumbnailCache thumbnailCache;
     AllocatorMemoryRelease memory;
-    MainWindow form({clock, folder, decoder, volumes, screen, printers, messages, preview, state,
-        thumbnailCache, memory, &settingsFile, &saveDialog, &wallpaper});
+    MainWindow form({clock, folder, decoder, volumes, screen, printers, messages, preview, thumbnailCache,
+        memory, &settingsFile, &saveDialog, &wallpaper});
     if (const QString problem = settingsFile.startProblem(); !problem.isEmpty())
         messages.show(nullptr, MessageIcon::Warning, problem, QStringLiteral("ソルネア"));
     form.loadStartState();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwin/chosenpicture.h"
 
+#include "drawing/calendarrequest.h"
 #include "platform/picturedecoder.h"
-#include "preview/pictureholder.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -73,11 +73,17 @@ bool ChosenPicture::fileChanged() const
     return file.lastModified() != m_current.modified || file.size() != m_current.bytes;
 }
 
-void ChosenPicture::detailForPrint(PictureHolder &holder) const
+CalendarRequest ChosenPicture::request(
+    CalendarKind kind, std::int32_t year, std::int32_t month, const CalendarLook &look) const
 {
-    const QSize own(holder.width(), holder.height());
+    return {m_current.path, m_current.picture, m_current.ownSize, kind, year, month, look};
+}
+
+void ChosenPicture::detailForPrint(CalendarRequest &request) const
+{
+    const QSize own = request.ownSize();
     const QSize need = own.width() >= own.height() ? kPrintPixels : kPrintPixels.transposed();
-    const QSize have = holder.picture().size();
+    const QSize have = request.picture.size();
     if (have.width() >= qMin(need.width(), own.width()) && have.height() >= qMin(need.height(), own.height()))
         return;
     const PictureDecoder &decoder = m_decoder;
@@ -87,7 +93,7 @@ void ChosenPicture::detailForPrint(PictureHolder &holder) const
         return decoder.covering(path, need, &ownSize);
     }).result();
     if (!fine.isNull() && ownSize == own)
-        holder.setPicture(fine, own);
+        request.picture = fine;
 }
 
 } // namespace solnea

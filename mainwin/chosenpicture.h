@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drawing/calendarstyle.h"
+
 #include <QDateTime>
 #include <QImage>
 #include <QObject>
@@ -12,7 +14,7 @@ template<typename T> class QFutureWatcher;
 namespace solnea {
 
 class PictureDecoder;
-class PictureHolder;
+struct CalendarRequest;
 
 // The picture the user chose, which the main window, the preview and the twelve-month window
 // observe. Decoded off the window's thread, as large as the screen needs; printing asks for more
@@ -38,9 +40,12 @@ public:
     bool isEmpty() const { return m_current.picture.isNull(); }
     // The file is no longer the one decoded (written or replaced since).
     bool fileChanged() const;
-    // The holder's picture at an A4 sheet's print detail where the file has it, decoded again when
-    // the holder's is smaller (the holder keeps the chosen picture).
-    void detailForPrint(PictureHolder &holder) const;
+    // The calendar over this picture, as a value the preview, the print and the wallpaper take.
+    CalendarRequest request(
+        CalendarKind kind, std::int32_t year, std::int32_t month, const CalendarLook &look) const;
+    // The request's picture at an A4 sheet's print detail where the file has it, decoded again
+    // when the one it holds is smaller.
+    void detailForPrint(CalendarRequest &request) const;
 
 signals:
     void changed();

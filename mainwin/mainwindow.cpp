@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwin/mainwindow.h"
 
+#include "drawing/calendarrequest.h"
 #include "events/eventfilelocation.h"
 #include "mainwin/boxnumber.h"
 #include "mainwin/calendarrequest.h"
@@ -11,7 +12,6 @@
 #include "mainwin/lookpanel.h"
 #include "mainwin/mainwindowcontrols.h"
 #include "mainwin/monthbadges.h"
-#include "mainwin/pagejob.h"
 #include "mainwin/picturelistmodel.h"
 #include "mainwin/startfolder.h"
 #include "mainwin/thumbnailgrid.h"
@@ -28,6 +28,8 @@
 #include "preview/previewcommand.h"
 #include "preview/previewwindow.h"
 #include "preview/previewwindowslot.h"
+#include "print/pagejob.h"
+#include "print/printtarget.h"
 #include "version.h"
 
 #include <QCloseEvent>
@@ -287,16 +289,20 @@ void MainWindow::chooseMonthLayout()
     tellSettingsProblem(m_memory.rememberLayout(WindowMemory::Layout::Month));
 }
 
-PreviewWindow *MainWindow::formWithPicture()
+std::optional<CalendarRequest> MainWindow::shownRequest()
 {
     waitForChosenPicture();
-    PreviewWindow *form = m_services.preview.existing();
-    if (form && !form->pictureHolder().isEmpty())
-        return form;
-    // The picture could not be loaded again after the last preview: nothing to show or print.
-    m_services.messages.show(this, MessageIcon::Information,
-        QStringLiteral("背景の画像がありません。画像を選び直してください。"), kTitle);
-    return nullptr;
+    if (m_chosen->isEmpty()) {
+        // The picture could not be loaded: nothing to show or print.
+        m_services.messages.show(this, MessageIcon::Information,
+            QStringLiteral("背景の画像がありません。画像を選び直してください。"), kTitle);
+        return std::nullopt;
+    }
+    const bool year = m_ui->yearLayoutOption->isChecked();
+    if (!calendarCanBeBuilt(year))
+        return std::nullopt;
+    return m_chosen->request(
+        year ? CalendarKind::Year : CalendarKind::Month, m_year, m_month, m_ui->lookPanel->look());
 }
 
 bool MainWindow::calendarCanBeBuilt(bool year)
@@ -310,8 +316,8 @@ bool MainWindow::calendarCanBeBuilt(bool year)
 
 void MainWindow::onPreviewClicked()
 {
-    const bool year = m_ui->yearLayoutOption->isChecked();
-    if (!formWithPicture() || !calendarCanBeBuilt(year))
+    const std::optional<CalendarRequest> request = shownRequest();
+    if (!request)
         return;
     // Before the first preview has been shown, its frame is taken to be like this window's, which
     // the window manager has already decorated: the first preview then has the size of the later
@@ -322,55 +328,49 @@ void MainWindow::onPreviewClicked()
     m_services.preview.expectFrameMargins(
         QMargins(side, inner.top() - frame.top(), frame.right() - inner.right(), side));
     MonthTable table;
-    PreviewCommand command(m_services.preview, m_services.screen, m_services.state, table);
-    command.setLook(m_ui->lookPanel->look());
-    command.prepare(year ? CalendarKind::Year : CalendarKind::Month, m_year, m_month);
+    PreviewCommand(m_services.preview, m_services.screen, table).prepare(*request);
     m_services.preview.window().showModal();
     restoreChosenPicture();
 }
 
 void MainWindow::onPrintClicked()
 {
-    const bool year = m_ui->yearLayoutOption->isChecked();
-    const PreviewWindow *form = formWithPicture();
-    if (!form || !calendarCanBeBuilt(year) || m_printing)
+    if (m_printing)
         return;
     // Asking the print server lets the window's events run: the choices of this press are kept
-    // here, as the user may change any of them (or close the preview) meanwhile.
-    PictureHolder picture = form->pictureHolder();
-    const PageJob::Page page {
-        year ? CalendarKind::Year : CalendarKind::Month, m_year, m_month, m_ui->lookPanel->look()};
+    // in the request, as the user may change any of them meanwhile.
+    std::optional<CalendarRequest> request = shownRequest();
+    if (!request)
+        return;
     m_printing = true;
     m_ui->printButton->setEnabled(false); // until the print server has answered
     const auto done = qScopeGuard([this] {
         m_printing = false;
         m_ui->printButton->setEnabled(true);
     });
-    m_chosen->detailForPrint(picture);
-    QString problem;
-    if (!PageJob(picture, m_services.state, page).print(m_services.printers, &problem))
-        m_services.messages.show(this, MessageIcon::Warning, problem, kTitle);
+    m_chosen->detailForPrint(*request);
+    PrintTarget printer(m_services.printers);
+    if (const JobResult result = printPage(*request, printer); !result.ok())
+        m_services.messages.show(this, MessageIcon::Warning, result.problem, kTitle);
 }
 
 void MainWindow::onSavePdfClicked()
 {
-    const bool year = m_ui->yearLayoutOption->isChecked();
-    const PreviewWindow *form = formWithPicture();
-    if (!form || !calendarCanBeBuilt(year) || !m_services.saveDialog)
+    if (!m_services.saveDialog)
         return;
-    PictureHolder picture = form->pictureHolder();
-    m_chosen->detailForPrint(picture);
-    PageJob job(picture, m_services.state,
-        {year ? CalendarKind::Year : CalendarKind::Month, m_year, m_month, m_ui->lookPanel->look()});
+    std::optional<CalendarRequest> request = shownRequest();
+    if (!request)
+        return;
+    m_chosen->detailForPrint(*request);
     // Opened in the folder shown, where the picture is.
-    const QString path = m_services.saveDialog->askPdfPath(this, job.pdfName(), folder());
+    const QString path = m_services.saveDialog->askPdfPath(this, pagePdfName(*request), folder());
     if (path.isEmpty())
         return;
-    QString problem;
-    if (job.savePdf(path, &problem))
+    PrintTarget pdf(path);
+    if (const JobResult result = printPage(*request, pdf); result.ok())
         showStatus(QStringLiteral("%1 に保存しました").arg(QFileInfo(path).fileName()));
     else
-        m_services.messages.show(this, MessageIcon::Warning, problem, kTitle);
+        m_services.messages.show(this, MessageIcon::Warning, result.problem, kTitle);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -450,7 +450,6 @@ void MainWindow::waitForChosenPicture()
 
 void MainWindow::takeChosenPicture()
 {
-    m_services.preview.window().pictureHolder().setPicture(m_chosen->picture(), m_chosen->ownSize());
     m_grid->model().setChosen(chosenPath());
     m_ui->printButton->setEnabled(!m_printing);
     m_ui->previewButton->setEnabled(true);
@@ -489,8 +488,7 @@ void MainWindow::restoreChosenPicture()
     if (m_chosen->isEmpty())
         return;
     m_grid->model().setChosen(chosenPath());
-    // The fresh window holds the same picture again; only a changed file is decoded anew.
-    m_services.preview.window().pictureHolder().setPicture(m_chosen->picture(), m_chosen->ownSize());
+    // Only a file changed since is decoded anew.
     if (m_chosen->fileChanged())
         m_chosen->choose(chosenPath(), screenPixels());
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 
@@ -18,7 +19,6 @@ class Clock;
 class MemoryRelease;
 class MessageSink;
 class PictureDecoder;
-class PictureHolder;
 class PictureListModel;
 class PreviewWindow;
 class PreviewWindowSlot;
@@ -32,8 +32,8 @@ class ThumbnailGrid;
 class TwelveMonthWindow;
 class VolumeSource;
 class WallpaperCommand;
+struct CalendarRequest;
 struct MainWindowControls;
-struct ProgramState;
 
 struct MainWindowServices {
     const Clock &clock;
@@ -44,7 +44,6 @@ struct MainWindowServices {
     PrinterFactory &printers;
     MessageSink &messages;
     PreviewWindowSlot &preview;
-    ProgramState &state;
     ThumbnailCache &thumbnailCache;
     MemoryRelease &memory;
     Settings *settings = nullptr; // keeps the folder and layout between runs; none: nothing kept
@@ -107,8 +106,8 @@ protected:
 private:
     void connectControls();
     void takeNumber(QComboBox *box, std::int32_t &value, bool onlyWhenDifferent);
-    // The chosen picture in the preview's holder, or null after telling the user there is none.
-    PreviewWindow *formWithPicture();
+    // The calendar the controls ask for over the chosen picture; none after telling the user why.
+    std::optional<CalendarRequest> shownRequest();
     bool calendarCanBeBuilt(bool year);
     QString startFolder() const;
     void tellSettingsProblem(const QString &problem);

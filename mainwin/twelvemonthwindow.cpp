@@ -12,16 +12,14 @@
 #include "platform/japanesefont.h"
 #include "platform/messagesink.h"
 #include "platform/picturedecoder.h"
-#include "platform/printersurface.h"
 #include "platform/savedialog.h"
 #include "platform/settings.h"
 #include "preview/previewcommand.h"
 #include "preview/previewwindow.h"
 #include "preview/previewwindowslot.h"
 #include "print/calendardocument.h"
-#include "print/pdfsaving.h"
-#include "print/pictureprefetch.h"
-#include "print/twelvemonthcommand.h"
+#include "print/printtarget.h"
+#include "print/twelvemonthjob.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -39,8 +37,6 @@ namespace solnea {
 namespace {
 
 const QString kTitle = QStringLiteral("ソルネア");
-// An A4 page's short side at print detail: what each picture is decoded to cover.
-constexpr int kPageSide = 1984;
 // The wall page's preview: pictures decoded to cover this, enough for a window's page.
 const QSize kPreviewPicture(900, 600);
 
@@ -341,34 +337,32 @@ void TwelveMonthWindow::previewMonth()
     const PlannedMonth m = plannedMonth(p, page);
     if (!calendarFits(CalendarKind::Month, m.year, m.month))
         return;
-    m_services.preview.window().pictureHolder().setPicture(picture);
     MonthTable table;
-    PreviewCommand command(m_services.preview, m_services.screen, m_services.state, table);
-    command.setLook(p.look);
-    command.prepare(CalendarKind::Month, m.year, m.month);
+    PreviewCommand(m_services.preview, m_services.screen, table)
+        .prepare({path, picture, QSize(), CalendarKind::Month, m.year, m.month, p.look});
     m_services.preview.window().showModal();
     m_afterPreview();
 }
 
-bool TwelveMonthWindow::runJob(PrinterSurface &printer)
+bool TwelveMonthWindow::runJob(PrintTarget &target)
 {
-    const TwelveMonthPlan p = plan();
-    QStringList paths;
-    std::array<int, 12> sourceOf {};
-    for (int i = 0; i < 12; ++i) {
-        const QString &path = m_assignment.pictureOf(i);
-        qsizetype known = p.look.style == CalendarStyle::Wall ? paths.indexOf(path) : -1;
-        if (known < 0) {
-            known = paths.size();
-            paths << path;
-        }
-        sourceOf[static_cast<std::size_t>(i)] = static_cast<int>(known);
+    TwelveMonthRequest request;
+    request.plan = plan();
+    for (int i = 0; i < 12; ++i)
+        request.pictures[static_cast<std::size_t>(i)] = m_assignment.pictureOf(i);
+    QStringList unread; // the grid already marks coarse pictures, and no month lacks one here
+    const JobResult result = printTwelveMonths(
+        request, target, m_services.decoder, [&unread](JobNote note, const QString &text) {
+            if (note == JobNote::EventsUnread)
+                unread << text;
+        });
+    if (!result.ok()) {
+        m_services.messages.show(this, MessageIcon::Warning, result.problem, kTitle);
+        return false;
     }
-    PicturePrefetch prefetch(m_services.decoder, paths, QSize(kPageSide, kPageSide));
-    TwelveMonthCommand command(printer, p);
-    command.setSources(sourceOf);
-    command.setEvents(events(p));
-    return command.run([&prefetch](int source) { return prefetch.take(source); });
+    if (!unread.isEmpty())
+        m_services.messages.show(this, MessageIcon::Information, unread.join(u'\n'), kTitle);
+    return true;
 }
 
 void TwelveMonthWindow::saveDocument()
@@ -454,16 +448,8 @@ void TwelveMonthWindow::print()
 {
     if (!readyToPrint())
         return;
-    QString problem;
-    const std::unique_ptr<PrinterSurface> printer = m_services.printers.open(&problem);
-    if (!printer) {
-        m_services.messages.show(this, MessageIcon::Warning, problem, kTitle);
-        return;
-    }
-    if (!runJob(*printer))
-        m_services.messages.show(this, MessageIcon::Warning,
-            QStringLiteral("印刷できませんでした。画像が読み込めるか、プリンターの状態を確かめてください。"),
-            kTitle);
+    PrintTarget printer(m_services.printers);
+    runJob(printer);
 }
 
 void TwelveMonthWindow::saveAllAsPdf()
@@ -482,10 +468,8 @@ void TwelveMonthWindow::savePdf()
         this, QStringLiteral("カレンダー%1年%2月から.pdf").arg(p.year).arg(p.startMonth), shownFolder());
     if (path.isEmpty())
         return;
-    QString problem;
-    if (!saveAsPdf(
-            path, [this](PrinterSurface &pdf) { return runJob(pdf); }, &problem))
-        m_services.messages.show(this, MessageIcon::Warning, problem, kTitle);
+    PrintTarget pdf(path);
+    runJob(pdf);
 }
 
 } // namespace solnea

@@ -97,7 +97,8 @@ private:
     const EventCalendar *events(const TwelveMonthPlan &plan);
     // False after telling the user which months still need a picture.
     bool readyToPrint();
-    bool runJob(class PrinterSurface &printer);
+    // The twelve-month job, what went wrong told; false then.
+    bool runJob(class PrintTarget &target);
     // Runs one command with the others off, and refuses a second while one runs.
     void exclusively(const std::function<void()> &command);
     void previewMonth();

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwin/wallpaperflow.h"
 
+#include "drawing/calendarrequest.h"
+#include "platform/messagesink.h"
+#include "platform/screenmetrics.h"
 #include "preview/previewwindow.h"
 #include "preview/previewwindowslot.h"
 #include "wallpaper/wallpapercommand.h"
@@ -31,26 +34,68 @@ struct BusyCursor {
 WallpaperFlow::WallpaperFlow(WallpaperCommand &command, PreviewWindowSlot &preview, QObject *parent)
     : QObject(parent)
     , m_command(command)
+    , m_preview(preview)
 {
     preview.setOnCreate([this](PreviewWindow &form) {
-        connect(&form, &PreviewWindow::setWallpaperRequested, this, [this, &form] { set(form); });
+        connect(&form, &PreviewWindow::setWallpaperRequested, this, [this, &form] {
+            bool done = false;
+            {
+                const BusyCursor busy;
+                done = set(form);
+            }
+            if (done)
+                tellSet(form);
+        });
         form.wallpaperViewAction->setVisible(m_command.drawsForScreen());
         connect(&form, &PreviewWindow::wallpaperViewRequested, this, [this, &form] {
             const BusyCursor busy;
-            m_command.showWallpaperView(form);
+            showView(form);
         });
     });
 }
 
-void WallpaperFlow::set(PreviewWindow &form)
+bool WallpaperFlow::canDraw() const
 {
-    bool set = false;
-    {
-        const BusyCursor busy;
-        set = m_command.setWallpaperFromPreview(form);
+    const CalendarRequest &shown = m_preview.shown();
+    return m_command.drawsForScreen() && shown.year != 0 && !shown.picture.isNull();
+}
+
+bool WallpaperFlow::showView(PreviewWindow &form)
+{
+    if (!canDraw())
+        return false;
+    const std::vector<ScreenArea> areas = m_command.screens()->areas();
+    const QImage picture = areas.empty()
+        ? QImage()
+        : m_command.screenDrawing(m_preview.shown(), form.shownWallpaper())(areas.front());
+    if (picture.isNull()) {
+        m_command.messages().show(&form, MessageIcon::Warning,
+            QStringLiteral("壁紙の画像を作れませんでした（メモリーが足りません）。"),
+            QStringLiteral("壁紙の見え方"));
+        return false;
     }
-    if (!set)
-        return;
+    form.showWallpaper(picture);
+    return true;
+}
+
+bool WallpaperFlow::set(PreviewWindow &form)
+{
+    if (!canDraw()) {
+        m_command.messages().show(&form, MessageIcon::Warning,
+            QStringLiteral("壁紙にするカレンダーがありません。画像を選んでプレビューしてください。"),
+            QStringLiteral("壁紙に設定"));
+        return false;
+    }
+    const CalendarRequest &shown = m_preview.shown();
+    const WallpaperCommand::Result result = m_command.setCalendar(
+        shown, m_command.screens()->areas(), m_command.screenDrawing(shown, form.shownWallpaper()));
+    if (!result.ok)
+        m_command.messages().show(&form, MessageIcon::Warning, result.message, QStringLiteral("壁紙に設定"));
+    return result.ok;
+}
+
+void WallpaperFlow::tellSet(PreviewWindow &form)
+{
     const QString message = QStringLiteral("壁紙に設定しました");
     if (auto *bar = form.findChild<QMenuBar *>()) {
         auto *label = qobject_cast<QLabel *>(bar->cornerWidget());

@@ -9,9 +9,10 @@ class PreviewWindow;
 class PreviewWindowSlot;
 class WallpaperCommand;
 
-// 壁紙に設定 in every preview: the shown calendar goes the way `solnea wallpaper` goes (the wallpaper
-// command), a failure is told by the command with the desktop it tried, and a success shows in
-// the preview's menu bar for a few seconds. 壁紙の見え方 shows the wallpaper it will set.
+// 壁紙に設定 in every preview: the calendar the preview was asked to show goes the way
+// `solnea wallpaper` goes (the wallpaper command), kept for the daily redraw; a failure is told
+// with the desktop it tried, and a success shows in the preview's menu bar for a few seconds.
+// 壁紙の見え方 shows the wallpaper it will set.
 class WallpaperFlow : public QObject
 {
     Q_OBJECT
@@ -19,13 +20,21 @@ class WallpaperFlow : public QObject
 public:
     WallpaperFlow(WallpaperCommand &command, PreviewWindowSlot &preview, QObject *parent = nullptr);
 
+    // 壁紙に設定 in form: true when temp.bmp was written and a desktop took it.
+    bool set(PreviewWindow &form);
+    // 壁紙の見え方: the primary screen's wallpaper in form exactly as set() will set it; false,
+    // with the reason told, when there is none to show.
+    bool showView(PreviewWindow &form);
+
 signals:
     void wallpaperSet(const QString &message);
 
 private:
-    void set(PreviewWindow &form);
+    bool canDraw() const;
+    void tellSet(PreviewWindow &form);
 
     WallpaperCommand &m_command;
+    PreviewWindowSlot &m_preview;
 };
 
 } // namespace solnea

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/joboutcome.h"
+
 #include <QByteArray>
 #include <QMarginsF>
 #include <QPageSize>
@@ -16,24 +18,6 @@ struct PrintQueue {
     QString name;
     QPageSize pageSize = QPageSize(QPageSize::A4);
     QMarginsF minimumMargins; // in points: what the printer cannot print on
-};
-
-// What the server made of a job, as far as it is known when the program stops asking.
-struct JobOutcome {
-    enum class State {
-        Printing, // accepted, and the queue is printing it (or has)
-        Waiting, // accepted, but held: the queue is paused or stopped, or its device is not there
-        Failed, // accepted, then cancelled or aborted
-        Refused, // the server said no
-        NotAnswering, // the server took the connection but did not answer within the limit
-        NoServer, // no server to talk to
-    };
-    State state = State::NoServer;
-    int jobId = 0;
-    bool accepted = false; // only for Printing: nothing less counts as printed
-    QString reason; // the server's or the queue's own words (state reasons, status message)
-    // What the user is told, in Japanese.
-    QString words() const;
 };
 
 // Talks to the CUPS server of the environment (CUPS_SERVER, client.conf) directly through libcups,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/joboutcome.h"
+
 #include <QString>
 
 #include <memory>
@@ -12,6 +14,8 @@ class QPainter;
 
 namespace solnea {
 
+struct PdfPageBoxes;
+
 // A printer operation that could not be carried out.
 class PrinterFailure : public std::runtime_error
 {
@@ -20,8 +24,8 @@ public:
 };
 
 // A print job as pages to draw on: the sheet's paper and orientation, the paged device the pages
-// are drawn on, and a document that endDocument hands to the printer. Every call throws
-// PrinterFailure when the printer cannot do it.
+// are drawn on, and a document that endDocument hands to the printer. Every drawing call throws
+// PrinterFailure when the printer cannot do it; what became of the document is endDocument's value.
 class PrinterSurface
 {
 public:
@@ -40,8 +44,11 @@ public:
     virtual QPainter &painter() = 0;
     // The page drawn so far is done; what follows goes on a new sheet.
     virtual void newPage() = 0;
-    // The document goes to the printer (or the file); throws when it is refused.
-    virtual void endDocument() = 0;
+    // The TrimBox and BleedBox every page gets, for a print shop; before the document ends.
+    virtual void setPageBoxes(const PdfPageBoxes &boxes) = 0;
+    // The document goes to the printer (or the file): printing, held, refused, each with its
+    // reason. A document with nothing drawn sends nothing and counts as done.
+    virtual JobOutcome endDocument() = 0;
     // The document is dropped: nothing of it goes to the printer.
     virtual void cancel() = 0;
 };

@@ -77,36 +77,36 @@ QPageLayout QtPrinterSurface::pageLayout() const
     return m_writer->pageLayout();
 }
 
-void QtPrinterSurface::endDocument()
+JobOutcome QtPrinterSurface::endDocument()
 {
+    using State = JobOutcome::State;
+    const State done = m_queue ? State::Printing : State::Written;
     if (m_couldNotStart)
-        throw PrinterFailure("the printer could not start the document");
+        return JobOutcome::failed(State::Unfinished, QStringLiteral("印刷する文書を始められませんでした。"));
     if (m_ended || !m_painter.isActive())
-        return; // nothing was drawn: no page
+        return JobOutcome::done(done); // nothing was drawn: no page
     m_ended = true;
     if (!m_painter.end())
-        throw PrinterFailure("the document could not be finished");
+        return JobOutcome::failed(
+            State::Unfinished, QStringLiteral("印刷する文書を仕上げられませんでした。"));
     QString problem;
     if (!m_queue) {
         // Written by Qt as it drew, so the pages never wait in memory beside the photos.
         if (!finishPdfFile(m_pdfPath, m_boxes, &problem))
-            throw PrinterFailure(problem.toStdString());
-        return;
+            return JobOutcome::failed(State::Unfinished, problem);
+        return JobOutcome::done(done);
     }
     const QByteArray pdf = finishedPdf(m_document.data(), m_boxes, &problem);
     m_document.close();
     m_document.setData(QByteArray());
     if (pdf.isEmpty())
-        throw PrinterFailure(problem.toStdString());
+        return JobOutcome::failed(State::Unfinished, problem);
     // The job goes out on a worker thread: a slow server never freezes the window meanwhile.
     const PrintQueue queue = *m_queue;
     const QString media = pageLayout().pageSize().key();
-    const JobOutcome outcome = runWhileResponsive([queue, pdf, media, limit = m_jobLimit] {
+    return runWhileResponsive([queue, pdf, media, limit = m_jobLimit] {
         return CupsClient::printPdf(queue.name, pdf, QStringLiteral("ソルネア"), media, limit);
     });
-    m_outcome = outcome;
-    if (!outcome.accepted)
-        throw PrinterFailure(outcome.words().toStdString());
 }
 
 void QtPrinterSurface::cancel()

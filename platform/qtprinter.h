@@ -32,12 +32,9 @@ public:
     QPagedPaintDevice &device() override;
     QPainter &painter() override;
     void newPage() override;
-    void endDocument() override;
+    JobOutcome endDocument() override;
     void cancel() override;
-    // The TrimBox and BleedBox every page gets, for a print shop; before the document ends.
-    void setPageBoxes(const PdfPageBoxes &boxes) { m_boxes = boxes; }
-    // What CUPS made of the job endDocument sent; none for a PDF file or before that.
-    const std::optional<JobOutcome> &jobOutcome() const { return m_outcome; }
+    void setPageBoxes(const PdfPageBoxes &boxes) override { m_boxes = boxes; }
 
 private:
     QPageLayout pageLayout() const;
@@ -51,7 +48,6 @@ private:
     QPainter m_painter;
     bool m_ended = false;
     bool m_couldNotStart = false;
-    std::optional<JobOutcome> m_outcome;
 };
 
 // How long the print server may take: a look-up that takes longer finds no printer, a job that

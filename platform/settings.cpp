@@ -30,6 +30,9 @@ const QString kNotes = QStringLiteral("Calendar/Notes");
 const QString kPicture = QStringLiteral("Wallpaper/Picture");
 const QString kLastCalendar = QStringLiteral("TwelveMonth/LastCalendar");
 const QString kWallpaperLayout = QStringLiteral("Wallpaper/Layout");
+const QString kWallpaperStyle = QStringLiteral("Wallpaper/Style");
+const QString kWallpaperEra = QStringLiteral("Wallpaper/Era");
+const QString kWallpaperKoyomi = QStringLiteral("Wallpaper/Koyomi");
 const QString kPosition = QStringLiteral("Calendar/Position");
 const QString kWeekStart = QStringLiteral("Calendar/WeekStart");
 const QString kDesktop = QStringLiteral("Desktop/");
@@ -284,6 +287,36 @@ std::optional<Settings::Layout> Settings::wallpaperLayout() const
 void Settings::setWallpaperLayout(Layout layout)
 {
     setText(kWallpaperLayout, layoutName(layout));
+}
+
+QString Settings::wallpaperStyle() const
+{
+    return text(kWallpaperStyle);
+}
+
+void Settings::setWallpaperStyle(const QString &name)
+{
+    setText(kWallpaperStyle, name);
+}
+
+bool Settings::wallpaperEra() const
+{
+    return text(kWallpaperEra) == QLatin1String("yes");
+}
+
+void Settings::setWallpaperEra(bool on)
+{
+    setText(kWallpaperEra, yesNo(on));
+}
+
+bool Settings::wallpaperKoyomi() const
+{
+    return text(kWallpaperKoyomi) == QLatin1String("yes");
+}
+
+void Settings::setWallpaperKoyomi(bool on)
+{
+    setText(kWallpaperKoyomi, yesNo(on));
 }
 
 QString Settings::panelPosition() const

@@ -10,9 +10,10 @@
 namespace solnea {
 
 // Everything the program keeps between runs, in one INI file read and written through QSettings:
-// [Window] Folder, Layout; [Calendar] Style, Era, Koyomi, Position, WeekStart; [Wallpaper] Picture, Layout
-// (what `solnea wallpaper` used last); [Desktop] TileWallpaper, WallpaperStyle, Wallpaper. Files of earlier
-// versions, which kept the last three under their desktop key's path, load as they are.
+// [Window] Folder, Layout; [Calendar] Style, Era, Koyomi, Position, WeekStart; [Wallpaper] Picture, Layout,
+// Style, Era, Koyomi (the wallpaper set last, by the window or `solnea wallpaper`); [Desktop] TileWallpaper,
+// WallpaperStyle, Wallpaper. Files of earlier versions, which kept the last three under their desktop key's
+// path, load as they are.
 //
 // The file is opened as what it is: a FIFO, device or folder at its name is never waited on, a
 // file larger than maxBytes is not read, and either is left as it is while the program runs on
@@ -74,6 +75,12 @@ public:
     void setWallpaperPicture(const QString &path);
     std::optional<Layout> wallpaperLayout() const;
     void setWallpaperLayout(Layout layout);
+    QString wallpaperStyle() const; // as the command line spells it, or empty
+    void setWallpaperStyle(const QString &name);
+    bool wallpaperEra() const;
+    void setWallpaperEra(bool on);
+    bool wallpaperKoyomi() const;
+    void setWallpaperKoyomi(bool on);
 
     DesktopValues desktop() const;
     void setDesktop(const DesktopValues &values);

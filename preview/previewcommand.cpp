@@ -9,7 +9,6 @@
 #include "platform/screenmetrics.h"
 #include "preview/previewwindow.h"
 #include "preview/previewwindowslot.h"
-#include "preview/programstate.h"
 
 #include <QImage>
 
@@ -20,47 +19,42 @@ bool calendarFits(CalendarKind kind, std::int32_t year, std::int32_t month)
     return monthFits(year, kind == CalendarKind::Year ? 12 : month);
 }
 
-PreviewCommand::PreviewCommand(
-    PreviewWindowSlot &preview, const ScreenSource &screen, ProgramState &state, MonthTable &table)
+PreviewCommand::PreviewCommand(PreviewWindowSlot &preview, const ScreenSource &screen, MonthTable &table)
     : m_preview(preview)
     , m_screen(screen)
-    , m_state(state)
     , m_table(table)
 { }
 
-bool PreviewCommand::prepare(CalendarKind kind, std::int32_t year, std::int32_t month)
+bool PreviewCommand::prepare(const CalendarRequest &request)
 {
-    if (!calendarFits(kind, year, month))
+    const CalendarKind kind = request.kind;
+    if (!calendarFits(kind, request.year, request.month))
         return false;
     PreviewWindow &form = m_preview.window();
-    PictureHolder &holder = form.pictureHolder();
     const ScreenMetrics screen = m_screen.metrics();
     Orientation orientation = Orientation::Landscape;
-    form.setFrame(previewFrame(kind, screen, QSize(holder.width(), holder.height()), form.decorationMargins(),
-        form.menuBarHeight(), &orientation));
-    m_state.orientation = orientation;
-    holder.setVisible(false);
+    form.setFrame(previewFrame(
+        kind, screen, request.ownSize(), form.decorationMargins(), form.menuBarHeight(), &orientation));
 
     PreviewPageInput input;
     input.kind = kind;
-    input.year = year;
-    input.month = month;
-    input.look = m_look;
+    input.year = request.year;
+    input.month = request.month;
+    input.look = request.look;
     input.area = QSize(form.innerWidth(), form.innerHeight());
     input.orientation = orientation;
     input.screen = screen;
-    input.picture = holder.picture();
+    input.picture = request.picture;
     input.devicePixelRatio = form.devicePixelRatioF();
     // The user's events as well as 雑節 and 行事, read when the month is drawn.
     MonthNotes notes;
-    if (kind == CalendarKind::Month && m_look.notes.events) {
-        notes = notesOfMonthWithEvents(year, month, m_look.notes, eventsFilePath());
+    if (kind == CalendarKind::Month && request.look.notes.events) {
+        notes = notesOfMonthWithEvents(request.year, request.month, request.look.notes, eventsFilePath());
         input.notes = &notes;
     }
     if (auto page = layoutPreviewPage(input, m_table))
         form.setPage(std::move(*page));
-    m_state.shown
-        = {kind == CalendarKind::Year, year, month, m_look.era, m_look.koyomi, m_look.notes, m_look.style};
+    m_preview.setShown(request);
     return true;
 }
 

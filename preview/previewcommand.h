@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "drawing/calendarstyle.h"
+#include "drawing/calendarrequest.h"
 #include "engine/monthtable.h"
 
 #include <cstdint>
@@ -10,7 +10,6 @@ namespace solnea {
 
 class PreviewWindowSlot;
 class ScreenSource;
-struct ProgramState;
 
 // Whether the engine can build every month the calendar shows. December is the last month of a
 // year: if it fits, every month does.
@@ -21,21 +20,16 @@ bool calendarFits(CalendarKind kind, std::int32_t year, std::int32_t month);
 class PreviewCommand
 {
 public:
-    PreviewCommand(
-        PreviewWindowSlot &preview, const ScreenSource &screen, ProgramState &state, MonthTable &table);
+    PreviewCommand(PreviewWindowSlot &preview, const ScreenSource &screen, MonthTable &table);
 
-    // The whole set-up; false, with the window untouched, when the engine cannot build the
-    // calendar of that year and month.
-    bool prepare(CalendarKind kind, std::int32_t year, std::int32_t month);
-    // The look of the calendars prepare draws; the classic one until set.
-    void setLook(const CalendarLook &look) { m_look = look; }
+    // The whole set-up, the slot told what it shows; false, with the window untouched, when the
+    // engine cannot build the calendar of that year and month.
+    bool prepare(const CalendarRequest &request);
 
 private:
     PreviewWindowSlot &m_preview;
     const ScreenSource &m_screen;
-    ProgramState &m_state;
     MonthTable &m_table;
-    CalendarLook m_look;
 };
 
 } // namespace solnea

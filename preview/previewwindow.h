@@ -2,7 +2,6 @@
 #pragma once
 
 #include "drawing/pagelayout.h"
-#include "preview/pictureholder.h"
 
 #include <QMargins>
 #include <QWidget>
@@ -14,7 +13,7 @@ namespace solnea {
 
 class PreviewSurface;
 
-// The preview window: the calendar over the chosen picture, and the store of that picture.
+// The preview window: the calendar over the chosen picture, as the page it was given.
 class PreviewWindow : public QWidget
 {
     Q_OBJECT
@@ -25,8 +24,6 @@ public:
     explicit PreviewWindow(const QMargins &frameMargins = {}, QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
-    PictureHolder &pictureHolder() { return m_pictureHolder; }
-    const PictureHolder &pictureHolder() const { return m_pictureHolder; }
     QAction *closeAction = nullptr;
     QAction *setWallpaperAction = nullptr;
     // 壁紙の見え方: switches between the page and the wallpaper; hidden until someone can draw one.
@@ -68,7 +65,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    PictureHolder m_pictureHolder;
     QMargins m_frameMargins;
     QMenuBar *m_menuBar = nullptr;
     PreviewSurface *m_surface = nullptr;

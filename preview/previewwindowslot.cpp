@@ -27,6 +27,7 @@ void PreviewWindowSlot::unload()
         return;
     PreviewWindow *old = m_form.data();
     m_form = nullptr;
+    m_shown = CalendarRequest();
     if (old->isVisible()) {
         m_frameMargins = old->decorationMargins();
         m_marginsSeen = true;

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/pdfoutput.h"
 
-#include "platform/filename.h"
-
+#include <QDir>
 #include <QFile>
 
 namespace solnea {
@@ -19,16 +18,16 @@ bool isWholePdf(const QString &path)
 
 } // namespace
 
-PdfOutput::PdfOutput(const std::string &path)
+PdfOutput::PdfOutput(const QString &path)
     : m_path(path)
-    , m_file(decodeFileName(QByteArray::fromStdString(path)))
+    , m_file(path)
 { }
 
-bool PdfOutput::open(std::string *problem)
+bool PdfOutput::open(QString *problem)
 {
     if (m_file.open())
         return true;
-    *problem = m_file.problem().toStdString();
+    *problem = m_file.problem();
     return false;
 }
 
@@ -37,15 +36,16 @@ QString PdfOutput::writerPath() const
     return m_file.descriptorPath();
 }
 
-bool PdfOutput::commit(std::string *problem)
+bool PdfOutput::commit(QString *problem)
 {
     if (!isWholePdf(m_file.descriptorPath())) {
-        *problem = "PDF を書き込めません（ディスクがいっぱいか、書き込めない場所です）: " + m_path;
+        *problem = QStringLiteral("PDF を書き込めません（ディスクがいっぱいか、書き込めない場所です）: %1")
+                       .arg(QDir::toNativeSeparators(m_path));
         return false;
     }
     if (m_file.commit())
         return true;
-    *problem = m_file.problem().toStdString();
+    *problem = m_file.problem();
     return false;
 }
 

@@ -5,24 +5,22 @@
 
 #include <QString>
 
-#include <string>
-
 namespace solnea {
 
-// A PDF that the print commands write by name: into a temporary file beside it, which becomes the
-// PDF only when it is whole. Qt's PDF writer does not report a write that failed, so a whole PDF
-// is one that ends with its end-of-file mark.
+// A PDF the print jobs write by name: into a temporary file beside it, which becomes the PDF only
+// when it is whole. Qt's PDF writer does not report a write that failed, so a whole PDF is one
+// that ends with its end-of-file mark.
 class PdfOutput
 {
 public:
-    explicit PdfOutput(const std::string &path);
+    explicit PdfOutput(const QString &path);
 
-    bool open(std::string *problem);
+    bool open(QString *problem);
     QString writerPath() const; // for the PDF printer
-    bool commit(std::string *problem);
+    bool commit(QString *problem);
 
 private:
-    std::string m_path;
+    QString m_path;
     AtomicFile m_file;
 };
 

@@ -9,8 +9,6 @@
 #include "events/eventfilelocation.h"
 #include "events/eventnotes.h"
 #include "platform/printersurface.h"
-#include "preview/pictureholder.h"
-#include "preview/programstate.h"
 #include "print/wallpage.h"
 
 #include <QFontMetricsF>
@@ -44,45 +42,38 @@ FontMeasure deviceMeasure(QPaintDevice *device, const QString &family)
 
 } // namespace
 
-PrintCommand::PrintCommand(
-    PrinterSurface &printer, const PictureHolder &holder, ProgramState &state, MonthTable &table)
+PrintCommand::PrintCommand(PrinterSurface &printer, CalendarRequest request, MonthTable &table)
     : m_printer(printer)
-    , m_holder(holder)
-    , m_state(state)
+    , m_request(std::move(request))
     , m_table(table)
 { }
 
-bool PrintCommand::run(CalendarKind kind, std::int32_t year, std::int32_t month)
+JobOutcome PrintCommand::run()
 {
-    drawPage(kind, year, month);
-    try {
-        m_printer.endDocument();
-        return true;
-    } catch (const PrinterFailure &) {
-        return false;
-    }
+    drawPage();
+    return m_printer.endDocument();
 }
 
-void PrintCommand::drawPage(CalendarKind kind, std::int32_t year, std::int32_t month)
+void PrintCommand::drawPage()
 {
-    if (m_look.style == CalendarStyle::Wall) {
+    const CalendarRequest &r = m_request;
+    if (r.look.style == CalendarStyle::Wall) {
         try {
-            printWallPage(m_printer, m_holder.picture(), m_look, kind, year, month);
+            printWallPage(m_printer, r.picture, r.look, r.kind, r.year, r.month);
         } catch (const PrinterFailure &) { }
         return;
     }
-    const bool portrait = kind == CalendarKind::Month && m_holder.height() > m_holder.width();
-    m_state.orientation = portrait ? Orientation::Portrait : Orientation::Landscape;
+    const bool portrait = r.orientation() == Orientation::Portrait;
     try {
         m_printer.setOrientation(portrait ? PrinterSurface::Portrait : PrinterSurface::Landscape);
     } catch (const PrinterFailure &) { }
-    const PageLayout page = layoutPage(kind, year, month);
+    const PageLayout page = layoutPage();
     if (page.size.isEmpty())
         return;
     try {
         QPainter &painter = m_printer.painter();
         painter.save();
-        if (m_look.style == CalendarStyle::Legible) {
+        if (r.look.style == CalendarStyle::Legible) {
             const double dotsPerUnit = m_printer.device().logicalDpiX() / kLegibleUnitsPerInch;
             painter.scale(dotsPerUnit, dotsPerUnit);
         }
@@ -91,35 +82,39 @@ void PrintCommand::drawPage(CalendarKind kind, std::int32_t year, std::int32_t m
     } catch (const PrinterFailure &) { }
 }
 
-PageLayout PrintCommand::layoutPage(CalendarKind kind, std::int32_t year, std::int32_t month)
+PageLayout PrintCommand::layoutPage()
 {
+    const CalendarRequest &r = m_request;
+    const CalendarKind kind = r.kind;
+    const std::int32_t year = r.year;
+    const std::int32_t month = r.month;
+    const CalendarLook &look = r.look;
     QPagedPaintDevice &device = m_printer.device();
     const QPageLayout sheet = device.pageLayout();
     // Points as the printed calendar has always counted them, to the last bit.
     const QSizeF inner = sheet.paintRect(QPageLayout::Point).size() * 72.0 / 72.0;
-    if (m_look.style == CalendarStyle::Legible) {
-        const QImage &picture = m_holder.picture();
+    if (look.style == CalendarStyle::Legible) {
+        const QImage &picture = r.picture;
         if (picture.isNull())
             return {};
         const QSizeF area = inner * (kLegibleUnitsPerInch / 72.0);
         // The user's events with the 雑節 and 行事, read when the month is printed.
-        const bool withEvents = kind == CalendarKind::Month && m_look.notes.events;
-        const MonthNotes notes = withEvents
-            ? notesOfMonthWithEvents(year, month, m_look.notes, eventsFilePath())
-            : MonthNotes {};
+        const bool withEvents = kind == CalendarKind::Month && look.notes.events;
+        const MonthNotes notes
+            = withEvents ? notesOfMonthWithEvents(year, month, look.notes, eventsFilePath()) : MonthNotes {};
         const auto layout
-            = layoutLegibleCalendar(kind, area, year, month, m_look, withEvents ? &notes : nullptr);
+            = layoutLegibleCalendar(kind, area, year, month, look, withEvents ? &notes : nullptr);
         if (!layout
             || buildMonthTable(year, kind == CalendarKind::Year ? 12 : month, m_table) != TableStatus::Ok)
             return {};
         const double scale = std::max(area.width() / picture.width(), area.height() / picture.height());
         const double perUnit = std::min(kPictureDotsPerInch / kLegibleUnitsPerInch, 1.0 / scale);
-        return legiblePage(*layout, picture, (area * perUnit).toSize(), m_look.position,
-            legibleToday(kind, year, month, m_look.today));
+        return legiblePage(*layout, picture, (area * perUnit).toSize(), look.position,
+            legibleToday(kind, year, month, look.today));
     }
     const PrintedSheet printed {sheet.fullRectPoints().size() * 20.0, inner, double(device.logicalDpiX())};
-    return layoutClassicPrintedPage(printed, kind, year, month, m_look, m_holder.picture(),
-        deviceMeasure(&device, classicPrintFamily()), m_table);
+    return layoutClassicPrintedPage(
+        printed, kind, year, month, look, r.picture, deviceMeasure(&device, classicPrintFamily()), m_table);
 }
 
 } // namespace solnea

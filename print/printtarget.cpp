@@ -4,58 +4,43 @@
 #include "platform/qtprinter.h"
 #include "print/pdfoutput.h"
 
-#include <QString>
+#include <QDir>
 
 namespace solnea {
 
-PrintTarget::PrintTarget(std::string pdf)
-    : m_pdf(std::move(pdf))
+PrintTarget::PrintTarget(PrinterFactory &printers)
+    : m_printers(&printers)
+{ }
+
+PrintTarget::PrintTarget(const QString &pdf)
+    : m_pdf(pdf)
 { }
 
 PrintTarget::~PrintTarget() = default;
 
-std::unique_ptr<PrinterSurface> PrintTarget::open(std::string *problem)
+std::unique_ptr<PrinterSurface> PrintTarget::open(QString *problem)
 {
-    if (isPdf()) {
-        m_file = std::make_unique<PdfOutput>(m_pdf);
-        if (!m_file->open(problem))
-            return nullptr;
-        m_factory = std::make_unique<PdfPrinter>(m_file->writerPath());
-    } else {
-        m_factory = std::make_unique<SystemPrinters>();
+    if (!isPdf())
+        return m_printers->open(problem);
+    m_file = std::make_unique<PdfOutput>(m_pdf);
+    if (!m_file->open(problem))
+        return nullptr;
+    return PdfPrinter(m_file->writerPath()).open(problem);
+}
+
+JobResult PrintTarget::finish(const JobOutcome &outcome)
+{
+    JobResult result {outcome, QString()};
+    if (!outcome.accepted) {
+        // Said as the printer told it: held in the queue, not answering and refused are not the same.
+        result.problem = isPdf() && outcome.state != JobOutcome::State::Unfinished
+            ? QStringLiteral("PDF を書き込めません: %1").arg(QDir::toNativeSeparators(m_pdf))
+            : outcome.words();
+        return result;
     }
-    QString refused;
-    std::unique_ptr<PrinterSurface> surface = m_factory->open(&refused);
-    if (!surface)
-        *problem = refused.toStdString();
-    m_surface = dynamic_cast<QtPrinterSurface *>(surface.get());
-    return surface;
-}
-
-void PrintTarget::setPageBoxes(const PdfPageBoxes &boxes)
-{
-    if (m_surface)
-        m_surface->setPageBoxes(boxes);
-}
-
-bool PrintTarget::finish(std::string *problem)
-{
-    return !m_file || m_file->commit(problem);
-}
-
-std::string PrintTarget::refusal() const
-{
-    if (isPdf())
-        return "PDF を書き込めません: " + m_pdf;
-    // Said as CUPS told it: held in the queue, not answering and refused are not the same.
-    if (m_surface && m_surface->jobOutcome())
-        return m_surface->jobOutcome()->words().toStdString();
-    return "プリンターが印刷を受け付けませんでした";
-}
-
-std::string PrintTarget::done() const
-{
-    return isPdf() ? m_pdf : "印刷しました";
+    if (m_file)
+        m_file->commit(&result.problem);
+    return result;
 }
 
 } // namespace solnea

@@ -1,43 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/joboutcome.h"
+
 #include <QString>
 
 #include <memory>
-#include <string>
 
 namespace solnea {
 
 class PdfOutput;
-struct PdfPageBoxes;
 class PrinterFactory;
 class PrinterSurface;
-class QtPrinterSurface;
 
-// Where the print commands' pages go: the default printer, or a PDF by name. A PDF goes into a
-// temporary file first, so a failed one never replaces an old file.
+// What a print job came to: the printer's (or the PDF's) outcome, and what the user is told when
+// it did not go through.
+struct JobResult {
+    JobOutcome outcome;
+    QString problem; // in Japanese; empty when the job went through
+    bool ok() const { return problem.isEmpty(); }
+};
+
+// Where a print job's pages go, for the window and the command line alike: the printers' default
+// queue, or a PDF by name through the one atomic writer (a temporary name the leftovers sweep
+// knows, the umask's mode, synced), so a failed one never replaces an old file.
 class PrintTarget
 {
 public:
-    explicit PrintTarget(std::string pdf); // empty: the default printer
+    explicit PrintTarget(PrinterFactory &printers);
+    explicit PrintTarget(const QString &pdf);
     ~PrintTarget();
+    PrintTarget(const PrintTarget &) = delete;
+    PrintTarget &operator=(const PrintTarget &) = delete;
 
     // The surface to draw on; null with *problem set when there is none.
-    std::unique_ptr<PrinterSurface> open(std::string *problem);
-    bool isPdf() const { return !m_pdf.empty(); }
-    // The TrimBox and BleedBox of every page of the PDF; after open, before the pages end.
-    void setPageBoxes(const PdfPageBoxes &boxes);
-    // After the pages: the PDF becomes whole under its name (nothing to do for a printer).
-    bool finish(std::string *problem);
-    // What the command says when the pages did not go through, and when they did.
-    std::string refusal() const;
-    std::string done() const;
+    std::unique_ptr<PrinterSurface> open(QString *problem);
+    bool isPdf() const { return !m_pdf.isEmpty(); }
+    const QString &pdfPath() const { return m_pdf; }
+    // After the document ended with outcome: the PDF becomes whole under its name.
+    JobResult finish(const JobOutcome &outcome);
 
 private:
-    std::string m_pdf;
+    PrinterFactory *m_printers = nullptr;
+    QString m_pdf;
     std::unique_ptr<PdfOutput> m_file;
-    std::unique_ptr<PrinterFactory> m_factory;
-    QtPrinterSurface *m_surface = nullptr; // the one open() gave out, while the caller keeps it
 };
 
 } // namespace solnea

@@ -9,8 +9,6 @@
 #include "events/eventnotes.h"
 #include "platform/japanesefont.h"
 #include "platform/printersurface.h"
-#include "preview/pictureholder.h"
-#include "preview/programstate.h"
 #include "print/printcommand.h"
 #include "print/printpicture.h"
 #include "print/wallpage.h"
@@ -91,7 +89,7 @@ TwelveMonthCommand::TwelveMonthCommand(PrinterSurface &printer, const TwelveMont
     , m_plan(plan)
 { }
 
-bool TwelveMonthCommand::runWall(const PictureSource &pictureOf)
+JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
 {
     const WallSheet sheet = wallSheetOf(m_plan);
     const QRectF frame = wallPhotoFrame(sheet);
@@ -140,7 +138,8 @@ bool TwelveMonthCommand::runWall(const PictureSource &pictureOf)
         m_printer.setPaper(QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
         m_printer.setOrientation(m_plan.landscape ? PrinterSurface::Landscape : PrinterSurface::Portrait);
     } catch (const PrinterFailure &) {
-        return false;
+        m_printer.cancel();
+        return JobOutcome::failed(JobOutcome::State::Refused, QStringLiteral("この用紙に印刷できません"));
     }
 
     bool first = true;
@@ -183,35 +182,35 @@ bool TwelveMonthCommand::runWall(const PictureSource &pictureOf)
     return finish(complete);
 }
 
-bool TwelveMonthCommand::finish(bool complete)
+JobOutcome TwelveMonthCommand::finish(bool complete)
 {
     if (!complete) {
         m_printer.cancel(); // part of a calendar is no calendar: none of it goes to the printer
-        return false;
+        return JobOutcome::failed(JobOutcome::State::Unfinished,
+            QStringLiteral("印刷できませんでした。画像が読み込めるか、プリンターの状態を確かめてください。"));
     }
-    try {
-        m_printer.endDocument();
-        return true;
-    } catch (const PrinterFailure &) {
-        return false;
-    }
+    return m_printer.endDocument();
 }
 
-bool TwelveMonthCommand::run(const PictureSource &pictureOf)
+JobOutcome TwelveMonthCommand::run(const PictureSource &pictureOf)
 {
     if (!planFits(m_plan))
-        return false;
+        return JobOutcome::failed(JobOutcome::State::Unfinished,
+            QStringLiteral("この年のカレンダーは作れません。年を指定し直してください。"));
     if (m_plan.look.style == CalendarStyle::Wall)
         return runWall(pictureOf);
-    ProgramState state;
     MonthTable table;
     bool first = true;
     bool complete = true;
     // Turning the sheet comes before the new page: setOrientation only reaches pages not yet begun.
     const auto page = [&](const QImage &picture, CalendarKind kind, std::int32_t year, std::int32_t month) {
-        PictureHolder holder;
-        holder.setPicture(picture);
-        const bool portrait = kind == CalendarKind::Month && picture.height() > picture.width();
+        CalendarRequest request;
+        request.picture = picture;
+        request.kind = kind;
+        request.year = year;
+        request.month = month;
+        request.look = m_plan.look;
+        const bool portrait = request.orientation() == Orientation::Portrait;
         try {
             if (!first) {
                 m_printer.setOrientation(portrait ? PrinterSurface::Portrait : PrinterSurface::Landscape);
@@ -222,9 +221,7 @@ bool TwelveMonthCommand::run(const PictureSource &pictureOf)
             return;
         }
         first = false;
-        PrintCommand command(m_printer, holder, state, table);
-        command.setLook(m_plan.look);
-        command.drawPage(kind, year, month);
+        PrintCommand(m_printer, request, table).drawPage();
     };
 
     for (int i = 0; i < 12 && complete; ++i) {

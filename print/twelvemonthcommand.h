@@ -4,6 +4,7 @@
 #include "drawing/calendarstyle.h"
 #include "drawing/walllayout.h"
 #include "engine/daynotes.h"
+#include "platform/joboutcome.h"
 
 #include <QImage>
 #include <QPointF>
@@ -101,13 +102,14 @@ public:
     // The user's events for the wall look's cells (the plan's notes must name them); not owned.
     void setEvents(const EventCalendar *events) { m_events = events; }
 
-    // False, after what was drawn, when a picture is missing or the printer did not take the job.
-    bool run(const PictureSource &pictureOf);
+    // What the printer made of the document; Unfinished, the document dropped, when a picture
+    // is missing or a page could not be drawn.
+    JobOutcome run(const PictureSource &pictureOf);
 
 private:
-    bool runWall(const PictureSource &pictureOf);
+    JobOutcome runWall(const PictureSource &pictureOf);
     // Ends the document when every page was drawn, else drops it.
-    bool finish(bool complete);
+    JobOutcome finish(bool complete);
 
     PrinterSurface &m_printer;
     TwelveMonthPlan m_plan;

@@ -3,7 +3,6 @@
 
 #include "drawing/calendarstyle.h"
 #include "drawing/pagelayout.h"
-#include "preview/previewcommand.h"
 
 #include <QImage>
 #include <QSizeF>

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wallpaper/wallpapercommand.h"
 
+#include "drawing/calendarrequest.h"
 #include "drawing/detailmap.h"
 #include "platform/atomicfile.h"
 #include "platform/desktopicons.h"
 #include "platform/messagesink.h"
 #include "platform/screenmetrics.h"
-#include "preview/previewwindow.h"
-#include "preview/programstate.h"
 #include "wallpaper/bmpwriter.h"
 #include "wallpaper/permonitordesktop.h"
+#include "wallpaper/wallpaperchoice.h"
 #include "wallpaper/wallpaperfilelocation.h"
 #include "wallpaper/wallpaperpicture.h"
 #include "wallpaper/wallpapersettings.h"
@@ -45,12 +45,11 @@ QString monitorFile(const QString &primaryFile, const QString &monitor)
 
 } // namespace
 
-WallpaperCommand::WallpaperCommand(const WallpaperFileLocation &location, WallpaperSettings &settings,
-    MessageSink &messages, const ProgramState &state)
+WallpaperCommand::WallpaperCommand(
+    const WallpaperFileLocation &location, WallpaperSettings &settings, MessageSink &messages)
     : m_location(location)
     , m_settings(settings)
     , m_messages(messages)
-    , m_state(state)
 { }
 
 void WallpaperCommand::drawForScreen(
@@ -61,8 +60,17 @@ void WallpaperCommand::drawForScreen(
     m_icons = std::move(icons);
 }
 
+WallpaperCommand::Result WallpaperCommand::setCalendar(const CalendarRequest &request,
+    std::vector<ScreenArea> areas, const std::function<QImage(const ScreenArea &)> &draw)
+{
+    const WallpaperChoice choice = WallpaperChoice::of(request);
+    return setForMonitors(
+        std::move(areas), draw, WallpaperSettings::styleFor(request.kind, request.ownSize()), &choice);
+}
+
 WallpaperCommand::Result WallpaperCommand::setForMonitors(std::vector<ScreenArea> areas,
-    const std::function<QImage(const ScreenArea &)> &draw, const QString &style)
+    const std::function<QImage(const ScreenArea &)> &draw, const QString &style,
+    const WallpaperChoice *choice)
 {
     const QString noMemory = QStringLiteral("壁紙の画像を作れませんでした（メモリーが足りません）。");
     if (areas.empty())
@@ -114,7 +122,8 @@ WallpaperCommand::Result WallpaperCommand::setForMonitors(std::vector<ScreenArea
         m_perMonitor->others = others;
     }
     const QImage &primary = drawn.front();
-    Result result = setWallpaperWith([&primary](AtomicFile &file) { return writeBmp(file, primary); }, style);
+    Result result
+        = setWallpaperWith([&primary](AtomicFile &file) { return writeBmp(file, primary); }, style, choice);
     const QSize size = primary.size();
     if (m_perMonitor)
         m_perMonitor->others.clear();
@@ -124,20 +133,13 @@ WallpaperCommand::Result WallpaperCommand::setForMonitors(std::vector<ScreenArea
     return result;
 }
 
-bool WallpaperCommand::canDraw(const PreviewWindow &form) const
+std::function<QImage(const ScreenArea &)> WallpaperCommand::screenDrawing(
+    const CalendarRequest &request, QImage seen) const
 {
-    return m_screens && m_state.shown.year != 0 && !form.pictureHolder().picture().isNull();
-}
-
-std::function<QImage(const ScreenArea &)> WallpaperCommand::screenDrawing(const PreviewWindow &form) const
-{
-    WallpaperPage choice = calendarPage(m_state.shown, m_choices);
+    WallpaperPage choice = calendarPage(request, m_choices);
     choice.today = QDate::currentDate();
     const ScreenCorner icons = m_icons ? m_icons() : ScreenCorner::TopLeft;
-    const QImage picture = form.pictureHolder().picture();
-    // The wallpaper the window shows is the primary's as it will be set: the same pixels, even
-    // when the day has turned since.
-    const QImage seen = form.shownWallpaper();
+    const QImage picture = request.picture;
     // The photo's detail once for all monitors, and not at all when the picture shown is the one.
     auto detail = std::make_shared<std::optional<DetailMap>>();
     return [choice, icons, picture, seen, detail](const ScreenArea &screen) {
@@ -149,41 +151,8 @@ std::function<QImage(const ScreenArea &)> WallpaperCommand::screenDrawing(const 
     };
 }
 
-bool WallpaperCommand::showWallpaperView(PreviewWindow &form)
-{
-    if (!canDraw(form))
-        return false;
-    const std::vector<ScreenArea> areas = m_screens->areas();
-    const QImage picture = areas.empty() ? QImage() : screenDrawing(form)(areas.front());
-    if (picture.isNull()) {
-        m_messages.show(&form, MessageIcon::Warning,
-            QStringLiteral("壁紙の画像を作れませんでした（メモリーが足りません）。"),
-            QStringLiteral("壁紙の見え方"));
-        return false;
-    }
-    form.showWallpaper(picture);
-    return true;
-}
-
-bool WallpaperCommand::setWallpaperFromPreview(PreviewWindow &form)
-{
-    if (!canDraw(form)) {
-        m_messages.show(&form, MessageIcon::Warning,
-            QStringLiteral("壁紙にするカレンダーがありません。画像を選んでプレビューしてください。"),
-            QStringLiteral("壁紙に設定"));
-        return false;
-    }
-    const PictureHolder &picture = form.pictureHolder();
-    const Result result = setForMonitors(m_screens->areas(), screenDrawing(form),
-        WallpaperSettings::styleFor(m_state.shown.twelveMonths ? CalendarKind::Year : CalendarKind::Month,
-            QSize(picture.width(), picture.height())));
-    if (!result.ok)
-        m_messages.show(&form, MessageIcon::Warning, result.message, QStringLiteral("壁紙に設定"));
-    return result.ok;
-}
-
 WallpaperCommand::Result WallpaperCommand::setWallpaperWith(
-    const std::function<bool(AtomicFile &)> &write, const QString &style)
+    const std::function<bool(AtomicFile &)> &write, const QString &style, const WallpaperChoice *choice)
 {
     // Whole or not at all: the desktop never reads half a picture, and a failed write leaves the
     // old file as it was.
@@ -207,7 +176,7 @@ WallpaperCommand::Result WallpaperCommand::setWallpaperWith(
         return result;
     }
 
-    const WallpaperSettings::Result stored = m_settings.setWallpaper(result.file, style);
+    const WallpaperSettings::Result stored = m_settings.setWallpaper(result.file, style, choice);
     const DesktopWallpaper::Outcome &outcome = stored.desktop;
     QStringList said;
     if (!outcome.applied) {

@@ -13,7 +13,6 @@ class QImage;
 namespace solnea {
 
 class AtomicFile;
-class PreviewWindow;
 class MessageSink;
 class ScreenSource;
 class PerMonitorDesktop;
@@ -22,27 +21,32 @@ class Settings;
 enum class ScreenCorner;
 class WallpaperFileLocation;
 class WallpaperSettings;
-struct ProgramState;
+struct CalendarRequest;
+struct WallpaperChoice;
 
-// 壁紙に設定: the calendar the preview shows, drawn at each screen's pixels, becomes temp.bmp and
-// the wallpaper.
+// The calendar wallpaper, for the window's 壁紙に設定 and `solnea wallpaper` alike: a calendar
+// request drawn at each screen's pixels becomes temp.bmp (and its neighbours) and the desktop's
+// wallpaper, and its picture, layout and look are kept for the daily redraw.
 class WallpaperCommand
 {
 public:
-    WallpaperCommand(const WallpaperFileLocation &location, WallpaperSettings &settings,
-        MessageSink &messages, const ProgramState &state);
+    // messages: where the window's wallpaper commands tell what went wrong.
+    WallpaperCommand(
+        const WallpaperFileLocation &location, WallpaperSettings &settings, MessageSink &messages);
 
-    // True when temp.bmp was written and a desktop took it.
-    bool setWallpaperFromPreview(PreviewWindow &form);
-    // The screens 壁紙に設定 draws the calendar the preview shows for, at their device pixels, off
-    // the desktop's icons (asked for when needed), with the panel's place and the week's start
-    // from settings; without them it has nothing to draw on.
+    MessageSink &messages() const { return m_messages; }
+    // The screens the window's wallpaper is drawn for, at their device pixels, off the desktop's
+    // icons (asked for when needed), with the panel's place and the week's start from settings;
+    // without them it has nothing to draw on.
     void drawForScreen(
         const ScreenSource &screens, const Settings *settings, std::function<ScreenCorner()> icons);
     bool drawsForScreen() const { return m_screens != nullptr; }
-    // Shows in form the primary screen's wallpaper exactly as 壁紙に設定 will set it; false, with
-    // the reason told, when there is none to show.
-    bool showWallpaperView(PreviewWindow &form);
+    const ScreenSource *screens() const { return m_screens; }
+    // What the calendar of request becomes on one monitor, as drawForScreen set it up; seen: the
+    // primary's picture as the window already shows it (the same pixels, even when the day has
+    // turned since), or null.
+    std::function<QImage(const ScreenArea &)> screenDrawing(
+        const CalendarRequest &request, QImage seen) const;
 
     struct Result {
         bool ok = false;
@@ -56,22 +60,25 @@ public:
     void setMonitors(PerMonitorDesktop *perMonitor) { m_perMonitor = perMonitor; }
     // Each monitor's picture from draw (areas: the primary first), written and set as the desktop
     // takes them: temp.bmp for the primary (or the span), temp-NAME.bmp beside it for the others;
-    // then the stored values with style (WallpaperSettings::styleFor), then the desktop. For the
-    // window and the command line alike.
+    // then the stored values with style (WallpaperSettings::styleFor) and choice when given, then
+    // the desktop.
     Result setForMonitors(std::vector<ScreenArea> areas,
-        const std::function<QImage(const ScreenArea &)> &draw, const QString &style);
+        const std::function<QImage(const ScreenArea &)> &draw, const QString &style,
+        const WallpaperChoice *choice = nullptr);
+    // The calendar of request on every monitor, drawn by draw, its style by the request's shape,
+    // and its picture, layout and look kept where the daily redraw reads them. For the window and
+    // the command line alike.
+    Result setCalendar(const CalendarRequest &request, std::vector<ScreenArea> areas,
+        const std::function<QImage(const ScreenArea &)> &draw);
 
 private:
-    // What the calendar of the preview becomes on one monitor; null without memory.
-    std::function<QImage(const ScreenArea &)> screenDrawing(const PreviewWindow &form) const;
-    bool canDraw(const PreviewWindow &form) const;
     // temp.bmp written by write, place by place until one takes it, then the values and the desktop.
-    Result setWallpaperWith(const std::function<bool(AtomicFile &)> &write, const QString &style);
+    Result setWallpaperWith(
+        const std::function<bool(AtomicFile &)> &write, const QString &style, const WallpaperChoice *choice);
 
     const WallpaperFileLocation &m_location;
     WallpaperSettings &m_settings;
     MessageSink &m_messages;
-    const ProgramState &m_state;
     const ScreenSource *m_screens = nullptr;
     const Settings *m_choices = nullptr;
     std::function<ScreenCorner()> m_icons;

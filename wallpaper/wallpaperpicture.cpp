@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wallpaper/wallpaperpicture.h"
 
+#include "drawing/calendarrequest.h"
 #include "drawing/classicwallpaper.h"
 #include "drawing/detailmap.h"
 #include "drawing/fontmeasure.h"
@@ -12,7 +13,6 @@
 #include "platform/largeimage.h"
 #include "platform/screenmetrics.h"
 #include "platform/settings.h"
-#include "preview/programstate.h"
 
 #include <QPainter>
 
@@ -38,17 +38,18 @@ QRectF iconArea(ScreenCorner corner, QSize size)
     return QRectF();
 }
 
-WallpaperPage calendarPage(const ShownCalendar &shown, const Settings *settings)
+WallpaperPage calendarPage(const CalendarRequest &request, const Settings *settings)
 {
     WallpaperPage page;
-    page.twelveMonths = shown.twelveMonths;
-    page.year = shown.year;
-    page.month = shown.month;
-    page.era = shown.era;
-    page.koyomi = shown.koyomi;
-    page.style = shown.style;
-    if (!shown.twelveMonths && shown.notes.any())
-        page.notes = notesOfMonthWithEvents(shown.year, shown.month, shown.notes, eventsFilePath());
+    page.twelveMonths = request.kind == CalendarKind::Year;
+    page.year = request.year;
+    page.month = request.month;
+    page.era = request.look.era;
+    page.koyomi = request.look.koyomi;
+    page.style = request.look.style;
+    const NoteGroups &notes = request.look.notes;
+    if (!page.twelveMonths && notes.any())
+        page.notes = notesOfMonthWithEvents(request.year, request.month, notes, eventsFilePath());
     if (settings) {
         page.position
             = panelPositionFromName(settings->panelPosition().toStdString()).value_or(PanelPosition::Auto);

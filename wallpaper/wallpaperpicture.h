@@ -13,16 +13,16 @@ namespace solnea {
 class DetailMap;
 class Settings;
 struct ScreenArea;
-struct ShownCalendar;
+struct CalendarRequest;
 enum class ScreenCorner;
 
 // Where the icons of a desktop that fills from corner sit on a screen of size: a block of that
 // corner, as wide as a few columns of icons and half the height.
 QRectF iconArea(ScreenCorner corner, QSize size);
 
-// What the wallpaper of shown says, for every monitor alike: the month's notes read now (the user's
-// events from their file), the panel's place and the week's start as settings keep them.
-WallpaperPage calendarPage(const ShownCalendar &shown, const Settings *settings);
+// What the wallpaper of request says, for every monitor alike: the month's notes read now (the
+// user's events from their file), the panel's place and the week's start as settings keep them.
+WallpaperPage calendarPage(const CalendarRequest &request, const Settings *settings);
 
 // The page of one monitor: its size and free area from area, the rest from choice.
 WallpaperPage wallpaperPageFor(const ScreenArea &area, ScreenCorner icons, WallpaperPage choice);

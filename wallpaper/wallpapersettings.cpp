@@ -2,6 +2,7 @@
 #include "wallpaper/wallpapersettings.h"
 
 #include "platform/settings.h"
+#include "wallpaper/wallpaperchoice.h"
 
 namespace solnea {
 
@@ -10,9 +11,12 @@ WallpaperSettings::WallpaperSettings(Settings &settings, DesktopWallpaper &deskt
     , m_desktop(desktop)
 { }
 
-WallpaperSettings::Result WallpaperSettings::setWallpaper(const QString &picturePath, const QString &style)
+WallpaperSettings::Result WallpaperSettings::setWallpaper(
+    const QString &picturePath, const QString &style, const WallpaperChoice *choice)
 {
     m_settings.setDesktop({style, style, picturePath});
+    if (choice)
+        choice->write(m_settings);
     Result result;
     if (!m_settings.save())
         result.problem = m_settings.problem();

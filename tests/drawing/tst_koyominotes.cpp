@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawing/calendarlayout.h"
+#include "drawing/calendarrequest.h"
 #include "drawing/classicnotes.h"
 #include "drawing/koyominotes.h"
 #include "drawing/legiblecalendar.h"
 #include "drawing/legiblepainter.h"
 #include "drawing/pagelayout.h"
-#include "preview/pictureholder.h"
-#include "preview/programstate.h"
 #include "print/printcommand.h"
 #include "tests/support/recordingprinter.h"
 
@@ -128,15 +127,14 @@ private slots:
     {
         QImage picture(400, 300, QImage::Format_RGB32);
         picture.fill(Qt::darkGreen);
-        PictureHolder holder;
-        holder.setPicture(picture);
-        ProgramState state;
         MonthTable table;
         RecordingPrinterSurface printer;
-        PrintCommand command(printer, holder, state, table);
-        command.setLook({CalendarStyle::Classic, false, true});
-        QVERIFY(command.run(CalendarKind::Month, 2026, 3));
-        const PageLayout page = command.layoutPage(CalendarKind::Month, 2026, 3);
+        PrintCommand command(printer,
+            {QString(), picture, QSize(), CalendarKind::Month, 2026, 3,
+                {CalendarStyle::Classic, false, true}},
+            table);
+        QVERIFY(command.run().accepted);
+        const PageLayout page = command.layoutPage();
         const double perPoint = printer.device().logicalDpiY() / 72.0;
         const auto find = [&](const QString &text) {
             return std::find_if(

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "mainwin/chosenpicture.h"
 #include "mainwin/lookpanel.h"
 #include "mainwin/twelvemonthassignment.h"
 #include "mainwin/twelvemonthwindow.h"
@@ -335,13 +336,13 @@ private slots:
             if (!p || !p->isVisible())
                 return;
             closer.stop();
-            shownPicture = QSize(p->pictureHolder().width(), p->pictureHolder().height());
+            shownPicture = h.preview.shown().ownSize();
             p->close();
         });
         closer.start();
         testing::control<QPushButton>(w, "previewButton")->click();
         QCOMPARE(shownPicture, QSize(1800, 300));
-        QCOMPARE(h.preview.window().pictureHolder().width(), 48);
+        QCOMPARE(testing::chosenPicture(h.form).ownSize().width(), 48); // the main window's own is kept
     }
 
 private:

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "mainwin/chosenpicture.h"
 #include "mainwin/drivelist.h"
 #include "mainwin/folderlist.h"
 #include "mainwin/mainwindow.h"
@@ -14,7 +15,6 @@
 #include "platform/volumes.h"
 #include "preview/previewwindow.h"
 #include "preview/previewwindowslot.h"
-#include "preview/programstate.h"
 #include "tests/support/heldpicturedecoder.h"
 #include "tests/support/mainwindowharness.h"
 #include "tests/support/picturefolder.h"
@@ -582,10 +582,8 @@ private slots:
         QVERIFY(h.messages.messages.isEmpty());
         for (int i = 0; i <= f.lastThumbnail(); ++i)
             QCOMPARE(testing::isChosen(f, i), i == 2);
-        QVERIFY(h.preview.existing());
-        QVERIFY(!h.preview.existing()->isVisible()); // created hidden
-        QCOMPARE(h.preview.existing()->pictureHolder().width(), 40);
-        QCOMPARE(h.preview.existing()->pictureHolder().height(), 30);
+        QVERIFY(!h.preview.existing()); // no window holds the picture: made at the preview
+        QCOMPARE(testing::chosenPicture(f).ownSize(), QSize(40, 30));
         QVERIFY(testing::control<QPushButton>(f, "printButton")->isEnabled()
             && testing::control<QPushButton>(f, "previewButton")->isEnabled());
         QCOMPARE(f.chosenPath(), QDir(dir.path()).filePath("photo3.jpg"));
@@ -594,7 +592,7 @@ private slots:
         h.settle();
         for (int i = 0; i <= f.lastThumbnail(); ++i)
             QCOMPARE(testing::isChosen(f, i), i == 4);
-        QCOMPARE(h.preview.existing()->pictureHolder().height(), 60);
+        QCOMPARE(testing::chosenPicture(f).ownSize().height(), 60);
 
         f.chooseThumbnail(4, MainWindow::ClickOrigin::User); // again: the same picture, nothing else
         h.settle();
@@ -642,9 +640,9 @@ private slots:
         h.settle();
         QCOMPARE(h.messages.messages.size(), 2);
         QVERIFY(testing::isChosen(f, 2) && !testing::isChosen(f, 1));
-        // The chosen file stays the one whose picture the holder keeps.
+        // The chosen file stays the one whose picture is kept.
         QCOMPARE(f.chosenPath(), QDir(dir.path()).filePath("photo2.jpg"));
-        QCOMPARE(h.preview.existing()->pictureHolder().width(), 20);
+        QCOMPARE(testing::chosenPicture(f).ownSize().width(), 20);
         QVERIFY(testing::control<QPushButton>(f, "previewButton")->isEnabled());
     }
 
@@ -740,8 +738,8 @@ private slots:
         testing::control<QPushButton>(f, "previewButton")->click();
         h.settle();
         QCOMPARE(h.messages.messages.size(), messages);
-        QVERIFY(h.preview.existing());
-        QCOMPARE(h.preview.existing()->pictureHolder().width(), holderWidth);
+        QVERIFY(!h.preview.existing()); // discarded with its calendar
+        QCOMPARE(testing::chosenPicture(f).ownSize().width(), holderWidth);
         QCOMPARE(f.chosenPath(), chosen);
         for (int i = 0; i <= f.lastThumbnail(); ++i)
             QCOMPARE(testing::isChosen(f, i), i == borderedCell);
@@ -971,7 +969,7 @@ private slots:
         h.settle();
         QCOMPARE(f.chosenPath(), QDir(dir.path()).filePath(QStringLiteral("photo%1.jpg").arg(index + 1)));
         QVERIFY(testing::isChosen(f, index));
-        QVERIFY(!h.preview.existing()->isVisible());
+        QVERIFY(!h.preview.existing()); // chosen, not previewed
     }
 
     void enterOrDoubleClickPreviews_data()
@@ -1058,8 +1056,7 @@ private slots:
         h.form.show();
         h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
         h.settle();
-        QPointer<PreviewWindow> preview = h.preview.existing();
-        QVERIFY(preview);
+        QPointer<PreviewWindow> preview = &h.preview.window(); // as a preview makes it
         testing::control<QPushButton>(h.form, "closeButton")->click();
         QVERIFY(!h.form.isVisible());
         QVERIFY(!h.preview.existing());

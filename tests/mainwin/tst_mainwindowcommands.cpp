@@ -30,18 +30,6 @@ using namespace solnea;
 
 namespace {
 
-// Hands out recording pages and counts them.
-class RecordingPrinters final : public PrinterFactory
-{
-public:
-    std::unique_ptr<PrinterSurface> open(QString *) override
-    {
-        ++opened;
-        return std::make_unique<RecordingPrinterSurface>();
-    }
-    int opened = 0;
-};
-
 // A desktop that takes the picture, or one whose tool failed.
 class ScriptedDesktop final : public DesktopWallpaper
 {
@@ -66,7 +54,7 @@ struct WallpaperScene {
         , settingsFile(path + QStringLiteral("/config/settings.ini"))
         , desktop(takes)
         , settings(settingsFile, desktop)
-        , command(location, settings, messages, state)
+        , command(location, settings, messages)
     {
         testing::writePictures(path, testing::numberedNames(1), 40, 30);
     }
@@ -77,7 +65,6 @@ struct WallpaperScene {
     ScriptedDesktop desktop;
     WallpaperSettings settings;
     RecordingMessageSink messages;
-    ProgramState state;
     WallpaperCommand command;
 };
 
@@ -110,7 +97,6 @@ private slots:
         QString corner;
         QTimer::singleShot(0, [&] {
             PreviewWindow *p = h.preview.existing();
-            s.state = h.state; // what the program's one state would tell the command
             p->setWallpaperAction->trigger();
             if (auto *label = qobject_cast<QLabel *>(p->findChild<QMenuBar *>()->cornerWidget()))
                 corner = label->text();
@@ -153,7 +139,6 @@ private slots:
         QStringList titles;
         QTimer::singleShot(0, [&] {
             PreviewWindow *p = h.preview.existing();
-            s.state = h.state; // what the program's one state would tell the command
             offered = p->wallpaperViewAction->isVisible();
             if (offered) {
                 p->wallpaperViewAction->trigger();
@@ -281,7 +266,7 @@ private slots:
         if (message.isEmpty()) {
             QVERIFY(h.messages.messages.isEmpty());
             QCOMPARE(printers.opened, 1);
-            QCOMPARE(int(h.state.orientation), 2); // the year sheet was set up
+            QCOMPARE(printers.pages.back()->pageOrientations, std::vector<int> {2}); // the year sheet
             return;
         }
         QCOMPARE(h.messages.messages.size(), 1);

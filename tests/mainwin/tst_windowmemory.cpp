@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "mainwin/chosenpicture.h"
 #include "mainwin/folderlist.h"
 #include "mainwin/startfolder.h"
 #include "mainwin/thumbnailview.h"
@@ -116,7 +117,7 @@ private slots:
         QVERIFY(h.form.openPicture(picture));
         h.settle();
         QCOMPARE(h.form.chosenPath(), picture);
-        QCOMPARE(h.preview.window().pictureHolder().picture().size(), QSize(30, 20));
+        QCOMPARE(testing::chosenPicture(h.form).picture().size(), QSize(30, 20));
         QVERIFY(h.messages.messages.isEmpty());
         QCOMPARE(Settings(settings.path()).folder(), QString()); // never left it
     }

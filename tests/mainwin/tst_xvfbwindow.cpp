@@ -9,7 +9,6 @@
 #include "platform/volumes.h"
 #include "preview/previewwindow.h"
 #include "preview/previewwindowslot.h"
-#include "preview/programstate.h"
 #include "tests/support/mainwindowharness.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/xvfbserver.h"

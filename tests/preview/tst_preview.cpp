@@ -15,7 +15,6 @@
 #include "preview/previewcommand.h"
 #include "preview/previewwindow.h"
 #include "preview/previewwindowslot.h"
-#include "preview/programstate.h"
 #include "tests/support/mainwindowharness.h"
 #include "tests/support/picturefolder.h"
 #include "tests/support/recordingmessagesink.h"
@@ -52,13 +51,18 @@ struct Setup {
     explicit Setup(QSize picture, QSize screenSize = QSize(1024, 768))
         : screen(ScreenMetrics::ofPixels(screenSize.width(), screenSize.height()))
     {
-        preview.window().pictureHolder().setPicture(quarters(picture.width(), picture.height()));
+        this->picture = quarters(picture.width(), picture.height());
     }
     FixedScreen screen;
     PreviewWindowSlot preview;
-    ProgramState state;
     MonthTable table;
+    QImage picture;
     PreviewWindow &form() { return preview.window(); }
+    bool prepare(CalendarKind kind, std::int32_t year, std::int32_t month, const CalendarLook &look = {})
+    {
+        return PreviewCommand(preview, screen, table)
+            .prepare({QString(), picture, QSize(), kind, year, month, look});
+    }
 };
 
 // The page's texts of a role, in their order.
@@ -141,9 +145,8 @@ private slots:
         QFETCH(QSize, picture);
         QFETCH(int, orientation);
         Setup s(picture, screen);
-        PreviewCommand command(s.preview, s.screen, s.state, s.table);
-        QVERIFY(command.prepare(CalendarKind::Month, 2011, 7));
-        QCOMPARE(int(s.state.orientation), orientation);
+        QVERIFY(s.prepare(CalendarKind::Month, 2011, 7));
+        QCOMPARE(int(s.preview.shown().orientation()), orientation);
         const QRect frame = s.form().frameGeometry();
         QCOMPARE(frame.top(), 0);
         QCOMPARE(frame.height(), screen.height() - 27); // 400 twips less than the screen
@@ -157,7 +160,6 @@ private slots:
             QCOMPARE(frame.width(), qMin(picture.width(), screen.width()));
             QCOMPARE(frame.left(), qMin(qRound(screen.width() / 4.0), screen.width() - frame.width()));
         }
-        QVERIFY(!s.form().pictureHolder().visible());
 
         // The picture fills the inner area, stretched: each corner shows its quarter.
         const QImage shown = s.form().renderInnerArea();
@@ -207,9 +209,8 @@ private slots:
     void yearPictureFillsTheWindow()
     {
         Setup s(QSize(300, 600)); // portrait plays no part in the year layout
-        PreviewCommand command(s.preview, s.screen, s.state, s.table);
-        QVERIFY(command.prepare(CalendarKind::Year, 2026, 1));
-        QCOMPARE(int(s.state.orientation), 2);
+        QVERIFY(s.prepare(CalendarKind::Year, 2026, 1));
+        QCOMPARE(int(s.preview.shown().orientation()), 2);
         QCOMPARE(s.form().frameGeometry(), QRect(0, 0, 1024, 741));
         QCOMPARE(s.form().page().texts.size(), std::size_t(12 + 12 * 7 + 365));
         // Stretched over the whole inner area: the bottom quarters start at half of it and the
@@ -236,9 +237,8 @@ private slots:
         Setup s(QSize(800, 600));
         QImage white(800, 600, QImage::Format_RGB32);
         white.fill(Qt::white);
-        s.form().pictureHolder().setPicture(white);
-        PreviewCommand command(s.preview, s.screen, s.state, s.table);
-        QVERIFY(command.prepare(CalendarKind::Month, 2012, 1));
+        s.picture = white;
+        QVERIFY(s.prepare(CalendarKind::Month, 2012, 1));
         const QImage shown = s.form().renderInnerArea();
         const PageLayout &page = s.form().page();
 
@@ -263,8 +263,7 @@ private slots:
     void windowPaintsItsPage()
     {
         Setup s(QSize(800, 600));
-        PreviewCommand command(s.preview, s.screen, s.state, s.table);
-        QVERIFY(command.prepare(CalendarKind::Month, 2012, 1));
+        QVERIFY(s.prepare(CalendarKind::Month, 2012, 1));
         PreviewWindow &f = s.form();
         const QRect inner(0, f.height() - f.innerHeight(), f.innerWidth(), f.innerHeight());
         const QImage shown = f.renderInnerArea();
@@ -281,8 +280,7 @@ private slots:
     void februaryHidesItsLastElements()
     {
         Setup s(QSize(800, 600));
-        PreviewCommand command(s.preview, s.screen, s.state, s.table);
-        QVERIFY(command.prepare(CalendarKind::Month, 2011, 2));
+        QVERIFY(s.prepare(CalendarKind::Month, 2011, 2));
         const PageLayout &page = s.form().page();
         QCOMPARE(textsOf(page, TextRole::Day).size(), std::size_t(28));
         QVERIFY(textOf(page, "28"));
@@ -293,11 +291,10 @@ private slots:
     void engineLimitTouchesNothing()
     {
         Setup s(QSize(800, 600));
-        PreviewCommand command(s.preview, s.screen, s.state, s.table);
-        QVERIFY(!command.prepare(CalendarKind::Year, 5879610, 1));
-        QVERIFY(!command.prepare(CalendarKind::Month, 5879610, 7));
+        QVERIFY(!s.prepare(CalendarKind::Year, 5879610, 1));
+        QVERIFY(!s.prepare(CalendarKind::Month, 5879610, 7));
         QVERIFY(s.form().page().texts.empty());
-        QCOMPARE(int(s.state.orientation), 0);
+        QCOMPARE(s.preview.shown().year, 0); // nothing shown
     }
 
     // The whole command from the main window, with the modal window closed by a timer.
@@ -309,7 +306,6 @@ private slots:
         MainWindow &form = h.form;
         RecordingMessageSink &messages = h.messages;
         PreviewWindowSlot &preview = h.preview;
-        ProgramState &state = h.state;
         form.chooseThumbnail(1, MainWindow::ClickOrigin::User);
         h.settle();
 
@@ -328,10 +324,8 @@ private slots:
             testing::control<QPushButton>(form, "previewButton")->click();
             QCOMPARE(titlesAtStart, std::size_t(12)); // the year layout on a fresh window
             QTRY_VERIFY(!shown); // discarded
-            QVERIFY(preview.existing()); // and loaded again with the picture by the click
-            QVERIFY(!preview.existing()->isVisible());
-            QVERIFY(preview.existing()->page().texts.empty());
-            QCOMPARE(preview.existing()->pictureHolder().width(), 60);
+            QVERIFY(!preview.existing()); // made afresh by the next preview
+            QCOMPARE(preview.shown().year, 0); // its calendar given up with it
             QVERIFY(testing::isChosen(form, 1));
         }
 
@@ -340,10 +334,11 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             QCOMPARE(textsOf(preview.existing()->page(), TextRole::Title).size(), std::size_t(1));
             QVERIFY(textsOf(preview.existing()->page(), TextRole::Day).size() >= 28);
+            QCOMPARE(int(preview.shown().orientation()), 2);
+            QCOMPARE(preview.shown().ownSize(), QSize(60, 40));
             preview.existing()->close();
         });
         testing::control<QPushButton>(form, "previewButton")->click();
-        QCOMPARE(int(state.orientation), 2);
         QVERIFY(messages.messages.isEmpty());
 
         testing::control<QComboBox>(form, "yearBox")->setEditText("5879610");
@@ -351,7 +346,7 @@ private slots:
         testing::control<QPushButton>(form, "previewButton")->click();
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY(messages.messages[0].text.contains("5879610"));
-        QVERIFY(!preview.existing()->isVisible());
+        QVERIFY(!preview.existing()); // no window for a calendar that cannot be made
     }
 
     void noPictureOpensNothing()

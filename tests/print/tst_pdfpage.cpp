@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The printed page as Qt's PDF writer makes it, with the real calendar font: bold text prints
 // heavier than regular text, and the month's lines stay inside the printable area.
+#include "drawing/calendarrequest.h"
 #include "drawing/pagelayout.h"
 #include "drawing/pagerenderer.h"
 #include "drawing/printedpage.h"
 #include "platform/qtprinter.h"
-#include "preview/pictureholder.h"
-#include "preview/programstate.h"
 #include "print/printcommand.h"
 
 #include <QFontMetricsF>
@@ -94,16 +93,14 @@ private slots:
         QFETCH(int, weeks);
         QTemporaryDir dir;
         QtPrinterSurface page(dir.filePath("page.pdf"));
-        PictureHolder holder;
         QImage picture(landscape ? QSize(40, 30) : QSize(30, 40), QImage::Format_RGB32);
         picture.fill(Qt::white);
-        holder.setPicture(picture);
-        ProgramState state;
         MonthTable table;
-        PrintCommand command(page, holder, state, table);
-        QVERIFY(command.run(CalendarKind::Month, year, month));
+        PrintCommand command(
+            page, {QString(), picture, QSize(), CalendarKind::Month, year, month, {}}, table);
+        QVERIFY(command.run().accepted);
         // The page just printed, in the device's dots, read back in points.
-        const PageLayout layout = command.layoutPage(CalendarKind::Month, year, month);
+        const PageLayout layout = command.layoutPage();
         const double perPoint = page.device().logicalDpiY() / 72.0;
         const double innerHeight = layout.size.height() / perPoint;
         const double charH = std::floor(

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "drawing/calendarrequest.h"
 #include "drawing/pagelayout.h"
 #include "drawing/printedpage.h"
 #include "engine/calendarrules.h"
-#include "preview/pictureholder.h"
-#include "preview/programstate.h"
 #include "print/printcommand.h"
 #include "tests/support/recordingprinter.h"
 
@@ -19,17 +18,21 @@ namespace {
 // points. Its font measures every character at the font size (half of it for ASCII) and lines at
 // 1.25 times the size, each with a fraction, so the floors matter.
 struct Page {
-    explicit Page(QSize picture = QSize(400, 300))
+    explicit Page(QSize size = QSize(400, 300))
     {
-        QImage img(picture, QImage::Format_RGB32);
+        QImage img(size, QImage::Format_RGB32);
         img.fill(Qt::darkGreen);
-        holder.setPicture(img);
+        picture = img;
     }
-    PictureHolder holder;
-    ProgramState state;
+    QImage picture;
     MonthTable table;
     CalendarLook look;
     PageLayout layout;
+
+    CalendarRequest request(CalendarKind kind, int year, int month) const
+    {
+        return {QString(), picture, QSize(), kind, year, month, look};
+    }
 
     void lay(CalendarKind kind, int year, int month, bool portrait = false)
     {
@@ -41,7 +44,7 @@ struct Page {
                 w += c.unicode() < 128 ? size / 2 : size;
             return QSizeF(w + 0.015, size * 1.25 + 0.02);
         };
-        layout = layoutClassicPrintedPage(printed, kind, year, month, look, holder.picture(), measure, table);
+        layout = layoutClassicPrintedPage(printed, kind, year, month, look, picture, measure, table);
     }
 
     const TextRun *text(const QString &t, int nth = 1) const
@@ -94,13 +97,13 @@ private slots:
         QFETCH(int, orientation);
         Page page(picture);
         RecordingPrinterSurface printer;
-        PrintCommand command(printer, page.holder, page.state, page.table);
-        QVERIFY(command.run(year ? CalendarKind::Year : CalendarKind::Month, 2026, 5));
+        PrintCommand command(
+            printer, page.request(year ? CalendarKind::Year : CalendarKind::Month, 2026, 5), page.table);
+        QVERIFY(command.run().accepted);
         // The sheet is turned before the page begins, and the document ends once.
         QCOMPARE(printer.operations, QStringList({"setOrientation", "begin", "endDocument"}));
         QCOMPARE(printer.orientation, orientation);
         QCOMPARE(printer.pageOrientations, std::vector<int> {orientation});
-        QCOMPARE(int(page.state.orientation), orientation);
         QCOMPARE(printer.pagesEnded, 1);
         QVERIFY(printer.document().startsWith("%PDF"));
 
@@ -273,7 +276,7 @@ private slots:
     {
         { // No picture: the calendar alone.
             Page page;
-            page.holder.setPicture(QImage());
+            page.picture = QImage();
             page.lay(CalendarKind::Month, 2026, 5);
             QVERIFY(page.layout.photos.empty());
             QVERIFY(page.text("2026年5月") && page.text("31"));
@@ -282,9 +285,8 @@ private slots:
             Page page;
             RecordingPrinterSurface printer;
             printer.failOn("setOrientation");
-            PrintCommand command(printer, page.holder, page.state, page.table);
-            QVERIFY(command.run(CalendarKind::Month, 2026, 5));
-            QCOMPARE(int(page.state.orientation), 2);
+            PrintCommand command(printer, page.request(CalendarKind::Month, 2026, 5), page.table);
+            QVERIFY(command.run().accepted);
             QCOMPARE(printer.pageOrientations, std::vector<int> {1});
             QCOMPARE(printer.pagesEnded, 1);
         }
@@ -293,8 +295,8 @@ private slots:
             for (const char *step : {"begin", "endDocument"}) {
                 RecordingPrinterSurface printer;
                 printer.failOn(step);
-                PrintCommand command(printer, page.holder, page.state, page.table);
-                QCOMPARE(command.run(CalendarKind::Month, 2026, 5), QByteArray(step) == "begin");
+                PrintCommand command(printer, page.request(CalendarKind::Month, 2026, 5), page.table);
+                QCOMPARE(command.run().accepted, QByteArray(step) == "begin");
                 QCOMPARE(printer.operations.last(), QStringLiteral("endDocument"));
             }
         }
@@ -307,8 +309,8 @@ private slots:
         QVERIFY(page.text("5879610年7月"));
         QVERIFY(!page.text("1"));
         RecordingPrinterSurface printer;
-        PrintCommand command(printer, page.holder, page.state, page.table);
-        QVERIFY(command.run(CalendarKind::Month, 5879610, 7));
+        PrintCommand command(printer, page.request(CalendarKind::Month, 5879610, 7), page.table);
+        QVERIFY(command.run().accepted);
         QCOMPARE(printer.pagesEnded, 1);
     }
 };

@@ -156,10 +156,12 @@ private slots:
         plan.cover = true;
         plan.look.style = CalendarStyle::Legible;
         QList<int> asked;
-        const bool done = TwelveMonthCommand(printer, plan).run([&](int month) {
-            asked << month;
-            return plain(month % 3 == 0 ? QSize(30, 40) : QSize(40, 30));
-        });
+        const bool done = TwelveMonthCommand(printer, plan)
+                              .run([&](int month) {
+                                  asked << month;
+                                  return plain(month % 3 == 0 ? QSize(30, 40) : QSize(40, 30));
+                              })
+                              .accepted;
         QVERIFY(done);
         QCOMPARE(asked, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
         QCOMPARE(printer.pageOrientations.size(), 13u);
@@ -177,9 +179,9 @@ private slots:
         RecordingPrinterSurface printer;
         TwelveMonthPlan plan;
         plan.year = 2026;
-        const bool done = TwelveMonthCommand(printer, plan).run([](int month) {
-            return month == 5 ? QImage() : plain(QSize(40, 30));
-        });
+        const bool done = TwelveMonthCommand(printer, plan)
+                              .run([](int month) { return month == 5 ? QImage() : plain(QSize(40, 30)); })
+                              .accepted;
         QVERIFY(!done);
         QCOMPARE(printer.newPages, 4);
         QVERIFY(printer.cancelled); // nothing of it printed

@@ -13,7 +13,7 @@ MainWindowHarness::MainWindowHarness(const QString &folder, const HarnessOptions
     , fixedScreen(ScreenMetrics::ofPixels(options.screen.width(), options.screen.height()))
     , form({clock, programFolder, options.decoder ? *options.decoder : decoder, volumes,
           options.primaryScreen ? static_cast<const ScreenSource &>(primaryScreen) : fixedScreen,
-          options.printers ? *options.printers : systemPrinters, messages, preview, state,
+          options.printers ? *options.printers : systemPrinters, messages, preview,
           options.thumbnailCache ? *options.thumbnailCache : thumbnailCache,
           options.memory ? *options.memory : memory, options.settings, &saveDialog, options.wallpaper})
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "mainwin/chosenpicture.h"
 #include "mainwin/mainwindow.h"
 #include "mainwin/picturelistmodel.h"
 #include "platform/clock.h"
@@ -13,7 +14,6 @@
 #include "platform/screenmetrics.h"
 #include "platform/volumes.h"
 #include "preview/previewwindowslot.h"
-#include "preview/programstate.h"
 #include "tests/support/countingmemoryrelease.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/fixedfolder.h"
@@ -59,6 +59,12 @@ inline QScrollBar *gridScrollBar(const MainWindow &window)
 {
     return control<QScrollBar>(window, "thumbnailScrollBar");
 }
+// The picture the window chose, which makes its calendar requests.
+inline const ChosenPicture &chosenPicture(const MainWindow &window)
+{
+    return *window.findChild<const ChosenPicture *>();
+}
+
 inline bool isChosen(const MainWindow &window, int row)
 {
     return window.pictures().index(row).data(PictureListModel::ChosenRole).toBool();
@@ -87,7 +93,6 @@ public:
     RecordingMessageSink messages;
     ScriptedSaveDialog saveDialog; // cancels until given answers
     PreviewWindowSlot preview;
-    ProgramState state;
     MemoryThumbnailCache thumbnailCache;
     CountingMemoryRelease memory;
     MainWindow form;

@@ -72,12 +72,17 @@ void RecordingPrinterSurface::newPage()
     pageOrientations.push_back(orientation);
 }
 
-void RecordingPrinterSurface::endDocument()
+JobOutcome RecordingPrinterSurface::endDocument()
 {
-    call("endDocument");
+    try {
+        call("endDocument");
+    } catch (const PrinterFailure &failure) {
+        return JobOutcome::failed(JobOutcome::State::Refused, QString::fromStdString(failure.what()));
+    }
     if (m_painter.isActive())
         m_painter.end();
     ++pagesEnded;
+    return outcome;
 }
 
 void RecordingPrinterSurface::cancel()
@@ -86,6 +91,42 @@ void RecordingPrinterSurface::cancel()
     if (m_painter.isActive())
         m_painter.end();
     cancelled = true;
+}
+
+namespace {
+
+// The job's handle on a page the factory keeps.
+class KeptPage final : public PrinterSurface
+{
+public:
+    explicit KeptPage(RecordingPrinterSurface &page)
+        : m_page(page)
+    { }
+    void setPaper(const QPageSize &paper) override { m_page.setPaper(paper); }
+    void setOrientation(int orientation) override { m_page.setOrientation(orientation); }
+    QPagedPaintDevice &device() override { return m_page.device(); }
+    QPainter &painter() override { return m_page.painter(); }
+    void newPage() override { m_page.newPage(); }
+    void setPageBoxes(const PdfPageBoxes &boxes) override { m_page.setPageBoxes(boxes); }
+    JobOutcome endDocument() override { return m_page.endDocument(); }
+    void cancel() override { m_page.cancel(); }
+
+private:
+    RecordingPrinterSurface &m_page;
+};
+
+} // namespace
+
+std::unique_ptr<PrinterSurface> RecordingPrinters::open(QString *problem)
+{
+    if (!refusal.isEmpty()) {
+        *problem = refusal;
+        return nullptr;
+    }
+    ++opened;
+    pages.push_back(std::make_unique<RecordingPrinterSurface>());
+    pages.back()->outcome = outcome;
+    return std::make_unique<KeptPage>(*pages.back());
 }
 
 } // namespace solnea

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/pdffinishing.h"
 #include "platform/printersurface.h"
 
 #include <QBuffer>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPdfWriter;
@@ -31,7 +33,9 @@ public:
     QPagedPaintDevice &device() override;
     QPainter &painter() override; // recorded as "begin" when it starts the document
     void newPage() override;
-    void endDocument() override;
+    void setPageBoxes(const PdfPageBoxes &boxes) override { pageBoxes = boxes; }
+    // The outcome set below, or Refused when endDocument was told to fail.
+    JobOutcome endDocument() override;
     void cancel() override;
 
     QStringList operations; // every call, in order
@@ -41,6 +45,8 @@ public:
     int newPages = 0;
     std::vector<int> pageOrientations; // the orientation of each page begun
     QString paper; // the name of the paper set, empty for the default
+    std::optional<PdfPageBoxes> pageBoxes;
+    JobOutcome outcome = JobOutcome::done(JobOutcome::State::Printing); // what endDocument tells
     QByteArray document() const { return m_document.data(); } // once ended
 
 private:
@@ -52,6 +58,19 @@ private:
     QBuffer m_document;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
+};
+
+// Hands out a fresh recording page for every job and keeps each, so a test reads what a job that
+// is over asked of its printer; each document ends with outcome.
+class RecordingPrinters final : public PrinterFactory
+{
+public:
+    std::unique_ptr<PrinterSurface> open(QString *problem) override;
+
+    int opened = 0;
+    QString refusal; // not empty: there is no printer, and this is why
+    JobOutcome outcome = JobOutcome::done(JobOutcome::State::Printing);
+    std::vector<std::unique_ptr<RecordingPrinterSurface>> pages;
 };
 
 } // namespace solnea

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawing/calendartext.h"
+#include "mainwin/wallpaperflow.h"
 #include "platform/desktopicons.h"
 #include "platform/desktopwallpaper.h"
 #include "platform/messagesink.h"
@@ -11,7 +12,6 @@
 #include "preview/previewsurface.h"
 #include "preview/previewwindow.h"
 #include "preview/previewwindowslot.h"
-#include "preview/programstate.h"
 #include "tests/support/fixedfolder.h"
 #include "tests/support/recordinggsettingskeys.h"
 #include "tests/support/recordingmessagesink.h"
@@ -87,7 +87,7 @@ struct Scene {
         , location(folder, dataFolder.isEmpty() ? programFolder + QStringLiteral("/data") : dataFolder)
         , settingsFile(storePath)
         , settings(settingsFile, desktop)
-        , command(location, settings, messages, state)
+        , command(location, settings, messages)
         , screen(ScreenMetrics::ofPixels(1024, 768))
     {
         command.drawForScreen(screen, &settingsFile, [] { return ScreenCorner::TopLeft; });
@@ -100,11 +100,8 @@ struct Scene {
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
                 img.setPixel(x, y, qRgb(x * 255 / img.width(), y * 255 / img.height(), 90));
-        preview.window().pictureHolder().setPicture(img);
         MonthTable table;
-        PreviewCommand command(preview, screen, state, table);
-        command.setLook(look);
-        command.prepare(kind, 2026, 5);
+        PreviewCommand(preview, screen, table).prepare({QString(), img, QSize(), kind, 2026, 5, look});
     }
     PreviewWindow &form() { return preview.window(); }
     QString bmp() const { return folder.path() + QStringLiteral("/temp.bmp"); }
@@ -117,10 +114,10 @@ struct Scene {
     RecordingDesktop desktop;
     WallpaperSettings settings;
     RecordingMessageSink messages;
-    ProgramState state;
     WallpaperCommand command;
     FixedScreen screen;
     PreviewWindowSlot preview;
+    WallpaperFlow flow {command, preview};
     CalendarLook look; // of the next show()
 };
 
@@ -148,9 +145,9 @@ private slots:
     {
         QTemporaryDir dir;
         Scene s(QSize(400, 300), CalendarKind::Year, dir.path(), dir.filePath("config/solnea/registry.txt"));
-        QVERIFY(s.command.showWallpaperView(s.form()));
+        QVERIFY(s.flow.showView(s.form()));
         const QImage shown = s.form().shownWallpaper();
-        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
+        QVERIFY(s.flow.set(s.form()));
         QVERIFY(s.messages.messages.isEmpty());
 
         QFile file(s.bmp());
@@ -184,11 +181,11 @@ private slots:
         QTemporaryDir dir;
         Scene s(QSize(400, 300), year ? CalendarKind::Year : CalendarKind::Month, dir.path(),
             dir.filePath("config/solnea/settings.ini"));
-        QCOMPARE(s.state.shown.twelveMonths, year);
-        QCOMPARE(s.state.shown.month, 5);
+        QCOMPARE(s.preview.shown().kind == CalendarKind::Year, year);
+        QCOMPARE(s.preview.shown().month, 5);
         const FixedScreen display(ScreenMetrics::ofPixels(screen.width(), screen.height()));
         s.command.drawForScreen(display, &s.settingsFile, [] { return ScreenCorner::TopLeft; });
-        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
+        QVERIFY(s.flow.set(s.form()));
         QVERIFY(s.messages.messages.isEmpty());
         QCOMPARE(QImage(s.bmp()).size(), screen);
         QCOMPARE(s.desktop.calls.size(), 1);
@@ -220,7 +217,7 @@ private slots:
         s.show(year ? CalendarKind::Year : CalendarKind::Month, QSize(400, 300));
         const FixedScreen display(ScreenMetrics::ofPixels(screen.width(), screen.height()));
         s.command.drawForScreen(display, &s.settingsFile, [] { return ScreenCorner::TopLeft; });
-        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
+        QVERIFY(s.flow.set(s.form()));
         const QImage set(s.bmp());
         QCOMPARE(set.size(), screen);
         const int red = classicRed(set);
@@ -259,8 +256,7 @@ private slots:
         PerMonitorDesktop perMonitor(desktop);
         WallpaperSettings settings(settingsFile, perMonitor);
         RecordingMessageSink messages;
-        ProgramState state;
-        WallpaperCommand command(location, settings, messages, state);
+        WallpaperCommand command(location, settings, messages);
         command.setMonitors(&perMonitor);
         const std::vector<ScreenArea> areas {
             {"DP-1", QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 1, true},
@@ -315,7 +311,7 @@ private slots:
         const FixedScreen display(ScreenMetrics::ofPixels(screen.width(), screen.height()));
         s.command.drawForScreen(display, &s.settingsFile, [] { return ScreenCorner::TopLeft; });
 
-        QVERIFY(s.command.showWallpaperView(s.form()));
+        QVERIFY(s.flow.showView(s.form()));
         const QImage shown = s.form().shownWallpaper();
         QCOMPARE(shown.size(), screen);
         QCOMPARE(s.form().windowTitle(),
@@ -336,7 +332,7 @@ private slots:
         QVERIFY2(difference < qint64(seen.width()) * seen.height() * 4,
             qPrintable(QString::number(double(difference) / (seen.width() * seen.height()))));
 
-        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
+        QVERIFY(s.flow.set(s.form()));
         QCOMPARE(QImage(s.bmp()).convertToFormat(QImage::Format_RGB32),
             shown.convertToFormat(QImage::Format_RGB32));
 
@@ -377,7 +373,7 @@ private slots:
             dir.filePath("registry.txt"));
         const FixedScreen display(ScreenMetrics::ofPixels(screen.width(), screen.height()));
         s.command.drawForScreen(display, &s.settingsFile, [] { return ScreenCorner::TopLeft; });
-        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
+        QVERIFY(s.flow.set(s.form()));
         const auto values = s.values();
         QCOMPARE(values.tile, style);
         QCOMPARE(values.style, style);
@@ -393,11 +389,11 @@ private slots:
     {
         QTemporaryDir dir;
         Scene s(QSize(300, 400), CalendarKind::Month, dir.path(), dir.filePath("registry.txt"));
-        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
+        QVERIFY(s.flow.set(s.form()));
         const QImage first(s.bmp());
         QCOMPARE(s.values().style, QStringLiteral("0"));
         s.show(CalendarKind::Year, QSize(300, 400)); // another preview
-        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
+        QVERIFY(s.flow.set(s.form()));
         const QImage second(s.bmp());
         QVERIFY(first != second);
         QCOMPARE(s.values().style, QStringLiteral("2"));
@@ -433,7 +429,7 @@ private slots:
             folder = made;
         }
         Scene s(QSize(400, 300), CalendarKind::Year, folder, dir.filePath("settings.ini"), data);
-        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
+        QVERIFY(s.flow.set(s.form()));
         QVERIFY(s.messages.messages.isEmpty());
         const QString written = data + "/temp.bmp";
         QCOMPARE(QImage(written).size(), QSize(1024, 768));
@@ -450,12 +446,12 @@ private slots:
             QSKIP("a small tmpfs needs root to mount");
         QTemporaryDir dir;
         Scene s(QSize(400, 300), CalendarKind::Year, disk.path(), dir.filePath("settings.ini"));
-        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
+        QVERIFY(s.flow.set(s.form()));
         const QByteArray old = fileBytes(s.bmp());
         s.show(CalendarKind::Month, QSize(400, 300)); // another preview
         disk.fill();
 
-        QVERIFY(!s.command.setWallpaperFromPreview(s.form()));
+        QVERIFY(!s.flow.set(s.form()));
         QCOMPARE(fileBytes(s.bmp()), old);
         QCOMPARE(s.messages.messages.size(), 1);
         QVERIFY2(s.messages.messages[0].text.contains("ディスクがいっぱいです"),
@@ -475,13 +471,13 @@ private slots:
             QSKIP("a small tmpfs needs root to mount");
         QTemporaryDir dir;
         Scene s(QSize(400, 300), CalendarKind::Year, dir.path(), disk.filePath("settings.ini"));
-        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
+        QVERIFY(s.flow.set(s.form()));
         const QByteArray old = fileBytes(disk.filePath("settings.ini"));
         QVERIFY(old.contains("WallpaperStyle=2"));
         s.show(CalendarKind::Month, QSize(300, 400)); // new values to store
         disk.fill();
 
-        QVERIFY(!s.command.setWallpaperFromPreview(s.form()));
+        QVERIFY(!s.flow.set(s.form()));
         QCOMPARE(fileBytes(disk.filePath("settings.ini")), old);
         QCOMPARE(s.desktop.calls.size(), 2);
         QCOMPARE(s.messages.messages.size(), 1);
@@ -522,7 +518,7 @@ private slots:
             store.clear();
         }
         Scene s(QSize(400, 300), CalendarKind::Year, dir.path(), store);
-        QVERIFY(!s.command.setWallpaperFromPreview(s.form()));
+        QVERIFY(!s.flow.set(s.form()));
         QCOMPARE(s.desktop.calls.size(), 1);
         QCOMPARE(s.messages.messages.size(), 1);
         const QString text = s.messages.messages[0].text;
@@ -536,7 +532,7 @@ private slots:
         QTemporaryDir dir;
         Scene s(QSize(400, 300), CalendarKind::Year, dir.path(), dir.filePath("registry.txt"));
         s.desktop.succeed = false;
-        QVERIFY(!s.command.setWallpaperFromPreview(s.form()));
+        QVERIFY(!s.flow.set(s.form()));
         QCOMPARE(s.messages.messages.size(), 1);
         QVERIFY(s.messages.messages[0].text.contains(s.bmp()));
         QCOMPARE(s.values().tile, QStringLiteral("2")); // the settings were still written
@@ -563,7 +559,7 @@ private slots:
         Scene s(QSize(400, 300), CalendarKind::Year, dir.path(), dir.filePath("settings.ini"));
         int commits = 0;
         s.settingsFile.setBeforeCommit([&commits] { ++commits; });
-        QVERIFY(s.command.setWallpaperFromPreview(s.form()));
+        QVERIFY(s.flow.set(s.form()));
         QCOMPARE(commits, 1);
         QCOMPARE(s.values().wallpaper, s.bmp());
     }

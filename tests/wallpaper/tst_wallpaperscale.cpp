@@ -2,6 +2,7 @@
 // At a scale factor of 2 (this test runs with QT_SCALE_FACTOR=2) the wallpaper has the screen's
 // device pixels: a 1280-wide preview on a 2560-pixel screen gives a 2560-pixel wallpaper, as sharp
 // as the picture behind it.
+#include "mainwin/wallpaperflow.h"
 #include "platform/desktopicons.h"
 #include "platform/desktopwallpaper.h"
 #include "platform/messagesink.h"
@@ -11,7 +12,6 @@
 #include "preview/previewcommand.h"
 #include "preview/previewwindow.h"
 #include "preview/previewwindowslot.h"
-#include "preview/programstate.h"
 #include "tests/support/fixedfolder.h"
 #include "tests/support/recordingmessagesink.h"
 #include "wallpaper/wallpapercommand.h"
@@ -76,19 +76,19 @@ private slots:
         AcceptingDesktop desktop;
         WallpaperSettings settings(settingsFile, desktop);
         RecordingMessageSink messages;
-        ProgramState state;
-        WallpaperCommand command(location, settings, messages, state);
+        WallpaperCommand command(location, settings, messages);
         ScaledScreen screen;
         command.drawForScreen(screen, &settingsFile, [] { return ScreenCorner::None; });
         PreviewWindowSlot preview;
+        WallpaperFlow flow(command, preview);
 
         PreviewWindow &form = preview.window();
         QCOMPARE(form.devicePixelRatioF(), 2.0);
-        form.pictureHolder().setPicture(deviceStripes(QSize(2560, 1440)));
         MonthTable table;
-        QVERIFY(PreviewCommand(preview, screen, state, table)
-                    .prepare(year ? CalendarKind::Year : CalendarKind::Month, 2026, 5));
-        QVERIFY(command.setWallpaperFromPreview(form));
+        QVERIFY(PreviewCommand(preview, screen, table)
+                    .prepare({QString(), deviceStripes(QSize(2560, 1440)), QSize(),
+                        year ? CalendarKind::Year : CalendarKind::Month, 2026, 5, {}}));
+        QVERIFY(flow.set(form));
         QVERIFY(messages.messages.isEmpty());
 
         const QImage wallpaper(dir.filePath("temp.bmp"));

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "print/twelvemonthjob.h"
+
+#include "drawing/walllayout.h"
+#include "events/eventfilelocation.h"
+#include "events/eventstore.h"
+#include "platform/nativefiles.h"
+#include "platform/pdffinishing.h"
+#include "platform/picturedecoder.h"
+#include "platform/printersurface.h"
+#include "print/pictureprefetch.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPageSize>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace solnea {
+
+namespace {
+
+// The size a picture file says it has, without decoding it; invalid when it cannot be read,
+// and why in reason when the file itself was refused.
+QSize pictureFileSize(const QString &path, QString &reason)
+{
+    const std::unique_ptr<QFile> device = openForReading(path, &reason);
+    if (!device)
+        return QSize();
+    QImageReader reader(device.get());
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return QSize();
+    const QSize size = reader.size();
+    // A picture turned by its EXIF orientation prints turned.
+    return reader.transformation() & QImageIOHandler::TransformationRotate90 ? size.transposed() : size;
+}
+
+JobResult refused(const QString &problem)
+{
+    return {JobOutcome::failed(JobOutcome::State::Unfinished, problem), problem};
+}
+
+} // namespace
+
+JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &target,
+    const PictureDecoder &decoder, const std::function<void(JobNote, const QString &)> &note)
+{
+    const TwelveMonthPlan &plan = request.plan;
+    if (!planFits(plan))
+        return refused(QStringLiteral("この年のカレンダーは作れません。年を指定し直してください。"));
+    const bool wall = plan.look.style == CalendarStyle::Wall;
+
+    QStringList paths; // each distinct picture once, in the order of its first month
+    std::array<int, 12> sourceOf {};
+    std::vector<QSize> sizes;
+    for (std::size_t i = 0; i < 12; ++i) {
+        const PlannedMonth month = plannedMonth(plan, static_cast<int>(i));
+        const QString monthName = QStringLiteral("%1年%2月").arg(month.year).arg(month.month);
+        const QString &picture = request.pictures[i];
+        if (picture.isEmpty()) {
+            if (!request.fromDocument)
+                return refused(QStringLiteral("画像のない月があります: %1").arg(monthName));
+            note(JobNote::NoPicture,
+                QStringLiteral("%1の画像がありません（写真なしで印刷します）").arg(monthName));
+            sourceOf[i] = -1;
+            continue;
+        }
+        const qsizetype known = paths.indexOf(picture);
+        if (known >= 0) {
+            sourceOf[i] = static_cast<int>(known);
+            continue;
+        }
+        QString reason;
+        const QSize size = pictureFileSize(picture, reason);
+        if (!size.isValid()) {
+            if (!request.fromDocument || !wall)
+                return refused(
+                    QStringLiteral("画像を読み込めません: %1%2")
+                        .arg(picture, reason.isEmpty() ? QString() : QStringLiteral("（%1）").arg(reason)));
+            note(JobNote::NoPicture,
+                QStringLiteral("画像が見つからないか読み込めません（%1は写真なしで印刷します）: %2")
+                    .arg(monthName, picture));
+            sourceOf[i] = -1;
+            continue;
+        }
+        sourceOf[i] = static_cast<int>(paths.size());
+        paths << picture;
+        sizes.push_back(size);
+    }
+    if (!wall && paths.size() != 12 && paths.size() != 1) {
+        // The classic and legible looks take one picture for all, or one for each month.
+        paths.clear();
+        for (const QString &p : request.pictures)
+            paths << p;
+        for (std::size_t i = 0; i < 12; ++i)
+            sourceOf[i] = static_cast<int>(i);
+    }
+    if (wall) {
+        std::vector<bool> warned(static_cast<std::size_t>(paths.size()), false);
+        for (int i = 0; i < 12; ++i) {
+            const int source = sourceOf[static_cast<std::size_t>(i)];
+            if (source < 0 || warned[static_cast<std::size_t>(source)])
+                continue;
+            const double ppi = monthPicturePpi(plan, i, sizes[static_cast<std::size_t>(source)]);
+            if (ppi < kLowPrintPpi) {
+                warned[static_cast<std::size_t>(source)] = true;
+                note(JobNote::CoarsePicture,
+                    QStringLiteral("画像の解像度が印刷には足りません（約%1 ppi、150 ppi 以上を勧めます）: %2")
+                        .arg(std::lround(ppi))
+                        .arg(request.pictures[static_cast<std::size_t>(i)]));
+            }
+        }
+    }
+
+    // The user's own events, as cal shows them, when the notes name them and there is a file.
+    EventStore events(eventsFilePath());
+    bool haveEvents = false;
+    if (wall && plan.notes.events && eventsFileExists(events.path())) {
+        std::string eventsProblem;
+        haveEvents = events.load(eventsProblem);
+        // As cal: damaged contents cost the dates a note, a file that is no file costs the print.
+        if (!haveEvents && events.fileRefused())
+            return refused(QString::fromStdString(eventsProblem));
+        if (!haveEvents)
+            note(JobNote::EventsUnread,
+                QStringLiteral("%1（予定は載せていません）").arg(QString::fromStdString(eventsProblem)));
+    }
+
+    QString problem;
+    const std::unique_ptr<PrinterSurface> printer = target.open(&problem);
+    if (!printer)
+        return {JobOutcome::failed(JobOutcome::State::NoServer), problem};
+    if (!wall && (request.paperGiven || target.isPdf())) {
+        try {
+            printer->setPaper(
+                QPageSize(plan.paperMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
+        } catch (const PrinterFailure &) {
+            printer->cancel();
+            return refused(QStringLiteral("プリンターがこの用紙を使えません"));
+        }
+    }
+    if (wall && target.isPdf() && plan.bleedMm > 0) {
+        // Points from the sheet's bottom left: the trim inside the marks' margin, the bleed around it.
+        const double slug = (plan.bleedMm + 7) * 72 / 25.4;
+        const double bleed = plan.bleedMm * 72 / 25.4;
+        const QSizeF trim = wallSheetOf(plan).trim / kWallUnitsPerMm * 72 / 25.4;
+        const QRectF trimBox(slug, slug, trim.width(), trim.height());
+        printer->setPageBoxes({trimBox, trimBox.adjusted(-bleed, -bleed, bleed, bleed)});
+    }
+
+    // Each picture decoded just large enough for its place at print detail: the wall's photo frame
+    // at 220 ppi or more (JPEG's halvings then spare most 24 MP photos a full decode; the page
+    // takes at most 300 ppi of it), the other looks the page's short side.
+    const QSizeF sheet = plan.paperMm / 25.4;
+    const int side = qRound(std::min(sheet.width(), sheet.height()) * 240);
+    const QRectF frame = wallPhotoFrame(wallSheetOf(plan));
+    const double framePixels = 220 / 25.4 / kWallUnitsPerMm;
+    const QSize minimum = wall
+        ? QSize(qRound(frame.width() * framePixels), qRound(frame.height() * framePixels))
+        : QSize(side, side);
+    PicturePrefetch prefetch(decoder, paths, minimum);
+    QImage shared;
+    const bool one = paths.size() == 1;
+    const auto pictureOf = [&](int index) {
+        if (wall || !one)
+            return prefetch.take(index);
+        if (shared.isNull())
+            shared = prefetch.take(0);
+        return shared;
+    };
+    TwelveMonthCommand command(*printer, plan);
+    command.setSources(sourceOf);
+    if (haveEvents)
+        command.setEvents(&events.calendar());
+    return target.finish(command.run(pictureOf));
+}
+
+} // namespace solnea
