@@ -17,6 +17,7 @@
 #include "platform/largeimage.h"
 #include "platform/messagesink.h"
 #include "platform/picturedecoder.h"
+#include "platform/primaryscreen.h"
 #include "platform/processrunner.h"
 #include "platform/programfolder.h"
 #include "platform/screenmetrics.h"

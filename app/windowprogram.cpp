@@ -14,6 +14,7 @@
 #include "platform/memoryrelease.h"
 #include "platform/messagesink.h"
 #include "platform/picturedecoder.h"
+#include "platform/primaryscreen.h"
 #include "platform/processrunner.h"
 #include "platform/programfolder.h"
 #include "platform/qtprinter.h"

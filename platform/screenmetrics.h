@@ -8,6 +8,9 @@
 
 namespace solnea {
 
+// Values and the source interface only, no code to link: the drawing library lays pages out by
+// them. The screens themselves are read by PrimaryScreen (primaryscreen.h).
+
 // The whole screen in twips (1/1440 inch) and the twips in one pixel.
 struct ScreenMetrics {
     int widthTwips = 0;
@@ -40,14 +43,6 @@ public:
     virtual ScreenMetrics metrics() const = 0;
     // Every monitor, the primary first.
     virtual std::vector<ScreenArea> areas() const = 0;
-};
-
-// The primary screen; device-independent pixels count as pixels, 15 twips each.
-class PrimaryScreen final : public ScreenSource
-{
-public:
-    ScreenMetrics metrics() const override;
-    std::vector<ScreenArea> areas() const override;
 };
 
 class FixedScreen final : public ScreenSource

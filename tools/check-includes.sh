@@ -22,6 +22,7 @@ allowed() {
 fail=0
 marks=$(mktemp) || exit 2
 for file in $(git ls-files '*.cpp' '*.h'); do
+    [ -e "$file" ] || continue # removed in the work tree, not yet committed
     folder=${file%%/*}
     may=$(allowed "$folder")
     lines=$(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file") || continue
@@ -41,7 +42,7 @@ for file in $(git ls-files '*.cpp' '*.h'); do
         *) echo "$file:${line%%:*}: $folder/ may not include $target"; echo x >&3 ;;
         esac
     done
-done 3>/tmp/check-includes.$$
+done 3>"$marks"
 [ -s "$marks" ] && fail=1
-rm -f /tmp/check-includes.$$
+rm -f "$marks"
 exit $fail

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The monitors as the wallpaper covers them, on the display in DISPLAY: one line each, the primary
 // first: name, geometry, available area (x y width height, device pixels), pixel ratio, primary.
+#include "platform/primaryscreen.h"
 #include "platform/screenmetrics.h"
 
 #include <QGuiApplication>

@@ -8,6 +8,7 @@
 #include "platform/memoryrelease.h"
 #include "platform/messagesink.h"
 #include "platform/picturedecoder.h"
+#include "platform/primaryscreen.h"
 #include "platform/programfolder.h"
 #include "platform/qtprinter.h"
 #include "platform/savedialog.h"

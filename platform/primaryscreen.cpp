@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/screenmetrics.h"
+#include "platform/primaryscreen.h"
 
 #include <QGuiApplication>
 #include <QScreen>
