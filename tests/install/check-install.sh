@@ -63,6 +63,13 @@ grep -qx "ExecStart=$prefix/bin/solnea wallpaper" "$units/solnea-wallpaper.servi
 if command -v systemd-analyze >/dev/null; then
     systemd-analyze verify --man=no "$units/solnea-wallpaper.service" "$units/solnea-wallpaper.timer" \
         || fail "systemd-analyze rejects the units"
+    # The service's own conditions: it starts with a display of either kind, never without one.
+    mapfile -t conditions < <(grep '^Condition' "$units/solnea-wallpaper.service")
+    [ ${#conditions[@]} -gt 0 ] || fail "solnea-wallpaper.service starts without a display"
+    check() { env -u DISPLAY -u WAYLAND_DISPLAY "$@" systemd-analyze condition "${conditions[@]}" >/dev/null 2>&1; }
+    if check; then fail "solnea-wallpaper.service starts without a display"; fi
+    check DISPLAY=:0 || fail "solnea-wallpaper.service does not start on X11"
+    check WAYLAND_DISPLAY=wayland-0 || fail "solnea-wallpaper.service does not start on Wayland"
 fi
 
 # The installed program finds its Qt part, and the text commands do without it.
