@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Print servers that refuse or never answer: the outcome the user is told, from the window and
 // from the command line, and that nothing waits without end.
+#include "drawing/calendarrequest.h"
 #include "mainwin/mainwindow.h"
 #include "platform/messagesink.h"
 #include "platform/qtprinter.h"
+#include "print/pagejob.h"
+#include "print/printtarget.h"
 #include "tests/support/mainwindowharness.h"
 #include "tests/support/picturefolder.h"
 
@@ -152,6 +155,53 @@ private slots:
         QCOMPARE(told.size(), 1);
         const QString said = told[0].text;
         QVERIFY2(said.contains(QStringLiteral("送りましたが")) && !said.contains(kRefused), qPrintable(said));
+    }
+
+    // What a job came to is a value of the one call the window and the command line make: the
+    // state, the job and the queue's own reason, and what the user is told made from them.
+    void jobOutcomeIsAValue_data()
+    {
+        QTest::addColumn<QString>("setUp"); // done to the queue before the job
+        QTest::addColumn<int>("state");
+        QTest::newRow("printing") << "" << int(JobOutcome::State::Printing);
+        QTest::newRow("held: the queue is paused") << "cupsdisable" << int(JobOutcome::State::Waiting);
+        QTest::newRow("refused: the queue takes no jobs") << "cupsreject" << int(JobOutcome::State::Refused);
+    }
+
+    void jobOutcomeIsAValue()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(int, state);
+        const QString queue = QStringLiteral("solnea-outcome-%1").arg(QCoreApplication::applicationPid());
+        if (QProcess::execute("lpadmin", {"-p", queue, "-E", "-v", "cups-pdf:/solnea-pdf", "-P", kPpd}) != 0)
+            QSKIP("no CUPS to add a queue to (run tools/cups-test-printer.sh start as root)");
+        const auto removeQueue = qScopeGuard([&queue] {
+            QProcess::execute("cancel", {"-a", queue});
+            QProcess::execute("lpadmin", {"-x", queue});
+        });
+        if (!setUp.isEmpty())
+            QCOMPARE(QProcess::execute(setUp, {queue}), 0);
+        qputenv("PRINTER", queue.toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("PRINTER"); });
+
+        QImage picture(90, 60, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        SystemPrinters printers;
+        PrintTarget target(printers);
+        const JobResult result
+            = printPage({m_picture, picture, QSize(), CalendarKind::Month, 2026, 8, {}}, target);
+        const JobOutcome &outcome = result.outcome;
+        QCOMPARE(int(outcome.state), state);
+        const bool printing = state == int(JobOutcome::State::Printing);
+        QCOMPARE(outcome.accepted, printing);
+        QCOMPARE(result.ok(), printing);
+        if (state != int(JobOutcome::State::Refused))
+            QVERIFY(outcome.jobId > 0); // taken by the queue, printing or held
+        if (!printing) {
+            QVERIFY(!outcome.reason.isEmpty());
+            QCOMPARE(result.problem, outcome.words());
+            QVERIFY2(result.problem.contains(outcome.reason), qPrintable(result.problem));
+        }
     }
 
     // A server that never answers: 印刷 in the window says so (not that no printer is set up),

@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/commandline.h"
 #include "engine/koyomi.h"
+#include "mainwin/mainwindow.h"
+#include "mainwin/twelvemonthwindow.h"
 #include "print/calendardocument.h"
+#include "tests/support/mainwindowharness.h"
 
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace solnea;
 
@@ -131,6 +138,50 @@ private slots:
             0);
         const QRectF media = pageBoxes(plain)["MediaBox"][0];
         QVERIFY(qAbs(media.width() - trim.width()) < 0.5);
+    }
+
+    // 12か月's PDFに保存 and print --layout twelve --pdf are one job: the same page boxes for a print
+    // shop, the mode the umask gives, and no temporary file left beside them.
+    void windowPdfIsTheCommandLinePdf()
+    {
+        const QString folder = path("same");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(path("medium.jpg"), folder + "/medium.jpg"));
+        const mode_t before = ::umask(022);
+        const QString byWords = folder + "/words.pdf";
+        const PrintRun r = runPrint({"--layout", "twelve", "--year", "2026", "--bleed", "3",
+            folder + "/medium.jpg", "--pdf", byWords});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+
+        const QString byWindow = folder + "/window.pdf";
+        {
+            solnea::testing::MainWindowHarness h(folder);
+            h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+            h.settle();
+            TwelveMonthWindow &w = h.form.twelveMonthWindow();
+            w.show(); // the wall look is its default, as the command line's
+            w.yearBox->setValue(2026);
+            w.bleedBox->setValue(3);
+            w.allButton->click();
+            h.saveDialog.answers << byWindow;
+            w.pdfButton->click();
+            QVERIFY2(h.messages.messages.isEmpty(), qPrintable(h.messages.messages.value(0).text));
+        }
+        ::umask(before);
+
+        const auto words = pageBoxes(byWords);
+        const auto window = pageBoxes(byWindow);
+        QCOMPARE(window["TrimBox"].size(), 13); // twelve months and the overview
+        for (const char *box : {"MediaBox", "TrimBox", "BleedBox"})
+            QCOMPARE(window[box], words[box]);
+        for (const QString &pdf : {byWords, byWindow}) {
+            struct stat st {
+            };
+            QCOMPARE(::stat(QFile::encodeName(pdf).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, mode_t(0644));
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            QStringList({"medium.jpg", "window.pdf", "words.pdf"}));
     }
 
     // Each distinct picture is stored once, however many months show it, and at no more than
