@@ -1,14 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // solnea wallpaper as a user runs it: a copy of the program in its own folder, GNOME's settings in
 // gsettings' keyfile, every folder of the user's a fresh one.
+#include "drawing/calendarrequest.h"
+#include "engine/monthtable.h"
+#include "mainwin/wallpaperflow.h"
+#include "platform/desktopicons.h"
+#include "platform/desktopwallpaper.h"
+#include "platform/screenmetrics.h"
+#include "platform/settings.h"
+#include "preview/previewcommand.h"
+#include "preview/previewwindow.h"
+#include "preview/previewwindowslot.h"
+#include "tests/support/fixedfolder.h"
+#include "tests/support/programcopy.h"
+#include "tests/support/recordingmessagesink.h"
+#include "tests/support/xvfbserver.h"
+#include "wallpaper/wallpapercommand.h"
+#include "wallpaper/wallpaperfilelocation.h"
+#include "wallpaper/wallpapersettings.h"
+
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include "tests/support/programcopy.h"
-#include "tests/support/xvfbserver.h"
 
 namespace {
 
@@ -16,6 +31,12 @@ struct Run {
     int status = -1;
     QString out;
     QString err;
+};
+
+class TakingDesktop final : public solnea::DesktopWallpaper
+{
+public:
+    Outcome apply(const QString &, solnea::WallpaperFit) override { return {true, QStringLiteral("Test")}; }
 };
 
 } // namespace
@@ -73,6 +94,83 @@ private slots:
         QCOMPARE(legible.status, 0);
         QVERIFY2(legible.err.isEmpty(), qPrintable(legible.err));
         QVERIFY(QFile::exists(bmp));
+    }
+
+    // 壁紙に設定 in the window keeps its picture, layout and look where the daily timer's
+    // "solnea wallpaper" reads them: the next run draws what the window set, not the picture an
+    // earlier command named.
+    void windowWallpaperSurvivesTheTimer()
+    {
+        const QString earlier = SOLNEA_SAMPLES_DIR "/sample-landscape.jpg";
+        const QString chosen = SOLNEA_SAMPLES_DIR "/sample-portrait.jpg";
+        QCOMPARE(run({"--layout", "month", "--screen", "640x480", earlier}).status, 0);
+        {
+            using namespace solnea;
+            Settings settingsFile(m_dir.filePath("config/solnea/settings.ini"));
+            const FixedFolder folder(m_program);
+            const WallpaperFileLocation location(folder, m_dir.filePath("data/solnea"));
+            TakingDesktop desktop;
+            WallpaperSettings settings(settingsFile, desktop);
+            RecordingMessageSink messages;
+            WallpaperCommand command(location, settings, messages);
+            const FixedScreen screen(ScreenMetrics::ofPixels(640, 480));
+            command.drawForScreen(screen, &settingsFile, [] { return ScreenCorner::TopLeft; });
+            PreviewWindowSlot preview;
+            WallpaperFlow flow(command, preview);
+            CalendarLook look;
+            look.style = CalendarStyle::Legible;
+            look.era = true;
+            const QDate today = QDate::currentDate();
+            MonthTable table;
+            QVERIFY(PreviewCommand(preview, screen, table)
+                        .prepare({chosen, QImage(chosen), QSize(), CalendarKind::Year, today.year(),
+                            today.month(), look}));
+            QVERIFY(flow.set(preview.window()));
+            QVERIFY(messages.messages.isEmpty());
+        }
+        const QString bmp = m_program + "/temp.bmp";
+        const Run timer = run({"--screen", "640x480"});
+        QVERIFY2(timer.status == 0, qPrintable(timer.err));
+        const QImage drawn(bmp);
+        QVERIFY(QString::fromUtf8(readAll(m_dir.filePath("config/solnea/settings.ini")))
+                    .contains("Picture=" + chosen + "\n"));
+
+        // The same as the window's choice named in words.
+        QCOMPARE(
+            run({"--layout", "year", "--style", "legible", "--era", "--screen", "640x480", chosen}).status,
+            0);
+        QCOMPARE(drawn, QImage(bmp));
+        QCOMPARE(run({"--layout", "month", "--screen", "640x480", earlier}).status, 0);
+        QVERIFY(drawn != QImage(bmp));
+    }
+
+    // Without a screen to draw for, the timer's run changes nothing: the last good temp.bmp stays
+    // on the desktop (no picture of a guessed size), and it says why.
+    void noDisplayChangesNothing_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::newRow("no display at all") << QString();
+        QTest::newRow("a display that is gone") << QStringLiteral(":4711");
+    }
+
+    void noDisplayChangesNothing()
+    {
+        QFETCH(QString, display);
+        QCOMPARE(run({"--layout", "month", "--screen", "640x480", SOLNEA_SAMPLES_DIR "/sample-landscape.jpg"})
+                     .status,
+            0);
+        const QString bmp = m_program + "/temp.bmp";
+        const QByteArray picture = readAll(bmp);
+        const QByteArray settings = readAll(m_dir.filePath("config/solnea/settings.ini"));
+        const QString uri = gsettings("picture-uri");
+        QVERIFY(!picture.isEmpty());
+
+        const Run timer = run({}, display);
+        QCOMPARE(timer.status, 1);
+        QVERIFY2(timer.err.contains(QStringLiteral("壁紙は変えませんでした")), qPrintable(timer.err));
+        QCOMPARE(readAll(bmp), picture);
+        QCOMPARE(readAll(m_dir.filePath("config/solnea/settings.ini")), settings);
+        QCOMPARE(gsettings("picture-uri"), uri);
     }
 
     void lookAndStyleValues_data()
@@ -266,5 +364,5 @@ private:
     QString m_program;
 };
 
-QTEST_GUILESS_MAIN(TstWallpaperCommandLine)
+QTEST_MAIN(TstWallpaperCommandLine)
 #include "tst_wallpapercommandline.moc"
