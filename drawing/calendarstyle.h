@@ -34,6 +34,20 @@ constexpr std::optional<CalendarStyle> calendarStyleFromName(std::string_view na
     return std::nullopt;
 }
 
+// The name the command line and the files spell a style by.
+constexpr std::string_view calendarStyleName(CalendarStyle style)
+{
+    switch (style) {
+    case CalendarStyle::Classic:
+        return "classic";
+    case CalendarStyle::Legible:
+        return "legible";
+    case CalendarStyle::Wall:
+        break;
+    }
+    return "wall";
+}
+
 // What the user chose for every calendar the program draws.
 struct CalendarLook {
     CalendarStyle style = CalendarStyle::Classic;

@@ -31,15 +31,8 @@ constexpr std::array<NamedPaper, 6> kPapers = {{{"A4", {210, 297}}, {"A3", {297,
 
 QString styleName(CalendarStyle style)
 {
-    switch (style) {
-    case CalendarStyle::Classic:
-        return QStringLiteral("classic");
-    case CalendarStyle::Legible:
-        return QStringLiteral("legible");
-    case CalendarStyle::Wall:
-        break;
-    }
-    return QStringLiteral("wall");
+    const std::string_view name = calendarStyleName(style);
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
 QString overviewName(OverviewPlace place)

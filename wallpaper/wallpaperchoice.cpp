@@ -6,23 +6,6 @@
 
 namespace solnea {
 
-namespace {
-
-QString styleName(CalendarStyle style)
-{
-    switch (style) {
-    case CalendarStyle::Classic:
-        return QStringLiteral("classic");
-    case CalendarStyle::Legible:
-        return QStringLiteral("legible");
-    case CalendarStyle::Wall:
-        return QStringLiteral("wall");
-    }
-    return QStringLiteral("classic");
-}
-
-} // namespace
-
 WallpaperChoice WallpaperChoice::of(const CalendarRequest &request)
 {
     return {request.picturePath, request.kind, request.look.style, request.look.era, request.look.koyomi};
@@ -48,7 +31,8 @@ void WallpaperChoice::write(Settings &settings) const
     settings.setWallpaperPicture(picture);
     settings.setWallpaperLayout(
         kind == CalendarKind::Year ? Settings::Layout::Year : Settings::Layout::Month);
-    settings.setWallpaperStyle(styleName(style));
+    const std::string_view name = calendarStyleName(style);
+    settings.setWallpaperStyle(QString::fromLatin1(name.data(), qsizetype(name.size())));
     settings.setWallpaperEra(era);
     settings.setWallpaperKoyomi(koyomi);
 }
