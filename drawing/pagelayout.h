@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -42,6 +43,7 @@ struct LineItem {
     QColor colour;
     double width = 0; // 0: one device pixel, whatever the scale
     bool antialiased = true;
+    bool flatEnds = false; // ends where the line ends, else half its width further
 };
 
 // A circle round a point: a ring of penWidth, or a disc when filled.
@@ -54,7 +56,18 @@ struct RingItem {
     bool antialiased = true;
 };
 
-enum class TextRole : std::uint8_t { Title, Subtitle, Weekday, Day, HolidayName, Note, Event, Mini, Other };
+enum class TextRole : std::uint8_t {
+    Title,
+    Subtitle,
+    Weekday,
+    Day,
+    HolidayName,
+    Note,
+    Event,
+    Mini,
+    Other,
+    More, // "＋N": notes a full cell has no line for
+};
 
 // How a text is put on the page.
 enum class TextPlacement : std::uint8_t {
@@ -85,6 +98,12 @@ struct PaintStep {
     std::uint32_t index = 0;
 };
 
+// Notes a cell had no room for, where its "＋N" stands: for a hover to list.
+struct HiddenNotes {
+    QRectF cell;
+    QStringList notes;
+};
+
 // Painted in the order of the members: photos, boxes, lines, rings, texts, each in its order;
 // unless order is given, which then names every item to paint, in the order to paint them.
 struct PageLayout {
@@ -97,6 +116,7 @@ struct PageLayout {
     std::vector<RingItem> rings;
     std::vector<TextRun> texts;
     std::vector<PaintStep> order;
+    std::vector<HiddenNotes> hidden; // not painted
 };
 
 } // namespace solnea

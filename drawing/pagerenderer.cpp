@@ -84,7 +84,10 @@ void drawBox(QPainter &painter, const BoxItem &box)
 void drawLine(QPainter &painter, const LineItem &line)
 {
     painter.setRenderHint(QPainter::Antialiasing, line.antialiased);
-    painter.setPen(QPen(line.colour, line.width));
+    QPen pen(line.colour, line.width);
+    if (line.flatEnds)
+        pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
     painter.drawLine(line.line);
 }
 

@@ -19,7 +19,8 @@ constexpr double kPoint = 25.4 / 72; // millimetres
 // Ink that prints cleanly on white paper: no pure black, a red and a blue that stay apart in grey.
 const QColor kInk(0x22, 0x22, 0x22);
 const QColor kSoftInk(0x55, 0x55, 0x55);
-const QColor kQuietInk(0x7a, 0x7a, 0x7a);
+const QColor kQuietInk(0x6e, 0x6e, 0x6e);
+const QColor kEventInk(0x0f, 0x6b, 0x45); // the user's own dates: apart from red and blue
 const QColor kRed(0xc8, 0x16, 0x1e);
 const QColor kBlue(0x1c, 0x4f, 0xa8);
 const QColor kRule(0xa6, 0xa6, 0xa6);
@@ -59,13 +60,6 @@ QColor weekdayColour(int weekday)
 
 using HAlign = Typesetter::HAlign;
 using VAlign = Typesetter::VAlign;
-
-double rectDistance(const QRectF &a, const QRectF &b)
-{
-    const double dx = std::max({0.0, b.left() - a.right(), a.left() - b.right()});
-    const double dy = std::max({0.0, b.top() - a.bottom(), a.top() - b.bottom()});
-    return std::hypot(dx, dy);
-}
 
 // Runs as the paper takes them: unhinted, tabular figures, sizes found in fine steps.
 Typesetter::Style wallStyle(const QString &family)
@@ -153,19 +147,6 @@ void addCropMarks(PageLayout &page, const SheetGeometry &g, double bleed)
     }
 }
 
-// The band left for the binding: a fine line and the hole's place, so it reads as meant.
-void addHangingBand(PageLayout &page, const SheetGeometry &g)
-{
-    if (g.hang <= 0)
-        return;
-    RingItem hole;
-    hole.centre = QPointF(g.trim.center().x(), g.trim.top() + g.hang * 0.45);
-    hole.radius = g.mm(2.5);
-    hole.penWidth = g.pt(0.35);
-    hole.colour = QColor(0xc8, 0xc8, 0xc8);
-    page.rings.push_back(hole);
-}
-
 PageLayout emptyPage(const SheetGeometry &g)
 {
     PageLayout page;
@@ -195,13 +176,6 @@ std::pair<std::int32_t, std::int32_t> shifted(std::int32_t year, std::int32_t mo
     return {year + years, index - years * 12 + 1};
 }
 
-// "2026年（令和8年）": the era years the month's own days fall in, both in a month of a change.
-QString yearText(std::int32_t year, std::int32_t month, bool era)
-{
-    const std::string eras = era ? monthEraText(year, month) : std::string();
-    return QString::fromStdString(std::to_string(year) + "年" + (eras.empty() ? "" : "（" + eras + "）"));
-}
-
 // A small month: its title, the weekday initials and the numbers in their colours.
 void layoutMini(Typesetter &ts, const QRectF &area, std::int32_t year, std::int32_t month,
     const QString &title, double size, WeekStart start, bool bigTitle)
@@ -209,7 +183,7 @@ void layoutMini(Typesetter &ts, const QRectF &area, std::int32_t year, std::int3
     MonthData data;
     if (!buildMonth(year, month, data))
         return;
-    const double titleSize = bigTitle ? size * 1.9 : size * 1.2;
+    const double titleSize = bigTitle ? size * 1.9 : size;
     const double titleH = titleSize * 1.35;
     const double colW = area.width() / 7;
     ts.place(title, titleSize, true, bigTitle ? kInk : kSoftInk, TextRole::Mini,
@@ -219,7 +193,7 @@ void layoutMini(Typesetter &ts, const QRectF &area, std::int32_t year, std::int3
     const double rowH = (area.bottom() - headTop) / 7;
     for (int c = 0; c < 7; ++c) {
         const int weekday = weekdayOfColumn(c, start);
-        ts.place(utf8(kWeekdays[static_cast<std::size_t>(weekday)]), size * 0.92, true,
+        ts.place(utf8(kWeekdays[static_cast<std::size_t>(weekday)]), bigTitle ? size * 0.92 : size, true,
             weekdayColour(weekday), TextRole::Mini, area.left() + (c + 0.5) * colW, headTop + rowH / 2,
             HAlign::Centre, VAlign::InkCentre);
     }
@@ -233,15 +207,67 @@ void layoutMini(Typesetter &ts, const QRectF &area, std::int32_t year, std::int3
     }
 }
 
-// Where the small texts of a day may go: each slot is nearer the day's number than any other
-// number of the grid, so a note can never be read as the next day's.
-struct Slot {
-    QRectF rect;
-    bool used = false;
-    QString text {}; // the whole text its run shows, perhaps shortened
-    std::size_t run = 0; // that run among the page's texts
-    bool besideNumber = false;
+// Japanese lines break between any two letters, but never before a closing mark or a small kana.
+bool startsNoLine(QChar c)
+{
+    static const QString kNoStart = QStringLiteral(
+        "、。，．）」』】〕〉》”’ー・：；！？ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々…‥");
+    return kNoStart.contains(c);
+}
+
+// text in lines of at most width: whole, or empty when more than maxLines would be needed.
+QStringList wrapWhole(
+    const TextMeasure &measure, const QString &text, double size, bool bold, double width, int maxLines)
+{
+    QStringList lines;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (lines.size() >= maxLines)
+            return {};
+        qsizetype end = at;
+        while (end < text.size()) {
+            const qsizetype next = end + (text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1);
+            if (measure(text.mid(at, next - at), size, bold).advance > width)
+                break;
+            end = next;
+        }
+        if (end == at)
+            return {};
+        for (qsizetype e = end; end < text.size() && e > at + 1 && startsNoLine(text[end]);)
+            end = --e;
+        lines << text.mid(at, end - at);
+        at = end;
+    }
+    return lines;
+}
+
+// The least a cut note shows: fewer letters than this read as nothing.
+constexpr int kLeastCut = 4;
+
+struct CellItem {
+    QString text;
+    QColor colour;
+    bool bold = false;
+    TextRole role = TextRole::Note;
 };
+
+// A bar of an event over consecutive days of one week row.
+struct Bar {
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    QString name;
+    QColor colour;
+    bool fromRowBefore = false;
+    bool toRowAfter = false;
+    int lane = 0;
+};
+
+QColor tintOf(const QColor &ink)
+{
+    const double keep = 0.13;
+    return QColor::fromRgbF(float(ink.redF() * keep + (1 - keep)), float(ink.greenF() * keep + (1 - keep)),
+        float(ink.blueF() * keep + (1 - keep)));
+}
 
 } // namespace
 
@@ -261,13 +287,12 @@ WallTypeScale wallTypeScale(const WallSheet &sheet)
     const SheetGeometry g = geometryOf(sheet);
     WallTypeScale t;
     t.month = g.pt(g.portrait ? 84 : 68);
-    t.year = g.pt(g.portrait ? 25 : 23);
-    t.monthName = g.pt(11);
+    t.year = g.pt(g.portrait ? 15 : 14);
+    t.monthName = g.pt(10);
     t.weekday = g.pt(10);
     t.day = g.pt(g.portrait ? 22 : 21);
-    t.holiday = g.pt(7);
+    t.sharedDay = g.pt(g.portrait ? 13.5 : 13);
     t.note = g.pt(6.5);
-    t.mini = g.pt(6.5);
     t.rule = g.pt(0.4);
     return t;
 }
@@ -321,14 +346,33 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
         return false;
     const MonthTable &table = data.table;
     Typesetter ts(out, measure, wallStyle(style.family));
+    const int rows = style.weekRows == 6 ? 6 : 5;
+    const int cells = rows * 7;
     const double colW = area.width() / 7;
     const double headH = style.headHeight;
-    const double rowH = (area.height() - headH) / 6;
+    const double rowH = (area.height() - headH) / rows;
     const double top = area.top() + headH;
     const int first = wallColumn(table.dayColumn[1], style.weekStart);
+    const QColor eventInk = style.eventInk.isValid() ? style.eventInk : kEventInk;
     const auto cellRect = [&](int index) {
         return QRectF(area.left() + (index % 7) * colW, top + (index / 7) * rowH, colW, rowH);
     };
+    // Where a day goes: its cell, or half of it when a sixth week shares the fifth row's cells.
+    enum class Half : std::uint8_t { Whole, Upper, Lower };
+    const auto halfOf = [&](std::int32_t d) {
+        const int index = first + d - 1;
+        if (index >= cells)
+            return Half::Lower;
+        return index + 7 >= cells && d + 7 <= table.dayCount ? Half::Upper : Half::Whole;
+    };
+    const auto boxOf = [&](std::int32_t d) {
+        const Half half = halfOf(d);
+        const QRectF cell = cellRect(first + d - 1 - (half == Half::Lower ? 7 : 0));
+        if (half == Half::Whole)
+            return cell;
+        return QRectF(cell.left(), cell.top() + (half == Half::Lower ? rowH / 2 : 0), colW, rowH / 2);
+    };
+    const auto rowOf = [&](std::int32_t d) { return (first + d - 1) / 7; };
 
     // The weekday row: a tinted band, Sunday and Saturday in their colours.
     for (int c = 0; c < 7; ++c) {
@@ -339,184 +383,320 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
             weekdayColour(weekday), TextRole::Weekday, head.center().x(), head.center().y(), HAlign::Centre,
             VAlign::InkCentre);
     }
-    // Cells: the weekend's columns tinted, holidays as Sundays, the cells of no day greyed.
-    for (int index = 0; index < 42; ++index) {
+    // Cells: the weekend's tinted, holidays as Sundays, the cells of no day greyed.
+    for (int index = 0; index < cells; ++index) {
         const std::int32_t d = index - first + 1;
-        const QRectF cell = cellRect(index);
-        if (d < 1 || d > table.dayCount) {
-            addBox(out, cell, kEmptyFill);
-            continue;
-        }
+        if (d < 1 || d > table.dayCount)
+            addBox(out, cellRect(index), kEmptyFill);
+    }
+    for (std::int32_t d = 1; d <= table.dayCount; ++d) {
         const std::int32_t kind = table.dayKind[static_cast<std::size_t>(d)];
         if (kind == KindSunday || kind == KindHoliday)
-            addBox(out, cell, kSundayTint);
+            addBox(out, boxOf(d), kSundayTint);
         else if (kind == KindSaturday)
-            addBox(out, cell, kSaturdayTint);
+            addBox(out, boxOf(d), kSaturdayTint);
     }
-    for (int r = 0; r <= 6; ++r)
+    for (int r = 0; r <= rows; ++r)
         addLine(out, QPointF(area.left(), top + r * rowH), QPointF(area.right(), top + r * rowH), kRule,
-            r == 0 || r == 6 ? style.rule * 1.6 : style.rule);
+            r == 0 || r == rows ? style.rule * 1.6 : style.rule);
     addLine(
         out, QPointF(area.left(), area.top()), QPointF(area.right(), area.top()), kRule, style.rule * 1.6);
     for (int c = 1; c < 7; ++c)
         addLine(out, QPointF(area.left() + c * colW, top), QPointF(area.left() + c * colW, area.bottom()),
             kRule, style.rule);
+    for (std::int32_t d = 1; d <= table.dayCount; ++d) {
+        if (halfOf(d) == Half::Upper) {
+            const QRectF upper = boxOf(d);
+            const double inset = colW * 0.06;
+            addLine(out, QPointF(upper.left() + inset, upper.bottom()),
+                QPointF(upper.right() - inset, upper.bottom()), kRule, style.rule * 0.7);
+        }
+    }
 
     const double pad = std::min(colW, rowH) * 0.08;
-    const TextMetrics widest = measure(QStringLiteral("00"), style.day, true);
-    const double numberW = widest.ink.width();
-    const double numberH = widest.ink.height();
-    const double gap = style.note * 0.55;
-    const double noteLine = style.note * 1.22;
+    const double note = style.note;
+    const double noteLine = note * 1.22;
+    const double gap = note * 0.35;
+    // Lines stand on one baseline grid: the ink of a kanji from the line's top.
+    const TextMetrics kanji = measure(QStringLiteral("国"), note, false);
+    const double kanjiTop = kanji.ascent + kanji.ink.top(); // from the line box's top to the ink
+    const double inkH = kanji.ink.height();
+    const auto placeLine = [&](const QString &text, double x, double lineTop, const QColor &colour, bool bold,
+                               TextRole role, HAlign h = HAlign::Left) {
+        return ts.place(text, note, bold, colour, role, x, lineTop - kanjiTop, h, VAlign::LineTop);
+    };
+
+    // The lines under each day's number, from the top, as the cell's size gives them.
+    struct Lines {
+        double top = 0;
+        int count = 0;
+        double width = 0;
+        double left = 0;
+    };
+    std::array<Lines, 32> linesOf {};
+    std::array<std::vector<CellItem>, 32> beforeItems {}; // a 節気 line with no room beside
+    std::array<int, 32> lanesOf {};
+
+    // Numbers, the moon and the top right lines.
     for (std::int32_t d = 1; d <= table.dayCount; ++d) {
         const std::size_t k = static_cast<std::size_t>(d);
-        const QRectF cell = cellRect(first + d - 1);
-        const QRectF numberInk = ts.place(QString::number(d), style.day, true, kindColour(table.dayKind[k]),
-            TextRole::Day, cell.left() + pad, cell.top() + pad, HAlign::Left, VAlign::InkTop);
-
-        // The other numbers a note could be taken for: the next day, the week below and its neighbour.
-        const QRectF widestHere(cell.left() + pad, cell.top() + pad, numberW, numberH);
-        const std::array<QRectF, 4> others = {widestHere.translated(colW, 0), widestHere.translated(0, rowH),
-            widestHere.translated(colW, rowH), widestHere.translated(-colW, rowH)};
-        const auto nearest = [&](const QRectF &r) {
-            const double own = rectDistance(r, numberInk);
-            return std::all_of(
-                others.begin(), others.end(), [&](const QRectF &o) { return own < rectDistance(r, o); });
-        };
-
-        // Beside the number, lines as high as it; under it, lines as wide as the cell.
-        std::vector<Slot> beside;
-        const double besideLeft = cell.left() + pad + numberW + gap;
-        for (double y = cell.top() + pad; y + noteLine <= cell.top() + pad + numberH + noteLine * 0.4;
-             y += noteLine)
-            beside.push_back(
-                {QRectF(besideLeft, y, cell.right() - pad - besideLeft, noteLine), false, {}, 0, true});
-        std::vector<Slot> under;
-        for (double y = numberInk.bottom() + gap; y + noteLine <= cell.bottom() - pad * 0.5; y += noteLine) {
-            const QRectF line(cell.left() + pad, y, cell.width() - 2 * pad, noteLine);
-            if (!nearest(line))
-                break;
-            under.push_back({line});
+        const QRectF box = boxOf(d);
+        const double size = halfOf(d) == Half::Whole ? style.day
+            : style.sharedDay > 0                    ? style.sharedDay
+                                                     : style.day * 0.62;
+        const double p = halfOf(d) == Half::Whole ? pad : pad * 0.6;
+        // On one baseline whatever the figures' overshoot, so what stands beside keeps its place.
+        const TextMetrics figures = measure(QStringLiteral("00"), size, true);
+        const QRectF numberInk = ts.place(QString::number(d), size, true, kindColour(table.dayKind[k]),
+            TextRole::Day, box.left() + pad, box.top() + p - figures.ascent - figures.ink.top(), HAlign::Left,
+            VAlign::LineTop);
+        const WallDayNote *day = notes ? &(*notes)[k] : nullptr;
+        double besideLeft = numberInk.right() + gap;
+        if (day && !day->moon.isEmpty()) {
+            const QRectF moon = ts.place(day->moon, note, false, kSoftInk, TextRole::Note, besideLeft,
+                box.top() + p, HAlign::Left, VAlign::InkTop);
+            besideLeft = moon.right() + gap;
         }
-        QString rokuyoText; // the day's 六曜 once put, the note that gives way first
-        // What a line shows of text: whole (shrunk down to the least size) or, with shorten, cut
-        // with an ellipsis; always nearer its own number than the next day's. Empty when nothing.
-        struct Fitted {
-            QString shown;
-            double size = 0;
-        };
-        const auto fitLine = [&](const Slot &slot, const QString &text, double size, bool shorten) {
-            if (slot.rect.width() <= 0)
-                return Fitted {};
-            const double fitted = ts.fitWidth(text, slot.rect.width(), size, false, style.minNote);
-            double width = slot.rect.width();
-            for (int i = 0; i < 12 && width > 0; ++i, width *= 0.85) {
-                const QString shown = ts.elide(text, fitted, width, false);
-                if (shown.isEmpty() || (!shorten && shown != text))
-                    return Fitted {};
-                const TextMetrics m = measure(shown, fitted, false);
-                if (nearest(m.ink.translated(slot.rect.left(), slot.rect.top() + m.ascent)))
-                    return Fitted {shown, fitted};
-            }
-            return Fitted {};
-        };
-        const auto placeLine
-            = [&](Slot &slot, const Fitted &f, const QString &text, const QColor &colour, TextRole role) {
-                  slot.used = true;
-                  slot.text = text;
-                  slot.run = out.texts.size();
-                  ts.place(f.shown, f.size, false, colour, role, slot.rect.left(), slot.rect.top(),
-                      HAlign::Left, VAlign::LineTop);
-              };
-        // A line's run replaced by another text: the run keeps its place among the page's texts.
-        const auto replaceLine
-            = [&](Slot &slot, const Fitted &f, const QString &text, const QColor &colour, TextRole role) {
-                  const std::size_t at = slot.run;
-                  placeLine(slot, f, text, colour, role);
-                  out.texts[at] = std::move(out.texts.back());
-                  out.texts.pop_back();
-                  slot.run = at;
-              };
-        // Each kind of note has one order of lines in every cell, so it sits where it sits on the
-        // neighbouring days. A note no free line takes whole joins a note of its ink on a line
-        // where both fit whole; else it is shortened on the free line that shows the most of it.
-        // A day's own note (an event, 雑節, 行事) that still has no line takes the place of 六曜,
-        // which comes round again every few days.
-        const auto put = [&](const std::vector<Slot *> &order, const QString &text, double size,
-                             const QColor &colour, TextRole role) {
+        double besideBottom = box.top() + p + figures.ink.height();
+        const double right = box.right() - pad;
+        double lineTop = box.top() + p;
+        QStringList almanac;
+        if (day && !day->term.isEmpty())
+            almanac << day->term;
+        if (day && !day->lunar.isEmpty())
+            almanac << day->lunar;
+        const QString almanacLine = almanac.join(QStringLiteral(" "));
+        for (const QString &text : {day ? day->rokuyo : QString(), almanacLine}) {
             if (text.isEmpty())
-                return;
-            for (Slot *slot : order) {
-                if (slot->used)
-                    continue;
-                if (const Fitted f = fitLine(*slot, text, size, false); !f.shown.isEmpty())
-                    return placeLine(*slot, f, text, colour, role);
+                continue;
+            if (measure(text, note, false).advance <= right - besideLeft) {
+                const QRectF ink
+                    = placeLine(text, right, lineTop, kSoftInk, false, TextRole::Note, HAlign::Right);
+                besideBottom = std::max(besideBottom, ink.bottom());
+                lineTop += noteLine;
+            } else {
+                beforeItems[k].push_back({text, kSoftInk, false, TextRole::Note});
             }
-            // The lines under the number first: 六曜 beside it reads best alone.
-            std::vector<Slot *> joinable;
-            for (const bool besideNumber : {false, true})
-                for (Slot *slot : order)
-                    if (slot->besideNumber == besideNumber && slot->used && !slot->text.isEmpty()
-                        && out.texts[slot->run].colour == colour)
-                        joinable.push_back(slot);
-            for (Slot *slot : joinable) {
-                const QString joined = slot->text + QStringLiteral("・") + text;
-                if (const Fitted f = fitLine(*slot, joined, size, false); !f.shown.isEmpty())
-                    return replaceLine(*slot, f, joined, colour, out.texts[slot->run].role);
-            }
-            Slot *best = nullptr;
-            Fitted most;
-            for (Slot *slot : order) {
-                if (slot->used)
-                    continue;
-                const Fitted f = fitLine(*slot, text, size, true);
-                if (f.shown.size() > most.shown.size()) {
-                    best = slot;
-                    most = f;
-                }
-            }
-            if (best)
-                return placeLine(*best, most, text, colour, role);
-            if (role != TextRole::Event)
-                return;
-            for (Slot *slot : order) {
-                if (slot->used && slot->text == rokuyoText) {
-                    if (const Fitted f = fitLine(*slot, text, size, true); !f.shown.isEmpty())
-                        return replaceLine(*slot, f, text, colour, role);
-                }
-            }
-        };
-        std::vector<Slot *> besideFirst; // 六曜, 節気, 旧暦: beside the number, then under it
-        std::vector<Slot *> holidayLine; // the first line under the number, kept for the holiday
-        std::vector<Slot *> belowHoliday; // the rest: under the holiday's line, then beside, then it
-        for (Slot &slot : beside)
-            besideFirst.push_back(&slot);
-        for (Slot &slot : under)
-            besideFirst.push_back(&slot);
-        if (!under.empty())
-            holidayLine.push_back(&under.front());
-        for (std::size_t i = 1; i < under.size(); ++i)
-            belowHoliday.push_back(&under[i]);
-        for (Slot &slot : beside)
-            belowHoliday.push_back(&slot);
-        if (!under.empty())
-            belowHoliday.push_back(&under.front());
-
-        const char *name = holidayName(data.marks.cause[k], data.marks.name[k], HolidayWording::Display);
-        if (name)
-            put(holidayLine, utf8(name), style.holiday, kRed, TextRole::HolidayName);
-        QStringList extras;
-        if (const auto era = eraBeginningOn(year, month, d))
-            extras << QString::fromStdString(eraYearText(*era));
-        if (notes) {
-            const WallDayNote &note = (*notes)[k];
-            rokuyoText = note.rokuyo;
-            for (const QString &text : {note.rokuyo, note.term, note.lunar})
-                put(besideFirst, text, style.note, kSoftInk, TextRole::Note);
-            extras << note.extras;
         }
-        for (const QString &text : std::as_const(extras))
-            put(belowHoliday, text, style.note, kSoftInk, TextRole::Event);
+        Lines &lines = linesOf[k];
+        lines.top = besideBottom + gap;
+        lines.left = box.left() + pad;
+        lines.width = box.width() - 2 * pad;
+        lines.count
+            = std::max(0, int(std::floor((box.bottom() - p * 0.5 - lines.top - inkH) / noteLine)) + 1);
+    }
+
+    // The bars of events on several days, row by row, each in the lowest free lane.
+    std::vector<Bar> bars;
+    std::array<std::vector<bool>, 32> inBar {}; // by event of the day
+    if (notes) {
+        for (std::int32_t d = 1; d <= table.dayCount; ++d)
+            inBar[static_cast<std::size_t>(d)].assign(
+                (*notes)[static_cast<std::size_t>(d)].events.size(), false);
+        const auto eventOf = [&](std::int32_t d, const QString &name) -> int {
+            const std::vector<WallEvent> &events = (*notes)[static_cast<std::size_t>(d)].events;
+            for (std::size_t i = 0; i < events.size(); ++i)
+                if (events[i].name == name)
+                    return int(i);
+            return -1;
+        };
+        std::vector<std::vector<int>> laneEnds(static_cast<std::size_t>(rows));
+        for (std::int32_t d = 1; d <= table.dayCount; ++d) {
+            const std::vector<WallEvent> &events = (*notes)[static_cast<std::size_t>(d)].events;
+            for (std::size_t i = 0; i < events.size(); ++i) {
+                const WallEvent &e = events[i];
+                if (inBar[static_cast<std::size_t>(d)][i] || !(e.fromDayBefore || e.toDayAfter)
+                    || halfOf(d) != Half::Whole)
+                    continue;
+                Bar bar {d, d, e.name, e.colour.isValid() ? e.colour : eventInk, e.fromDayBefore, false, 0};
+                inBar[static_cast<std::size_t>(d)][i] = true;
+                bool more = e.toDayAfter;
+                while (more && bar.last < table.dayCount && rowOf(bar.last + 1) == rowOf(d)
+                    && halfOf(bar.last + 1) == Half::Whole) {
+                    const int next = eventOf(bar.last + 1, e.name);
+                    if (next < 0 || inBar[static_cast<std::size_t>(bar.last + 1)][std::size_t(next)])
+                        break;
+                    ++bar.last;
+                    inBar[static_cast<std::size_t>(bar.last)][std::size_t(next)] = true;
+                    more = (*notes)[static_cast<std::size_t>(bar.last)].events[std::size_t(next)].toDayAfter;
+                }
+                bar.toRowAfter = more;
+                // A lane no bar of the row holds on these days; one line stays for the day's own.
+                std::vector<int> &ends = laneEnds[static_cast<std::size_t>(rowOf(d))];
+                std::size_t lane = 0;
+                while (lane < ends.size() && ends[lane] >= bar.first)
+                    ++lane;
+                int room = 0;
+                for (std::int32_t b = bar.first; b <= bar.last; ++b)
+                    room = b == bar.first ? linesOf[std::size_t(b)].count
+                                          : std::min(room, linesOf[std::size_t(b)].count);
+                if (int(lane) + 1 >= room) {
+                    for (std::int32_t b = bar.first; b <= bar.last; ++b) {
+                        const int at = eventOf(b, e.name);
+                        if (at >= 0)
+                            inBar[static_cast<std::size_t>(b)][std::size_t(at)] = false;
+                    }
+                    continue;
+                }
+                if (lane == ends.size())
+                    ends.push_back(0);
+                ends[lane] = bar.last;
+                bar.lane = int(lane);
+                for (std::int32_t b = bar.first; b <= bar.last; ++b)
+                    lanesOf[std::size_t(b)] = std::max(lanesOf[std::size_t(b)], bar.lane + 1);
+                bars.push_back(bar);
+            }
+        }
+    }
+    // Bars over the rules, in the event's colour on its tint, the name at each row's start.
+    for (const Bar &bar : bars) {
+        const Lines &lines = linesOf[std::size_t(bar.first)];
+        const double lineTop = lines.top + (lines.count - 1 - bar.lane) * noteLine;
+        const QRectF firstBox = boxOf(bar.first);
+        const QRectF lastBox = boxOf(bar.last);
+        const double left = firstBox.left() + (bar.fromRowBefore ? 0 : pad * 0.5);
+        const double right = lastBox.right() - (bar.toRowAfter ? 0 : pad * 0.5);
+        const double barTop = lineTop - (noteLine - inkH) * 0.5;
+        const double barH = inkH + (noteLine - inkH) * 0.9;
+        addLine(out, QPointF(left, barTop + barH / 2), QPointF(right, barTop + barH / 2), tintOf(bar.colour),
+            barH);
+        out.lines.back().flatEnds = true;
+        const double textLeft = left + (bar.fromRowBefore ? pad : pad * 0.5);
+        const QString shown = ts.elide(bar.name, note, right - textLeft - pad * 0.5, false);
+        placeLine(shown, textLeft, lineTop, bar.colour, false, TextRole::Event);
+    }
+
+    // Under the number, in this order: the holiday, 雑節, 行事, the user's own dates; each wraps
+    // before it is cut, and what has no line left is counted on the last one.
+    for (std::int32_t d = 1; d <= table.dayCount; ++d) {
+        const std::size_t k = static_cast<std::size_t>(d);
+        std::vector<CellItem> items = beforeItems[k];
+        if (const char *name = holidayName(data.marks.cause[k], data.marks.name[k], HolidayWording::Display))
+            items.push_back({utf8(name), kRed, true, TextRole::HolidayName});
+        if (const auto era = eraBeginningOn(year, month, d))
+            items.push_back({QString::fromStdString(eraYearText(*era)), kSoftInk, false, TextRole::Note});
+        if (notes) {
+            const WallDayNote &day = (*notes)[k];
+            // Two of a kind share a line when they fit on it, else each has its own.
+            for (const QStringList *kind : {&day.zassetsu, &day.gyoji}) {
+                const QString joined = kind->join(QStringLiteral("・"));
+                if (kind->isEmpty())
+                    continue;
+                if (kind->size() == 1 || measure(joined, note, false).advance <= linesOf[k].width)
+                    items.push_back({joined, kSoftInk, false, TextRole::Note});
+                else
+                    for (const QString &text : *kind)
+                        items.push_back({text, kSoftInk, false, TextRole::Note});
+            }
+            for (std::size_t i = 0; i < day.events.size(); ++i) {
+                if (!inBar[k][i])
+                    items.push_back(
+                        {day.events[i].name, day.events[i].colour.isValid() ? day.events[i].colour : eventInk,
+                            false, TextRole::Event});
+            }
+        }
+        const Lines &lines = linesOf[k];
+        const int room = lines.count - lanesOf[k];
+        const double sep = note * 0.9; // between two notes on one line
+        struct Placed {
+            int line;
+            double x;
+            QString text;
+            std::size_t item;
+        };
+        struct Arrangement {
+            std::vector<Placed> placed;
+            QStringList hidden;
+            int cuts = 0;
+            int line = 0; // the last line used, and how far along it
+            double x = 0;
+            bool packed = false;
+        };
+        // From the top, each note on its own lines, wrapped before it is cut; with pack, a note of
+        // one line goes after the one before it where that line has room, as a full cell needs.
+        // Cut only where the cell is full: the rest of the lines, with enough to read.
+        const auto arrange = [&](bool pack, int itemRoom) {
+            Arrangement a;
+            a.packed = pack;
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const CellItem &item = items[i];
+                const QStringList whole
+                    = wrapWhole(measure, item.text, note, item.bold, lines.width, std::max(1, itemRoom));
+                if (pack && a.x > 0 && whole.size() == 1) {
+                    const double w = measure(whole.front(), note, item.bold).advance;
+                    if (a.x + sep + w <= lines.width) {
+                        a.placed.push_back({a.line, a.x + sep, whole.front(), i});
+                        a.x += sep + w;
+                        continue;
+                    }
+                }
+                const int start = a.x > 0 ? a.line + 1 : a.line;
+                QStringList shown = whole;
+                if (whole.isEmpty() || start + int(whole.size()) > itemRoom) {
+                    shown.clear();
+                    // Cut only what no cell of this size could hold whole: the rest is counted.
+                    if (a.hidden.isEmpty() && start < itemRoom && whole.isEmpty() && start == 0) {
+                        const QStringList most
+                            = wrapWhole(measure, item.text, note, item.bold, lines.width, 64);
+                        shown = most.mid(0, itemRoom - start);
+                        if (!shown.isEmpty()) {
+                            shown.back() = ts.elide(QStringList(most.mid(shown.size() - 1)).join(QString()),
+                                note, lines.width, item.bold);
+                            if (shown.join(QString()).size() < kLeastCut + 1)
+                                shown.clear();
+                        }
+                    }
+                    if (shown.isEmpty()) {
+                        a.hidden << item.text;
+                        continue;
+                    }
+                    ++a.cuts;
+                }
+                for (qsizetype l = 0; l < shown.size(); ++l)
+                    a.placed.push_back({start + int(l), 0, shown[l], i});
+                a.line = start + int(shown.size()) - 1;
+                a.x = measure(shown.back(), note, item.bold).advance;
+            }
+            return a;
+        };
+        const auto moreText
+            = [](const Arrangement &a) { return QStringLiteral("＋%1").arg(a.hidden.size()); };
+        // Where "＋N" goes: after the last note when it has room there, else on the next line.
+        const auto moreAfter = [&](const Arrangement &a) {
+            return a.packed && a.x > 0 && a.x + sep + measure(moreText(a), note, true).advance <= lines.width;
+        };
+        const auto moreFits = [&](const Arrangement &a) {
+            if (a.hidden.isEmpty() || moreAfter(a))
+                return true;
+            return (a.x > 0 ? a.line + 1 : a.line) < room;
+        };
+        Arrangement best = arrange(false, room);
+        if (!best.hidden.isEmpty() || best.cuts > 0) {
+            for (const bool pack : {false, true}) {
+                for (const int itemRoom : {room, room - 1}) {
+                    Arrangement a = arrange(pack, itemRoom);
+                    if (!moreFits(a))
+                        continue;
+                    const bool better = !moreFits(best) || a.hidden.size() < best.hidden.size()
+                        || (a.hidden.size() == best.hidden.size() && a.cuts < best.cuts);
+                    if (better)
+                        best = std::move(a);
+                }
+            }
+        }
+        for (const Placed &p : best.placed) {
+            const CellItem &item = items[p.item];
+            placeLine(
+                p.text, lines.left + p.x, lines.top + p.line * noteLine, item.colour, item.bold, item.role);
+        }
+        if (!best.hidden.isEmpty()) {
+            const bool after = moreAfter(best);
+            const int line = after ? best.line : best.x > 0 ? best.line + 1 : best.line;
+            if (line < room && room > 0)
+                placeLine(moreText(best), lines.left + (after ? best.x + sep : 0),
+                    lines.top + line * noteLine, kSoftInk, true, TextRole::More);
+            out.hidden.push_back({boxOf(d), best.hidden});
+        }
     }
     return true;
 }
@@ -532,7 +712,6 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
     const QRectF frame = wallPhotoFrame(sheet);
     if (!addCoveringPhoto(page, picture, frame))
         addBox(page, frame, QColor(0xe4, 0xe4, 0xe2));
-    addHangingBand(page, g);
 
     // The header: the month's number as the hero, year and era beside it, the months around it
     // on the right.
@@ -541,24 +720,54 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
         g.trim.bottom() - frame.bottom() - g.mm(9));
     const double headerH = g.mm(g.portrait ? 31 : 25);
     const QRectF header(content.left(), content.top() + g.mm(4), content.width(), headerH);
-    const QRectF monthInk = ts.place(QString::number(month), type.month, true, kInk, TextRole::Title,
-        header.left(), header.center().y(), HAlign::Left, VAlign::InkCentre);
+    // The number centred in a box as wide as two figures: the year line starts at one place on
+    // every page.
+    const TextMetrics figures = measure(QStringLiteral("00"), type.month, true);
+    const double monthBox = figures.advance;
+    const double headTop = header.center().y() - figures.ink.height() / 2;
+    const double headBottom = header.center().y() + figures.ink.height() / 2;
+    ts.place(QString::number(month), type.month, true, kInk, TextRole::Title, header.left() + monthBox / 2,
+        header.center().y(), HAlign::Centre, VAlign::InkCentre);
 
     const double miniW = g.mm(g.portrait ? 31 : 34);
     const double miniGap = g.mm(5);
     const QRectF nextMini(header.right() - miniW, header.top() + g.mm(1), miniW, header.height() - g.mm(1));
     const QRectF prevMini = nextMini.translated(-miniW - miniGap, 0);
-    const double textLeft = monthInk.right() + g.mm(5.5);
+    const double textLeft = header.left() + monthBox + g.mm(5.5);
     const double textRoom = prevMini.left() - g.mm(4) - textLeft;
-    const QString yearLine = yearText(year, month, options.era);
+    // 2027年（令和9年）丁未: the brackets set by their ink, so they take no full-width air.
+    struct Part {
+        QString text;
+        bool bold;
+        double gap; // before it, in the size
+    };
+    std::vector<Part> parts {{QStringLiteral("%1年").arg(year), true, 0}};
+    if (const std::string eras = options.era ? monthEraText(year, month) : std::string(); !eras.empty()) {
+        parts.push_back({QStringLiteral("（"), false, 0.12});
+        parts.push_back({QString::fromStdString(eras), false, 0.1});
+        parts.push_back({QStringLiteral("）"), false, 0.1});
+    }
+    parts.push_back({QString::fromStdString(yearStemBranch(year)), false, 0.55});
+    const auto lineWidth = [&](double size) {
+        double w = 0;
+        for (const Part &part : parts)
+            w += part.gap * size + measure(part.text, size, part.bold).ink.width();
+        return w;
+    };
     // A month of two eras may need more room than the line has: it gives way before the minis do.
-    const double yearSize = ts.fitWidth(yearLine, textRoom, type.year, true, type.monthName);
-    ts.place(yearLine, yearSize, true, kSoftInk, TextRole::Subtitle, textLeft, monthInk.top(), HAlign::Left,
-        VAlign::InkTop);
+    double yearSize = type.year;
+    if (const double w = lineWidth(yearSize); w > textRoom)
+        yearSize = std::max(type.monthName, yearSize * textRoom / w * 0.99);
+    double x = textLeft;
+    for (const Part &part : parts) {
+        const QRectF ink = ts.place(part.text, yearSize, part.bold, kSoftInk, TextRole::Subtitle,
+            x + part.gap * yearSize, headTop, HAlign::Left, VAlign::InkTop);
+        x = ink.right();
+    }
     const QString name = utf8(kWafuMonths[static_cast<std::size_t>(month - 1)]) + QStringLiteral("　")
         + utf8(kEnglishMonths[static_cast<std::size_t>(month - 1)]);
-    ts.place(name, type.monthName, false, kQuietInk, TextRole::Subtitle, textLeft, monthInk.bottom(),
-        HAlign::Left, VAlign::InkBottom);
+    ts.place(name, type.monthName, false, kQuietInk, TextRole::Subtitle, textLeft, headBottom, HAlign::Left,
+        VAlign::InkBottom);
 
     // A neighbour in another era says so: May 2019's April is 平成31年.
     const std::string ownEra = options.era ? monthEraText(year, month) : std::string();
@@ -572,17 +781,17 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
     };
     const auto prev = shifted(year, month, -1);
     const auto next = shifted(year, month, 1);
-    layoutMini(ts, prevMini, prev.first, prev.second, miniTitle(prev), type.mini, options.weekStart, false);
-    layoutMini(ts, nextMini, next.first, next.second, miniTitle(next), type.mini, options.weekStart, false);
+    layoutMini(ts, prevMini, prev.first, prev.second, miniTitle(prev), type.note, options.weekStart, false);
+    layoutMini(ts, nextMini, next.first, next.second, miniTitle(next), type.note, options.weekStart, false);
 
     WallGridStyle grid;
     grid.family = options.family;
     grid.weekday = type.weekday;
     grid.day = type.day;
-    grid.holiday = type.holiday;
+    grid.sharedDay = type.sharedDay;
     grid.note = type.note;
-    grid.minNote = g.pt(6);
     grid.rule = type.rule;
+    grid.weekRows = options.weekRows;
     grid.headHeight = g.mm(g.portrait ? 6.5 : 6);
     grid.weekStart = options.weekStart;
     const QRectF gridArea(content.left(), header.bottom() + g.mm(3), content.width(),
@@ -617,7 +826,6 @@ PageLayout layoutWallCover(const WallSheet &sheet, const WallOptions &options, s
         photo.target = QRectF(QPointF(frame.center().x() - size.width() / 2, groupTop), size);
         page.photos.push_back(photo);
     }
-    addHangingBand(page, g);
 
     const double centre = g.trim.center().x();
     const double below = groupTop + size.height() + gap;
@@ -694,7 +902,6 @@ PageLayout layoutWallYear(const WallSheet &sheet, const WallOptions &options, st
     const QRectF frame(g.trim.left() - sheet.bleed, top, g.trim.width() + 2 * sheet.bleed,
         g.trim.top() + g.trim.height() * (g.portrait ? 0.36 : 0.34) - top);
     addCoveringPhoto(page, picture, frame);
-    addHangingBand(page, g);
     const double side = g.mm(12);
     const QRectF yearInk = ts.place(QString::number(year), g.pt(g.portrait ? 40 : 34), true, kInk,
         TextRole::Title, g.trim.left() + side, frame.bottom() + g.mm(6), HAlign::Left, VAlign::InkTop);

@@ -4,6 +4,7 @@
 #include "drawing/pagelayout.h"
 #include "drawing/typesetter.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -36,12 +37,24 @@ struct WallSheet {
     bool hanging = false; // a band at the top for a hole or ring binding
 };
 
-// The few words a day may carry besides its number and holiday.
+// One of the user's own dates on a day. An event of several days names the days it joins: a bar
+// runs through them.
+struct WallEvent {
+    QString name;
+    QColor colour {}; // its own colour; invalid: the user's colour
+    bool fromDayBefore = false;
+    bool toDayAfter = false;
+};
+
+// The words a day may carry besides its number and holiday, by kind: each kind has its place.
 struct WallDayNote {
     QString rokuyo;
     QString term; // 二十四節気
     QString lunar; // 旧暦, e.g. 旧1月1日
-    QStringList extras; // 雑節, 行事, events
+    QString moon; // ●◐○◑ on the days of the moon's four phases
+    QStringList zassetsu; // 雑節
+    QStringList gyoji; // 行事
+    std::vector<WallEvent> events;
 };
 using WallNotes = std::array<WallDayNote, 32>; // index 1..31
 
@@ -49,6 +62,7 @@ struct WallOptions {
     QString family;
     bool era = false; // 和暦 beside the year
     WeekStart weekStart = WeekStart::Sunday;
+    int weekRows = 5; // 5: the sixth week's days share the fifth row's cells (23/30, 24/31)
 };
 
 // A picture in its frame: crop is where the frame sits in the part that overflows, 0..1 on each
@@ -66,9 +80,8 @@ struct WallTypeScale {
     double monthName = 0; // 睦月 January
     double weekday = 0;
     double day = 0;
-    double holiday = 0;
-    double note = 0;
-    double mini = 0;
+    double sharedDay = 0; // the two days of a shared cell
+    double note = 0; // every small text: 六曜, notes, events, the small months
     double rule = 0; // the cell lines' width
 };
 WallTypeScale wallTypeScale(const WallSheet &sheet);
@@ -89,17 +102,21 @@ struct WallGridStyle {
     QString family;
     double weekday = 0;
     double day = 0;
-    double holiday = 0;
+    double sharedDay = 0; // 0: 0.62 of day
     double note = 0;
-    double minNote = 0; // notes shrink to fit down to this, then lose letters
     double rule = 0;
     double headHeight = 0; // the weekday row
     WeekStart weekStart = WeekStart::Sunday;
+    int weekRows = 5;
+    QColor eventInk {}; // invalid: the wall calendar's own
 };
 
-// A month grid in area: the weekday row and six week rows of cells, each day's number in its top
-// left corner, the holiday's name under it and the notes beside it. Used by the wall page and, at
-// screen pixels, by the wallpaper. False when the engine cannot build the month.
+// A month grid in area: the weekday row and five (or six) week rows of cells. Each kind of note
+// has its place in every cell: the number top left with the moon beside it, 六曜 top right and
+// 節気/旧暦 under it, then the holiday's name, 雑節, 行事 and the user's events under the number,
+// wrapped before they are cut; an event of several days is one bar across them. A note no line
+// has room for is counted on the last line, "＋N" (PageLayout::hidden lists them). Used by the
+// wall page and, at screen pixels, by the wallpaper. False when the engine cannot build the month.
 bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year, std::int32_t month,
     const WallGridStyle &style, const WallNotes *notes, const TextMeasure &measure);
 

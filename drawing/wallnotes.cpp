@@ -4,6 +4,7 @@
 #include "engine/daynotes.h"
 #include "engine/koyomi.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace solnea {
@@ -32,12 +33,23 @@ WallNotes wallCellNotes(const KoyomiMonth *koyomi, const MonthNotes *extras)
         }
     }
     if (extras) {
+        const auto has = [extras](std::int32_t d, const std::string &name) {
+            if (d < 1 || d > extras->dayCount || d > 31)
+                return false;
+            const std::vector<std::string> &events = extras->days[static_cast<std::size_t>(d)].events;
+            return std::find(events.begin(), events.end(), name) != events.end();
+        };
         for (std::int32_t d = 1; d <= extras->dayCount && d <= 31; ++d) {
             const DayExtras &day = extras->days[static_cast<std::size_t>(d)];
-            for (const std::vector<std::string> *names : {&day.events, &day.zassetsu, &day.gyoji}) {
-                for (const std::string &name : *names)
-                    room[static_cast<std::size_t>(d)].extras << QString::fromStdString(name);
-            }
+            WallDayNote &note = room[static_cast<std::size_t>(d)];
+            for (const std::string &name : day.zassetsu)
+                note.zassetsu << QString::fromStdString(name);
+            for (const std::string &name : day.gyoji)
+                note.gyoji << QString::fromStdString(name);
+            // The same name on the next day is the same trip, as the events file spreads an event
+            // of several days over each of them.
+            for (const std::string &name : day.events)
+                note.events.push_back({QString::fromStdString(name), {}, has(d - 1, name), has(d + 1, name)});
         }
     }
     return room;

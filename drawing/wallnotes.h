@@ -8,9 +8,9 @@ namespace solnea {
 struct KoyomiMonth;
 struct MonthNotes;
 
-// What the wall cells show beside each day's number: 六曜, 節気 and the 旧暦 month's first day from
-// koyomi, then the notes of extras, the user's events first (they matter most and get the nearest
-// place). Either may be null.
+// What the wall cells show of each day: 六曜, 節気 and the 旧暦 month's first day from koyomi, the
+// 雑節, 行事 and the user's events of extras, an event on consecutive days joined into one. Either
+// may be null.
 WallNotes wallCellNotes(const KoyomiMonth *koyomi, const MonthNotes *extras);
 
 } // namespace solnea

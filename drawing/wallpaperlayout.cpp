@@ -347,9 +347,7 @@ std::optional<WallpaperLayout> layoutWallpaper(
         style.headHeight = rowH * kMonthHead;
         style.weekday = style.headHeight * 0.6;
         style.day = rowH * 0.4;
-        style.holiday = std::max(floor, rowH * 0.19);
         style.note = std::max(floor, rowH * 0.17);
-        style.minNote = floor * 0.9;
         style.rule = std::max(1.0, rowH * 0.012);
         style.weekStart = page.mondayFirst ? WeekStart::Monday : WeekStart::Sunday;
         const MonthData &data = *months[std::size_t(page.month)];

@@ -85,4 +85,16 @@ std::string yearTitleWithEra(std::int32_t year)
     return era.empty() ? text : text + "（" + era + "）";
 }
 
+std::string yearStemBranch(std::int32_t year)
+{
+    static constexpr std::array<const char *, 10> kStems
+        = {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸"};
+    static constexpr std::array<const char *, 12> kBranches
+        = {"子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥"};
+    // 4 CE was 甲子; the cycle runs back before it alike.
+    const std::int64_t n = std::int64_t(year) - 4;
+    const auto index = [n](std::int64_t length) { return std::size_t(((n % length) + length) % length); };
+    return std::string(kStems[index(10)]) + kBranches[index(12)];
+}
+
 } // namespace solnea

@@ -56,4 +56,7 @@ std::string yearEraText(std::int32_t year);
 // "2026年（令和8年）", both eras where the year holds a change ("2019年（平成31年・令和元年）").
 std::string yearTitleWithEra(std::int32_t year);
 
+// The year's 干支 (十干 and 十二支) by the civil year: "丁未" for 2027 (UTF-8); any year.
+std::string yearStemBranch(std::int32_t year);
+
 } // namespace solnea

@@ -5,7 +5,13 @@
 
 #include <QtTest>
 
+#include "drawing/contrast.h"
+#include "engine/era.h"
+
 #include <map>
+#include <optional>
+#include <set>
+#include <string_view>
 
 using namespace solnea;
 
@@ -48,7 +54,7 @@ WallNotes fullNotes(int year, int month)
                     = QStringLiteral("旧") + QString::fromStdString(lunarDateText(k.lunar));
         }
     }
-    notes[10].extras << QStringLiteral("町内会の餅つき大会と新年会");
+    notes[10].events.push_back({QStringLiteral("町内会の餅つき大会と新年会")});
     return notes;
 }
 
@@ -67,16 +73,76 @@ std::vector<Ink> inksOf(const PageLayout &page, const TextMeasure &measure)
     return out;
 }
 
-double distance(const QRectF &a, const QRectF &b)
-{
-    const double dx = std::max({0.0, b.left() - a.right(), a.left() - b.right()});
-    const double dy = std::max({0.0, b.top() - a.bottom(), a.top() - b.bottom()});
-    return std::hypot(dx, dy);
-}
-
 bool isCellNote(TextRole role)
 {
-    return role == TextRole::Note || role == TextRole::HolidayName || role == TextRole::Event;
+    return role == TextRole::Note || role == TextRole::HolidayName || role == TextRole::Event
+        || role == TextRole::More;
+}
+
+// The cell of the grid round a point: between the nearest rules on each side (a shared cell's
+// halves have their own rule between them).
+QRectF cellAround(const PageLayout &page, QPointF at)
+{
+    const QColor rule(0xa6, 0xa6, 0xa6);
+    double left = -1e9, right = 1e9, top = -1e9, bottom = 1e9;
+    double gridLeft = 1e9, gridRight = -1e9;
+    for (const LineItem &l : page.lines) {
+        if (l.colour != rule)
+            continue;
+        const QLineF &g = l.line;
+        if (g.y1() == g.y2()) {
+            gridLeft = std::min({gridLeft, g.x1(), g.x2()});
+            gridRight = std::max({gridRight, g.x1(), g.x2()});
+        }
+        if (g.x1() == g.x2() && std::min(g.y1(), g.y2()) <= at.y() && std::max(g.y1(), g.y2()) >= at.y()) {
+            if (g.x1() <= at.x())
+                left = std::max(left, g.x1());
+            else
+                right = std::min(right, g.x1());
+        } else if (g.y1() == g.y2() && std::min(g.x1(), g.x2()) <= at.x()
+            && std::max(g.x1(), g.x2()) >= at.x()) {
+            if (g.y1() <= at.y())
+                top = std::max(top, g.y1());
+            else
+                bottom = std::min(bottom, g.y1());
+        }
+    }
+    // The grid's outer columns end at its edge, where no rule runs down.
+    const auto edge = [&](double v, double fallback) { return std::abs(v) > 1e8 ? fallback : v; };
+    return QRectF(QPointF(edge(left, gridLeft), edge(top, at.y() - 1e3)),
+        QPointF(edge(right, gridRight), edge(bottom, at.y() + 1e3)));
+}
+
+// What lies under a point: the topmost box or band there, else the paper.
+QColor groundAt(const PageLayout &page, QPointF at)
+{
+    for (auto l = page.lines.rbegin(); l != page.lines.rend(); ++l) {
+        if (l->flatEnds && l->line.y1() == l->line.y2() && at.x() >= l->line.x1() && at.x() <= l->line.x2()
+            && std::abs(at.y() - l->line.y1()) <= l->width / 2)
+            return l->colour;
+    }
+    for (auto b = page.boxes.rbegin(); b != page.boxes.rend(); ++b) {
+        if (b->rect.contains(at) && b->fill.isValid() && b->fill.alpha() == 255)
+            return b->fill;
+    }
+    return page.paper;
+}
+
+// March 2025 as busy as a family makes it: 春分の日 with 春分 and 社日 and three events on the
+// 20th, a ten-letter event, a trip over a week's turn, and a six-week month.
+WallNotes stressNotes()
+{
+    WallNotes notes = fullNotes(2025, 3);
+    notes[10].events.clear();
+    notes[20].zassetsu << QStringLiteral("社日");
+    notes[17].zassetsu << QStringLiteral("彼岸入り");
+    notes[3].gyoji << QStringLiteral("桃の節句");
+    for (const char *name : {"颯太の誕生日", "歯医者", "おばあちゃんの米寿のお祝い会"})
+        notes[20].events.push_back({QString::fromUtf8(name)});
+    notes[5].events.push_back({QStringLiteral("保育園の卒園式の準備")});
+    for (std::size_t d = 13; d <= 17; ++d)
+        notes[d].events.push_back({QStringLiteral("家族旅行（北海道）"), {}, d > 13, d < 17});
+    return notes;
 }
 
 } // namespace
@@ -146,16 +212,16 @@ private slots:
         if (paper == QSizeF(210, 297))
             QVERIFY(sizes[TextRole::Day] >= 20 * kPoint);
         const WallTypeScale type = wallTypeScale(sheet);
-        QVERIFY(type.month > type.year);
-        QVERIFY(type.year > type.day);
-        QVERIFY(type.day > type.note);
+        QVERIFY(type.month > type.day);
+        QVERIFY(type.day > type.year); // the days lead the page, not its year
+        QVERIFY(type.year > type.note);
         QVERIFY(type.note >= 6 * kPoint * scale);
     }
 
-    // Each note, holiday name and event lies inside its own day's cell and nearer that day's
-    // number than any other number; no two texts of a page overlap.
-    void notesStayWithTheirNumber_data() { sheets_data(); }
-    void notesStayWithTheirNumber()
+    // Each note, holiday name and event lies inside its own day's cell, never across its rules;
+    // no two texts of a page overlap.
+    void notesStayInTheirCell_data() { sheets_data(); }
+    void notesStayInTheirCell()
     {
         QFETCH(QSizeF, paper);
         QFETCH(bool, landscape);
@@ -164,49 +230,195 @@ private slots:
         options.family = m_family;
         options.era = true; // the longest titles: 1989年（昭和64年・平成元年）
         options.weekStart = WeekStart(weekStart);
-        for (const auto &[year, month] : {std::pair {2026, 5}, std::pair {2026, 1}, std::pair {1989, 1}}) {
-            const WallNotes notes = fullNotes(year, month);
+        for (const auto &[year, month] :
+            {std::pair {2026, 5}, std::pair {2026, 1}, std::pair {1989, 1}, std::pair {2025, 3}}) {
+            const WallNotes notes = year == 2025 ? stressNotes() : fullNotes(year, month);
             const PageLayout page
                 = layoutWallMonth(sheetOf(paper, landscape), options, year, month, {}, &notes, m_measure);
             const std::vector<Ink> inks = inksOf(page, m_measure);
-            std::vector<const Ink *> numbers;
-            for (const Ink &i : inks) {
-                if (i.run->role == TextRole::Day)
-                    numbers.push_back(&i);
-            }
-            QCOMPARE(int(numbers.size()), QDate(year, month, 1).daysInMonth());
+            int numbers = 0;
             int checked = 0;
             for (std::size_t a = 0; a < inks.size(); ++a) {
                 const Ink &note = inks[a];
-                // The note belongs to the last number laid before it.
-                const Ink *own = nullptr;
-                for (const Ink *n : numbers) {
-                    if (n->run < note.run)
-                        own = n;
-                }
-                if (isCellNote(note.run->role) && own) {
+                numbers += note.run->role == TextRole::Day;
+                if (isCellNote(note.run->role)) {
                     ++checked;
-                    for (const Ink *other : numbers) {
-                        if (other != own)
-                            QVERIFY2(distance(note.ink, own->ink) < distance(note.ink, other->ink),
-                                qPrintable(QStringLiteral("%1 (day %2) nearer day %3")
-                                               .arg(note.run->text, own->run->text, other->run->text)));
-                    }
+                    const QRectF cell = cellAround(page, note.ink.center());
+                    QVERIFY2(cell.contains(note.ink),
+                        qPrintable(QStringLiteral("%1 crosses its cell's rules").arg(note.run->text)));
                 }
                 for (std::size_t b = a + 1; b < inks.size(); ++b)
                     QVERIFY2(!note.ink.intersects(inks[b].ink),
                         qPrintable(QStringLiteral("%1 overlaps %2").arg(note.run->text, inks[b].run->text)));
             }
+            QCOMPARE(numbers, QDate(year, month, 1).daysInMonth());
             QVERIFY(checked > 31); // every 六曜 at least
-            // The long event fits in, shortened if it must be.
             QVERIFY(std::any_of(
                 inks.begin(), inks.end(), [](const Ink &i) { return i.run->role == TextRole::Event; }));
         }
     }
 
-    // A kind of note keeps its place in the cell: the same event sits in the same line beside or
-    // under its number on a holiday (昭和の日 on 4/29) as on the next day; a note is shortened
-    // only when no free line would take it whole (節分 and 土用の丑の日 on 2/3, no 六曜).
+    // The busiest month: in every cell each note stands whole (wrapped, never cut while the cell
+    // has room) or is counted in the cell's "＋N"; 六曜 on every day; the trip is one bar per week
+    // row, named at its start; the sixth week shares the fifth row's cells.
+    void stressMonthLosesNothing_data() { sheets_data(); }
+    void stressMonthLosesNothing()
+    {
+        QFETCH(QSizeF, paper);
+        QFETCH(bool, landscape);
+        QFETCH(int, weekStart);
+        WallOptions options;
+        options.family = m_family;
+        options.weekStart = WeekStart(weekStart);
+        const WallNotes notes = stressNotes();
+        const PageLayout page
+            = layoutWallMonth(sheetOf(paper, landscape), options, 2025, 3, {}, &notes, m_measure);
+        const std::vector<Ink> inks = inksOf(page, m_measure);
+        std::map<int, QRectF> cellOf;
+        std::map<int, QRectF> numberOf;
+        for (const Ink &i : inks) {
+            if (i.run->role == TextRole::Day) {
+                cellOf[i.run->text.toInt()] = cellAround(page, i.ink.center());
+                numberOf[i.run->text.toInt()] = i.ink;
+            }
+        }
+        QCOMPARE(int(cellOf.size()), 31);
+        // Five rows: 30 and 31 under 23 and 24 in their cells, nothing below the fifth row.
+        const int first = weekStart == int(WeekStart::Monday) ? 5 : 6; // the 1st's cell
+        for (int d = 36 - first; d <= 31; ++d) {
+            QVERIFY(qAbs(cellOf[d].center().x() - cellOf[d - 7].center().x()) < 1);
+            QVERIFY(qAbs(cellOf[d].top() - cellOf[d - 7].bottom()) < 1);
+            QVERIFY(cellOf[d].height() < cellOf[10].height() * 0.6);
+        }
+        const QString trip = QStringLiteral("家族旅行（北海道）");
+        const auto belongs = [&](const Ink &i, int d) {
+            return i.run->role != TextRole::Day && cellOf[d].contains(i.ink.center());
+        };
+        const auto bandOver = [&](int d) {
+            return std::any_of(page.lines.begin(), page.lines.end(), [&](const LineItem &l) {
+                return l.flatEnds && cellOf[d].contains(QPointF(cellOf[d].center().x(), l.line.y1()));
+            });
+        };
+        for (int d = 1; d <= 31; ++d) {
+            const WallDayNote &n = notes[std::size_t(d)];
+            QString shown;
+            int more = -1;
+            bool cut = false;
+            for (const Ink &i : inks) {
+                if (!belongs(i, d))
+                    continue;
+                if (i.run->role == TextRole::More)
+                    more = i.run->text.mid(1).toInt();
+                else
+                    shown += i.run->text;
+                // Cut only on the cell's last line.
+                if (i.run->text.contains(u'…') && !i.run->text.startsWith(trip.left(4)))
+                    cut = cut || cellOf[d].bottom() - i.ink.bottom() > i.ink.height() * 1.5;
+            }
+            QStringList hidden;
+            for (const HiddenNotes &h : page.hidden) {
+                if (h.cell.intersects(cellOf[d]) && h.cell.contains(numberOf[d].center()))
+                    hidden = h.notes;
+            }
+            QCOMPARE(more, hidden.isEmpty() ? -1 : int(hidden.size()));
+            QVERIFY2(!cut || !hidden.isEmpty(),
+                qPrintable(QStringLiteral("%1: cut with room: %2").arg(d).arg(shown)));
+            QVERIFY2(
+                shown.contains(n.rokuyo), qPrintable(QStringLiteral("%1: no 六曜 in %2").arg(d).arg(shown)));
+            QStringList expected {n.term, n.lunar};
+            expected << n.zassetsu << n.gyoji;
+            for (const WallEvent &e : n.events)
+                expected << e.name;
+            for (const QString &text : std::as_const(expected)) {
+                if (text.isEmpty() || hidden.contains(text) || shown.contains(text))
+                    continue;
+                const bool inBar
+                    = std::any_of(notes[std::size_t(d)].events.begin(), notes[std::size_t(d)].events.end(),
+                          [&](const WallEvent &e) {
+                              return e.name == text && (e.fromDayBefore || e.toDayAfter);
+                          })
+                    && bandOver(d);
+                QVERIFY2(
+                    inBar, qPrintable(QStringLiteral("%1: %2 lost (shown: %3)").arg(d).arg(text, shown)));
+            }
+        }
+        // On an upright A4 or larger the busiest day holds every note whole.
+        if (!landscape && paper.height() >= 297) {
+            QVERIFY(std::none_of(page.hidden.begin(), page.hidden.end(),
+                [&](const HiddenNotes &h) { return h.cell.contains(numberOf[20].center()); }));
+        }
+        // The trip: one bar to the row's end and one on from the next row's start, each named.
+        QVERIFY(std::any_of(inks.begin(), inks.end(), [&](const Ink &i) { return i.run->text == trip; }));
+        QCOMPARE(int(std::count_if(inks.begin(), inks.end(),
+                     [&](const Ink &i) { return i.run->text.startsWith(trip.left(4)); })),
+            2);
+    }
+
+    // Six rows when asked: the 30th gets a cell of its own, under the 23rd.
+    void sixRowsWhenAsked()
+    {
+        WallOptions options;
+        options.family = m_family;
+        options.weekRows = 6;
+        const PageLayout page
+            = layoutWallMonth(sheetOf({210, 297}, false), options, 2025, 3, {}, nullptr, m_measure);
+        std::map<QString, QRectF> days;
+        for (const Ink &i : inksOf(page, m_measure))
+            if (i.run->role == TextRole::Day)
+                days[i.run->text] = i.ink;
+        QCOMPARE(days["30"].height(), days["23"].height());
+        QVERIFY(days["30"].top() > days["23"].bottom() + 10 * kWallUnitsPerMm);
+    }
+
+    // Flip the pages: the year line starts at one place on all twelve, smaller than the day
+    // numbers, with its 干支; a page has at most two small sizes and every text keeps 4.5:1
+    // against what lies under it. A hanging sheet keeps its band without a printed hole.
+    void titlesAndInks_data() { sheets_data(); }
+    void titlesAndInks()
+    {
+        QFETCH(QSizeF, paper);
+        QFETCH(bool, landscape);
+        QFETCH(int, weekStart);
+        WallSheet sheet = sheetOf(paper, landscape);
+        sheet.hanging = true;
+        WallOptions options;
+        options.family = m_family;
+        options.era = true;
+        options.weekStart = WeekStart(weekStart);
+        const WallTypeScale type = wallTypeScale(sheet);
+        std::optional<QPointF> yearAt;
+        for (int month = 1; month <= 12; ++month) {
+            const WallNotes notes = month == 3 ? stressNotes() : fullNotes(2027, month);
+            const PageLayout page = layoutWallMonth(sheet, options, 2027, month, {}, &notes, m_measure);
+            QVERIFY(page.rings.empty());
+            std::set<double> small;
+            QString header;
+            for (const Ink &i : inksOf(page, m_measure)) {
+                const TextRun &t = *i.run;
+                if (t.size < type.year * 0.99 && t.role != TextRole::Day)
+                    small.insert(t.size);
+                if (t.role == TextRole::Subtitle && t.size >= type.year * 0.99) {
+                    header += t.text;
+                    if (t.text.endsWith(u'年') && t.text.front().isDigit()) {
+                        if (!yearAt)
+                            yearAt = i.ink.topLeft();
+                        QVERIFY2((i.ink.topLeft() - *yearAt).manhattanLength() < 0.5,
+                            qPrintable(QStringLiteral("%1月: the year moves").arg(month)));
+                        QVERIFY(t.size < type.day);
+                    }
+                }
+                const double ratio = contrastRatio(t.colour, groundAt(page, i.ink.center()));
+                QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(t.text).arg(ratio)));
+            }
+            QVERIFY2(small.size() <= 2, qPrintable(QString::number(small.size())));
+            QCOMPARE(*small.begin(), type.note);
+            QVERIFY2(header.contains(QStringLiteral("丁未")), qPrintable(header));
+        }
+    }
+
+    // A kind of note keeps its place in every cell however busy the day: 六曜 top right, 節気
+    // and 旧暦 under it (1/8 and 5/6 of 2027 alike), events in the writing space at one offset,
+    // a line lower under a holiday's name (昭和の日 on 4/29); two 雑節 of 2/3 whole.
     void notesKeepTheirPlaces_data() { sheets_data(); }
     void notesKeepTheirPlaces()
     {
@@ -217,44 +429,80 @@ private slots:
         options.family = m_family;
         options.weekStart = WeekStart(weekStart);
         const WallSheet sheet = sheetOf(paper, landscape);
-        const auto offsets = [&](int month, const WallNotes &notes) {
+        struct Placed {
+            QString text;
+            QPointF fromNumber; // ink's top left from the number's
+            double fromRight; // ink's right from the cell's
+            double fromTop; // ink's top from the cell's
+        };
+        const auto placesOf = [&](int month, const WallNotes &notes) {
             const PageLayout page = layoutWallMonth(sheet, options, 2027, month, {}, &notes, m_measure);
             const std::vector<Ink> inks = inksOf(page, m_measure);
-            std::map<QString, std::vector<std::pair<QString, QPointF>>> byDay; // day → (text, offset)
-            const Ink *own = nullptr;
-            for (const Ink &i : inks) {
-                if (i.run->role == TextRole::Day)
-                    own = &i;
-                else if (own && isCellNote(i.run->role))
-                    byDay[own->run->text].push_back({i.run->text, i.ink.topLeft() - own->ink.topLeft()});
+            std::map<int, std::vector<Placed>> byDay;
+            for (const Ink &own : inks) {
+                if (own.run->role != TextRole::Day)
+                    continue;
+                const QRectF cell = cellAround(page, own.ink.center());
+                for (const Ink &i : inks) {
+                    if (isCellNote(i.run->role) && cell.contains(i.ink.center()))
+                        byDay[own.run->text.toInt()].push_back(
+                            {i.run->text, i.ink.topLeft() - own.ink.topLeft(), cell.right() - i.ink.right(),
+                                i.ink.top() - cell.top()});
+                }
             }
             return byDay;
         };
-
-        WallNotes april {};
-        for (const std::size_t d : {28, 29, 30})
-            april[d].extras << QStringLiteral("京都旅行");
-        auto byDay = offsets(4, april);
-        for (const QString day : {"28", "29", "30"}) {
-            const auto &notes = byDay[day];
-            const auto trip = std::find_if(notes.begin(), notes.end(),
-                [](const auto &n) { return n.first == QStringLiteral("京都旅行"); });
-            QVERIFY2(trip != notes.end(), qPrintable(day));
-            const QPointF expected = std::find_if(byDay["28"].begin(), byDay["28"].end(), [](const auto &n) {
-                return n.first == QStringLiteral("京都旅行");
-            })->second;
-            QVERIFY2((trip->second - expected).manhattanLength() < 1,
-                qPrintable(QStringLiteral("4/%1 moves the event").arg(day)));
+        const auto find = [](const std::vector<Placed> &placed, const QString &text) {
+            const auto it
+                = std::find_if(placed.begin(), placed.end(), [&](const Placed &p) { return p.text == text; });
+            return it == placed.end() ? std::optional<Placed>() : std::optional<Placed>(*it);
+        };
+        std::optional<Placed> rokuyo, almanac;
+        for (const int month : {1, 5}) {
+            const WallNotes notes = fullNotes(2027, month);
+            const auto byDay = placesOf(month, notes);
+            for (int d = 1; d <= QDate(2027, month, 1).daysInMonth(); ++d) {
+                const int dow = QDate(2027, month, 1).dayOfWeek();
+                const int index = (weekStart == int(WeekStart::Monday) ? dow - 1 : dow % 7) + d - 1;
+                const int days = QDate(2027, month, 1).daysInMonth();
+                if (index >= 35 || (index >= 28 && d + 7 <= days))
+                    continue; // the shared cells' halves have their own places
+                const WallDayNote &n = notes[std::size_t(d)];
+                const std::vector<Placed> &placed = byDay.at(d);
+                for (const auto &[text, kept] : {std::pair {n.rokuyo, &rokuyo},
+                         std::pair {QStringList({n.term, n.lunar}).join(u' ').trimmed(), &almanac}}) {
+                    if (text.isEmpty())
+                        continue;
+                    const auto p = find(placed, text);
+                    QVERIFY2(p, qPrintable(QStringLiteral("%1/%2 %3").arg(month).arg(d).arg(text)));
+                    if (!*kept)
+                        *kept = p;
+                    // Glyphs differ in their ink by a hair: 0.3 mm.
+                    QVERIFY2(qAbs(p->fromRight - (*kept)->fromRight) < 0.3 * kWallUnitsPerMm
+                            && qAbs(p->fromTop - (*kept)->fromTop) < 0.3 * kWallUnitsPerMm,
+                        qPrintable(QStringLiteral("%1/%2 moves %3").arg(month).arg(d).arg(text)));
+                }
+            }
         }
 
+        WallNotes april = fullNotes(2027, 4);
+        for (const std::size_t d : {28, 29, 30})
+            april[d].events.push_back({QStringLiteral("京都旅行")});
+        auto byDay = placesOf(4, april);
+        const auto trip = [&](int d) { return find(byDay[d], QStringLiteral("京都旅行")); };
+        QVERIFY(trip(28) && trip(29) && trip(30));
+        QVERIFY(qAbs(trip(28)->fromTop - trip(30)->fromTop) < 1);
+        QVERIFY(trip(29)->fromTop > trip(28)->fromTop + 1); // under 昭和の日
+        QVERIFY(qAbs(trip(29)->fromRight - trip(28)->fromRight) < 1);
+
         WallNotes february {};
-        february[3].extras << QStringLiteral("節分") << QStringLiteral("土用の丑の日");
-        byDay = offsets(2, february);
-        QStringList shown;
-        for (const auto &[text, offset] : byDay["3"])
-            shown << text;
-        QCOMPARE(shown.size(), 2);
-        QVERIFY2(!shown.join(u' ').contains(u'…'), qPrintable(shown.join(u' ')));
+        february[3].zassetsu << QStringLiteral("節分") << QStringLiteral("土用の丑の日");
+        byDay = placesOf(2, february);
+        QString shown;
+        for (const Placed &p : byDay[3])
+            shown += p.text;
+        QVERIFY2(shown.contains(QStringLiteral("節分")) && shown.contains(QStringLiteral("土用の丑の日")),
+            qPrintable(shown));
     }
 
     // Monday first: Sunday takes the last column, and the 1st of a month starting on Sunday the
@@ -333,11 +581,17 @@ private slots:
         options.family = m_family;
         options.era = true;
         const WallSheet sheet = sheetOf({210, 297}, false);
+        // The header's year line is set in parts: it reads as one.
         const auto textsOf = [&](int year, int month) {
             QStringList out;
+            QString header;
             for (const TextRun &t :
-                layoutWallMonth(sheet, options, year, month, {}, nullptr, m_measure).texts)
+                layoutWallMonth(sheet, options, year, month, {}, nullptr, m_measure).texts) {
                 out << t.text;
+                if (t.role == TextRole::Subtitle && !t.text.contains(u' ') && !t.text.contains(u'　'))
+                    header += t.text;
+            }
+            out << header.left(header.size() - 2); // less its 干支
             return out;
         };
         const QStringList may2026 = textsOf(2026, 5);
@@ -394,9 +648,7 @@ private slots:
         style.family = m_family;
         style.day = 28;
         style.weekday = 16;
-        style.holiday = 12;
         style.note = 11;
-        style.minNote = 9;
         style.rule = 1;
         style.headHeight = 30;
         const QRectF area(960, 400, 900, 640);

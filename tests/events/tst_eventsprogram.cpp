@@ -102,7 +102,8 @@ private slots:
         QTest::newRow("birthday") << 3 << 14 << QStringLiteral("母の誕生日");
         QTest::newRow("piano") << 3 << 11 << QStringLiteral("ピアノ教室");
         QTest::newRow("trip, first day") << 5 << 2 << QStringLiteral("京都旅行");
-        QTest::newRow("trip, last day") << 5 << 4 << QStringLiteral("京都旅行");
+        // Its bar goes on in the next week's row, named again at the row's start.
+        QTest::newRow("trip, next week") << 5 << 3 << QStringLiteral("京都旅行");
         QTest::newRow("london") << 7 << 5 << QStringLiteral("ロンドンの友人と通話");
         QTest::newRow("zassetsu") << 3 << 17 << QStringLiteral("彼岸入り");
     }
@@ -125,14 +126,14 @@ private slots:
         const QRectF number = dayBox(words, day);
         QVERIFY2(!number.isEmpty(), qPrintable(QString::number(day)));
         // The name in the day's cell: beside its number or under it. A cell is some 2.7 numbers wide
-        // and 1.5 high; the bounds stop short of the next cell's notes.
+        // and 1.8 high; the bounds stop short of the next cell's notes.
         const double h = number.height();
         bool found = false;
         for (const Word &w : words) {
             if (w.text != name)
                 continue;
             const bool inColumn = w.box.left() >= number.left() - 1 && w.box.left() < number.left() + 2.5 * h;
-            const bool inRow = w.box.top() >= number.top() - 1 && w.box.top() < number.top() + 1.4 * h;
+            const bool inRow = w.box.top() >= number.top() - 1 && w.box.top() < number.top() + 1.7 * h;
             found |= inColumn && inRow;
         }
         QVERIFY2(found, qPrintable(name + QStringLiteral(" not in the cell of ") + QString::number(day)));

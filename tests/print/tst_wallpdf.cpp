@@ -229,7 +229,8 @@ private slots:
         QCOMPARE(r.err.count(QStringLiteral("解像度")), 1); // once for the one picture
     }
 
-    // In the PDF's own text, each day's 六曜 lies nearest that day's number.
+    // In the PDF's own text, each day's 六曜 stands in that day's cell: right of its number, on
+    // its line, before the next number of the row.
     void notesNearTheirNumberInThePdf()
     {
         const QString pdf = path("koyomi.pdf");
@@ -267,12 +268,15 @@ private slots:
         KoyomiMonth days;
         QVERIFY(koyomiOfMonth(2026, 5, days) != KoyomiStatus::OutOfRange);
         for (const Word &r : rokuyo) {
-            const auto nearest
-                = std::min_element(numbers.begin(), numbers.end(), [&r](const Word &a, const Word &b) {
-                      return QLineF(a.box.center(), r.box.center()).length()
-                          < QLineF(b.box.center(), r.box.center()).length();
-                  });
-            const auto name = rokuyoName(days.days[static_cast<std::size_t>(nearest->text.toInt())].rokuyo);
+            const Word *own = nullptr;
+            for (const Word &n : numbers) {
+                const bool sameLine
+                    = n.box.top() <= r.box.center().y() && n.box.bottom() >= r.box.center().y();
+                if (sameLine && n.box.right() < r.box.left() && (!own || n.box.left() > own->box.left()))
+                    own = &n;
+            }
+            QVERIFY2(own, qPrintable(r.text));
+            const auto name = rokuyoName(days.days[static_cast<std::size_t>(own->text.toInt())].rokuyo);
             QCOMPARE(r.text, QString::fromUtf8(name.data(), qsizetype(name.size())));
         }
     }
