@@ -121,6 +121,8 @@ std::vector<CommandEntry> makeCommands()
                 {"--bleed", {}, kWord, "MM",
                     "印刷所向けの塗り足し（ふつう 3）。トンボと TrimBox・BleedBox を付ける"},
                 {"--hanging", {}, kNone, {}, "上にひも・リング綴じの余白を残す"},
+                {"--rows", {}, kChoice, "5|6",
+                    "wall の週の行（既定 5: 6週目は 23/30・24/31 のように5行目と分け合う）"},
                 {"--calendar", {}, kWord, "ファイル",
                     "保存したカレンダー（.solnea-calendar）を印刷する（ほかは --pdf だけ）"},
                 {"--pdf", {}, kWord, "出力.pdf", "プリンターを使わず PDF に書く"}, kHelp},

@@ -84,6 +84,8 @@ TwelveArguments parse(const CommandWords &words)
                 a.plan.notes = *groups;
             } else if (word == "--calendar") {
                 a.calendar = value;
+            } else if (word == "--rows") {
+                a.plan.weekRows = value == "6" ? 6 : 5;
             } else if (word == "--hanging") {
                 a.plan.hanging = true;
             } else if (word == "--cover") {

@@ -450,6 +450,15 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
         const QRectF numberInk = ts.place(QString::number(d), size, true, kindColour(table.dayKind[k]),
             TextRole::Day, box.left() + pad, box.top() + p - figures.ascent - figures.ink.top(), HAlign::Left,
             VAlign::LineTop);
+        if (d == style.today) {
+            BoxItem mark;
+            mark.rect = numberInk.adjusted(-p * 0.45, -p * 0.35, p * 0.45, p * 0.35);
+            mark.stroke = eventInk;
+            mark.strokeWidth = style.rule * 2.5;
+            mark.radius = p * 0.5;
+            mark.antialiased = true;
+            out.boxes.push_back(mark);
+        }
         const WallDayNote *day = notes ? &(*notes)[k] : nullptr;
         double besideLeft = numberInk.right() + gap;
         if (day && !day->moon.isEmpty()) {
@@ -792,6 +801,7 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
     grid.note = type.note;
     grid.rule = type.rule;
     grid.weekRows = options.weekRows;
+    grid.today = options.today;
     grid.headHeight = g.mm(g.portrait ? 6.5 : 6);
     grid.weekStart = options.weekStart;
     const QRectF gridArea(content.left(), header.bottom() + g.mm(3), content.width(),

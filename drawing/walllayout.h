@@ -63,6 +63,7 @@ struct WallOptions {
     bool era = false; // 和暦 beside the year
     WeekStart weekStart = WeekStart::Sunday;
     int weekRows = 5; // 5: the sixth week's days share the fifth row's cells (23/30, 24/31)
+    int today = 0; // the day of the month to mark, 0 for none
 };
 
 // A picture in its frame: crop is where the frame sits in the part that overflows, 0..1 on each
@@ -109,6 +110,7 @@ struct WallGridStyle {
     WeekStart weekStart = WeekStart::Sunday;
     int weekRows = 5;
     QColor eventInk {}; // invalid: the wall calendar's own
+    int today = 0; // ringed in the accent colour; 0 for none
 };
 
 // A month grid in area: the weekday row and five (or six) week rows of cells. Each kind of note

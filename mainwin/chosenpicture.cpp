@@ -81,6 +81,7 @@ CalendarRequest ChosenPicture::request(
 
 void ChosenPicture::detailForPrint(CalendarRequest &request) const
 {
+    request.look.today.reset();
     const QSize own = request.ownSize();
     const QSize need = own.width() >= own.height() ? kPrintPixels : kPrintPixels.transposed();
     const QSize have = request.picture.size();

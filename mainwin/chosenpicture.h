@@ -43,8 +43,9 @@ public:
     // The calendar over this picture, as a value the preview, the print and the wallpaper take.
     CalendarRequest request(
         CalendarKind kind, std::int32_t year, std::int32_t month, const CalendarLook &look) const;
-    // The request's picture at an A4 sheet's print detail where the file has it, decoded again
-    // when the one it holds is smaller.
+    // The request made ready for paper: its picture at an A4 sheet's print detail where the file
+    // has it (decoded again when the one it holds is smaller), and no today: the window's today is
+    // for the screen, a calendar on the wall hangs all year.
     void detailForPrint(CalendarRequest &request) const;
 
 signals:

@@ -124,6 +124,7 @@ TwelveMonthPlan TwelveMonthWindow::plan() const
 {
     TwelveMonthPlan plan;
     plan.look = m_look();
+    plan.look.today.reset(); // the window's today, which paper never marks
     readPlan(plan);
     plan.crops = m_crops;
     plan.notes = EventsDialog::noteGroups(m_services.settings);

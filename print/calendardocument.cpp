@@ -104,6 +104,7 @@ std::optional<CalendarDocument> CalendarDocument::read(const QString &path, QStr
     plan.landscape = root.value(QLatin1String("orientation")).toString() == QLatin1String("landscape");
     plan.bleedMm = std::clamp(root.value(QLatin1String("bleed")).toDouble(0), 0.0, 20.0);
     plan.hanging = root.value(QLatin1String("hanging")).toBool(false);
+    plan.weekRows = root.value(QLatin1String("weekRows")).toInt(5) == 6 ? 6 : 5;
     plan.weekStart = root.value(QLatin1String("weekStart")).toString() == QLatin1String("monday")
         ? WeekStart::Monday
         : WeekStart::Sunday;
@@ -147,6 +148,7 @@ bool CalendarDocument::write(const QString &path, QString *problem) const
         plan.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
     root.insert(QLatin1String("bleed"), plan.bleedMm);
     root.insert(QLatin1String("hanging"), plan.hanging);
+    root.insert(QLatin1String("weekRows"), plan.weekRows);
     root.insert(QLatin1String("weekStart"),
         plan.weekStart == WeekStart::Monday ? QStringLiteral("monday") : QStringLiteral("sunday"));
     root.insert(QLatin1String("overview"), overviewName(plan.overview));

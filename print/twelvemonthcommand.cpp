@@ -98,6 +98,7 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
     options.family = wallFontFamily();
     options.era = m_plan.look.era;
     options.weekStart = m_plan.weekStart;
+    options.weekRows = m_plan.weekRows;
     const TextMeasure measure = wallTextMeasure(options.family);
 
     // Each source made ready once, at no more than print detail for the largest place it takes,
@@ -154,6 +155,9 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
             }
             const PlannedMonth m = plannedMonth(m_plan, ref.month);
             WallNotes room;
+            // A calendar on the wall hangs all year: a day is marked only when one was named.
+            const std::optional<QDate> &today = m_plan.look.today;
+            options.today = today && today->year() == m.year && today->month() == m.month ? today->day() : 0;
             layout = layoutWallMonth(sheet, options, m.year, m.month,
                 {picture, m_plan.crops[static_cast<std::size_t>(ref.month)]},
                 wallNotesOf(m_plan, m.year, m.month, room, m_events), measure);

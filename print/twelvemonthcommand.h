@@ -36,6 +36,7 @@ struct TwelveMonthPlan {
     double bleedMm = 0;
     bool hanging = false;
     WeekStart weekStart = WeekStart::Sunday;
+    int weekRows = 5; // 6: the sixth week in a row of its own
     OverviewPlace overview = OverviewPlace::Last;
     NoteGroups notes {false, false, true}; // in the wall look's cells: the user's events, as cal
     std::array<QPointF, 12> crops = filledCrops(); // where each month's frame sits in its picture

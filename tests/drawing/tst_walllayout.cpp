@@ -354,20 +354,33 @@ private slots:
             2);
     }
 
-    // Six rows when asked: the 30th gets a cell of its own, under the 23rd.
+    // Six rows when asked: the 30th gets a cell of its own, under the 23rd. No day is marked
+    // unless one is named, and then that day alone.
     void sixRowsWhenAsked()
     {
         WallOptions options;
         options.family = m_family;
         options.weekRows = 6;
-        const PageLayout page
-            = layoutWallMonth(sheetOf({210, 297}, false), options, 2025, 3, {}, nullptr, m_measure);
+        const auto marks = [](const PageLayout &page) {
+            std::vector<QRectF> out;
+            for (const BoxItem &b : page.boxes)
+                if (b.strokeWidth > 0)
+                    out.push_back(b.rect);
+            return out;
+        };
+        const WallSheet sheet = sheetOf({210, 297}, false);
+        QVERIFY(marks(layoutWallMonth(sheet, options, 2025, 3, {}, nullptr, m_measure)).empty());
+        options.today = 12;
+        const PageLayout page = layoutWallMonth(sheet, options, 2025, 3, {}, nullptr, m_measure);
         std::map<QString, QRectF> days;
         for (const Ink &i : inksOf(page, m_measure))
             if (i.run->role == TextRole::Day)
                 days[i.run->text] = i.ink;
         QCOMPARE(days["30"].height(), days["23"].height());
         QVERIFY(days["30"].top() > days["23"].bottom() + 10 * kWallUnitsPerMm);
+        const std::vector<QRectF> marked = marks(page);
+        QCOMPARE(marked.size(), std::size_t(1));
+        QVERIFY(marked.front().contains(days["12"]));
     }
 
     // Flip the pages: the year line starts at one place on all twelve, smaller than the day

@@ -317,6 +317,7 @@ private slots:
         doc.plan.overview = OverviewPlace::First;
         doc.plan.paperMm = QSizeF(257, 364);
         doc.plan.crops[2] = QPointF(0.25, 1);
+        doc.plan.weekRows = 6;
         for (std::size_t i = 0; i < 12; ++i)
             doc.pictures[i] = path(i == 5 ? "gone.jpg" : "medium.jpg");
         doc.pictures[7] = QString(); // no picture chosen
@@ -339,6 +340,7 @@ private slots:
         QCOMPARE(int(back->plan.overview), int(OverviewPlace::First));
         QVERIFY(back->plan.landscape && back->plan.cover && back->plan.look.era);
         QCOMPARE(back->plan.bleedMm, 3.0);
+        QCOMPARE(back->plan.weekRows, 6);
 
         const QString pdf = path("document.pdf");
         const PrintRun r = runPrint({"--calendar", file, "--pdf", pdf});
