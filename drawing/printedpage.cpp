@@ -3,6 +3,7 @@
 
 #include "drawing/calendartext.h"
 #include "drawing/koyominotes.h"
+#include "drawing/typesetter.h"
 #include "engine/calendar.h"
 #include "engine/era.h"
 #include "platform/japanesefont.h"
@@ -55,6 +56,16 @@ public:
         return fromDevice(m_measure(text, pixelSize(), m_bold).height());
     }
     void setColour(const QColor &colour) { m_colour = colour; }
+    // The text's ink from its line box's top-left corner, in points, as the font draws it.
+    QRectF inkOf(const QString &text) const
+    {
+        Typesetter::Style style;
+        style.family = m_family;
+        const TextMetrics m = textRunMetrics(style)(text, pixelSize(), m_bold);
+        const QRectF ink = m.ink.translated(0, m.ascent);
+        return QRectF(
+            fromDevice(ink.left()), fromDevice(ink.top()), fromDevice(ink.width()), fromDevice(ink.height()));
+    }
 
     // The text with its top-left corner at (x, y), in points.
     void printAt(double x, double y, const QString &text, TextRole role)
@@ -192,34 +203,52 @@ void layoutYear(Sheet &p, std::int32_t year, MonthTable &table)
 
     const double charW = std::floor(p.textWidth(QStringLiteral("日")));
     const double charH = std::floor(p.textHeight(QStringLiteral("日")));
+    // The lines as they have always been, opened to keep circles (radius 11) apart and closed up
+    // only as far as six weeks need to end above the next month's title; a font narrower than its
+    // size has the circles drawn in just enough to stay clear of each other.
+    constexpr double kClassicRadius = 11;
+    const double step = std::min(
+        std::max(charH, 2 * kClassicRadius + 1), std::floor((blockH - 2 * kClassicRadius - 1) / 7));
+    const double radius = std::min(kClassicRadius, (std::min(charW, step) - 1) / 2);
     for (int m = 1; m <= 12; ++m) {
         for (int i = 1; i <= 7; ++i) {
             p.setColour(paletteColour(headerColour(i, PaletteBlack)));
             p.printAt(
-                blockLeft[m] + (i - 1) * charW, blockTop[m] + charH, weekdayHeaderText(i), TextRole::Weekday);
+                blockLeft[m] + (i - 1) * charW, blockTop[m] + step, weekdayHeaderText(i), TextRole::Weekday);
         }
     }
+    // Figures a size that leaves air between two-digit days a column apart and fits inside a
+    // circle, each centred by its ink on its day's circle (where it has one).
+    const double wide = p.textWidth(QStringLiteral("00"));
+    const double inkWide = std::max(1.0, p.inkOf(QStringLiteral("00")).width());
+    const double figures
+        = 23 * std::min({1.0, (charW - 6) / std::max(1.0, wide), (2 * radius - 5) / inkWide});
     for (int m = 1; m <= 12; ++m) {
         if (buildMonthTable(year, m, table) != TableStatus::Ok)
             continue; // a month the engine cannot build is left out, never drawn from a stale table
         double top = blockTop[m];
         if (table.dayKind[1] != KindSunday)
-            top += charH;
+            top += step;
         for (std::int32_t d = 1; d <= table.dayCount; ++d) {
             const std::int32_t kind = table.dayKind[static_cast<std::size_t>(d)];
             if (kind == KindSunday)
-                top += charH;
-            const double y = top + charH;
+                top += step;
+            const double y = top + step;
             double x = blockLeft[m] + (table.dayColumn[static_cast<std::size_t>(d)] - 1) * charW;
             if (d < 10)
                 x += 4;
             const int c = dayColour(kind, PaletteBlack);
-            p.setColour(paletteColour(c));
             const double x0 = whole(x);
             const double y0 = whole(y);
-            p.printAt(x, y, QString::number(d), TextRole::Day);
+            const QPointF centre(d < 10 ? x0 + 6 : x0 + 11, d < 10 ? y0 + 10 : y0 + 11);
+            const QString text = QString::number(d);
+            p.setFont(figures, true);
+            p.setColour(paletteColour(c));
+            const QPointF ink = p.inkOf(text).center();
+            p.printAt(centre.x() - ink.x(), centre.y() - ink.y(), text, TextRole::Day);
+            p.setFont(23, true);
             if (hasCircle(kind))
-                p.circle(d < 10 ? x0 + 6 : x0 + 11, d < 10 ? y0 + 10 : y0 + 11, 11, paletteColour(c));
+                p.circle(centre.x(), centre.y(), radius, paletteColour(c));
         }
     }
 }

@@ -28,8 +28,8 @@ class TstPageJob : public QObject
             return QImage();
         const QString png = m_dir.filePath(name);
         if (QProcess::execute(QStringLiteral("pdftoppm"),
-                {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-singlefile"), QStringLiteral("-png"),
-                    pdf, png})
+                {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-singlefile"),
+                    QStringLiteral("-png"), pdf, png})
             != 0)
             return QImage();
         return QImage(png + QStringLiteral(".png"));

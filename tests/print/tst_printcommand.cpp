@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawing/calendarrequest.h"
+#include "drawing/fontmeasure.h"
 #include "drawing/pagelayout.h"
+#include "drawing/pagerenderer.h"
 #include "drawing/printedpage.h"
 #include "engine/calendarrules.h"
 #include "print/printcommand.h"
@@ -247,29 +249,91 @@ private slots:
             QCOMPARE(t->colour, kCyan);
             QCOMPARE(t->size, 23.0);
         }
+        // Lines of 28 would take six weeks past the next title: they close up to 23, as far as
+        // the last circle (radius 11) needs to end inside the block of 186.
+        const double step = 23;
         // May at (10, blockH), December at (3 blockW + 10, 2 blockH): their weekday lines.
         const auto *mayHeader = page.text("日", 5);
         QCOMPARE(mayHeader->box.x(), 10.0);
-        QCOMPARE(mayHeader->box.y(), double(blockH + 28));
+        QCOMPARE(mayHeader->box.y(), blockH + step);
         const auto *decSaturday = page.text("土", 12);
         QCOMPARE(decSaturday->box.x(), double(3 * blockW + 10 + 6 * 23));
-        QCOMPARE(decSaturday->box.y(), double(2 * blockH + 28));
+        QCOMPARE(decSaturday->box.y(), 2 * blockH + step);
         QCOMPARE(decSaturday->colour, kBlue);
 
-        // Days of January 2026 (Thursday the 1st, 元日): two lines below the title, shifted 4.
-        const auto *one = page.text("1");
-        QCOMPARE(one->box.x(), 10.0 + 4 * 23 + 4);
-        QCOMPARE(one->box.y(), 2.0 * 28);
-        QVERIFY(page.circleAt(one->box.x() + 6, one->box.y() + 10, 11));
-        // February 2026 starts on a Sunday: also two lines below its title.
-        const auto *feb1 = page.text("1", 2);
-        QCOMPARE(feb1->box.x(), double(blockW + 10 + 4));
-        QCOMPARE(feb1->box.y(), 2.0 * 28);
-        // 11 January, a Sunday with two digits: circle 11 and 11 from its position.
-        const auto *jan11 = page.text("11");
-        QCOMPARE(jan11->box.x(), 10.0);
-        QVERIFY(page.circleAt(jan11->box.x() + 11, jan11->box.y() + 11, 11));
+        // Days of January 2026 (Thursday the 1st, 元日): two lines below the title, shifted 4,
+        // the circle where it has always been (the figures in them: yearFiguresNeverTouch).
+        QVERIFY(page.circleAt(10.0 + 4 * 23 + 4 + 6, 2 * step + 10, 11));
+        // 11 January, a Sunday with two digits: circle 11 and 11 from its place.
+        QVERIFY(page.circleAt(10 + 11, 4 * step + 11, 11));
+        // February 2026 starts on a Sunday: its 1st on the same line as January's.
+        QVERIFY(page.text("1", 2)->box.center().y() == page.text("1")->box.center().y());
         QCOMPARE(page.table.dayCount, 31); // December last
+    }
+
+    // On the real font the printed year reads: no two figures touch, each circled one lies inside
+    // its circle, no circle overlaps another and six weeks end above the next month's title.
+    void yearFiguresNeverTouch_data()
+    {
+        QTest::addColumn<QSizeF>("sheet");
+        QTest::addColumn<double>("margin"); // points, each side
+        QTest::newRow("A4, no margins") << QSizeF(16838, 11906) << 0.0;
+        QTest::newRow("A4, printer margins") << QSizeF(16838, 11906) << 18.0;
+        QTest::newRow("Letter, printer margins") << QSizeF(15840, 12240) << 18.0;
+    }
+    void yearFiguresNeverTouch()
+    {
+        QFETCH(QSizeF, sheet);
+        QFETCH(double, margin);
+        const PrintedSheet printed {sheet, sheet / 20 - QSizeF(2 * margin, 2 * margin), 1200};
+        const QString family = classicPrintFamily();
+        const FontMeasure measure = textRunMeasure(family);
+        MonthTable table;
+        CalendarLook look;
+        const PageLayout layout
+            = layoutClassicPrintedPage(printed, CalendarKind::Year, 2025, 1, look, QImage(), measure, table);
+        struct Figure {
+            QRectF ink;
+            QString text;
+        };
+        std::vector<Figure> figures;
+        std::vector<QRectF> titles;
+        for (const TextRun &t : layout.texts) {
+            const QFontMetricsF m(textRunFont(t));
+            const QRectF ink = m.tightBoundingRect(t.text).translated(t.box.left(), t.box.top() + m.ascent());
+            if (t.role == TextRole::Day)
+                figures.push_back({ink, t.text});
+            else if (t.role == TextRole::Title)
+                titles.push_back(ink);
+        }
+        QCOMPARE(int(figures.size()), 365);
+        const double air = 1200.0 / 72; // a point
+        for (std::size_t a = 0; a < figures.size(); ++a) {
+            for (std::size_t b = a + 1; b < figures.size(); ++b)
+                QVERIFY2(!figures[a].ink.adjusted(-air, -air, air, air).intersects(figures[b].ink),
+                    qPrintable(figures[a].text + QStringLiteral(" touches ") + figures[b].text));
+        }
+        for (std::size_t a = 0; a < layout.rings.size(); ++a) {
+            const RingItem &r = layout.rings[a];
+            const auto inside = std::any_of(figures.begin(), figures.end(), [&](const Figure &f) {
+                const QRectF box(r.centre - QPointF(r.radius, r.radius), QSizeF(2 * r.radius, 2 * r.radius));
+                return box.contains(f.ink) && box.contains(f.ink.center());
+            });
+            QVERIFY(inside);
+            for (std::size_t b = a + 1; b < layout.rings.size(); ++b)
+                QVERIFY2(QLineF(r.centre, layout.rings[b].centre).length() >= 2 * r.radius + r.penWidth - 0.5,
+                    qPrintable(QStringLiteral("circles at %1,%2 and %3,%4")
+                                   .arg(r.centre.x() * 72 / 1200)
+                                   .arg(r.centre.y() * 72 / 1200)
+                                   .arg(layout.rings[b].centre.x() * 72 / 1200)
+                                   .arg(layout.rings[b].centre.y() * 72 / 1200)));
+            for (const QRectF &title : titles) {
+                const bool below = title.top() > r.centre.y();
+                const bool sameBlock = std::abs(title.center().x() - r.centre.x()) < 200 * 1200 / 72.0 / 2;
+                if (below && sameBlock)
+                    QVERIFY2(r.centre.y() + r.radius < title.top(), "six weeks reach the next month");
+            }
+        }
     }
 
     void failuresLoseNoMoreThanTheyMust()
