@@ -423,8 +423,11 @@ void writeDayRows(std::ostream &out, std::int32_t year, std::int32_t month, cons
             out << lunarDateText(k.lunar) << '\t' << rokuyoName(k.rokuyo) << '\t';
             if (k.term)
                 out << solarTermName(*k.term);
+            out << '\t';
+            if (k.moon)
+                out << moonPhaseMark(*k.moon);
         } else {
-            out << "\t\t";
+            out << "\t\t\t";
         }
         const DayExtras &n = notes.days[static_cast<std::size_t>(d)];
         out << '\t' << joinNotes(n.zassetsu) << '\t' << joinNotes(n.gyoji) << '\t' << joinNotes(n.events)
@@ -463,7 +466,7 @@ int runDaysCommand(
         return 1;
     const std::vector<MonthNotes> &monthNotes = *read;
     std::ostringstream text;
-    text << "date\tweekday\tkind\tholiday\tera\tlunar\trokuyo\tterm\tzassetsu\tgyoji\tevents\n";
+    text << "date\tweekday\tkind\tholiday\tera\tlunar\trokuyo\tterm\tmoon\tzassetsu\tgyoji\tevents\n";
     for (std::int32_t m = first; m <= last; ++m) {
         const auto i = static_cast<std::size_t>(m - first);
         writeDayRows(text, year, m, tables[i], holidayMarks[i],

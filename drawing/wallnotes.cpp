@@ -30,6 +30,8 @@ WallNotes wallCellNotes(const KoyomiMonth *koyomi, const MonthNotes *extras)
                 note.term = fromUtf8(solarTermName(*day.term));
             if (day.lunar.day == 1)
                 note.lunar = QStringLiteral("旧") + QString::fromStdString(lunarDateText(day.lunar));
+            if (day.moon)
+                note.moon = fromUtf8(moonPhaseMark(*day.moon));
         }
     }
     if (extras) {

@@ -342,11 +342,11 @@ std::int64_t julianDayNumber(std::int32_t year, std::int32_t month, std::int32_t
     return daysBefore(year, month) + day + 1721059;
 }
 
-double newMoonJde(std::int32_t lunation)
+double moonPhaseJde(std::int32_t lunation, MoonPhase phase)
 {
-    // Meeus ch. 49: mean phase (49.1), then the periodic terms for the new moon and the planetary
-    // arguments A1..A14.
-    const double k = lunation;
+    // Meeus ch. 49: mean phase (49.1), the periodic terms of the phase, then the planetary
+    // arguments A1..A14 all phases share.
+    const double k = lunation + 0.25 * static_cast<int>(phase);
     const double t = k / 1236.85;
     const double t2 = t * t;
     const double t3 = t2 * t;
@@ -361,15 +361,52 @@ double newMoonJde(std::int32_t lunation)
         = (160.7108 + 390.67050284 * k - 0.0016118 * t2 - 0.00000227 * t3 + 0.000000011 * t4) * kDegree;
     const double omega = (124.7746 - 1.56375588 * k + 0.0020672 * t2 + 0.00000215 * t3) * kDegree;
 
-    jde += -0.40720 * std::sin(mp) + 0.17241 * e * std::sin(m) + 0.01608 * std::sin(2 * mp)
-        + 0.01039 * std::sin(2 * f) + 0.00739 * e * std::sin(mp - m) - 0.00514 * e * std::sin(mp + m)
-        + 0.00208 * e * e * std::sin(2 * m) - 0.00111 * std::sin(mp - 2 * f) - 0.00057 * std::sin(mp + 2 * f)
-        + 0.00056 * e * std::sin(2 * mp + m) - 0.00042 * std::sin(3 * mp) + 0.00042 * e * std::sin(m + 2 * f)
-        + 0.00038 * e * std::sin(m - 2 * f) - 0.00024 * e * std::sin(2 * mp - m) - 0.00017 * std::sin(omega)
-        - 0.00007 * std::sin(mp + 2 * m) + 0.00004 * std::sin(2 * mp - 2 * f) + 0.00004 * std::sin(3 * m)
-        + 0.00003 * std::sin(mp + m - 2 * f) + 0.00003 * std::sin(2 * mp + 2 * f)
-        - 0.00003 * std::sin(mp + m + 2 * f) + 0.00003 * std::sin(mp - m + 2 * f)
-        - 0.00002 * std::sin(mp - m - 2 * f) - 0.00002 * std::sin(3 * mp + m) + 0.00002 * std::sin(4 * mp);
+    switch (phase) {
+    case MoonPhase::New:
+        jde += -0.40720 * std::sin(mp) + 0.17241 * e * std::sin(m) + 0.01608 * std::sin(2 * mp)
+            + 0.01039 * std::sin(2 * f) + 0.00739 * e * std::sin(mp - m) - 0.00514 * e * std::sin(mp + m)
+            + 0.00208 * e * e * std::sin(2 * m) - 0.00111 * std::sin(mp - 2 * f)
+            - 0.00057 * std::sin(mp + 2 * f) + 0.00056 * e * std::sin(2 * mp + m) - 0.00042 * std::sin(3 * mp)
+            + 0.00042 * e * std::sin(m + 2 * f) + 0.00038 * e * std::sin(m - 2 * f)
+            - 0.00024 * e * std::sin(2 * mp - m) - 0.00017 * std::sin(omega) - 0.00007 * std::sin(mp + 2 * m)
+            + 0.00004 * std::sin(2 * mp - 2 * f) + 0.00004 * std::sin(3 * m)
+            + 0.00003 * std::sin(mp + m - 2 * f) + 0.00003 * std::sin(2 * mp + 2 * f)
+            - 0.00003 * std::sin(mp + m + 2 * f) + 0.00003 * std::sin(mp - m + 2 * f)
+            - 0.00002 * std::sin(mp - m - 2 * f) - 0.00002 * std::sin(3 * mp + m)
+            + 0.00002 * std::sin(4 * mp);
+        break;
+    case MoonPhase::Full:
+        jde += -0.40614 * std::sin(mp) + 0.17302 * e * std::sin(m) + 0.01614 * std::sin(2 * mp)
+            + 0.01043 * std::sin(2 * f) + 0.00734 * e * std::sin(mp - m) - 0.00515 * e * std::sin(mp + m)
+            + 0.00209 * e * e * std::sin(2 * m) - 0.00111 * std::sin(mp - 2 * f)
+            - 0.00057 * std::sin(mp + 2 * f) + 0.00056 * e * std::sin(2 * mp + m) - 0.00042 * std::sin(3 * mp)
+            + 0.00042 * e * std::sin(m + 2 * f) + 0.00038 * e * std::sin(m - 2 * f)
+            - 0.00024 * e * std::sin(2 * mp - m) - 0.00017 * std::sin(omega) - 0.00007 * std::sin(mp + 2 * m)
+            + 0.00004 * std::sin(2 * mp - 2 * f) + 0.00004 * std::sin(3 * m)
+            + 0.00003 * std::sin(mp + m - 2 * f) + 0.00003 * std::sin(2 * mp + 2 * f)
+            - 0.00003 * std::sin(mp + m + 2 * f) + 0.00003 * std::sin(mp - m + 2 * f)
+            - 0.00002 * std::sin(mp - m - 2 * f) - 0.00002 * std::sin(3 * mp + m)
+            + 0.00002 * std::sin(4 * mp);
+        break;
+    case MoonPhase::FirstQuarter:
+    case MoonPhase::LastQuarter: {
+        jde += -0.62801 * std::sin(mp) + 0.17172 * e * std::sin(m) - 0.01183 * e * std::sin(mp + m)
+            + 0.00862 * std::sin(2 * mp) + 0.00804 * std::sin(2 * f) + 0.00454 * e * std::sin(mp - m)
+            + 0.00204 * e * e * std::sin(2 * m) - 0.00180 * std::sin(mp - 2 * f)
+            - 0.00070 * std::sin(mp + 2 * f) - 0.00040 * std::sin(3 * mp) - 0.00034 * e * std::sin(2 * mp - m)
+            + 0.00032 * e * std::sin(m + 2 * f) + 0.00032 * e * std::sin(m - 2 * f)
+            - 0.00028 * e * e * std::sin(mp + 2 * m) + 0.00027 * e * std::sin(2 * mp + m)
+            - 0.00017 * std::sin(omega) - 0.00005 * std::sin(mp - m - 2 * f)
+            + 0.00004 * std::sin(2 * mp + 2 * f) - 0.00004 * std::sin(mp + m + 2 * f)
+            + 0.00004 * std::sin(mp - 2 * m) + 0.00003 * std::sin(mp + m - 2 * f) + 0.00003 * std::sin(3 * m)
+            + 0.00002 * std::sin(2 * mp - 2 * f) + 0.00002 * std::sin(mp - m + 2 * f)
+            - 0.00002 * std::sin(3 * mp + m);
+        const double w = 0.00306 - 0.00038 * e * std::cos(m) + 0.00026 * std::cos(mp)
+            - 0.00002 * std::cos(mp - m) + 0.00002 * std::cos(mp + m) + 0.00002 * std::cos(2 * f);
+        jde += phase == MoonPhase::FirstQuarter ? w : -w;
+        break;
+    }
+    }
 
     struct Planetary {
         double amplitude, base, rate;
@@ -393,6 +430,11 @@ double newMoonJde(std::int32_t lunation)
     for (const Planetary &p : kPlanetary)
         jde += p.amplitude * sinDegrees(p.base + p.rate * k);
     return jde;
+}
+
+double newMoonJde(std::int32_t lunation)
+{
+    return moonPhaseJde(lunation, MoonPhase::New);
 }
 
 std::int32_t lunationNear(double jde)

@@ -26,6 +26,13 @@ std::int64_t julianDayNumber(std::int32_t year, std::int32_t month, std::int32_t
 // 2nd ed., ch. 49 with its periodic and planetary corrections).
 double newMoonJde(std::int32_t lunation);
 
+// The moon's four phases, a quarter of a lunation apart.
+enum class MoonPhase : std::uint8_t { New, FirstQuarter, Full, LastQuarter };
+
+// The instant of a phase of lunation k, k = 0 being the lunation of the new moon of 2000-01-06
+// (Meeus ch. 49, each phase with its own periodic terms).
+double moonPhaseJde(std::int32_t lunation, MoonPhase phase);
+
 // The lunation whose new moon is nearest to jde, give or take one.
 std::int32_t lunationNear(double jde);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/koyomi.h"
 
+#include "engine/astronomy.h"
 #include "engine/calendar.h"
 
 namespace solnea {
@@ -21,10 +22,37 @@ void fillMonth(const LunisolarYear &lunisolar, std::int32_t month, KoyomiMonth &
         if (d > 1)
             era = *eraOfDate(year, month, d); // a change day may fall inside the month
         day.era = era;
+        day.moon.reset();
+    }
+    // The phases whose JST day falls in the month: a lunation on either side covers its days.
+    const std::int64_t firstDay = julianDayNumber(year, month, 1);
+    const std::int32_t near = lunationNear(double(firstDay));
+    for (std::int32_t k = near - 1; k <= near + 1; ++k) {
+        for (const MoonPhase phase :
+            {MoonPhase::New, MoonPhase::FirstQuarter, MoonPhase::Full, MoonPhase::LastQuarter}) {
+            const std::int64_t d = jstDayNumber(moonPhaseJde(k, phase)) - firstDay + 1;
+            if (d >= 1 && d <= out.dayCount)
+                out.days[static_cast<std::size_t>(d)].moon = phase;
+        }
     }
 }
 
 } // namespace
+
+std::string_view moonPhaseMark(MoonPhase phase)
+{
+    switch (phase) {
+    case MoonPhase::New:
+        return "●";
+    case MoonPhase::FirstQuarter:
+        return "◐";
+    case MoonPhase::Full:
+        return "○";
+    case MoonPhase::LastQuarter:
+        return "◑";
+    }
+    return {};
+}
 
 KoyomiStatus koyomiOfYear(std::int32_t year, KoyomiYear &out)
 {

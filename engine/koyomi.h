@@ -17,6 +17,7 @@
 // come back as Estimate (the instants rest on extrapolated ΔT and theories); anything else is
 // OutOfRange and leaves the output untouched.
 
+#include "engine/astronomy.h"
 #include "engine/era.h"
 #include "engine/lunisolar.h"
 #include "engine/rokuyo.h"
@@ -24,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace solnea {
 
@@ -32,6 +34,7 @@ struct KoyomiDay {
     Rokuyo rokuyo = Rokuyo::Taian;
     std::optional<SolarTerm> term; // on the JST day the Sun reaches it
     EraYear era;
+    std::optional<MoonPhase> moon; // new, first quarter, full or last quarter on this JST day
 };
 
 enum class KoyomiStatus { Computed, Estimate, OutOfRange };
@@ -59,6 +62,9 @@ struct KoyomiYear {
         return months[static_cast<std::size_t>(month - 1)].days[static_cast<std::size_t>(day)];
     }
 };
+
+// ●◐○◑ (UTF-8): the moon on the days of its phases, as printed calendars mark them.
+std::string_view moonPhaseMark(MoonPhase phase);
 
 [[nodiscard]] KoyomiStatus koyomiOfYear(std::int32_t year, KoyomiYear &out);
 [[nodiscard]] KoyomiStatus koyomiOfMonth(std::int32_t year, std::int32_t month, KoyomiMonth &out);

@@ -33,7 +33,7 @@ DaysRun runDays(const std::vector<std::string> &words)
 }
 
 constexpr const char *kHeader
-    = "date\tweekday\tkind\tholiday\tera\tlunar\trokuyo\tterm\tzassetsu\tgyoji\tevents";
+    = "date\tweekday\tkind\tholiday\tera\tlunar\trokuyo\tterm\tmoon\tzassetsu\tgyoji\tevents";
 
 struct RowCase {
     std::vector<std::string> words;
@@ -66,29 +66,29 @@ TEST_P(DayRow, HoldsEveryColumnOfThatDay)
 }
 
 INSTANTIATE_TEST_SUITE_P(PublishedDays, DayRow,
-    ::testing::Values(RowCase {{"2026", "2"}, "2026-02-17\t火\t0\t\t令和8年\t1月1日\t先勝\t\t\t\t", false},
-        RowCase {{"2026", "2"}, "2026-02-23\t月\t3\t天皇誕生日\t令和8年\t1月7日\t先勝\t\t\t\t", false},
-        RowCase {{"2026", "3"}, "2026-03-20\t金\t3\t春分の日\t令和8年\t2月2日\t先負\t春分\t\t\t", false},
-        RowCase {{"2025", "7"}, "2025-07-25\t金\t0\t\t令和7年\t閏6月1日\t赤口\t\t\t\t", false},
-        RowCase {{"2033", "12"}, "2033-12-22\t木\t0\t\t令和15年\t閏11月1日\t大安\t\t\t\t", false},
+    ::testing::Values(RowCase {{"2026", "2"}, "2026-02-17\t火\t0\t\t令和8年\t1月1日\t先勝\t\t●\t\t\t", false},
+        RowCase {{"2026", "2"}, "2026-02-23\t月\t3\t天皇誕生日\t令和8年\t1月7日\t先勝\t\t\t\t\t", false},
+        RowCase {{"2026", "3"}, "2026-03-20\t金\t3\t春分の日\t令和8年\t2月2日\t先負\t春分\t\t\t\t", false},
+        RowCase {{"2025", "7"}, "2025-07-25\t金\t0\t\t令和7年\t閏6月1日\t赤口\t\t●\t\t\t", false},
+        RowCase {{"2033", "12"}, "2033-12-22\t木\t0\t\t令和15年\t閏11月1日\t大安\t\t●\t\t\t", false},
         RowCase {
-            {"2019", "5"}, "2019-05-01\t水\t3\t休日（祝日扱い）\t令和元年\t3月27日\t大安\t\t\t\t", false},
-        RowCase {{"2019", "5"}, "2019-05-06\t月\t3\t休日\t令和元年\t4月2日\t大安\t立夏\t\t\t", false},
-        RowCase {{"--rules", "classic", "2026", "1"}, "2026-01-01\t木\t3\t\t令和8年\t11月13日\t大安\t\t\t\t",
-            false},
-        RowCase {{"2026"}, "2026-12-22\t火\t0\t\t令和8年\t11月14日\t赤口\t冬至\t\t\t", false},
+            {"2019", "5"}, "2019-05-01\t水\t3\t休日（祝日扱い）\t令和元年\t3月27日\t大安\t\t\t\t\t", false},
+        RowCase {{"2019", "5"}, "2019-05-06\t月\t3\t休日\t令和元年\t4月2日\t大安\t立夏\t\t\t\t", false},
+        RowCase {{"--rules", "classic", "2026", "1"},
+            "2026-01-01\t木\t3\t\t令和8年\t11月13日\t大安\t\t\t\t\t", false},
+        RowCase {{"2026"}, "2026-12-22\t火\t0\t\t令和8年\t11月14日\t赤口\t冬至\t\t\t\t", false},
         // The calendar reform: 明治5年12月3日 of the old calendar became 1873-01-01.
-        RowCase {{"1873", "1"}, "1873-01-01\t水\t0\t\t明治6年\t12月3日\t友引\t\t\t\t", true},
-        RowCase {{"1872", "12"}, "1872-12-31\t火\t0\t\t\t\t\t\t\t大晦日\t", true},
-        // 雑節 and 行事 after the term.
-        RowCase {{"2026", "2"}, "2026-02-03\t火\t0\t\t令和8年\t12月16日\t先負\t\t節分\t\t", false},
-        RowCase {{"2026", "3"}, "2026-03-17\t火\t0\t\t令和8年\t1月29日\t大安\t\t彼岸入り\t\t", false},
-        RowCase {{"2026", "7"}, "2026-07-20\t月\t3\t海の日\t令和8年\t6月7日\t赤口\t\t土用入り\t\t", false},
+        RowCase {{"1873", "1"}, "1873-01-01\t水\t0\t\t明治6年\t12月3日\t友引\t\t\t\t\t", true},
+        RowCase {{"1872", "12"}, "1872-12-31\t火\t0\t\t\t\t\t\t\t\t大晦日\t", true},
+        // 雑節 and 行事 after the term and the moon (●◐○◑ on the day of its phase).
+        RowCase {{"2026", "2"}, "2026-02-03\t火\t0\t\t令和8年\t12月16日\t先負\t\t\t節分\t\t", false},
+        RowCase {{"2026", "3"}, "2026-03-17\t火\t0\t\t令和8年\t1月29日\t大安\t\t\t彼岸入り\t\t", false},
+        RowCase {{"2026", "7"}, "2026-07-20\t月\t3\t海の日\t令和8年\t6月7日\t赤口\t\t\t土用入り\t\t", false},
         RowCase {{"--notes", "gyoji", "2026", "7"},
-            "2026-07-20\t月\t3\t海の日\t令和8年\t6月7日\t赤口\t\t\t\t", false},
+            "2026-07-20\t月\t3\t海の日\t令和8年\t6月7日\t赤口\t\t\t\t\t", false},
         RowCase {
-            {"2026", "12"}, "2026-12-24\t木\t0\t\t令和8年\t11月16日\t友引\t\t\tクリスマス・イブ\t", false},
-        RowCase {{"2201", "1"}, "2201-01-01\t木\t3\t元日\t令和183年\t\t\t\t\t\t", true}));
+            {"2026", "12"}, "2026-12-24\t木\t0\t\t令和8年\t11月16日\t友引\t\t○\t\tクリスマス・イブ\t", false},
+        RowCase {{"2201", "1"}, "2201-01-01\t木\t3\t元日\t令和183年\t\t\t\t\t\t\t", true}));
 
 TEST(DaysCommand, PrintsOneLinePerDayOfTheMonthOrYear)
 {
@@ -98,7 +98,7 @@ TEST(DaysCommand, PrintsOneLinePerDayOfTheMonthOrYear)
         const DaysRun r = runDays(words);
         ASSERT_EQ(r.lines.size(), days + 1) << words.front();
         for (const std::string &line : r.lines)
-            EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 10) << line;
+            EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 11) << line;
         EXPECT_EQ(r.lines[1].substr(0, 10),
             words.size() == 2 ? words[0] + "-0" + words[1] + "-01" : words[0] + "-01-01");
     }

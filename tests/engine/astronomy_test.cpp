@@ -64,6 +64,45 @@ TEST(NewMoon, ReproducesTheWorkedExampleInDynamicalTime)
     EXPECT_NEAR(newMoonJde(-283), 2443192.65118, 2.0 / 86400);
 }
 
+struct PublishedPhase {
+    PublishedInstant instant;
+    MoonPhase phase;
+};
+
+void PrintTo(const PublishedPhase &p, std::ostream *os)
+{
+    *os << p.instant.what;
+}
+
+class MoonPhaseInstant : public ::testing::TestWithParam<PublishedPhase>
+{
+};
+
+TEST_P(MoonPhaseInstant, FallsWithinTwoMinutesOfThePublishedInstant)
+{
+    const PublishedPhase p = GetParam();
+    const double published = julianDay(p.instant.when, p.instant.hoursAhead);
+    const std::int32_t k = lunationNear(published - 0.25 * 29.530588861 * static_cast<int>(p.phase));
+    const double computed = universalJd(moonPhaseJde(k, p.phase));
+    EXPECT_NEAR(computed, published, 2 * kMinute) << (computed - published) * 1440 << " min";
+}
+
+// Full moons of lunar eclipses and quarters that fall an hour or two after JST midnight (UTC).
+INSTANTIATE_TEST_SUITE_P(Published, MoonPhaseInstant,
+    ::testing::Values(
+        PublishedPhase {{"2025-03-14 full, total eclipse", {2025, 3, 14, 6, 55}, 0}, MoonPhase::Full},
+        PublishedPhase {{"2022-11-08 full, total eclipse", {2022, 11, 8, 11, 2}, 0}, MoonPhase::Full},
+        PublishedPhase {
+            {"2025-03-06 first quarter, 01:32 JST", {2025, 3, 6, 16, 32}, 0}, MoonPhase::FirstQuarter},
+        PublishedPhase {
+            {"2025-02-20 last quarter, 02:32 JST", {2025, 2, 20, 17, 32}, 0}, MoonPhase::LastQuarter}));
+
+TEST(MoonPhase, ReproducesTheWorkedExampleOfALastQuarter)
+{
+    // The first last quarter of 2044, k = 544.75: JDE 2467636.49186.
+    EXPECT_NEAR(moonPhaseJde(544, MoonPhase::LastQuarter), 2467636.49186, 2.0 / 86400);
+}
+
 class SolarTermInstant : public ::testing::TestWithParam<PublishedInstant>
 {
 };

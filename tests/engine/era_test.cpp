@@ -112,3 +112,14 @@ TEST(EraDays, NoneBeforeTheGregorianCalendar)
 }
 
 } // namespace
+
+// The year's 干支 runs in sixty: 甲子 in 1984 and in 4 CE, and on back before it.
+TEST(YearStemBranch, RunsInSixty)
+{
+    EXPECT_EQ(yearStemBranch(2027), "丁未");
+    EXPECT_EQ(yearStemBranch(2024), "甲辰");
+    EXPECT_EQ(yearStemBranch(1984), "甲子");
+    EXPECT_EQ(yearStemBranch(4), "甲子");
+    EXPECT_EQ(yearStemBranch(3), "癸亥");
+    EXPECT_EQ(yearStemBranch(-56), "甲子");
+}

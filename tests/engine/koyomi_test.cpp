@@ -204,3 +204,33 @@ TEST(Rokuyo, OfPublishedDays)
 }
 
 } // namespace
+
+// The moon's four phases on their JST days, each once: March 2025's first quarter comes at 01:32
+// JST on the 7th (the 6th in UTC); through a year they come in their order, none missed.
+TEST(MoonDays, FallOnTheirJstDays)
+{
+    KoyomiMonth march;
+    ASSERT_NE(koyomiOfMonth(2025, 3, march), KoyomiStatus::OutOfRange);
+    std::string marks;
+    for (std::int32_t d = 1; d <= march.dayCount; ++d) {
+        if (march.days[static_cast<std::size_t>(d)].moon)
+            marks += std::to_string(d)
+                + std::string(moonPhaseMark(*march.days[static_cast<std::size_t>(d)].moon));
+    }
+    EXPECT_EQ(marks, "7◐14○22◑29●");
+    KoyomiYear year;
+    ASSERT_NE(koyomiOfYear(2027, year), KoyomiStatus::OutOfRange);
+    int last = -1;
+    for (std::int32_t m = 1; m <= 12; ++m) {
+        for (std::int32_t d = 1; d <= year.months[static_cast<std::size_t>(m - 1)].dayCount; ++d) {
+            const auto &moon = year.day(m, d).moon;
+            if (!moon)
+                continue;
+            const int phase = static_cast<int>(*moon);
+            if (last >= 0) {
+                EXPECT_EQ(phase, (last + 1) % 4) << m << "/" << d;
+            }
+            last = phase;
+        }
+    }
+}

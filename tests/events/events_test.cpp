@@ -87,7 +87,8 @@ protected:
         std::istringstream lines(r.out);
         std::string line;
         std::getline(lines, line);
-        EXPECT_EQ(line, "date\tweekday\tkind\tholiday\tera\tlunar\trokuyo\tterm\tzassetsu\tgyoji\tevents");
+        EXPECT_EQ(
+            line, "date\tweekday\tkind\tholiday\tera\tlunar\trokuyo\tterm\tmoon\tzassetsu\tgyoji\tevents");
         while (std::getline(lines, line)) {
             const std::string last = line.substr(line.rfind('\t') + 1);
             if (!last.empty())
@@ -463,7 +464,7 @@ TEST_F(EventsHome, SummariesStayOnOneLineOfTheTable)
     std::istringstream lines(days.out);
     int count = 0;
     for (std::string line; std::getline(lines, line); ++count)
-        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 10) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 11) << line;
     EXPECT_EQ(count, 31);
     EXPECT_EQ(eventsColumn("2026").at("2026-06-01"), "一行目 二行目 タブ");
     EXPECT_EQ(eventsColumn("2026").at("2026-06-02"), "（無題）");
