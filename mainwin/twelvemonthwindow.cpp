@@ -188,6 +188,7 @@ void TwelveMonthWindow::refreshPage()
     options.family = wallFontFamily();
     options.era = p.look.era;
     options.weekStart = p.weekStart;
+    options.weekRows = p.weekRows;
     WallNotes notes;
     const QImage picture = path.isEmpty() ? QImage() : previewPicture(path);
     PageLayout layout = layoutWallMonth(wallSheetOf(p), options, m.year, m.month,

@@ -3,8 +3,10 @@
 
 #include "drawing/pagerenderer.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -39,6 +41,24 @@ QRectF WallPagePreview::pageRect() const
     const QPointF shownTopLeft(spare.width(), spare.height());
     const QPointF origin(shownTopLeft.x() - shown.left() * scale, shownTopLeft.y() - shown.top() * scale);
     return QRectF(origin, pageSize);
+}
+
+bool WallPagePreview::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || m_page.size.isEmpty())
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QRectF target = pageRect();
+    const QPointF at = (QPointF(help->pos()) - target.topLeft()) * (m_page.size.width() / target.width());
+    for (const HiddenNotes &hidden : m_page.hidden) {
+        if (hidden.cell.contains(at)) {
+            QToolTip::showText(help->globalPos(), hidden.notes.join(u'\n'), this);
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 void WallPagePreview::paintEvent(QPaintEvent *)

@@ -29,6 +29,7 @@ signals:
     void cropMoved(QPointF crop);
 
 protected:
+    bool event(QEvent *event) override; // a full cell's "＋N" lists its notes on hover
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

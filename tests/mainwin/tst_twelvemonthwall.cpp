@@ -2,6 +2,7 @@
 #include "mainwin/twelvemonthassignment.h"
 #include "mainwin/twelvemonthwindow.h"
 #include "mainwin/wallpagepreview.h"
+#include "platform/japanesefont.h"
 #include "platform/settings.h"
 #include "print/twelvemonthcommand.h"
 #include "tests/support/mainwindowharness.h"
@@ -12,6 +13,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -91,6 +93,38 @@ private slots:
         QCOMPARE(texts(preview, TextRole::Weekday).front(), QStringLiteral("月"));
         w.monthButtons[1]->click();
         QCOMPARE(texts(preview, TextRole::Title), QStringList {QStringLiteral("2")});
+    }
+
+    // A full cell's "＋N" lists the notes it has no room for when the pointer rests on the cell.
+    void fullCellListsItsNotesOnHover()
+    {
+        WallSheet sheet;
+        sheet.trim = QSizeF(210, 297) * kWallUnitsPerMm;
+        WallOptions options;
+        options.family = wallFontFamily();
+        options.weekStart = WeekStart::Sunday;
+        WallNotes notes {};
+        const QStringList many {QStringLiteral("歯医者"), QStringLiteral("ピアノ発表会"),
+            QStringLiteral("町内会"), QStringLiteral("颯太の誕生日会"), QStringLiteral("書道教室"),
+            QStringLiteral("ごみ当番"), QStringLiteral("母の通院")};
+        for (const QString &name : many)
+            notes[20].events.push_back({name});
+        WallPagePreview preview;
+        preview.resize(500, 700);
+        preview.setPage(layoutWallMonth(sheet, options, 2025, 3, {}, &notes, wallTextMeasure(options.family)),
+            -1, QPointF(0.5, 0.5));
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QCOMPARE(preview.page().hidden.size(), std::size_t(1));
+        const HiddenNotes &hidden = preview.page().hidden.front();
+        QVERIFY(!hidden.notes.isEmpty());
+        const QRectF page = preview.pageRect();
+        const double scale = page.width() / preview.page().size.width();
+        const QPoint at = (page.topLeft() + hidden.cell.center() * scale).toPoint();
+        QHelpEvent help(QEvent::ToolTip, at, preview.mapToGlobal(at));
+        QCoreApplication::sendEvent(&preview, &help);
+        QTRY_COMPARE(QToolTip::text(), hidden.notes.join(u'\n'));
+        QVERIFY(many.contains(hidden.notes.back()));
     }
 
     // A picture too small for its month is marked on the month, before anything is printed.
