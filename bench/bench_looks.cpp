@@ -73,5 +73,30 @@ int main(int argc, char **argv)
             style, print.ms, QFileInfo(pdf).size() / 1e6, print.peakKb / 1024.0, print.ok ? "" : " -- FAILED",
             finishingMs(pdf, 3));
     }
+
+    // The wall calendar with every cell as full as the almanac makes it (六曜, 節気, 旧暦, the moon,
+    // 雑節, 行事) beside the plain one, runs interleaved: what laying out the notes costs.
+    {
+        QStringList plain {"print", "--layout", "twelve", "--year", "2026"};
+        for (int i = 0; i < 12; ++i)
+            plain << dir.filePath(QStringLiteral("photo%1.jpg").arg(i));
+        QStringList busy = plain;
+        busy << "--koyomi"
+             << "--notes"
+             << "zassetsu,gyoji";
+        plain << "--pdf" << dir.filePath("plain.pdf");
+        busy << "--pdf" << dir.filePath("busy.pdf");
+        std::vector<Run> plainRuns, busyRuns;
+        for (int i = 0; i < 3; ++i) {
+            plainRuns.push_back(runProgram(solnea, plain));
+            busyRuns.push_back(runProgram(solnea, busy));
+        }
+        const Run p = medianRun(plainRuns);
+        const Run b = medianRun(busyRuns);
+        std::printf(
+            "print --layout twelve (wall), plain cells: median %.0f ms; with --koyomi and every note: "
+            "median %.0f ms%s (goal < 3000 ms)\n",
+            p.ms, b.ms, p.ok && b.ok ? "" : " -- FAILED");
+    }
     return 0;
 }

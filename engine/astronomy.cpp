@@ -363,9 +363,14 @@ double moonPhaseJde(std::int32_t lunation, MoonPhase phase)
 
     switch (phase) {
     case MoonPhase::New:
-        jde += -0.40720 * std::sin(mp) + 0.17241 * e * std::sin(m) + 0.01608 * std::sin(2 * mp)
-            + 0.01039 * std::sin(2 * f) + 0.00739 * e * std::sin(mp - m) - 0.00514 * e * std::sin(mp + m)
-            + 0.00208 * e * e * std::sin(2 * m) - 0.00111 * std::sin(mp - 2 * f)
+    case MoonPhase::Full: {
+        // The two tables differ in their seven largest terms only.
+        const bool isNew = phase == MoonPhase::New;
+        jde += (isNew ? -0.40720 : -0.40614) * std::sin(mp) + (isNew ? 0.17241 : 0.17302) * e * std::sin(m)
+            + (isNew ? 0.01608 : 0.01614) * std::sin(2 * mp) + (isNew ? 0.01039 : 0.01043) * std::sin(2 * f)
+            + (isNew ? 0.00739 : 0.00734) * e * std::sin(mp - m)
+            - (isNew ? 0.00514 : 0.00515) * e * std::sin(mp + m)
+            + (isNew ? 0.00208 : 0.00209) * e * e * std::sin(2 * m) - 0.00111 * std::sin(mp - 2 * f)
             - 0.00057 * std::sin(mp + 2 * f) + 0.00056 * e * std::sin(2 * mp + m) - 0.00042 * std::sin(3 * mp)
             + 0.00042 * e * std::sin(m + 2 * f) + 0.00038 * e * std::sin(m - 2 * f)
             - 0.00024 * e * std::sin(2 * mp - m) - 0.00017 * std::sin(omega) - 0.00007 * std::sin(mp + 2 * m)
@@ -375,19 +380,7 @@ double moonPhaseJde(std::int32_t lunation, MoonPhase phase)
             - 0.00002 * std::sin(mp - m - 2 * f) - 0.00002 * std::sin(3 * mp + m)
             + 0.00002 * std::sin(4 * mp);
         break;
-    case MoonPhase::Full:
-        jde += -0.40614 * std::sin(mp) + 0.17302 * e * std::sin(m) + 0.01614 * std::sin(2 * mp)
-            + 0.01043 * std::sin(2 * f) + 0.00734 * e * std::sin(mp - m) - 0.00515 * e * std::sin(mp + m)
-            + 0.00209 * e * e * std::sin(2 * m) - 0.00111 * std::sin(mp - 2 * f)
-            - 0.00057 * std::sin(mp + 2 * f) + 0.00056 * e * std::sin(2 * mp + m) - 0.00042 * std::sin(3 * mp)
-            + 0.00042 * e * std::sin(m + 2 * f) + 0.00038 * e * std::sin(m - 2 * f)
-            - 0.00024 * e * std::sin(2 * mp - m) - 0.00017 * std::sin(omega) - 0.00007 * std::sin(mp + 2 * m)
-            + 0.00004 * std::sin(2 * mp - 2 * f) + 0.00004 * std::sin(3 * m)
-            + 0.00003 * std::sin(mp + m - 2 * f) + 0.00003 * std::sin(2 * mp + 2 * f)
-            - 0.00003 * std::sin(mp + m + 2 * f) + 0.00003 * std::sin(mp - m + 2 * f)
-            - 0.00002 * std::sin(mp - m - 2 * f) - 0.00002 * std::sin(3 * mp + m)
-            + 0.00002 * std::sin(4 * mp);
-        break;
+    }
     case MoonPhase::FirstQuarter:
     case MoonPhase::LastQuarter: {
         jde += -0.62801 * std::sin(mp) + 0.17172 * e * std::sin(m) - 0.01183 * e * std::sin(mp + m)
