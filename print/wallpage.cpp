@@ -27,6 +27,9 @@ PageLayout layoutWallPage(CalendarKind kind, QSizeF size, const CalendarLook &lo
     WallOptions options;
     options.family = wallFontFamily();
     options.era = look.era;
+    // Marked only when a day was named: the window's today never reaches paper.
+    if (look.today && look.today->year() == year && look.today->month() == month)
+        options.today = look.today->day();
     const TextMeasure measure = wallTextMeasure(options.family);
     if (kind == CalendarKind::Year)
         return layoutWallYear(sheet, options, year, {picture}, measure);
