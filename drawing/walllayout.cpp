@@ -338,6 +338,106 @@ QRectF coverSource(QSize picture, QSizeF frame, QPointF crop)
         QPointF((picture.width() - part.width()) * fx, (picture.height() - part.height()) * fy), part);
 }
 
+namespace {
+
+// Where a cell's notes go on its lines, and which have none.
+struct CellArrangement {
+    struct Placed {
+        int line;
+        double x;
+        QString text;
+        std::size_t item;
+    };
+    std::vector<Placed> placed;
+    QStringList hidden;
+    int cuts = 0;
+    int line = 0; // the last line used, and how far along it
+    double x = 0;
+    bool packed = false;
+
+    QString moreText() const { return QStringLiteral("＋%1").arg(hidden.size()); }
+    // "＋N" after the last note, where that line has room.
+    bool moreAfter(const TextMeasure &measure, double width, double size, double sep) const
+    {
+        return packed && x > 0 && x + sep + measure(moreText(), size, true).advance <= width;
+    }
+};
+
+// From the top, each note on its own lines, wrapped before it is cut; with pack, a note of one
+// line goes after the one before it where that line has room, as a full cell needs. Cut only
+// what no cell of this size could hold whole; the rest is counted.
+CellArrangement arrangeOnce(const TextMeasure &measure, const Typesetter &ts,
+    const std::vector<CellItem> &items, double width, int itemRoom, double size, double sep, bool pack)
+{
+    CellArrangement a;
+    a.packed = pack;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const CellItem &item = items[i];
+        const QStringList whole
+            = wrapWhole(measure, item.text, size, item.bold, width, std::max(1, itemRoom));
+        if (pack && a.x > 0 && whole.size() == 1) {
+            const double w = measure(whole.front(), size, item.bold).advance;
+            if (a.x + sep + w <= width) {
+                a.placed.push_back({a.line, a.x + sep, whole.front(), i});
+                a.x += sep + w;
+                continue;
+            }
+        }
+        const int start = a.x > 0 ? a.line + 1 : a.line;
+        QStringList shown = whole;
+        if (whole.isEmpty() || start + int(whole.size()) > itemRoom) {
+            shown.clear();
+            if (a.hidden.isEmpty() && start < itemRoom && whole.isEmpty() && start == 0) {
+                const QStringList most = wrapWhole(measure, item.text, size, item.bold, width, 64);
+                shown = most.mid(0, itemRoom - start);
+                if (!shown.isEmpty()) {
+                    shown.back() = ts.elide(
+                        QStringList(most.mid(shown.size() - 1)).join(QString()), size, width, item.bold);
+                    if (shown.join(QString()).size() < kLeastCut + 1)
+                        shown.clear();
+                }
+            }
+            if (shown.isEmpty()) {
+                a.hidden << item.text;
+                continue;
+            }
+            ++a.cuts;
+        }
+        for (qsizetype l = 0; l < shown.size(); ++l)
+            a.placed.push_back({start + int(l), 0, shown[l], i});
+        a.line = start + int(shown.size()) - 1;
+        a.x = measure(shown.back(), size, item.bold).advance;
+    }
+    return a;
+}
+
+// The arrangement of a cell of room lines that shows the most whole, with a line for "＋N"
+// where anything has none.
+CellArrangement arrangeCell(const TextMeasure &measure, const Typesetter &ts,
+    const std::vector<CellItem> &items, double width, int room, double size, double sep)
+{
+    const auto moreFits = [&](const CellArrangement &a) {
+        return a.hidden.isEmpty() || a.moreAfter(measure, width, size, sep)
+            || (a.x > 0 ? a.line + 1 : a.line) < room;
+    };
+    CellArrangement best = arrangeOnce(measure, ts, items, width, room, size, sep, false);
+    if (best.hidden.isEmpty() && best.cuts == 0)
+        return best;
+    for (const bool pack : {false, true}) {
+        for (const int itemRoom : {room, room - 1}) {
+            CellArrangement a = arrangeOnce(measure, ts, items, width, itemRoom, size, sep, pack);
+            if (!moreFits(a))
+                continue;
+            if (!moreFits(best) || a.hidden.size() < best.hidden.size()
+                || (a.hidden.size() == best.hidden.size() && a.cuts < best.cuts))
+                best = std::move(a);
+        }
+    }
+    return best;
+}
+
+} // namespace
+
 bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year, std::int32_t month,
     const WallGridStyle &style, const WallNotes *notes, const TextMeasure &measure)
 {
@@ -606,103 +706,18 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
         }
         const Lines &lines = linesOf[k];
         const int room = lines.count - lanesOf[k];
-        const double sep = note * 0.9; // between two notes on one line
-        struct Placed {
-            int line;
-            double x;
-            QString text;
-            std::size_t item;
-        };
-        struct Arrangement {
-            std::vector<Placed> placed;
-            QStringList hidden;
-            int cuts = 0;
-            int line = 0; // the last line used, and how far along it
-            double x = 0;
-            bool packed = false;
-        };
-        // From the top, each note on its own lines, wrapped before it is cut; with pack, a note of
-        // one line goes after the one before it where that line has room, as a full cell needs.
-        // Cut only where the cell is full: the rest of the lines, with enough to read.
-        const auto arrange = [&](bool pack, int itemRoom) {
-            Arrangement a;
-            a.packed = pack;
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                const CellItem &item = items[i];
-                const QStringList whole
-                    = wrapWhole(measure, item.text, note, item.bold, lines.width, std::max(1, itemRoom));
-                if (pack && a.x > 0 && whole.size() == 1) {
-                    const double w = measure(whole.front(), note, item.bold).advance;
-                    if (a.x + sep + w <= lines.width) {
-                        a.placed.push_back({a.line, a.x + sep, whole.front(), i});
-                        a.x += sep + w;
-                        continue;
-                    }
-                }
-                const int start = a.x > 0 ? a.line + 1 : a.line;
-                QStringList shown = whole;
-                if (whole.isEmpty() || start + int(whole.size()) > itemRoom) {
-                    shown.clear();
-                    // Cut only what no cell of this size could hold whole: the rest is counted.
-                    if (a.hidden.isEmpty() && start < itemRoom && whole.isEmpty() && start == 0) {
-                        const QStringList most
-                            = wrapWhole(measure, item.text, note, item.bold, lines.width, 64);
-                        shown = most.mid(0, itemRoom - start);
-                        if (!shown.isEmpty()) {
-                            shown.back() = ts.elide(QStringList(most.mid(shown.size() - 1)).join(QString()),
-                                note, lines.width, item.bold);
-                            if (shown.join(QString()).size() < kLeastCut + 1)
-                                shown.clear();
-                        }
-                    }
-                    if (shown.isEmpty()) {
-                        a.hidden << item.text;
-                        continue;
-                    }
-                    ++a.cuts;
-                }
-                for (qsizetype l = 0; l < shown.size(); ++l)
-                    a.placed.push_back({start + int(l), 0, shown[l], i});
-                a.line = start + int(shown.size()) - 1;
-                a.x = measure(shown.back(), note, item.bold).advance;
-            }
-            return a;
-        };
-        const auto moreText
-            = [](const Arrangement &a) { return QStringLiteral("＋%1").arg(a.hidden.size()); };
-        // Where "＋N" goes: after the last note when it has room there, else on the next line.
-        const auto moreAfter = [&](const Arrangement &a) {
-            return a.packed && a.x > 0 && a.x + sep + measure(moreText(a), note, true).advance <= lines.width;
-        };
-        const auto moreFits = [&](const Arrangement &a) {
-            if (a.hidden.isEmpty() || moreAfter(a))
-                return true;
-            return (a.x > 0 ? a.line + 1 : a.line) < room;
-        };
-        Arrangement best = arrange(false, room);
-        if (!best.hidden.isEmpty() || best.cuts > 0) {
-            for (const bool pack : {false, true}) {
-                for (const int itemRoom : {room, room - 1}) {
-                    Arrangement a = arrange(pack, itemRoom);
-                    if (!moreFits(a))
-                        continue;
-                    const bool better = !moreFits(best) || a.hidden.size() < best.hidden.size()
-                        || (a.hidden.size() == best.hidden.size() && a.cuts < best.cuts);
-                    if (better)
-                        best = std::move(a);
-                }
-            }
-        }
-        for (const Placed &p : best.placed) {
+        const double sep = note * 0.9;
+        const CellArrangement best = arrangeCell(measure, ts, items, lines.width, room, note, sep);
+        for (const CellArrangement::Placed &p : best.placed) {
             const CellItem &item = items[p.item];
             placeLine(
                 p.text, lines.left + p.x, lines.top + p.line * noteLine, item.colour, item.bold, item.role);
         }
         if (!best.hidden.isEmpty()) {
-            const bool after = moreAfter(best);
+            const bool after = best.moreAfter(measure, lines.width, note, sep);
             const int line = after ? best.line : best.x > 0 ? best.line + 1 : best.line;
             if (line < room && room > 0)
-                placeLine(moreText(best), lines.left + (after ? best.x + sep : 0),
+                placeLine(best.moreText(), lines.left + (after ? best.x + sep : 0),
                     lines.top + line * noteLine, kSoftInk, true, TextRole::More);
             out.hidden.push_back({boxOf(d), best.hidden});
         }
