@@ -154,6 +154,15 @@ class TstWallLayout : public QObject
     QString m_family;
     TextMeasure m_measure;
 
+    WallOptions optionsFor(int weekStart, bool era = false) const
+    {
+        WallOptions options;
+        options.family = m_family;
+        options.era = era;
+        options.weekStart = WeekStart(weekStart);
+        return options;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -187,10 +196,7 @@ private slots:
         QFETCH(int, weekStart);
         const WallSheet sheet = sheetOf(paper, landscape);
         const double scale = std::min(sheet.trim.width(), sheet.trim.height()) / (210 * kWallUnitsPerMm);
-        WallOptions options;
-        options.family = m_family;
-        options.era = true;
-        options.weekStart = WeekStart(weekStart);
+        const WallOptions options = optionsFor(weekStart, true);
         std::map<TextRole, double> sizes;
         // Feb 2026 (four weeks), May 2026 and Aug 2026 (six), Jan 1989 and May 2019 (era changes).
         const std::pair<int, int> months[]
@@ -226,10 +232,8 @@ private slots:
         QFETCH(QSizeF, paper);
         QFETCH(bool, landscape);
         QFETCH(int, weekStart);
-        WallOptions options;
-        options.family = m_family;
-        options.era = true; // the longest titles: 1989年（昭和64年・平成元年）
-        options.weekStart = WeekStart(weekStart);
+        const WallOptions options
+            = optionsFor(weekStart, true); // the longest titles: 1989年（昭和64年・平成元年）
         for (const auto &[year, month] :
             {std::pair {2026, 5}, std::pair {2026, 1}, std::pair {1989, 1}, std::pair {2025, 3}}) {
             const WallNotes notes = year == 2025 ? stressNotes() : fullNotes(year, month);
@@ -267,9 +271,7 @@ private slots:
         QFETCH(QSizeF, paper);
         QFETCH(bool, landscape);
         QFETCH(int, weekStart);
-        WallOptions options;
-        options.family = m_family;
-        options.weekStart = WeekStart(weekStart);
+        const WallOptions options = optionsFor(weekStart);
         const WallNotes notes = stressNotes();
         const PageLayout page
             = layoutWallMonth(sheetOf(paper, landscape), options, 2025, 3, {}, &notes, m_measure);
@@ -394,10 +396,7 @@ private slots:
         QFETCH(int, weekStart);
         WallSheet sheet = sheetOf(paper, landscape);
         sheet.hanging = true;
-        WallOptions options;
-        options.family = m_family;
-        options.era = true;
-        options.weekStart = WeekStart(weekStart);
+        const WallOptions options = optionsFor(weekStart, true);
         const WallTypeScale type = wallTypeScale(sheet);
         std::optional<QPointF> yearAt;
         for (int month = 1; month <= 12; ++month) {
@@ -438,9 +437,7 @@ private slots:
         QFETCH(QSizeF, paper);
         QFETCH(bool, landscape);
         QFETCH(int, weekStart);
-        WallOptions options;
-        options.family = m_family;
-        options.weekStart = WeekStart(weekStart);
+        const WallOptions options = optionsFor(weekStart);
         const WallSheet sheet = sheetOf(paper, landscape);
         struct Placed {
             QString text;
