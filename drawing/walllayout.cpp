@@ -387,7 +387,7 @@ CellArrangement arrangeOnce(const TextMeasure &measure, const Typesetter &ts,
         QStringList shown = whole;
         if (whole.isEmpty() || start + int(whole.size()) > itemRoom) {
             shown.clear();
-            if (a.hidden.isEmpty() && start < itemRoom && whole.isEmpty() && start == 0) {
+            if (a.hidden.isEmpty() && start < itemRoom && whole.isEmpty()) {
                 const QStringList most = wrapWhole(measure, item.text, size, item.bold, width, 64);
                 shown = most.mid(0, itemRoom - start);
                 if (!shown.isEmpty()) {

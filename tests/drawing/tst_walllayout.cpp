@@ -356,6 +356,30 @@ private slots:
             2);
     }
 
+    // A note no cell of its size could hold whole is cut on the lines left, not hidden, even under
+    // a holiday's name; the cell then has nothing to count.
+    void aNoteLongerThanItsCellIsCut_data() { sheets_data(); }
+    void aNoteLongerThanItsCellIsCut()
+    {
+        QFETCH(QSizeF, paper);
+        QFETCH(bool, landscape);
+        QFETCH(int, weekStart);
+        const QString longest = QStringLiteral(
+            "町内会の春の大掃除と花見の会の打ち合わせ（公民館の二階の会議室、資料を持参のこと）");
+        WallNotes notes {};
+        notes[29].events.push_back({longest});
+        const PageLayout page = layoutWallMonth(
+            sheetOf(paper, landscape), optionsFor(weekStart), 2027, 4, {}, &notes, m_measure);
+        QString shown;
+        for (const TextRun &t : page.texts) {
+            if (t.role == TextRole::Event)
+                shown += t.text;
+            QVERIFY(t.role != TextRole::More);
+        }
+        QVERIFY2(shown.startsWith(longest.left(8)) && shown.endsWith(u'…'), qPrintable(shown));
+        QVERIFY(page.hidden.empty());
+    }
+
     // Six rows when asked: the 30th gets a cell of its own, under the 23rd. No day is marked
     // unless one is named, and then that day alone.
     void sixRowsWhenAsked()
