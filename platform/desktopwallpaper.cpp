@@ -100,11 +100,11 @@ DesktopWallpaper::Outcome DesktopSettingsWallpaper::apply(const QString &path, W
 {
     switch (detect(m_environment)) {
     case Desktop::Gnome:
-        return {gnome(path, fit), QStringLiteral("GNOME（GSettings）")};
+        return settingsOutcome(gnome(path, fit), QStringLiteral("GNOME（GSettings）"));
     case Desktop::Cinnamon:
-        return {cinnamon(path, fit), QStringLiteral("Cinnamon（GSettings）")};
+        return settingsOutcome(cinnamon(path, fit), QStringLiteral("Cinnamon（GSettings）"));
     case Desktop::Mate:
-        return {mate(path, fit), QStringLiteral("MATE（GSettings）")};
+        return settingsOutcome(mate(path, fit), QStringLiteral("MATE（GSettings）"));
     case Desktop::Xfce:
         return {xfce(path, fit), QStringLiteral("Xfce（xfconf-query）")};
     case Desktop::Plasma:
@@ -163,6 +163,12 @@ DesktopWallpaper::Outcome DesktopSettingsWallpaper::applyEach(
     default:
         return apply(pictures.front().path, fit);
     }
+}
+
+DesktopWallpaper::Outcome DesktopSettingsWallpaper::settingsOutcome(
+    bool applied, const QString &desktop) const
+{
+    return {applied, desktop, applied ? QString() : m_keys.problem()};
 }
 
 bool DesktopSettingsWallpaper::portal(const QString &path, WallpaperFit)

@@ -38,6 +38,7 @@ public:
     struct Outcome {
         bool applied = false;
         QString desktop; // which desktop was told, or why none could be
+        QString reason = QString(); // why it was not applied, in Japanese, where known
     };
     virtual ~DesktopWallpaper() = default;
     virtual Outcome apply(const QString &picturePath, WallpaperFit fit) = 0;
@@ -77,6 +78,7 @@ private:
     // A key that already holds the value is reset first: the desktops keep the loaded picture by
     // its name and would not read the new temp.bmp otherwise.
     bool setAfresh(const QString &schema, const QString &key, const QString &value);
+    Outcome settingsOutcome(bool applied, const QString &desktop) const;
     bool gnome(const QString &path, WallpaperFit fit);
     bool cinnamon(const QString &path, WallpaperFit fit);
     bool mate(const QString &path, WallpaperFit fit);

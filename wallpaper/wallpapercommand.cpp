@@ -185,6 +185,7 @@ WallpaperCommand::Result WallpaperCommand::setWallpaperWith(
                             : QStringLiteral("%1 に壁紙を設定できませんでした（設定の手段がないか、"
                                              "失敗しました）。")
                                   .arg(outcome.desktop))
+            + (outcome.reason.isEmpty() ? QString() : u'\n' + outcome.reason)
             + QStringLiteral("\n画像は %1 にあります。デスクトップの設定から壁紙に選んでください。")
                   .arg(QDir::toNativeSeparators(result.file)));
     }
