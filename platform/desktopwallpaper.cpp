@@ -227,18 +227,40 @@ bool DesktopSettingsWallpaper::xfceEach(const std::vector<MonitorPicture> &pictu
     if (!list.started || pictures.empty())
         return false;
     QStringList images;
+    QStringList workspaces;
+    bool perWorkspace = false;
     for (const QByteArray &line : list.output.split('\n')) {
         const QString property = QString::fromUtf8(line.trimmed());
-        if (property.endsWith(QLatin1String("/last-image")))
-            images.append(property);
+        if (!property.endsWith(QLatin1String("/last-image")))
+            continue;
+        images.append(property);
+        for (const QString &part : property.split(u'/')) {
+            if (part.startsWith(QLatin1String("workspace"))) {
+                perWorkspace = true;
+                if (!workspaces.contains(part))
+                    workspaces.append(part);
+            }
+        }
     }
-    // A fresh desktop has not written any yet: one per monitor, by the names xfdesktop uses.
+    if (workspaces.isEmpty())
+        workspaces.append(QStringLiteral("workspace0"));
+    // xfdesktop 4.18 reads monitor<NAME>/workspace<N>/last-image only. A fresh desktop has none yet,
+    // and a default channel (Debian's desktop-base) may list only the numbered keys of older
+    // versions, which it would not read: each monitor gets its own, by the names xfdesktop uses,
+    // in every workspace the channel knows.
+    const auto add = [&](const QString &monitor) {
+        for (const QString &workspace : std::as_const(workspaces)) {
+            const QString image
+                = QStringLiteral("/backdrop/screen0/monitor%1/%2/last-image").arg(monitor, workspace);
+            if (!images.contains(image))
+                images.append(image);
+        }
+    };
     for (const MonitorPicture &picture : pictures) {
-        const QString name = picture.monitor.isEmpty() ? QStringLiteral("0") : picture.monitor;
-        const bool known = std::any_of(
-            images.begin(), images.end(), [&](const QString &image) { return xfceMonitor(image) == name; });
-        if (images.isEmpty() || (!picture.monitor.isEmpty() && !known))
-            images.append(QStringLiteral("/backdrop/screen0/monitor%1/workspace0/last-image").arg(name));
+        if (!picture.monitor.isEmpty())
+            add(picture.monitor);
+        else if (!perWorkspace)
+            add(QStringLiteral("0"));
     }
     bool ok = true;
     for (const QString &image : std::as_const(images)) {
