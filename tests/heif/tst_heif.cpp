@@ -163,6 +163,40 @@ private slots:
             QVERIFY2(solnea::isPictureName(QString::fromLatin1(name)), name);
     }
 
+    // A grid is decoded whole: one whose tiles cover the picture once is read; one whose tiles
+    // far exceed the picture it declares (141 × 141 tiles of 64 × 64 for 256 × 256) is refused
+    // before libheif decodes any, through the reader, the program's decoder and the program.
+    void gridsCostTheirTiles()
+    {
+        QImageReader real(fixture("grid.heic"));
+        QCOMPARE(real.size(), QSize(120, 100));
+        const QImage shown = real.read();
+        QVERIFY2(!shown.isNull(), qPrintable(real.errorString()));
+        QVERIFY2(near(shown.pixel(110, 90), kP3Green), qPrintable(describe(shown.pixel(110, 90))));
+
+        QImageReader bomb(fixture("grid-bomb.heic"));
+        QVERIFY(bomb.read().isNull());
+        QVERIFY(!bomb.size().isValid());
+        const solnea::QtPictureDecoder decoder;
+        QVERIFY(decoder.thumbnail(fixture("grid-bomb.heic"), QSize(64, 64)).isNull());
+        QVERIFY(!decoder.thumbnail(fixture("grid.heic"), QSize(64, 64)).isNull());
+
+        QTemporaryDir dir;
+        QProcess solnea;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_PLUGIN_PATH");
+        env.insert("HOME", dir.path());
+        solnea.setProcessEnvironment(env);
+        const QString out = dir.filePath("out.png");
+        solnea.start(SOLNEA_EXECUTABLE,
+            {"render", "--layout", "month", "--year", "2026", "--month", "5", "--screen", "320x240",
+                fixture("grid-bomb.heic"), out});
+        QVERIFY(solnea.waitForFinished(60000));
+        QCOMPARE(solnea.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(solnea.readAllStandardError()).contains(QStringLiteral("画像")));
+        QVERIFY(!QFile::exists(out));
+    }
+
     // The installed program finds its own plugin, without QT_PLUGIN_PATH.
     void theProgramDrawsOverAHeicPhoto()
     {
