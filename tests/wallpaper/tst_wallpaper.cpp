@@ -409,6 +409,8 @@ private slots:
         QTest::newRow("a system program folder") << "/usr/bin"; // root may write there
         QTest::newRow("others may write to it") << "world-writable";
         QTest::newRow("another user's") << "nobody's";
+        // Root owns it, and it lies outside root's home and temporary folder (/srv/x/ or so).
+        QTest::newRow("root's, outside its home") << "root's outside";
     }
 
     // An installed program's folder is not the user's: temp.bmp goes to the data folder and
@@ -418,7 +420,13 @@ private slots:
         QFETCH(QString, folder);
         QTemporaryDir dir;
         const QString data = dir.filePath("share/solnea");
-        if (!folder.startsWith(u'/')) {
+        QTemporaryDir outside(QDir::current().filePath("program-XXXXXX")); // the build folder
+        if (folder == "root's outside") {
+            if (::geteuid() != 0)
+                QSKIP("root's own folders are the case");
+            QVERIFY(outside.isValid());
+            folder = outside.path();
+        } else if (!folder.startsWith(u'/')) {
             const QString made = dir.filePath(folder);
             QVERIFY(QDir().mkdir(made));
             if (folder == "world-writable") {
@@ -720,8 +728,10 @@ private slots:
                                      "pcmanfm-qt --set-wallpaper=" + path + " --wallpaper-mode=stretch"};
         QTest::newRow("X11 feh") << "" << QStringList {"feh", "hsetroot"} << QByteArray()
                                  << QStringList {"feh --no-fehbg --bg-scale " + path};
+        // sway would split the path at its blank: it gets a link of a plain name instead.
         QTest::newRow("sway") << "sway" << QStringList {"swaymsg"} << QByteArray()
-                              << QStringList {"swaymsg output * bg " + path + " stretch"};
+                              << QStringList {
+                                     "swaymsg output * bg @runtime/solnea-wallpaper/wallpaper-0.bmp stretch"};
         QTest::newRow("X11 hsetroot")
             << "" << QStringList {"hsetroot"} << QByteArray() << QStringList {"hsetroot -fill " + path};
     }
@@ -739,12 +749,18 @@ private slots:
         QProcessEnvironment env;
         env.insert("XDG_CURRENT_DESKTOP", desktop);
         env.insert("DISPLAY", ":0");
+        const QTemporaryDir runtime;
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
         DesktopSettingsWallpaper wallpaper(runner, keys, env);
         QVERIFY(wallpaper.apply("/tmp/a b/temp.bmp", WallpaperFit::Stretched).applied);
         QStringList calls;
         for (const auto &c : runner.calls)
             calls << (QStringList {c.program} + c.arguments).join(' ');
+        expected.replaceInStrings("@runtime", runtime.path());
         QCOMPARE(calls, expected);
+        if (desktop == u"sway")
+            QCOMPARE(QFileInfo(runtime.filePath("solnea-wallpaper/wallpaper-0.bmp")).symLinkTarget(),
+                QStringLiteral("/tmp/a b/temp.bmp"));
     }
 
     // A key or schema that is not installed is never touched; without the picture's own key the
