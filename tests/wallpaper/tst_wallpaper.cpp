@@ -290,6 +290,39 @@ private slots:
             QCOMPARE(primary.pixel(2000, 10), qRgb(0, 0, 255));
     }
 
+    // One screenful at a time: each other monitor's picture is on disk before the next is drawn,
+    // so four 8K monitors never hold four pictures at once.
+    void eachMonitorWrittenBeforeTheNextIsDrawn()
+    {
+        QTemporaryDir dir;
+        FixedFolder folder(dir.path());
+        WallpaperFileLocation location(folder, dir.filePath("data"));
+        Settings settingsFile(dir.filePath("settings.ini"));
+        MonitorDesktop desktop {MonitorPictures::PerMonitor};
+        PerMonitorDesktop perMonitor(desktop);
+        WallpaperSettings settings(settingsFile, perMonitor);
+        RecordingMessageSink messages;
+        ProgramState state;
+        WallpaperCommand command(location, settings, messages, state);
+        command.setMonitors(&perMonitor);
+        const std::vector<ScreenArea> areas {{"DP-1", QRect(0, 0, 640, 480), QRect(0, 0, 640, 480), 1, true},
+            {"HDMI-1", QRect(640, 0, 640, 480), QRect(0, 0, 640, 480), 1, false},
+            {"HDMI-2", QRect(1280, 0, 640, 480), QRect(0, 0, 640, 480), 1, false},
+            {"DP-2", QRect(1920, 0, 640, 480), QRect(0, 0, 640, 480), 1, false}};
+        QStringList onDiskWhenDrawn;
+        const WallpaperCommand::Result result = command.setForMonitors(areas, [&](const ScreenArea &area) {
+            onDiskWhenDrawn << area.name + ":" + QDir(dir.path()).entryList({"temp-*.bmp"}).join(u',');
+            QImage picture(area.geometry.size(), QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            return picture;
+        });
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(onDiskWhenDrawn,
+            (QStringList {
+                "DP-1:", "HDMI-1:", "HDMI-2:temp-HDMI-1.bmp", "DP-2:temp-HDMI-1.bmp,temp-HDMI-2.bmp"}));
+        QCOMPARE(int(desktop.each.size()), 4);
+    }
+
     // 壁紙の見え方 shows the primary screen's wallpaper whole, scaled down in its own shape;
     // 壁紙に設定 then writes those very pixels, and 印刷の見え方 brings the page back unchanged.
     void wallpaperViewIsWhatIsSet_data()
