@@ -182,25 +182,30 @@ private slots:
         QVERIFY(!decoder.thumbnail(fixture("grid.heic"), QSize(64, 64)).isNull());
 
         QTemporaryDir dir;
-        QProcess solnea;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QT_PLUGIN_PATH");
-        env.insert("HOME", dir.path());
-        solnea.setProcessEnvironment(env);
-        const QString out = dir.filePath("out.png");
-        solnea.start(SOLNEA_EXECUTABLE,
-            {"render", "--layout", "month", "--year", "2026", "--month", "5", "--screen", "320x240",
-                fixture("grid-bomb.heic"), out});
-        QVERIFY(solnea.waitForFinished(60000));
-        QCOMPARE(solnea.exitCode(), 1);
-        QVERIFY(QString::fromUtf8(solnea.readAllStandardError()).contains(QStringLiteral("画像")));
-        QVERIFY(!QFile::exists(out));
+        QString errors;
+        QCOMPARE(render(dir, fixture("grid-bomb.heic"), &errors), 1);
+        QVERIFY2(errors.contains(QStringLiteral("画像")), qPrintable(errors));
+        QVERIFY(!QFile::exists(dir.filePath("out.png")));
     }
 
     // The installed program finds its own plugin, without QT_PLUGIN_PATH.
     void theProgramDrawsOverAHeicPhoto()
     {
         QTemporaryDir dir;
+        QCOMPARE(render(dir, fixture("turned.heic")), 0);
+        const QString out = dir.filePath("out.png");
+        // The preview of a portrait picture is upright: the turn was applied.
+        const QImage drawn(out);
+        QVERIFY(!drawn.isNull());
+        QVERIFY2(drawn.height() > drawn.width(),
+            qPrintable(QString::number(drawn.width()) + "x" + QString::number(drawn.height())));
+    }
+
+private:
+    // The program's render of a month over picture into dir/out.png, with a home of dir's own and
+    // no plugin path: its exit status (-1 when it did not end).
+    static int render(const QTemporaryDir &dir, const QString &picture, QString *errors = nullptr)
+    {
         QProcess solnea;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("QT_PLUGIN_PATH");
@@ -211,17 +216,14 @@ private slots:
         env.insert("XDG_CACHE_HOME", dir.filePath("cache"));
         env.insert("XDG_DATA_HOME", dir.filePath("data"));
         solnea.setProcessEnvironment(env);
-        const QString out = dir.filePath("out.png");
         solnea.start(SOLNEA_EXECUTABLE,
-            {"render", "--layout", "month", "--year", "2026", "--month", "5", "--screen", "320x240",
-                fixture("turned.heic"), out});
-        QVERIFY(solnea.waitForFinished(60000));
-        QCOMPARE(solnea.exitCode(), 0);
-        // The preview of a portrait picture is upright: the turn was applied.
-        const QImage drawn(out);
-        QVERIFY(!drawn.isNull());
-        QVERIFY2(drawn.height() > drawn.width(),
-            qPrintable(QString::number(drawn.width()) + "x" + QString::number(drawn.height())));
+            {"render", "--layout", "month", "--year", "2026", "--month", "5", "--screen", "320x240", picture,
+                dir.filePath("out.png")});
+        if (!solnea.waitForFinished(60000))
+            return -1;
+        if (errors)
+            *errors = QString::fromUtf8(solnea.readAllStandardError());
+        return solnea.exitStatus() == QProcess::NormalExit ? solnea.exitCode() : -1;
     }
 };
 

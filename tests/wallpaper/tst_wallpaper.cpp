@@ -133,6 +133,31 @@ int classicRed(const QImage &picture)
     return n;
 }
 
+// The command over several monitors for a desktop that takes their pictures as how says, with
+// temp.bmp in folder.
+struct MonitorScene {
+    MonitorScene(const QString &programFolder, MonitorPictures how)
+        : folder(programFolder)
+        , location(folder, programFolder + QStringLiteral("/data"))
+        , settingsFile(programFolder + QStringLiteral("/settings.ini"))
+        , desktop(how)
+        , perMonitor(desktop)
+        , settings(settingsFile, perMonitor)
+        , command(location, settings, messages)
+    {
+        command.setMonitors(&perMonitor);
+    }
+
+    FixedFolder folder;
+    WallpaperFileLocation location;
+    Settings settingsFile;
+    MonitorDesktop desktop;
+    PerMonitorDesktop perMonitor;
+    WallpaperSettings settings;
+    RecordingMessageSink messages;
+    WallpaperCommand command;
+};
+
 } // namespace
 
 class TstWallpaper : public QObject
@@ -249,19 +274,12 @@ private slots:
         QFETCH(QSize, tempBmp);
         QFETCH(bool, secondFile);
         QTemporaryDir dir;
-        FixedFolder folder(dir.path());
-        WallpaperFileLocation location(folder, dir.filePath("data"));
-        Settings settingsFile(dir.filePath("settings.ini"));
-        MonitorDesktop desktop {MonitorPictures(how)};
-        PerMonitorDesktop perMonitor(desktop);
-        WallpaperSettings settings(settingsFile, perMonitor);
-        RecordingMessageSink messages;
-        WallpaperCommand command(location, settings, messages);
-        command.setMonitors(&perMonitor);
+        MonitorScene scene(dir.path(), MonitorPictures(how));
+        MonitorDesktop &desktop = scene.desktop;
         const std::vector<ScreenArea> areas {
             {"DP-1", QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 1, true},
             {"HDMI-2", QRect(1920, 0, 1280, 1024), QRect(0, 0, 1280, 1024), 1, false}};
-        const WallpaperCommand::Result result = command.setForMonitors(
+        const WallpaperCommand::Result result = scene.command.setForMonitors(
             areas,
             [](const ScreenArea &area) {
                 QImage picture(area.geometry.size(), QImage::Format_RGB32);
@@ -295,32 +313,26 @@ private slots:
     void eachMonitorWrittenBeforeTheNextIsDrawn()
     {
         QTemporaryDir dir;
-        FixedFolder folder(dir.path());
-        WallpaperFileLocation location(folder, dir.filePath("data"));
-        Settings settingsFile(dir.filePath("settings.ini"));
-        MonitorDesktop desktop {MonitorPictures::PerMonitor};
-        PerMonitorDesktop perMonitor(desktop);
-        WallpaperSettings settings(settingsFile, perMonitor);
-        RecordingMessageSink messages;
-        ProgramState state;
-        WallpaperCommand command(location, settings, messages, state);
-        command.setMonitors(&perMonitor);
+        MonitorScene scene(dir.path(), MonitorPictures::PerMonitor);
         const std::vector<ScreenArea> areas {{"DP-1", QRect(0, 0, 640, 480), QRect(0, 0, 640, 480), 1, true},
             {"HDMI-1", QRect(640, 0, 640, 480), QRect(0, 0, 640, 480), 1, false},
             {"HDMI-2", QRect(1280, 0, 640, 480), QRect(0, 0, 640, 480), 1, false},
             {"DP-2", QRect(1920, 0, 640, 480), QRect(0, 0, 640, 480), 1, false}};
         QStringList onDiskWhenDrawn;
-        const WallpaperCommand::Result result = command.setForMonitors(areas, [&](const ScreenArea &area) {
-            onDiskWhenDrawn << area.name + ":" + QDir(dir.path()).entryList({"temp-*.bmp"}).join(u',');
-            QImage picture(area.geometry.size(), QImage::Format_RGB32);
-            picture.fill(Qt::darkCyan);
-            return picture;
-        });
+        const WallpaperCommand::Result result = scene.command.setForMonitors(
+            areas,
+            [&](const ScreenArea &area) {
+                onDiskWhenDrawn << area.name + ":" + QDir(dir.path()).entryList({"temp-*.bmp"}).join(u',');
+                QImage picture(area.geometry.size(), QImage::Format_RGB32);
+                picture.fill(Qt::darkCyan);
+                return picture;
+            },
+            QStringLiteral("2"));
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(onDiskWhenDrawn,
             (QStringList {
                 "DP-1:", "HDMI-1:", "HDMI-2:temp-HDMI-1.bmp", "DP-2:temp-HDMI-1.bmp,temp-HDMI-2.bmp"}));
-        QCOMPARE(int(desktop.each.size()), 4);
+        QCOMPARE(int(scene.desktop.each.size()), 4);
     }
 
     // 壁紙の見え方 shows the primary screen's wallpaper whole, scaled down in its own shape;
