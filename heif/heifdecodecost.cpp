@@ -81,6 +81,7 @@ constexpr quint32 fourCc(const char (&name)[5])
 struct Items {
     quint32 primary = 0;
     QHash<quint32, QList<quint32>> derived; // 'dimg': a grid or overlay to the pictures it is made of
+    QHash<quint32, QList<quint32>> auxiliaries; // 'auxl': a picture to its alpha (and depth) pictures
     QList<std::pair<quint64, quint64>> sizes; // 'ispe' properties by index - 1; others (0, 0)
     QHash<quint32, int> sizeOf; // item to its 'ispe' property's index - 1
 };
@@ -104,6 +105,11 @@ bool readMeta(Reader meta, Items *items)
             while (box.box(&referenceType, &reference)) {
                 const quint32 from = quint32(reference.number(idBytes));
                 const quint64 count = reference.number(2);
+                if (referenceType == fourCc("auxl")) {
+                    for (quint64 i = 0; i < count && !reference.failed(); ++i)
+                        items->auxiliaries[quint32(reference.number(idBytes))].append(from);
+                    continue;
+                }
                 if (referenceType != fourCc("dimg"))
                     continue;
                 QList<quint32> &to = items->derived[from];
@@ -169,7 +175,10 @@ std::optional<HeifDecodeCost> HeifDecodeCost::of(const QByteArray &file)
     // Whatever ispe an item's properties name last is its size. A picture made of others costs
     // theirs; depth and repeats are bounded, as a file may name itself.
     HeifDecodeCost cost;
+    // The alpha picture is decoded with it, and may be a grid of its own.
     QList<std::pair<quint32, int>> pending {{items.primary, 0}};
+    for (const quint32 auxiliary : items.auxiliaries.value(items.primary))
+        pending.append({auxiliary, 0});
     qint64 visits = 0;
     while (!pending.isEmpty()) {
         const auto [item, depth] = pending.takeLast();
