@@ -97,6 +97,7 @@ bench: build
 	$(BUILD)/bench/bench_print
 	$(BUILD)/bench/bench_looks
 	$(BUILD)/bench/bench_wallpaper
+	$(BUILD)/bench/bench_monitors
 	$(BUILD)/bench/bench_startup
 	$(BUILD)/bench/bench_events
 	$(BUILD)/bench/bench_settings
