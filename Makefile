@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps test-deps build program run test install uninstall package sanitize-test fuzz bench format format-check attack clean
+.PHONY: all deps test-deps build program run test install install-files uninstall package sanitize-test fuzz bench format format-check attack clean
 
 all: build
 
@@ -46,13 +46,23 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Into PREFIX (/usr/local unless given, which needs root: `make program && sudo make install`),
-# e.g. `make install PREFIX=$$HOME/.local`; DESTDIR stages it. `make uninstall` removes what the
-# last install put, as listed in $(RUN_BUILD)/install_manifest.txt.
+# e.g. `make install PREFIX=$$HOME/.local`; DESTDIR stages it. `make uninstall` (with the same
+# PREFIX and DESTDIR) removes what the last install there put. Each prefix has its own list,
+# $(RUN_BUILD)/installed-usr-local.txt and the like, so a root install and a user's own do not
+# meet; CMake's install_manifest.txt is moved there (removed first: root's copy would stop the
+# user's install).
+INSTALLED = $(abspath $(RUN_BUILD))/installed$(subst /,-,$(abspath $(DESTDIR)$(PREFIX))).txt
+
 install: program
+	@$(MAKE) --no-print-directory install-files
+
+install-files:
+	rm -f $(RUN_BUILD)/install_manifest.txt
 	DESTDIR=$(DESTDIR) cmake --install $(RUN_BUILD) --prefix $(PREFIX)
+	mv -f $(RUN_BUILD)/install_manifest.txt $(INSTALLED)
 
 uninstall:
-	cmake -DMANIFEST=$(CURDIR)/$(RUN_BUILD)/install_manifest.txt -P cmake/uninstall.cmake
+	cmake -DMANIFEST=$(INSTALLED) -P cmake/uninstall.cmake
 
 # A Debian package in $(BUILD)/, installed with `apt-get install ./$(BUILD)/solnea_*.deb`.
 package: build
@@ -87,6 +97,7 @@ bench: build
 	$(BUILD)/bench/bench_print
 	$(BUILD)/bench/bench_looks
 	$(BUILD)/bench/bench_wallpaper
+	$(BUILD)/bench/bench_monitors
 	$(BUILD)/bench/bench_startup
 	$(BUILD)/bench/bench_events
 	$(BUILD)/bench/bench_settings

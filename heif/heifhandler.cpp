@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "heif/heifhandler.h"
 
+#include "heif/heifdecodecost.h"
+
 #include <QColorSpace>
 #include <QIODevice>
 #include <QImage>
@@ -9,6 +11,7 @@
 
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +23,15 @@ namespace {
 constexpr qint64 kMaxFileBytes = qint64(1) << 30;
 // A side beyond this is refused by libheif before any decoding work.
 constexpr int kMaxSide = 65535;
+// A grid decodes each of its tiles whole: those of a real photo cover its picture once (48 of
+// 512 × 512 for 12 megapixels), with the last row and column partly outside. More than twice the
+// picture (and a little for small pictures of large tiles), or more tiles than this, is a file made
+// to hold the decoder.
+constexpr qint64 kTileSlackPixels = qint64(4) << 20;
+constexpr int kMaxTiles = 1024;
+// Tiles decoded at once, each held whole beside the picture (YCbCr planes, then RGBA).
+constexpr int kDecodingThreads = 4;
+constexpr qint64 kBytesPerTilePixel = 3 + 4;
 
 void freeContext(heif_context *context)
 {
@@ -108,10 +120,16 @@ bool HeifHandler::load()
     m_bytes = in->read(kMaxFileBytes + 1);
     if (m_bytes.size() > kMaxFileBytes)
         return false;
+    // The cost of the tiles before libheif reads anything: what it will decode, whatever size the
+    // file declares.
+    const std::optional<HeifDecodeCost> cost = HeifDecodeCost::of(m_bytes);
+    if (!cost || cost->tiles > kMaxTiles)
+        return false;
     m_context.reset(heif_context_alloc());
     if (!m_context)
         return false;
     heif_context_set_maximum_image_size_limit(m_context.get(), kMaxSide);
+    heif_context_set_max_decoding_threads(m_context.get(), kDecodingThreads);
     if (heif_context_read_from_memory_without_copy(
             m_context.get(), m_bytes.constData(), size_t(m_bytes.size()), nullptr)
             .code
@@ -124,6 +142,15 @@ bool HeifHandler::load()
     m_size = QSize(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
     m_alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     if (m_size.isEmpty())
+        return false;
+    const qint64 pixels = qint64(m_size.width()) * m_size.height();
+    if (cost->tilePixels > 2 * pixels + kTileSlackPixels)
+        return false;
+    // The picture and the tiles held while it is pasted together, within Qt's limit on images.
+    const qint64 limit = qint64(QImageReader::allocationLimit()) << 20;
+    const qint64 held
+        = pixels * 4 + std::min(cost->tiles, kDecodingThreads) * cost->largestTile * kBytesPerTilePixel;
+    if (limit > 0 && held > limit)
         return false;
     // Phones store one thumbnail, some cameras several: the largest is kept.
     const int count = heif_image_handle_get_number_of_thumbnails(handle);

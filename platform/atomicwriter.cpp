@@ -72,6 +72,9 @@ void AtomicWriter::discard()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    if (m_lock >= 0)
+        ::close(m_lock);
+    m_lock = -1;
     if (!m_temporary.empty())
         ::unlinkat(m_folder >= 0 ? m_folder : AT_FDCWD, m_temporary.c_str(), 0);
     m_temporary.clear();
@@ -129,9 +132,9 @@ bool AtomicWriter::open()
     // O_EXCL with a name of our pattern instead of mkstemp, whose 0600 would hide a shared file
     // from the desktop's own services, and whose name the sweep could not tell from the user's.
     const mode_t mode = m_access == FileAccess::Private ? 0600 : 0666;
-    const std::string prefix = (m_folder >= 0 ? std::string() : folder + '/') + '.' + base + ".solnea-";
+    const std::string prefix = m_folder >= 0 ? std::string() : folder + '/';
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        m_temporary = prefix + randomPart();
+        m_temporary = prefix + Leftovers::temporaryName(base, randomPart());
         m_fd = ::openat(at, m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (m_fd < 0 && errno != EEXIST) {
             m_temporary.clear();
@@ -142,6 +145,9 @@ bool AtomicWriter::open()
         m_temporary.clear();
         return fail(EEXIST);
     }
+    // Held until the rename (through a second descriptor, as close() is checked before it): a
+    // sweep by another run leaves the file alone while this process writes it.
+    m_lock = Leftovers::hold(m_fd) ? ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0) : -1;
     // The signal handler knows names only: one relative to a folder descriptor goes through /proc.
     m_slot = Leftovers::remember(
         m_folder >= 0 ? "/proc/self/fd/" + std::to_string(m_folder) + '/' + m_temporary : m_temporary);
@@ -197,6 +203,9 @@ bool AtomicWriter::commit()
     m_temporary.clear();
     Leftovers::forget(m_slot);
     m_slot = -1;
+    if (m_lock >= 0)
+        ::close(m_lock);
+    m_lock = -1;
 
     // The rename itself reaches the disk with the folder.
     if (m_folder >= 0) {

@@ -16,12 +16,12 @@ enum class FileAccess {
 
 // The program's one way to write a file, without Qt (the text commands use it too; AtomicFile is
 // its face for the Qt part): readers see the old contents or the new, never a part. The data goes
-// to a new file beside the target (".NAME.solnea-XXXXXX", made with O_EXCL and never through a
-// link), every write, the sync to disk and the close are checked, and only then is it renamed over
-// the name; the folder is synced after. On any error the old file stays as it was and the new one
-// is removed, also when a signal ends the program; what a kill -9 left is swept by the next run's
-// first write into that folder. A device or pipe as target (/dev/stdout) is written in one go at commit from
-// an unnamed buffer. Paths are bytes.
+// to a new file beside the target (".NAME.solnea-PID-XXXXXX", made with O_EXCL and never through
+// a link, locked while it is written), every write, the sync to disk and the close are checked, and only then
+// is it renamed over the name; the folder is synced after. On any error the old file stays as it was and the
+// new one is removed, also when a signal ends the program; what a kill -9 left is swept at once by the next
+// run's first write into that folder. A device or pipe as target (/dev/stdout) is written in one go at commit
+// from an unnamed buffer. Paths are bytes.
 class AtomicWriter
 {
 public:
@@ -59,6 +59,7 @@ private:
     int m_folder = -1; // -1: m_path is used as it is
     std::string m_temporary;
     int m_fd = -1;
+    int m_lock = -1; // the same open file, kept past the close until the rename
     int m_slot = -1;
     bool m_direct = false;
     int m_error = 0;

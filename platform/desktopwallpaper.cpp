@@ -6,13 +6,18 @@
 #include "platform/processrunner.h"
 
 #include <QDBusMessage>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace solnea {
 
@@ -100,11 +105,11 @@ DesktopWallpaper::Outcome DesktopSettingsWallpaper::apply(const QString &path, W
 {
     switch (detect(m_environment)) {
     case Desktop::Gnome:
-        return {gnome(path, fit), QStringLiteral("GNOME（GSettings）")};
+        return settingsOutcome(gnome(path, fit), QStringLiteral("GNOME（GSettings）"));
     case Desktop::Cinnamon:
-        return {cinnamon(path, fit), QStringLiteral("Cinnamon（GSettings）")};
+        return settingsOutcome(cinnamon(path, fit), QStringLiteral("Cinnamon（GSettings）"));
     case Desktop::Mate:
-        return {mate(path, fit), QStringLiteral("MATE（GSettings）")};
+        return settingsOutcome(mate(path, fit), QStringLiteral("MATE（GSettings）"));
     case Desktop::Xfce:
         return {xfce(path, fit), QStringLiteral("Xfce（xfconf-query）")};
     case Desktop::Plasma:
@@ -112,7 +117,7 @@ DesktopWallpaper::Outcome DesktopSettingsWallpaper::apply(const QString &path, W
     case Desktop::Lxqt:
         return {lxqt(path, fit), QStringLiteral("LXQt（pcmanfm-qt）")};
     case Desktop::Sway:
-        return {sway(path, fit), QStringLiteral("sway（swaymsg）")};
+        return swayOutcome(sway(path, fit));
     case Desktop::OtherX11:
         if (fit == WallpaperFit::Spanned && m_runner.has(QStringLiteral("feh")))
             return {x11Spanned(path), QStringLiteral("X11（feh）")};
@@ -159,10 +164,23 @@ DesktopWallpaper::Outcome DesktopSettingsWallpaper::applyEach(
     case Desktop::Plasma:
         return {plasmaEach(pictures, fit), QStringLiteral("KDE Plasma（plasmashell の D-Bus）")};
     case Desktop::Sway:
-        return {swayEach(pictures, fit), QStringLiteral("sway（swaymsg）")};
+        return swayOutcome(swayEach(pictures, fit));
     default:
         return apply(pictures.front().path, fit);
     }
+}
+
+DesktopWallpaper::Outcome DesktopSettingsWallpaper::settingsOutcome(
+    bool applied, const QString &desktop) const
+{
+    return {applied, desktop, applied ? QString() : m_keys.problem()};
+}
+
+DesktopWallpaper::Outcome DesktopSettingsWallpaper::swayOutcome(bool applied)
+{
+    Outcome outcome {applied, QStringLiteral("sway（swaymsg）"), applied ? QString() : m_reason};
+    m_reason.clear();
+    return outcome;
 }
 
 bool DesktopSettingsWallpaper::portal(const QString &path, WallpaperFit)
@@ -221,18 +239,40 @@ bool DesktopSettingsWallpaper::xfceEach(const std::vector<MonitorPicture> &pictu
     if (!list.started || pictures.empty())
         return false;
     QStringList images;
+    QStringList workspaces;
+    bool perWorkspace = false;
     for (const QByteArray &line : list.output.split('\n')) {
         const QString property = QString::fromUtf8(line.trimmed());
-        if (property.endsWith(QLatin1String("/last-image")))
-            images.append(property);
+        if (!property.endsWith(QLatin1String("/last-image")))
+            continue;
+        images.append(property);
+        for (const QString &part : property.split(u'/')) {
+            if (part.startsWith(QLatin1String("workspace"))) {
+                perWorkspace = true;
+                if (!workspaces.contains(part))
+                    workspaces.append(part);
+            }
+        }
     }
-    // A fresh desktop has not written any yet: one per monitor, by the names xfdesktop uses.
+    if (workspaces.isEmpty())
+        workspaces.append(QStringLiteral("workspace0"));
+    // xfdesktop 4.18 reads monitor<NAME>/workspace<N>/last-image only. A fresh desktop has none yet,
+    // and a default channel (Debian's desktop-base) may list only the numbered keys of older
+    // versions, which it would not read: each monitor gets its own, by the names xfdesktop uses,
+    // in every workspace the channel knows.
+    const auto add = [&](const QString &monitor) {
+        for (const QString &workspace : std::as_const(workspaces)) {
+            const QString image
+                = QStringLiteral("/backdrop/screen0/monitor%1/%2/last-image").arg(monitor, workspace);
+            if (!images.contains(image))
+                images.append(image);
+        }
+    };
     for (const MonitorPicture &picture : pictures) {
-        const QString name = picture.monitor.isEmpty() ? QStringLiteral("0") : picture.monitor;
-        const bool known = std::any_of(
-            images.begin(), images.end(), [&](const QString &image) { return xfceMonitor(image) == name; });
-        if (images.isEmpty() || (!picture.monitor.isEmpty() && !known))
-            images.append(QStringLiteral("/backdrop/screen0/monitor%1/workspace0/last-image").arg(name));
+        if (!picture.monitor.isEmpty())
+            add(picture.monitor);
+        else if (!perWorkspace)
+            add(QStringLiteral("0"));
     }
     bool ok = true;
     for (const QString &image : std::as_const(images)) {
@@ -338,14 +378,66 @@ bool DesktopSettingsWallpaper::swayEach(const std::vector<MonitorPicture> &pictu
     bool ok = !pictures.empty();
     for (std::size_t i = 0; ok && i < pictures.size(); ++i) {
         const QString output = i == 0 ? QStringLiteral("*") : pictures[i].monitor;
-        if (output.isEmpty())
+        if (output.isEmpty() || (i > 0 && !swaySafe(output)))
             continue;
-        ok = m_runner
-                 .run(QStringLiteral("swaymsg"),
-                     {QStringLiteral("output"), output, QStringLiteral("bg"), pictures[i].path, mode})
-                 .ok();
+        const QString path = swayPath(pictures[i].path, i);
+        ok = !path.isEmpty()
+            && m_runner
+                   .run(QStringLiteral("swaymsg"),
+                       {QStringLiteral("output"), output, QStringLiteral("bg"), path, mode})
+                   .ok();
     }
     return ok;
+}
+
+bool DesktopSettingsWallpaper::swaySafe(const QString &text)
+{
+    // swaymsg joins its arguments into one command that sway splits at blanks, ';' and ',' and
+    // whose picture path it expands with wordexp(3) ($, `, quotes, globs, ~): only letters,
+    // digits, / . _ - + and non-ASCII letters pass both unchanged.
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() >= 0x80 || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
+            || (c >= u'0' && c <= u'9') || c == u'/' || c == u'.' || c == u'_' || c == u'-' || c == u'+';
+    });
+}
+
+QString DesktopSettingsWallpaper::swayPath(const QString &path, std::size_t index)
+{
+    if (swaySafe(path))
+        return path;
+    // Any other path reaches sway as a link of a fixed, plain name: in the session's runtime folder
+    // (not the one this run made for itself, gone at its end), else in the cache home.
+    QString base = m_environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (QFileInfo(base).fileName().startsWith(QStringLiteral("solnea-%1-").arg(::getpid()))
+        || !base.startsWith(u'/') || !swaySafe(base)) {
+        base = m_environment.value(QStringLiteral("XDG_CACHE_HOME"));
+        if (!base.startsWith(u'/'))
+            base = m_environment.value(QStringLiteral("HOME")) + QStringLiteral("/.cache");
+    }
+    const QString folder = base + QStringLiteral("/solnea-wallpaper");
+    const QByteArray folderBytes = QFile::encodeName(folder);
+    struct stat info {
+    };
+    if (!folder.startsWith(u'/') || !swaySafe(folder)
+        || (::mkdir(folderBytes.constData(), 0700) != 0 && errno != EEXIST)
+        || ::lstat(folderBytes.constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+        || info.st_uid != ::geteuid() || (info.st_mode & 0077) != 0) {
+        m_reason = QStringLiteral("壁紙の場所 %1 には sway が命令や変数として読む文字があり、"
+                                  "代わりの名前を置く場所（XDG_RUNTIME_DIR か XDG_CACHE_HOME）もありません。")
+                       .arg(path);
+        return QString();
+    }
+    const QString link = folder + QStringLiteral("/wallpaper-%1.bmp").arg(index);
+    const QByteArray linkBytes = QFile::encodeName(link);
+    const QByteArray fresh = linkBytes + ".new";
+    ::unlink(fresh.constData());
+    if (::symlink(QFile::encodeName(path).constData(), fresh.constData()) != 0
+        || ::rename(fresh.constData(), linkBytes.constData()) != 0) {
+        ::unlink(fresh.constData());
+        m_reason = QStringLiteral("sway に渡す壁紙の別名 %1 を作れません。").arg(link);
+        return QString();
+    }
+    return link;
 }
 
 bool DesktopSettingsWallpaper::x11(const QString &path, WallpaperFit fit)

@@ -38,6 +38,7 @@ public:
     struct Outcome {
         bool applied = false;
         QString desktop; // which desktop was told, or why none could be
+        QString reason = QString(); // why it was not applied, in Japanese, where known
     };
     virtual ~DesktopWallpaper() = default;
     virtual Outcome apply(const QString &picturePath, WallpaperFit fit) = 0;
@@ -53,10 +54,11 @@ public:
 
 // Through the desktop's own settings: GNOME (and Unity, Budgie, Pantheon), Cinnamon and MATE with
 // their GSettings keys; XFCE with xfconf-query; KDE Plasma with its D-Bus scripting call; LXQt with
-// pcmanfm-qt; sway with swaymsg; any other X11 session with feh or hsetroot. The desktop is told by
-// XDG_CURRENT_DESKTOP, then DESKTOP_SESSION. A sandboxed program, an unknown desktop, any other
-// Wayland session (never feh or hsetroot on XWayland's unseen root window) and an X11 session
-// without feh or hsetroot go through the desktop portal on the session bus.
+// pcmanfm-qt; sway with swaymsg (never a path sway would expand: any other goes as a link of a plain
+// name in XDG_RUNTIME_DIR or the cache home); any other X11 session with feh or hsetroot. The desktop is told
+// by XDG_CURRENT_DESKTOP, then DESKTOP_SESSION. A sandboxed program, an unknown desktop, any other Wayland
+// session (never feh or hsetroot on XWayland's unseen root window) and an X11 session without feh or hsetroot
+// go through the desktop portal on the session bus.
 class DesktopSettingsWallpaper final : public DesktopWallpaper
 {
 public:
@@ -77,6 +79,8 @@ private:
     // A key that already holds the value is reset first: the desktops keep the loaded picture by
     // its name and would not read the new temp.bmp otherwise.
     bool setAfresh(const QString &schema, const QString &key, const QString &value);
+    Outcome settingsOutcome(bool applied, const QString &desktop) const;
+    Outcome swayOutcome(bool applied);
     bool gnome(const QString &path, WallpaperFit fit);
     bool cinnamon(const QString &path, WallpaperFit fit);
     bool mate(const QString &path, WallpaperFit fit);
@@ -88,6 +92,9 @@ private:
     bool lxqt(const QString &path, WallpaperFit fit);
     bool sway(const QString &path, WallpaperFit fit);
     bool swayEach(const std::vector<MonitorPicture> &pictures, WallpaperFit fit);
+    static bool swaySafe(const QString &text);
+    // The path as sway may be given it: itself, or a link to it of a plain name; empty when neither.
+    QString swayPath(const QString &path, std::size_t index);
     bool x11(const QString &path, WallpaperFit fit);
     bool portal(const QString &path, WallpaperFit fit);
 
@@ -95,6 +102,7 @@ private:
     GSettingsKeys &m_keys;
     QProcessEnvironment m_environment;
     QDBusConnection m_bus;
+    QString m_reason; // why the last backend failed, where it can tell
 };
 
 } // namespace solnea

@@ -292,7 +292,8 @@ bool writeInto(int folder, const QByteArray &name, const QByteArray &bytes)
         QByteArray random(6, 'x');
         for (char &c : random)
             c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
-        temporary = '.' + name + ".solnea-" + random;
+        temporary
+            = QByteArray::fromStdString(Leftovers::temporaryName(name.toStdString(), random.toStdString()));
         fd = ::openat(
             folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
@@ -300,6 +301,8 @@ bool writeInto(int folder, const QByteArray &name, const QByteArray &bytes)
     }
     if (fd < 0)
         return false;
+    // Held until the rename, as AtomicWriter does: another run's sweep leaves it alone.
+    const int lock = Leftovers::hold(fd) ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
     qsizetype written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
@@ -310,12 +313,13 @@ bool writeInto(int folder, const QByteArray &name, const QByteArray &bytes)
         written += n;
     }
     const bool closed = ::close(fd) == 0;
-    if (written != bytes.size() || !closed
-        || ::renameat(folder, temporary.constData(), folder, name.constData()) != 0) {
+    const bool renamed = written == bytes.size() && closed
+        && ::renameat(folder, temporary.constData(), folder, name.constData()) == 0;
+    if (!renamed)
         ::unlinkat(folder, temporary.constData(), 0);
-        return false;
-    }
-    return true;
+    if (lock >= 0)
+        ::close(lock);
+    return renamed;
 }
 
 QByteArray entryName(const QByteArray &uri)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Before any Qt header: GLib names struct members "signals", which Qt defines as a keyword.
 #include <gio/gio.h>
+#define G_SETTINGS_ENABLE_BACKEND
+#include <gio/gsettingsbackend.h>
 
 #include "platform/giosettingskeys.h"
 
@@ -17,6 +19,7 @@ struct Unref {
     void operator()(GSettingsSchema *schema) const { g_settings_schema_unref(schema); }
     void operator()(GSettingsSchemaKey *key) const { g_settings_schema_key_unref(key); }
     void operator()(GSettings *settings) const { g_object_unref(settings); }
+    void operator()(GSettingsBackend *backend) const { g_object_unref(backend); }
     void operator()(GVariant *value) const { g_variant_unref(value); }
 };
 template<typename T> using Owned = std::unique_ptr<T, Unref>;
@@ -87,6 +90,7 @@ bool GioSettingsKeys::reset(const QString &schema, const QString &key)
 
 bool GioSettingsKeys::set(const QString &schema, const QString &key, const QString &value)
 {
+    m_problem.clear();
     const std::optional<Key> k = open(schema, key);
     if (!k)
         return false;
@@ -94,9 +98,36 @@ bool GioSettingsKeys::set(const QString &schema, const QString &key, const QStri
     const Owned<GVariant> v(g_variant_ref_sink(g_variant_new_string(value.toUtf8().constData())));
     if (!g_settings_schema_key_range_check(k->key.get(), v.get()))
         return false;
-    const bool written = g_settings_set_value(k->settings.get(), k->name.constData(), v.get());
+    // Without dconf's backend GIO keeps values in this process only: taken, and gone at the exit.
+    const Owned<GSettingsBackend> backend(g_settings_backend_get_default());
+    const QByteArray kind = G_OBJECT_TYPE_NAME(backend.get());
+    if (kind == "GMemorySettingsBackend" || kind == "GNullSettingsBackend") {
+        m_problem = QStringLiteral("GSettings の値を保存する先がありません（dconf-gsettings-backend "
+                                   "が入っていないか、GSETTINGS_BACKEND=memory です）。");
+        return false;
+    }
+    if (!g_settings_set_value(k->settings.get(), k->name.constData(), v.get())) {
+        m_problem = QStringLiteral("GSettings の %1 %2 は書き込めません。").arg(schema, key);
+        return false;
+    }
+    // The backend takes a write before it is stored: dconf without a session bus, or with a
+    // database it cannot write, drops it again once the sync has waited for the answer.
     g_settings_sync();
-    return written;
+    const std::optional<Key> fresh = open(schema, key);
+    const Owned<GVariant> stored(
+        fresh ? g_settings_get_value(fresh->settings.get(), k->name.constData()) : nullptr);
+    if (!stored || !g_variant_equal(stored.get(), v.get())) {
+        m_problem = QStringLiteral("GSettings の %1 %2 が保存されませんでした（dconf "
+                                   "にセッションバスで届かないか、書き込めません）。")
+                        .arg(schema, key);
+        return false;
+    }
+    return true;
+}
+
+QString GioSettingsKeys::problem() const
+{
+    return m_problem;
 }
 
 } // namespace solnea

@@ -21,6 +21,8 @@ public:
     virtual bool reset(const QString &schema, const QString &key) = 0;
     // Written before the call returns; false for a value outside the key's range.
     virtual bool set(const QString &schema, const QString &key, const QString &value) = 0;
+    // Why the last set() failed, in Japanese; empty when it did not or no reason is known.
+    virtual QString problem() const { return QString(); }
 };
 
 } // namespace solnea

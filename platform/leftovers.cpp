@@ -2,6 +2,7 @@
 #include "platform/leftovers.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include <limits.h>
 #include <mutex>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -92,11 +94,45 @@ void forget(int slot)
         g_slots[slot].state.store(0);
 }
 
-bool isTemporaryName(const std::string &name)
+std::string temporaryName(const std::string &base, const std::string &random)
 {
-    const auto mark = name.rfind(kMark);
-    return !name.empty() && name[0] == '.' && mark != std::string::npos && mark > 1
-        && name.size() - mark - (sizeof kMark - 1) == std::size_t(kRandomLength);
+    return '.' + base + kMark + std::to_string(long(::getpid())) + '-' + random;
+}
+
+bool hold(int fd)
+{
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+bool isTemporaryName(const std::string &name, long *pid)
+{
+    // From the end: six letters or digits, '-', the process id, the mark; a name before it.
+    const std::size_t size = name.size();
+    if (size < 1 + 1 + (sizeof kMark - 1) + 1 + 1 + kRandomLength || name[0] != '.')
+        return false;
+    const std::size_t random = size - kRandomLength;
+    for (std::size_t i = random; i < size; ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    if (name[random - 1] != '-')
+        return false;
+    const std::size_t end = random - 1;
+    std::size_t digits = end;
+    while (digits > 0 && end - digits < 10 && name[digits - 1] >= '0' && name[digits - 1] <= '9')
+        --digits;
+    if (digits == end || name[digits] == '0')
+        return false;
+    long number = 0;
+    for (std::size_t i = digits; i < end; ++i)
+        number = number * 10 + long(name[i] - '0');
+    if (digits < (sizeof kMark - 1) + 2
+        || name.compare(digits - (sizeof kMark - 1), sizeof kMark - 1, kMark) != 0)
+        return false;
+    if (pid)
+        *pid = number;
+    return true;
 }
 
 int sweep(const std::string &folder, std::chrono::seconds maxAge)
@@ -122,16 +158,29 @@ int sweep(int folder, std::chrono::seconds maxAge)
     const time_t before = ::time(nullptr) - time_t(maxAge.count());
     int removed = 0;
     while (const dirent *entry = ::readdir(dir)) {
-        const std::string name(entry->d_name);
-        if (!isTemporaryName(name))
+        long pid = 0;
+        if (!isTemporaryName(entry->d_name, &pid) || pid == long(::getpid()))
             continue;
         struct stat info {
         };
         if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
-            || info.st_uid != ::geteuid() || info.st_mtime >= before)
+            || info.st_uid != ::geteuid())
             continue;
-        if (::unlinkat(folderFd, entry->d_name, 0) == 0)
+        // A writer that runs holds its lock; the process number alone could be another's by now.
+        const int fd = ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {
+        };
+        const bool same
+            = ::fstat(fd, &opened) == 0 && opened.st_ino == info.st_ino && opened.st_dev == info.st_dev;
+        const bool free = same && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        const bool gone = ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+        // Between making the file and locking it a running writer holds no lock yet: a number in
+        // use waits for the age.
+        if (free && (gone || info.st_mtime < before) && ::unlinkat(folderFd, entry->d_name, 0) == 0)
             ++removed;
+        ::close(fd);
     }
     ::closedir(dir);
     return removed;

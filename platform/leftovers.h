@@ -9,7 +9,8 @@ namespace solnea {
 
 // Temporary files and folders the program is making right now, removed again when it is ended
 // by a signal (Ctrl+C, a closed pipe, an abort) before it could remove them itself. A kill -9
-// cannot be caught: those leftovers are swept by the next write into the same folder.
+// cannot be caught: those leftovers are swept by the next write into the same folder, at once,
+// as their names tell whose they are.
 // The table is the process's own, as signals are; names are kept as bytes so the handler does no
 // more than unlink(2) and rmdir(2).
 namespace Leftovers {
@@ -18,8 +19,16 @@ namespace Leftovers {
 int remember(const std::string &path, bool folder = false);
 void forget(int slot);
 
-// Entries of folder that match our temporary pattern (".NAME.solnea-XXXXXX"), are regular files
-// of this user and older than maxAge: removed. Returns how many.
+// The name of a temporary file beside base made by this process: ".BASE.solnea-PID-XXXXXX", with
+// six letters or digits. Its writer holds hold() on it while it exists.
+std::string temporaryName(const std::string &base, const std::string &random);
+// Locks the open temporary file as its writer's (flock(2), gone with the process, whatever ends it).
+bool hold(int fd);
+
+// Entries of folder named exactly as temporaryName() makes them, regular files of this user, that
+// no writer holds: removed at once when their process no longer runs; when its number is in use
+// again (another process, which holds no lock on the file), once older than maxAge. Returns how
+// many.
 int sweep(const std::string &folder, std::chrono::seconds maxAge = std::chrono::hours(1));
 // The same in a folder open as a descriptor (which stays open).
 int sweep(int folder, std::chrono::seconds maxAge = std::chrono::hours(1));
@@ -29,8 +38,8 @@ int sweep(int folder, std::chrono::seconds maxAge = std::chrono::hours(1));
 int sweepOnce(const std::string &folder);
 int sweepOnce(int folder);
 
-// True for a name made by the writer's pattern.
-bool isTemporaryName(const std::string &name);
+// True for a name temporaryName() makes; *pid, when given, receives its writer's process id.
+bool isTemporaryName(const std::string &name, long *pid = nullptr);
 
 } // namespace Leftovers
 

@@ -4,6 +4,7 @@
 #include "platform/atomicfile.h"
 #include "platform/basefolders.h"
 #include "platform/filename.h"
+#include "platform/folderlock.h"
 #include "platform/safefile.h"
 #include "platform/systemerror.h"
 
@@ -97,39 +98,41 @@ QString Settings::defaultPath()
 
 void Settings::load(qint64 maxBytes)
 {
+    m_maxBytes = maxBytes;
+    m_start = read(m_path, maxBytes, &m_values, &m_foundBytes);
+}
+
+Settings::Start Settings::read(const QString &path, qint64 maxBytes, QVariantMap *values, qint64 *foundBytes)
+{
     // The one safe open: a FIFO, a device or a folder at the name is never waited on or read.
-    const SafeFile opened = SafeFile::open(m_path, {.maxBytes = maxBytes, .links = SafeFile::Links::Follow});
+    const SafeFile opened = SafeFile::open(path, {.maxBytes = maxBytes, .links = SafeFile::Links::Follow});
     switch (opened.failure()) {
     case SafeFile::Failure::None:
         break;
     case SafeFile::Failure::System:
     case SafeFile::Failure::Link:
-        m_start = opened.systemError() == ENOENT ? Start::Fresh : Start::Unreadable;
-        return;
+        return opened.systemError() == ENOENT ? Start::Fresh : Start::Unreadable;
     case SafeFile::Failure::NotRegular:
-        m_start = Start::NotAFile;
-        return;
+        return Start::NotAFile;
     case SafeFile::Failure::TooLarge:
-        m_foundBytes = opened.size();
-        m_start = Start::TooLarge;
-        return;
+        *foundBytes = opened.size();
+        return Start::TooLarge;
     }
     // QSettings reads the very file checked above, through its descriptor, so one swapped in
     // meanwhile cannot slip past the checks.
     QSettings file(QStringLiteral("/proc/self/fd/%1").arg(opened.device()->handle()), QSettings::IniFormat);
-    if (file.status() != QSettings::NoError) {
-        m_start = Start::Unreadable;
-        return;
-    }
-    m_start = Start::Loaded;
+    if (file.status() != QSettings::NoError)
+        return Start::Unreadable;
+    values->clear();
     for (const QString &key : file.allKeys())
-        m_values.insert(key, file.value(key));
-    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
+        values->insert(key, file.value(key));
+    for (auto it = values->cbegin(); it != values->cend(); ++it) {
         const qsizetype at = it.key().indexOf(kEarlierDesktop);
         const QString name = at > 0 ? it.key().mid(at + kEarlierDesktop.size()) : QString();
-        if (kDesktopNames.contains(name) && !m_values.contains(kDesktop + name))
-            m_values.insert(kDesktop + name, it.value());
+        if (kDesktopNames.contains(name) && !values->contains(kDesktop + name))
+            values->insert(kDesktop + name, it.value());
     }
+    return Start::Loaded;
 }
 
 QString Settings::startProblem() const
@@ -173,7 +176,7 @@ void Settings::setText(const QString &key, const QString &value)
     if (found != m_values.cend() && found->typeId() == QMetaType::QString && found->toString() == value)
         return;
     m_values.insert(key, value);
-    m_changed = true;
+    m_changed.insert(key);
 }
 
 // Paths whose bytes are not UTF-8 are kept as bytes, so they come back exactly.
@@ -196,7 +199,7 @@ void Settings::setPath(const QString &key, const QString &path)
     if (found != m_values.cend() && found->typeId() == QMetaType::QByteArray && found->toByteArray() == bytes)
         return;
     m_values.insert(key, bytes);
-    m_changed = true;
+    m_changed.insert(key);
 }
 
 QString Settings::folder() const
@@ -371,7 +374,7 @@ bool Settings::save()
         m_problem = startProblem();
         return false;
     }
-    if (!m_changed)
+    if (m_changed.isEmpty())
         return true;
     const QString folder = m_path.left(m_path.lastIndexOf(u'/'));
     errno = 0;
@@ -380,6 +383,25 @@ bool Settings::save()
                         .arg(japaneseSystemReason(errno ? errno : EACCES), QDir::toNativeSeparators(folder));
         return false;
     }
+
+    // Another run (the window, the daily timer) may have saved since this one read the file: under
+    // the lock its file is read again and only what this run changed is put over it.
+    const FolderLock lock(folder.isEmpty() ? QStringLiteral("/") : folder);
+    if (!lock.held()) {
+        m_problem = QStringLiteral("設定を保存できません（%1）: %2")
+                        .arg(lock.reason(), QDir::toNativeSeparators(folder));
+        return false;
+    }
+    QVariantMap merged;
+    qint64 foundBytes = 0;
+    const Start now = read(m_path, m_maxBytes, &merged, &foundBytes);
+    if (now != Start::Loaded && now != Start::Fresh) {
+        m_problem = QStringLiteral("設定ファイル %1 がこの実行の間に読めなくなったため、保存しません。")
+                        .arg(QDir::toNativeSeparators(m_path));
+        return false;
+    }
+    for (const QString &key : std::as_const(m_changed))
+        merged.insert(key, m_values.value(key));
 
     // QSettings puts the text together in a private folder of its own; the one writer then
     // replaces the file with it, so no link at the name is followed and the file stays private.
@@ -395,7 +417,7 @@ bool Settings::save()
         const QString scratchFile = scratch.filePath(QStringLiteral("settings.ini"));
         {
             QSettings out(scratchFile, QSettings::IniFormat);
-            for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
+            for (auto it = merged.cbegin(); it != merged.cend(); ++it) {
                 if (!it.key().contains(kEarlierDesktop))
                     out.setValue(it.key(), it.value());
             }
@@ -417,7 +439,9 @@ bool Settings::save()
                         .arg(QDir::toNativeSeparators(m_path), file.reason());
         return false;
     }
-    m_changed = false;
+    // What the others saved is this run's now too.
+    m_values = merged;
+    m_changed.clear();
     return true;
 }
 

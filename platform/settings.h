@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
@@ -18,7 +19,9 @@ namespace solnea {
 // The file is opened as what it is: a FIFO, device or folder at its name is never waited on, a
 // file larger than maxBytes is not read, and either is left as it is while the program runs on
 // defaults and says so. Without a home the values are kept in memory only, and that is said too.
-// save() replaces the file whole, atomically and readable by the user alone.
+// save() replaces the file whole, atomically and readable by the user alone: under a lock
+// (on its folder) it reads the file again and changes only the values this object
+// changed, so runs at the same time (the window, the daily timer) keep each other's.
 class Settings
 {
 public:
@@ -85,8 +88,8 @@ public:
     DesktopValues desktop() const;
     void setDesktop(const DesktopValues &values);
 
-    // Writes every value when something changed since the last save. On failure the old file
-    // stays whole and problem() says why in Japanese.
+    // Writes the values changed since the last save over the file as it is now. On failure the
+    // old file stays whole and problem() says why in Japanese.
     bool save();
     QString problem() const { return m_problem; }
     // save() for a window that stores on every change: the problem of a failing save is returned
@@ -97,6 +100,8 @@ public:
 
 private:
     void load(qint64 maxBytes);
+    // The file's values into *values; Loaded or Fresh (nothing there) when it could be read.
+    static Start read(const QString &path, qint64 maxBytes, QVariantMap *values, qint64 *foundBytes);
     QString text(const QString &key) const;
     void setText(const QString &key, const QString &value);
     void setPath(const QString &key, const QString &path);
@@ -105,8 +110,9 @@ private:
     QString m_path;
     Start m_start = Start::Fresh;
     qint64 m_foundBytes = 0;
+    qint64 m_maxBytes = kDefaultMaxBytes;
     QVariantMap m_values;
-    bool m_changed = false;
+    QSet<QString> m_changed; // keys this object set since its last save
     QString m_problem;
     bool m_toldProblem = false;
     std::function<void()> m_beforeCommit;

@@ -21,6 +21,29 @@ namespace {
 
 constexpr int kVersion = 1;
 constexpr qint64 kLargestDocument = 1 << 20; // a calendar is a few kilobytes
+// The years whose dates the engine writes with four digits and whose sky it computes: a document's
+// twelve months all lie within them.
+constexpr int kFirstYear = 1;
+constexpr int kLastYear = 9999;
+
+// A whole number where the document has one; fallback where the key is missing; nullopt for text,
+// a fraction or anything else.
+std::optional<int> wholeNumber(const QJsonObject &root, QLatin1String key, int fallback)
+{
+    const QJsonValue value = root.value(key);
+    if (value.isUndefined())
+        return fallback;
+    const double n = value.toDouble(0.5);
+    if (!value.isDouble() || n != std::trunc(n) || n < -1e9 || n > 1e9)
+        return std::nullopt;
+    return int(n);
+}
+
+bool yearsFit(const TwelveMonthPlan &plan)
+{
+    const PlannedMonth last = plannedMonth(plan, 11);
+    return plan.year >= kFirstYear && last.year <= kLastYear && planFits(plan);
+}
 
 struct NamedPaper {
     std::string_view name;
@@ -79,17 +102,27 @@ std::optional<CalendarDocument> CalendarDocument::read(const QString &path, QStr
         *problem = QStringLiteral("ソルネアのカレンダーではありません: %1").arg(path);
         return std::nullopt;
     }
-    if (root.value(QLatin1String("version")).toInt() > kVersion) {
+    const std::optional<int> version = wholeNumber(root, QLatin1String("version"), 0);
+    if (!version || *version < 1) {
+        *problem = QStringLiteral("カレンダーの版（version）が整数ではありません: %1").arg(path);
+        return std::nullopt;
+    }
+    if (*version > kVersion) {
         *problem = QStringLiteral("新しい版のソルネアで作られたカレンダーです: %1").arg(path);
         return std::nullopt;
     }
 
     CalendarDocument doc;
     TwelveMonthPlan &plan = doc.plan;
-    plan.year = root.value(QLatin1String("year")).toInt(0);
-    plan.startMonth = root.value(QLatin1String("startMonth")).toInt(1);
-    if (plan.year < 1 || plan.startMonth < 1 || plan.startMonth > 12 || !planFits(plan)) {
-        *problem = QStringLiteral("カレンダーの年か開始月が正しくありません: %1").arg(path);
+    const std::optional<int> year = wholeNumber(root, QLatin1String("year"), 0);
+    const std::optional<int> startMonth = wholeNumber(root, QLatin1String("startMonth"), 1);
+    plan.year = year.value_or(0);
+    plan.startMonth = startMonth.value_or(0);
+    if (plan.startMonth < 1 || plan.startMonth > 12 || !yearsFit(plan)) {
+        *problem = QStringLiteral("カレンダーの年か開始月が正しくありません（%1年から%2年まで）: %3")
+                       .arg(kFirstYear)
+                       .arg(kLastYear)
+                       .arg(path);
         return std::nullopt;
     }
     const auto style = calendarStyleFromName(
@@ -132,6 +165,16 @@ std::optional<CalendarDocument> CalendarDocument::read(const QString &path, QStr
 
 bool CalendarDocument::write(const QString &path, QString *problem) const
 {
+    // Never a file that read() would refuse.
+    if (plan.startMonth < 1 || plan.startMonth > 12 || !yearsFit(plan)) {
+        *problem = QStringLiteral("%1年%2月からのカレンダーは保存できません（%3年から%4年まで）: %5")
+                       .arg(plan.year)
+                       .arg(plan.startMonth)
+                       .arg(kFirstYear)
+                       .arg(kLastYear)
+                       .arg(path);
+        return false;
+    }
     const QDir folder = QFileInfo(path).absoluteDir();
     QJsonObject root;
     root.insert(QLatin1String("format"), QStringLiteral("solnea-calendar"));

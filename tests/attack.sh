@@ -4,7 +4,10 @@
 # links where files belong, missing and relative base folders, a home that cannot be written,
 # closed pipes, signals and kill -9 in the middle of a write, print servers that pause, refuse or
 # never answer. Each case runs the real program in a sandbox of its own and counts crashes, hangs,
-# false successes, lost files and writes outside the folders the program owns.
+# false successes, lost files and writes outside the folders the program owns. Also: desktops
+# that take a setting and store nothing, folders named like commands on sway, a HEIC grid made to
+# hold the decoder, odd calendar documents, settings saved by several runs at once, root's program
+# outside the system folders, and Debian's default Xfce channel.
 #   tests/attack.sh [BUILD]      (BUILD defaults to build; slow, not part of make test)
 # Needs root for the cases run as another user (nobody); the print cases use the test printer of
 # tools/cups-test-printer.sh when it runs (CUPS_SERVER=BUILD/cups-test/cups.sock).
@@ -190,15 +193,41 @@ for signal in INT TERM; do
     clean
 done
 
-name="kill -9 mid-write, then the next write an hour on"; sandbox kill-9
+name="kill -9 leftovers: swept at once, by their writer's exact names only"; sandbox kill-9
 echo old > "$box/out/c.png" && cp "$box/out/c.png" "$box/old.png"
-touch -d '2 hours ago' "$box/out/.c.png.solnea-AbCdEf" "$box/out/.other.png.solnea-GhIjKl"
-touch "$box/out/.c.png.solnea-young1" # another run writing now
-intact "$box/out/c.png" "$box/old.png"
+ended=$(sh -c 'echo $$')  # a process that has ended by now
+touch "$box/out/.c.png.solnea-$ended-AbCdEf" "$box/out/.other.png.solnea-$ended-GhIjKl"
+# The user's own files of similar names, and a temporary of the old kind's pattern, stay.
+touch -d '2 hours ago' "$box/out/.settings.ini.solnea-backup" "$box/out/.c.png.solnea-Qw12er"
+cp "$box/out/.settings.ini.solnea-backup" "$box/backup.orig"
 run 0 30 "${render[@]}" "$box/out/photo.jpg" "$box/out/c.png"
-[[ ! -e $box/out/.c.png.solnea-AbCdEf && ! -e $box/out/.other.png.solnea-GhIjKl ]] || note "$name: stale temporaries stayed"
-[[ -e $box/out/.c.png.solnea-young1 ]] || note "$name: a young temporary was removed"
-rm -f "$box/out/.c.png.solnea-young1"; clean
+[[ ! -e $box/out/.c.png.solnea-$ended-AbCdEf && ! -e $box/out/.other.png.solnea-$ended-GhIjKl ]] \
+    || note "$name: a killed writer's temporaries stayed"
+[[ -e $box/out/.settings.ini.solnea-backup && -e $box/out/.c.png.solnea-Qw12er ]] \
+    || { losses=$((losses + 1)); note "$name: a file of the user's was removed"; }
+rm -f "$box/out/.settings.ini.solnea-backup" "$box/out/.c.png.solnea-Qw12er"; clean
+
+# A real writer killed with -9 in the middle of a twelve-photo A3 PDF: the old PDF stays, and the
+# next write into the folder removes the large temporary at once.
+name="kill -9 during a twelve-photo A3 PDF"; sandbox kill-9-print
+echo old > "$box/out/c.pdf" && cp "$box/out/c.pdf" "$box/old.pdf"
+photos=()
+for m in $(seq 12); do cp "$photo" "$box/out/p$m.jpg"; photos+=("$box/out/p$m.jpg"); done
+cases=$((cases + 1))
+(cd "$box/cwd" && exec "$solnea" print --layout twelve --year 2026 --paper A3 "${photos[@]}" --pdf "$box/out/c.pdf" \
+    >/dev/null 2>&1) &
+pid=$!
+for _ in $(seq 400); do
+    compgen -G "$box/out/.c.pdf.solnea-*" >/dev/null && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+done
+kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+intact "$box/out/c.pdf" "$box/old.pdf"
+run 0 30 "${render[@]}" "$box/out/photo.jpg" "$box/out/next.png"
+left=$(compgen -G "$box/out/.c.pdf.solnea-*")
+[[ -z $left ]] || { strays=$((strays + 1)); note "$name: the killed writer's temporary stayed: $left"; }
+clean
 
 name="thumbnail cache entry planted as a link (the window, ended by SIGTERM)"; sandbox cache-link
 mkdir -p "$XDG_CACHE_HOME/thumbnails/normal" "$XDG_CACHE_HOME/thumbnails/large"
@@ -213,6 +242,101 @@ status=$?
 # Ended by the TERM of timeout (124) is expected; any other signal is a crash.
 [[ $status -le 128 ]] || { crashes=$((crashes + 1)); note "$name: ended by signal $((status - 128))"; }
 intact "$box/out/victim" "$box/victim.orig"; clean
+
+# GNOME reported as set while nothing stored the picture: GIO's memory backend, dconf without a
+# session bus (cron, ssh). Each says so and exits 1.
+for backend in memory dconf; do
+    name="GNOME settings that store nothing: $backend"; sandbox "gio-$backend"
+    run 1 30 env XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=$backend DBUS_SESSION_BUS_ADDRESS=unix:path=$box/no-bus \
+        "$solnea" wallpaper --layout month --screen 640x480 "$box/out/photo.jpg"
+    said "設定できませんでした"; clean
+done
+
+# sway expands the picture's path with wordexp(3): folders named like commands must run nothing.
+fakeswaymsg=$build/tests/wallpaper/fakeswaymsg
+if [[ -x $fakeswaymsg ]]; then
+    n=0
+    for folder in 'apps$(touch INJECTED)x' 'apps`touch INJECTED`x' 'apps$HOME' 'my apps;exec touch INJECTED' data; do
+        n=$((n + 1)); name="sway with the program in '$folder'"; sandbox "sway-$n"
+        program=$box/$folder
+        [[ $folder == data ]] && { program=$box/bin; export XDG_DATA_HOME=$box/'data$(touch INJECTED)'; name="sway with the data home in '$XDG_DATA_HOME'"; }
+        mkdir -p "$program" "$box/fakebin" && cp -a "$root/app/." "$program/"
+        [[ $folder == data ]] && chmod 0777 "$program" # not the user's alone: temp.bmp goes to the data home
+        cp "$fakeswaymsg" "$box/fakebin/swaymsg"
+        run 0 30 env PATH="$box/fakebin:$PATH" XDG_CURRENT_DESKTOP=sway SWAYSOCK="$box/sway.sock" \
+            SOLNEA_SWAYMSG_LOG="$box/swaymsg.log" "$program/solnea" wallpaper --layout month --screen 640x480 "$box/out/photo.jpg"
+        injected=$(find "$root" -name INJECTED 2>/dev/null | head -1)
+        [[ -z $injected ]] || { falseSuccess=$((falseSuccess + 1)); note "$name: sway ran a command: $injected"; rm -f "$injected"; }
+        expanded=$(cut -f2 "$box/swaymsg.log" 2>/dev/null)
+        [[ -n $expanded && $expanded != error* && -f $expanded ]] || { falseSuccess=$((falseSuccess + 1)); note "$name: sway was given no picture it finds: $expanded"; }
+        rm -rf "$program"; clean
+    done
+else
+    echo "  (no $fakeswaymsg: the sway cases are left out; build the tests first)"
+fi
+
+# A HEIC grid of 141 x 141 tiles that declares 256 x 256: refused at once, not decoded for seconds.
+bomb=$build/tests/heif/fixtures/grid-bomb.heic
+if [[ -f $bomb ]]; then
+    name="HEIC grid of 19881 tiles declared 256x256"; sandbox heic-bomb
+    cp "$bomb" "$box/out/bomb.heic"
+    run 1 10 "${render[@]}" "$box/out/bomb.heic" "$box/out/c.png"
+    said "画像"; [[ ! -e $box/out/c.png ]] || note "$name: wrote a PNG"; clean
+fi
+
+# Documents with years past the engine's dates or a version that is no number.
+n=0
+for body in '"version": 1, "year": 9999, "startMonth": 12' '"version": "99", "year": 2026' '"version": 1, "year": "2026"'; do
+    n=$((n + 1)); name="odd calendar document: $body"; sandbox "odd-document-$n"
+    printf '{"format": "solnea-calendar", %s}\n' "$body" > "$box/out/odd.solnea-calendar"
+    run 1 20 "$solnea" print --calendar "$box/out/odd.solnea-calendar" --pdf "$box/out/c.pdf"
+    [[ ! -e $box/out/c.pdf ]] || note "$name: wrote a PDF"; clean
+done
+
+# Six runs saving the settings at once: every value another run set stays, the file stays whole.
+name="six wallpaper runs saving the settings at once"; sandbox settings-race
+mkdir -p "$XDG_CONFIG_HOME/solnea" && printf '[Window]\nFolder=/keep/this\n' > "$XDG_CONFIG_HOME/solnea/settings.ini"
+pids=()
+for position in top-left top-right bottom-left bottom-right bottom auto; do
+    (cd "$box/cwd" && exec timeout -s KILL 60 "$solnea" wallpaper --layout month --screen 640x480 --position "$position" \
+        "$box/out/photo.jpg" >/dev/null 2>&1) &
+    pids+=($!)
+done
+for pid in "${pids[@]}"; do
+    cases=$((cases + 1)); wait "$pid"; status=$?
+    [[ $status -le 128 ]] || { crashes=$((crashes + 1)); note "$name: ended by signal $((status - 128))"; }
+done
+grep -q '^Folder=/keep/this$' "$XDG_CONFIG_HOME/solnea/settings.ini" \
+    || { losses=$((losses + 1)); note "$name: a value another run kept was lost"; }
+grep -q '^Position=' "$XDG_CONFIG_HOME/solnea/settings.ini" || note "$name: no run's own value was saved"
+clean
+
+# temp.bmp beside root's program in a folder of root's outside its home and /tmp (/srv/x/ or so).
+if [[ $(id -u) -eq 0 ]]; then
+    name="root's program outside /usr, /opt, its home and /tmp"; sandbox root-program
+    program=$(mktemp -d "$build/solnea-attack-program-XXXXXX")
+    chmod 0755 "$program" && cp -a "$root/app/." "$program/"
+    run 0 30 env XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=keyfile "$program/solnea" wallpaper --layout month \
+        --screen 640x480 "$box/out/photo.jpg"
+    [[ ! -e $program/temp.bmp ]] || { strays=$((strays + 1)); note "$name: temp.bmp written into $program"; }
+    [[ -f $XDG_DATA_HOME/solnea/temp.bmp ]] || note "$name: no temp.bmp in the data home"
+    rm -rf "$program"; clean
+fi
+
+# Xfce over Debian's default channel (desktop-base), which lists only the numbered keys of old
+# xfdesktop: the keys xfdesktop 4.18 reads must be set, or the run is a false success.
+defaults=/usr/share/desktop-base/profiles/xdg-config/xfce4/xfconf/xfce-perchannel-xml/xfce4-desktop.xml
+if [[ -f $defaults ]] && command -v xfconf-query >/dev/null && command -v dbus-run-session >/dev/null; then
+    name="Xfce over desktop-base's default channel"; sandbox xfce-defaults
+    mkdir -p "$box/config-dirs/xfce4/xfconf/xfce-perchannel-xml" && cp "$defaults" "$box/config-dirs/xfce4/xfconf/xfce-perchannel-xml/"
+    run 0 60 env XDG_CONFIG_DIRS="$box/config-dirs" XDG_CURRENT_DESKTOP=XFCE dbus-run-session -- sh -c \
+        '"$1" wallpaper --layout month --screen 640x480 "$2" >/dev/null || exit 1
+         for p in $(xfconf-query -c xfce4-desktop -l | grep "/workspace[0-9]*/last-image$"); do
+             xfconf-query -c xfce4-desktop -p "$p"; done >"$3"' sh "$solnea" "$box/out/photo.jpg" "$box/xfce.txt"
+    grep -q 'temp.bmp$' "$box/xfce.txt" 2>/dev/null \
+        || { falseSuccess=$((falseSuccess + 1)); note "$name: set, but no key xfdesktop reads names the picture"; }
+    clean
+fi
 
 name="print server that takes connections and never answers"; sandbox silent-server
 port=$(python3 - <<'PY'

@@ -4,7 +4,7 @@
 home=$1
 cups=$2
 fail=0
-for name in HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME; do
+for name in HOME XDG_CONFIG_HOME XDG_CONFIG_DIRS XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME; do
     eval "value=\${$name:-}"
     case "$value" in
     "$home" | "$home"/*) ;;

@@ -5,6 +5,7 @@
 #include "drawing/detailmap.h"
 #include "platform/atomicfile.h"
 #include "platform/desktopicons.h"
+#include "platform/largeimage.h"
 #include "platform/messagesink.h"
 #include "platform/screenmetrics.h"
 #include "wallpaper/bmpwriter.h"
@@ -17,6 +18,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 
 #include <algorithm>
 #include <cerrno>
@@ -84,34 +86,42 @@ WallpaperCommand::Result WallpaperCommand::setForMonitors(std::vector<ScreenArea
     if (how == MonitorPictures::One || (how == MonitorPictures::Spanned && !spanned))
         areas.resize(1);
 
-    std::vector<QImage> drawn;
-    for (const ScreenArea &area : areas) {
-        drawn.push_back(draw(area));
-        if (drawn.back().isNull())
-            return {false, QString(), noMemory, {}, {}};
-    }
+    // One screenful at a time: each other monitor's picture is written beside temp.bmp (or
+    // painted into the span) before the next is drawn; only the primary's is held for the desktop.
+    QRect span;
+    for (const ScreenArea &area : areas)
+        span |= area.geometry;
+    QImage primary;
     if (spanned) {
-        QImage whole = spanPictures(areas, drawn);
-        if (whole.isNull())
+        primary = allocateLargeImage(span.size(), QImage::Format_RGB32);
+        if (primary.isNull())
             return {false, QString(), noMemory, {}, {}};
-        drawn = {whole};
+        primary.fill(Qt::black);
     }
-
-    // The other monitors' pictures go beside temp.bmp before the desktop is told of them all.
     std::vector<MonitorPicture> others;
     const QStringList places = m_location.candidates();
-    for (std::size_t i = 1; i < drawn.size(); ++i) {
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const QImage picture = draw(areas[i]);
+        if (picture.isNull())
+            return {false, QString(), noMemory, {}, {}};
+        if (spanned) {
+            QPainter(&primary).drawImage(areas[i].geometry.topLeft() - span.topLeft(), picture);
+            continue;
+        }
+        if (i == 0) {
+            primary = picture;
+            continue;
+        }
         MonitorPicture other {areas[i].name, areas[i].geometry, areas[i].pixelRatio, QString()};
         for (const QString &place : places) {
             QDir().mkpath(QFileInfo(place).absolutePath());
             const QString file = monitorFile(place, other.monitor);
             AtomicFile written(file);
-            if (writeBmp(written, drawn[i])) {
+            if (writeBmp(written, picture)) {
                 other.path = file;
                 break;
             }
         }
-        drawn[i] = QImage();
         if (!other.path.isEmpty())
             others.push_back(other);
     }
@@ -121,7 +131,6 @@ WallpaperCommand::Result WallpaperCommand::setForMonitors(std::vector<ScreenArea
             = {areas.front().name, areas.front().geometry, areas.front().pixelRatio, QString()};
         m_perMonitor->others = others;
     }
-    const QImage &primary = drawn.front();
     Result result
         = setWallpaperWith([&primary](AtomicFile &file) { return writeBmp(file, primary); }, style, choice);
     const QSize size = primary.size();
@@ -185,6 +194,7 @@ WallpaperCommand::Result WallpaperCommand::setWallpaperWith(
                             : QStringLiteral("%1 に壁紙を設定できませんでした（設定の手段がないか、"
                                              "失敗しました）。")
                                   .arg(outcome.desktop))
+            + (outcome.reason.isEmpty() ? QString() : u'\n' + outcome.reason)
             + QStringLiteral("\n画像は %1 にあります。デスクトップの設定から壁紙に選んでください。")
                   .arg(QDir::toNativeSeparators(result.file)));
     }

@@ -8,16 +8,19 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace solnea {
 
-WallpaperFileLocation::WallpaperFileLocation(
-    const ProgramFolder &programFolder, QString dataFolder, QStringList systemPrefixes)
+WallpaperFileLocation::WallpaperFileLocation(const ProgramFolder &programFolder, QString dataFolder,
+    QStringList systemPrefixes, QStringList rootPlaces)
     : m_programFolder(programFolder)
     , m_dataFolder(std::move(dataFolder))
     , m_systemPrefixes(std::move(systemPrefixes))
+    , m_rootPlaces(std::move(rootPlaces))
 { }
 
 QString WallpaperFileLocation::defaultDataFolder()
@@ -31,6 +34,14 @@ QStringList WallpaperFileLocation::defaultSystemPrefixes()
     return {QStringLiteral("/usr"), QStringLiteral("/opt"), QStringLiteral(SOLNEA_INSTALL_PREFIX)};
 }
 
+QStringList WallpaperFileLocation::defaultRootPlaces()
+{
+    QStringList places {QDir::tempPath()};
+    if (const QString home = BaseFolders::home(); !home.isEmpty())
+        places.append(home);
+    return places;
+}
+
 bool WallpaperFileLocation::programFolderIsOurs(const QString &folder) const
 {
     if (folder.isEmpty() || hasRawBytes(folder) || !canWriteFolder(folder))
@@ -40,6 +51,16 @@ bool WallpaperFileLocation::programFolderIsOurs(const QString &folder) const
     for (const QString &prefix : m_systemPrefixes) {
         const QString p = QDir::cleanPath(prefix);
         if (p == QLatin1String("/") || clean == p || clean.startsWith(p + u'/'))
+            return false;
+    }
+    if (::geteuid() == 0) {
+        const bool inside
+            = std::any_of(m_rootPlaces.cbegin(), m_rootPlaces.cend(), [&](const QString &place) {
+                  const QString p = QDir::cleanPath(place);
+                  return place.startsWith(u'/') && p != QLatin1String("/")
+                      && (clean == p || clean.startsWith(p + u'/'));
+              });
+        if (!inside)
             return false;
     }
     struct stat info {

@@ -163,10 +163,49 @@ private slots:
             QVERIFY2(solnea::isPictureName(QString::fromLatin1(name)), name);
     }
 
+    // A grid is decoded whole: one whose tiles cover the picture once is read; one whose tiles
+    // far exceed the picture it declares (141 × 141 tiles of 64 × 64 for 256 × 256) is refused
+    // before libheif decodes any, through the reader, the program's decoder and the program.
+    void gridsCostTheirTiles()
+    {
+        QImageReader real(fixture("grid.heic"));
+        QCOMPARE(real.size(), QSize(120, 100));
+        const QImage shown = real.read();
+        QVERIFY2(!shown.isNull(), qPrintable(real.errorString()));
+        QVERIFY2(near(shown.pixel(110, 90), kP3Green), qPrintable(describe(shown.pixel(110, 90))));
+
+        QImageReader bomb(fixture("grid-bomb.heic"));
+        QVERIFY(bomb.read().isNull());
+        QVERIFY(!bomb.size().isValid());
+        const solnea::QtPictureDecoder decoder;
+        QVERIFY(decoder.thumbnail(fixture("grid-bomb.heic"), QSize(64, 64)).isNull());
+        QVERIFY(!decoder.thumbnail(fixture("grid.heic"), QSize(64, 64)).isNull());
+
+        QTemporaryDir dir;
+        QString errors;
+        QCOMPARE(render(dir, fixture("grid-bomb.heic"), &errors), 1);
+        QVERIFY2(errors.contains(QStringLiteral("画像")), qPrintable(errors));
+        QVERIFY(!QFile::exists(dir.filePath("out.png")));
+    }
+
     // The installed program finds its own plugin, without QT_PLUGIN_PATH.
     void theProgramDrawsOverAHeicPhoto()
     {
         QTemporaryDir dir;
+        QCOMPARE(render(dir, fixture("turned.heic")), 0);
+        const QString out = dir.filePath("out.png");
+        // The preview of a portrait picture is upright: the turn was applied.
+        const QImage drawn(out);
+        QVERIFY(!drawn.isNull());
+        QVERIFY2(drawn.height() > drawn.width(),
+            qPrintable(QString::number(drawn.width()) + "x" + QString::number(drawn.height())));
+    }
+
+private:
+    // The program's render of a month over picture into dir/out.png, with a home of dir's own and
+    // no plugin path: its exit status (-1 when it did not end).
+    static int render(const QTemporaryDir &dir, const QString &picture, QString *errors = nullptr)
+    {
         QProcess solnea;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("QT_PLUGIN_PATH");
@@ -177,17 +216,14 @@ private slots:
         env.insert("XDG_CACHE_HOME", dir.filePath("cache"));
         env.insert("XDG_DATA_HOME", dir.filePath("data"));
         solnea.setProcessEnvironment(env);
-        const QString out = dir.filePath("out.png");
         solnea.start(SOLNEA_EXECUTABLE,
-            {"render", "--layout", "month", "--year", "2026", "--month", "5", "--screen", "320x240",
-                fixture("turned.heic"), out});
-        QVERIFY(solnea.waitForFinished(60000));
-        QCOMPARE(solnea.exitCode(), 0);
-        // The preview of a portrait picture is upright: the turn was applied.
-        const QImage drawn(out);
-        QVERIFY(!drawn.isNull());
-        QVERIFY2(drawn.height() > drawn.width(),
-            qPrintable(QString::number(drawn.width()) + "x" + QString::number(drawn.height())));
+            {"render", "--layout", "month", "--year", "2026", "--month", "5", "--screen", "320x240", picture,
+                dir.filePath("out.png")});
+        if (!solnea.waitForFinished(60000))
+            return -1;
+        if (errors)
+            *errors = QString::fromUtf8(solnea.readAllStandardError());
+        return solnea.exitStatus() == QProcess::NormalExit ? solnea.exitCode() : -1;
     }
 };
 

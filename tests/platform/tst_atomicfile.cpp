@@ -2,6 +2,7 @@
 // The one writer every output goes through: who may read what it writes, and what it leaves
 // behind when the program is cut short.
 #include "platform/atomicfile.h"
+#include "platform/atomicwriter.h"
 #include "platform/leftovers.h"
 
 #include <QDir>
@@ -119,19 +120,98 @@ private slots:
         QCOMPARE(entries(dir.path()), QStringList {"out.png"});
     }
 
-    // What a kill -9 left an hour ago goes with the next write into that folder; what is
-    // younger (another run writing now) and what is not ours stay.
-    void nextWriteSweepsStaleTemporaries()
+    // The next write into a folder removes at once what writers killed with -9 left there: real
+    // writer processes, one killed and one still writing. Only the writer's exact names, of
+    // processes that no longer run (or whose number another process has by now, after an hour),
+    // go; a user's own file of a similar name, a link and a FIFO stay.
+    void nextWriteSweepsWhatKilledWritersLeft()
     {
         QTemporaryDir dir;
-        makeFile(dir.filePath(".out.png.solnea-Ab3xY9"), 2 * 3600);
-        makeFile(dir.filePath(".temp.bmp.solnea-000000"), 3700);
-        makeFile(dir.filePath(".out.png.solnea-Qw12er"), 60);
+        const auto writer = [&](const char *name, int *pid) {
+            int ready[2];
+            QVERIFY(::pipe(ready) == 0);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                AtomicWriter file(QFile::encodeName(dir.filePath(name)).toStdString());
+                const std::string half(1 << 20, 'x');
+                const bool opened = file.open() && file.append(half.data(), half.size());
+                if (::write(ready[1], opened ? "1" : "0", 1) != 1)
+                    ::_exit(1);
+                ::pause();
+                ::_exit(0);
+            }
+            ::close(ready[1]);
+            char said = 0;
+            QCOMPARE(::read(ready[0], &said, 1), ssize_t(1));
+            QCOMPARE(said, '1');
+            *pid = child;
+            ::close(ready[0]);
+        };
+        int killed = 0;
+        int running = 0;
+        writer("killed.pdf", &killed);
+        writer("running.pdf", &running);
+        QCOMPARE(::kill(killed, SIGKILL), 0);
+        QCOMPARE(::waitpid(killed, nullptr, 0), killed);
+        const QStringList written = entries(dir.path());
+        QCOMPARE(written.size(), 2);
+        for (const QString &name : written)
+            QVERIFY2(Leftovers::isTemporaryName(QFile::encodeName(name).toStdString()), qPrintable(name));
+
+        const QString live = QString::number(::getppid()); // runs, and holds no lock on these
+        makeFile(dir.filePath(".old.png.solnea-" + live + "-Ab3xY9"), 2 * 3600);
+        makeFile(dir.filePath(".young.png.solnea-" + live + "-Qw12er"), 60);
+        makeFile(dir.filePath(".settings.ini.solnea-backup"), 5 * 3600);
+        makeFile(dir.filePath(".out.png.solnea-Ab3xY9"), 5 * 3600);
+        makeFile(dir.filePath(".x.solnea-" + QString::number(killed) + "-toolong"), 5 * 3600);
         makeFile(dir.filePath(".notes.txt.swp"), 5 * 3600);
-        makeFile(dir.filePath(".x.solnea-toolongname"), 5 * 3600);
+        const QString dead = QString::number(killed);
+        QVERIFY(QFile::link(dir.filePath("other.txt"), dir.filePath(".link.png.solnea-" + dead + "-LnkLnk")));
+        QVERIFY(::mkfifo(
+                    QFile::encodeName(dir.filePath(".fifo.png.solnea-" + dead + "-FifoFi")).constData(), 0600)
+            == 0);
         QVERIFY(AtomicFile(dir.filePath("other.png")).write("new"));
-        QCOMPARE(entries(dir.path()),
-            (QStringList {".notes.txt.swp", ".out.png.solnea-Qw12er", ".x.solnea-toolongname", "other.png"}));
+
+        QStringList left = entries(dir.path());
+        QStringList runningWriter = left.filter(".running.pdf.solnea-" + QString::number(running) + "-");
+        QCOMPARE(runningWriter.size(), 1);
+        QVERIFY(left.filter(".killed.pdf.").isEmpty());
+        QVERIFY(!left.contains(".old.png.solnea-" + live + "-Ab3xY9"));
+        for (const QString &kept :
+            {".young.png.solnea-" + live + "-Qw12er", QStringLiteral(".settings.ini.solnea-backup"),
+                QStringLiteral(".out.png.solnea-Ab3xY9"), ".x.solnea-" + dead + "-toolong",
+                QStringLiteral(".notes.txt.swp"), ".link.png.solnea-" + dead + "-LnkLnk",
+                ".fifo.png.solnea-" + dead + "-FifoFi", QStringLiteral("other.png")})
+            QVERIFY2(left.contains(kept), qPrintable(kept));
+        ::kill(running, SIGKILL);
+        ::waitpid(running, nullptr, 0);
+    }
+
+    // Only names the writer makes: the mark, the process number (no leading zero) and six letters.
+    void temporaryNamesAreExact_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("ours");
+        QTest::newRow("ours") << QByteArray(".c.png.solnea-4242-Ab3xY9") << true;
+        QTest::newRow("a base with the mark") << QByteArray(".a.solnea-1-x.png.solnea-7-000000") << true;
+        QTest::newRow("the user's backup") << QByteArray(".settings.ini.solnea-backup") << false;
+        QTest::newRow("no process number") << QByteArray(".c.png.solnea-Ab3xY9") << false;
+        QTest::newRow("a leading zero") << QByteArray(".c.png.solnea-042-Ab3xY9") << false;
+        QTest::newRow("process 0") << QByteArray(".c.png.solnea-0-Ab3xY9") << false;
+        QTest::newRow("seven letters") << QByteArray(".c.png.solnea-42-Ab3xY9z") << false;
+        QTest::newRow("a sign") << QByteArray(".c.png.solnea-42-Ab3x.9") << false;
+        QTest::newRow("no name") << QByteArray("..solnea-42-Ab3xY9") << false;
+        QTest::newRow("not hidden") << QByteArray("c.png.solnea-42-Ab3xY9") << false;
+        QTest::newRow("eleven digits") << QByteArray(".c.solnea-12345678901-Ab3xY9") << false;
+    }
+
+    void temporaryNamesAreExact()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, ours);
+        QCOMPARE(Leftovers::isTemporaryName(name.toStdString()), ours);
+        if (ours)
+            QVERIFY(Leftovers::isTemporaryName(Leftovers::temporaryName("c.png", "Ab3xY9")));
     }
 
     void signalsLeaveNothing_data()

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace solnea;
@@ -261,6 +262,79 @@ private slots:
         QVERIFY(settings.save());
         QCOMPARE(QDir(temp.path()).entryList({"solnea-settings-*"}, QDir::Dirs | QDir::NoDotAndDotDot),
             QStringList {"solnea-settings-GhIjKl"});
+    }
+
+    // A window open across a timer run: each saves what it changed over what the other saved,
+    // also when they save at once (real processes, each its own key), and a value another run
+    // saved is seen after this one's next save.
+    void runsKeepEachOthersValues()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("solnea/settings.ini");
+        Settings window(path);
+        window.setFolder("/home/u/写真");
+        QVERIFY(window.save());
+        Settings timer(path);
+        timer.setWallpaperPicture("/home/u/写真/海.jpg");
+        timer.setLookStyle("legible");
+        QVERIFY(timer.save());
+        window.setEra(true);
+        window.setLookStyle("wall");
+        QVERIFY(window.save());
+        const Settings after(path);
+        QCOMPARE(after.folder(), QStringLiteral("/home/u/写真"));
+        QCOMPARE(after.wallpaperPicture(), QStringLiteral("/home/u/写真/海.jpg"));
+        QCOMPARE(after.era(), true);
+        QCOMPARE(after.lookStyle(), QStringLiteral("wall")); // the later change of the same key
+        QCOMPARE(window.wallpaperPicture(), QStringLiteral("/home/u/写真/海.jpg"));
+        QCOMPARE(
+            QDir(dir.filePath("solnea")).entryList(QDir::Files | QDir::Hidden), QStringList {"settings.ini"});
+
+        // Seven runs that all read the file before any saves, each then changing a key of its own.
+        const std::vector<std::function<void(Settings &)>> changes {[](Settings &s) { s.setFolder("/f"); },
+            [](Settings &s) { s.setWallpaperPicture("/p.jpg"); }, [](Settings &s) { s.setKoyomi(true); },
+            [](Settings &s) { s.setNotes("gyoji"); },
+            [](Settings &s) { s.setLastCalendar("/c.solnea-calendar"); },
+            [](Settings &s) { s.setPanelPosition("top-left"); },
+            [](Settings &s) { s.setWeekStart("monday"); }};
+        int ready[2];
+        int go[2];
+        QVERIFY(::pipe(ready) == 0 && ::pipe(go) == 0);
+        std::vector<pid_t> children;
+        for (const auto &change : changes) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                Settings run(path);
+                char byte = 'r';
+                if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 1)
+                    ::_exit(2);
+                change(run);
+                ::_exit(run.save() ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            char byte = 0;
+            QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+        }
+        const std::string all(changes.size(), 'g');
+        QCOMPARE(::write(go[1], all.data(), all.size()), ssize_t(all.size()));
+        for (const pid_t child : children) {
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        for (const int fd : {ready[0], ready[1], go[0], go[1]})
+            ::close(fd);
+        const Settings merged(path);
+        QCOMPARE(merged.folder(), QStringLiteral("/f"));
+        QCOMPARE(merged.wallpaperPicture(), QStringLiteral("/p.jpg"));
+        QCOMPARE(merged.koyomi(), true);
+        QCOMPARE(merged.notes(), QStringLiteral("gyoji"));
+        QCOMPARE(merged.lastCalendar(), QStringLiteral("/c.solnea-calendar"));
+        QCOMPARE(merged.panelPosition(), QStringLiteral("top-left"));
+        QCOMPARE(merged.weekStart(), QStringLiteral("monday"));
+        QCOMPARE(merged.era(), true);
     }
 
     // Every write and the final sync are checked: a full disk keeps the old file whole.

@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -444,16 +445,25 @@ private slots:
             const timespec times[2] = {{time(nullptr) - ageSeconds, 0}, {time(nullptr) - ageSeconds, 0}};
             QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(file.fileName()).constData(), times, 0) == 0);
         };
-        plant("." + md5 + ".png.solnea-old001", 7200);
-        plant("." + md5 + ".png.solnea-new001", 60);
+        // A writer that ended (a child that has exited) and one whose number runs (the parent).
+        const pid_t ended = ::fork();
+        if (ended == 0)
+            ::_exit(0);
+        QCOMPARE(::waitpid(ended, nullptr, 0), ended);
+        const QString gone = "." + md5 + ".png.solnea-" + QString::number(ended) + "-old001";
+        const QString running = "." + md5 + ".png.solnea-" + QString::number(::getppid()) + "-new001";
+        plant(gone, 60);
+        plant(running, 60);
         plant(".someone-elses.png.old002", 7200);
+        plant("." + md5 + ".png.solnea-backup", 7200);
         FreedesktopThumbnailCache cache(home.filePath("thumbnails"));
         cache.store(home.filePath("b.jpg"), 1, filled(10, 10, Qt::red), {});
         cache.waitForWrites();
         const QStringList left = QDir(normal).entryList(QDir::Files | QDir::Hidden);
-        QVERIFY(!left.contains("." + md5 + ".png.solnea-old001"));
-        QVERIFY(left.contains("." + md5 + ".png.solnea-new001"));
+        QVERIFY(!left.contains(gone));
+        QVERIFY(left.contains(running));
         QVERIFY(left.contains(".someone-elses.png.old002"));
+        QVERIFY(left.contains("." + md5 + ".png.solnea-backup"));
         QVERIFY(left.contains(md5Name(home.filePath("b.jpg"))));
     }
 };

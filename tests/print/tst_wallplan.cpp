@@ -102,6 +102,50 @@ private slots:
         QVERIFY(!CalendarDocument::read(path, &problem));
         QVERIFY(problem.contains(QStringLiteral("年か開始月")));
     }
+
+    // Odd documents are refused whole: a string or fraction where a number belongs, and twelve
+    // months that would run past the years the engine dates (9999年12月 → 10000年1月).
+    void oddDocumentsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("version as text") << QByteArray(R"("version": "99", "year": 2026)") << "整数";
+        QTest::newRow("version a fraction") << QByteArray(R"("version": 1.5, "year": 2026)") << "整数";
+        QTest::newRow("no version") << QByteArray(R"("year": 2026)") << "整数";
+        QTest::newRow("into year 10000")
+            << QByteArray(R"("version": 1, "year": 9999, "startMonth": 12)") << "年か開始月";
+        QTest::newRow("year 10000") << QByteArray(R"("version": 1, "year": 10000)") << "年か開始月";
+        QTest::newRow("year as text") << QByteArray(R"("version": 1, "year": "2026")") << "年か開始月";
+        QTest::newRow("start month as text")
+            << QByteArray(R"("version": 1, "year": 2026, "startMonth": "4")") << "年か開始月";
+        QTest::newRow("last whole year")
+            << QByteArray(R"("version": 1, "year": 9999, "startMonth": 1)") << QString();
+    }
+
+    void oddDocumentsAreRefused()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("odd.solnea-calendar");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"format": "solnea-calendar", )" + json + "}");
+        file.close();
+        QString problem;
+        const std::optional<CalendarDocument> doc = CalendarDocument::read(path, &problem);
+        QCOMPARE(doc.has_value(), said.isEmpty());
+        QVERIFY2(problem.contains(said), qPrintable(problem));
+        if (doc)
+            return;
+        // What cannot be read back is never saved either.
+        CalendarDocument plan;
+        plan.plan.year = 9999;
+        plan.plan.startMonth = 2;
+        QVERIFY(!plan.write(dir.filePath("saved.solnea-calendar"), &problem));
+        QVERIFY(problem.contains(QStringLiteral("保存できません")));
+        QVERIFY(!QFile::exists(dir.filePath("saved.solnea-calendar")));
+    }
 };
 
 QTEST_MAIN(TstWallPlan)

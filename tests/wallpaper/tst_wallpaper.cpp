@@ -133,6 +133,31 @@ int classicRed(const QImage &picture)
     return n;
 }
 
+// The command over several monitors for a desktop that takes their pictures as how says, with
+// temp.bmp in folder.
+struct MonitorScene {
+    MonitorScene(const QString &programFolder, MonitorPictures how)
+        : folder(programFolder)
+        , location(folder, programFolder + QStringLiteral("/data"))
+        , settingsFile(programFolder + QStringLiteral("/settings.ini"))
+        , desktop(how)
+        , perMonitor(desktop)
+        , settings(settingsFile, perMonitor)
+        , command(location, settings, messages)
+    {
+        command.setMonitors(&perMonitor);
+    }
+
+    FixedFolder folder;
+    WallpaperFileLocation location;
+    Settings settingsFile;
+    MonitorDesktop desktop;
+    PerMonitorDesktop perMonitor;
+    WallpaperSettings settings;
+    RecordingMessageSink messages;
+    WallpaperCommand command;
+};
+
 } // namespace
 
 class TstWallpaper : public QObject
@@ -249,19 +274,12 @@ private slots:
         QFETCH(QSize, tempBmp);
         QFETCH(bool, secondFile);
         QTemporaryDir dir;
-        FixedFolder folder(dir.path());
-        WallpaperFileLocation location(folder, dir.filePath("data"));
-        Settings settingsFile(dir.filePath("settings.ini"));
-        MonitorDesktop desktop {MonitorPictures(how)};
-        PerMonitorDesktop perMonitor(desktop);
-        WallpaperSettings settings(settingsFile, perMonitor);
-        RecordingMessageSink messages;
-        WallpaperCommand command(location, settings, messages);
-        command.setMonitors(&perMonitor);
+        MonitorScene scene(dir.path(), MonitorPictures(how));
+        MonitorDesktop &desktop = scene.desktop;
         const std::vector<ScreenArea> areas {
             {"DP-1", QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 1, true},
             {"HDMI-2", QRect(1920, 0, 1280, 1024), QRect(0, 0, 1280, 1024), 1, false}};
-        const WallpaperCommand::Result result = command.setForMonitors(
+        const WallpaperCommand::Result result = scene.command.setForMonitors(
             areas,
             [](const ScreenArea &area) {
                 QImage picture(area.geometry.size(), QImage::Format_RGB32);
@@ -288,6 +306,33 @@ private slots:
         }
         if (how == int(MonitorPictures::Spanned))
             QCOMPARE(primary.pixel(2000, 10), qRgb(0, 0, 255));
+    }
+
+    // One screenful at a time: each other monitor's picture is on disk before the next is drawn,
+    // so four 8K monitors never hold four pictures at once.
+    void eachMonitorWrittenBeforeTheNextIsDrawn()
+    {
+        QTemporaryDir dir;
+        MonitorScene scene(dir.path(), MonitorPictures::PerMonitor);
+        const std::vector<ScreenArea> areas {{"DP-1", QRect(0, 0, 640, 480), QRect(0, 0, 640, 480), 1, true},
+            {"HDMI-1", QRect(640, 0, 640, 480), QRect(0, 0, 640, 480), 1, false},
+            {"HDMI-2", QRect(1280, 0, 640, 480), QRect(0, 0, 640, 480), 1, false},
+            {"DP-2", QRect(1920, 0, 640, 480), QRect(0, 0, 640, 480), 1, false}};
+        QStringList onDiskWhenDrawn;
+        const WallpaperCommand::Result result = scene.command.setForMonitors(
+            areas,
+            [&](const ScreenArea &area) {
+                onDiskWhenDrawn << area.name + ":" + QDir(dir.path()).entryList({"temp-*.bmp"}).join(u',');
+                QImage picture(area.geometry.size(), QImage::Format_RGB32);
+                picture.fill(Qt::darkCyan);
+                return picture;
+            },
+            QStringLiteral("2"));
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(onDiskWhenDrawn,
+            (QStringList {
+                "DP-1:", "HDMI-1:", "HDMI-2:temp-HDMI-1.bmp", "DP-2:temp-HDMI-1.bmp,temp-HDMI-2.bmp"}));
+        QCOMPARE(int(scene.desktop.each.size()), 4);
     }
 
     // 壁紙の見え方 shows the primary screen's wallpaper whole, scaled down in its own shape;
@@ -409,6 +454,8 @@ private slots:
         QTest::newRow("a system program folder") << "/usr/bin"; // root may write there
         QTest::newRow("others may write to it") << "world-writable";
         QTest::newRow("another user's") << "nobody's";
+        // Root owns it, and it lies outside root's home and temporary folder (/srv/x/ or so).
+        QTest::newRow("root's, outside its home") << "root's outside";
     }
 
     // An installed program's folder is not the user's: temp.bmp goes to the data folder and
@@ -418,7 +465,13 @@ private slots:
         QFETCH(QString, folder);
         QTemporaryDir dir;
         const QString data = dir.filePath("share/solnea");
-        if (!folder.startsWith(u'/')) {
+        QTemporaryDir outside(QDir::current().filePath("program-XXXXXX")); // the build folder
+        if (folder == "root's outside") {
+            if (::geteuid() != 0)
+                QSKIP("root's own folders are the case");
+            QVERIFY(outside.isValid());
+            folder = outside.path();
+        } else if (!folder.startsWith(u'/')) {
             const QString made = dir.filePath(folder);
             QVERIFY(QDir().mkdir(made));
             if (folder == "world-writable") {
@@ -720,8 +773,10 @@ private slots:
                                      "pcmanfm-qt --set-wallpaper=" + path + " --wallpaper-mode=stretch"};
         QTest::newRow("X11 feh") << "" << QStringList {"feh", "hsetroot"} << QByteArray()
                                  << QStringList {"feh --no-fehbg --bg-scale " + path};
+        // sway would split the path at its blank: it gets a link of a plain name instead.
         QTest::newRow("sway") << "sway" << QStringList {"swaymsg"} << QByteArray()
-                              << QStringList {"swaymsg output * bg " + path + " stretch"};
+                              << QStringList {
+                                     "swaymsg output * bg @runtime/solnea-wallpaper/wallpaper-0.bmp stretch"};
         QTest::newRow("X11 hsetroot")
             << "" << QStringList {"hsetroot"} << QByteArray() << QStringList {"hsetroot -fill " + path};
     }
@@ -739,12 +794,18 @@ private slots:
         QProcessEnvironment env;
         env.insert("XDG_CURRENT_DESKTOP", desktop);
         env.insert("DISPLAY", ":0");
+        const QTemporaryDir runtime;
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
         DesktopSettingsWallpaper wallpaper(runner, keys, env);
         QVERIFY(wallpaper.apply("/tmp/a b/temp.bmp", WallpaperFit::Stretched).applied);
         QStringList calls;
         for (const auto &c : runner.calls)
             calls << (QStringList {c.program} + c.arguments).join(' ');
+        expected.replaceInStrings("@runtime", runtime.path());
         QCOMPARE(calls, expected);
+        if (desktop == u"sway")
+            QCOMPARE(QFileInfo(runtime.filePath("solnea-wallpaper/wallpaper-0.bmp")).symLinkTarget(),
+                QStringLiteral("/tmp/a b/temp.bmp"));
     }
 
     // A key or schema that is not installed is never touched; without the picture's own key the

@@ -174,6 +174,55 @@ private slots:
         QCOMPARE(image("0"), left);
     }
 
+    // Debian's desktop-base gives xfconfd a default xfce4-desktop channel with the numbered keys
+    // of older xfdesktop versions only (monitor0/last-image, monitor1/…). xfdesktop 4.18 reads
+    // monitor<NAME>/workspace<N>/last-image: those are set too, for the real monitors by name.
+    void xfceOverDebianDefaults()
+    {
+        if (!qEnvironmentVariableIsSet("SOLNEA_PRIVATE_BUS"))
+            QSKIP("runs on its own session bus: ctest runs it under private-session.sh");
+        const QString defaults = "/usr/share/desktop-base/profiles/xdg-config/xfce4/xfconf/"
+                                 "xfce-perchannel-xml/xfce4-desktop.xml";
+        if (!QFile::exists(defaults))
+            QSKIP("desktop-base is not installed");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CURRENT_DESKTOP", "XFCE");
+        QProcessRunner runner(env);
+        if (!runner.has("xfconf-query"))
+            QSKIP("xfconf-query is not installed");
+        // Where xfconfd looks for a system's defaults, before it first starts.
+        const QString channels = qEnvironmentVariable("XDG_CONFIG_DIRS").section(u':', 0, 0)
+            + "/xfce4/xfconf/xfce-perchannel-xml";
+        QVERIFY(QDir().mkpath(channels));
+        QVERIFY(QFile::copy(defaults, channels + "/xfce4-desktop.xml"));
+        const auto get = [&](const QString &property) {
+            return QString::fromUtf8(
+                runner.run("xfconf-query", {"-c", "xfce4-desktop", "-p", "/backdrop/screen0/" + property})
+                    .output)
+                .trimmed();
+        };
+        const QByteArray listed = runner.run("xfconf-query", {"-c", "xfce4-desktop", "-l"}).output;
+        QVERIFY2(listed.contains("/backdrop/screen0/monitor0/last-image\n") && !listed.contains("workspace"),
+            listed.constData());
+
+        GioSettingsKeys keys;
+        const QString one = m_config.filePath("temp.bmp");
+        QVERIFY(DesktopSettingsWallpaper(runner, keys, env).apply(one, WallpaperFit::Stretched).applied);
+        QCOMPARE(get("monitor0/workspace0/last-image"), one);
+        QCOMPARE(get("monitor0/last-image"), one);
+
+        const QString right = m_config.filePath("temp-HDMI-2.bmp");
+        QVERIFY(DesktopSettingsWallpaper(runner, keys, env)
+                    .applyEach({{"DP-1", QRect(0, 0, 1920, 1080), 1, one},
+                                   {"HDMI-2", QRect(1920, 0, 1280, 1024), 1, right}},
+                        WallpaperFit::Centred)
+                    .applied);
+        QCOMPARE(get("monitorDP-1/workspace0/last-image"), one);
+        QCOMPARE(get("monitorHDMI-2/workspace0/last-image"), right);
+        QCOMPARE(get("monitorHDMI-2/workspace0/image-style"), QStringLiteral("1"));
+        QCOMPARE(get("monitor1/last-image"), one);
+    }
+
 private:
     QTemporaryDir m_config;
 };

@@ -6,6 +6,8 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -74,19 +76,74 @@ private slots:
             query({"get", "org.gnome.desktop.background", "picture-options"}), QStringLiteral("'stretched'"));
     }
 
+    // A value GIO took but nothing stored is no wallpaper set: GIO's memory backend, dconf
+    // without a session bus (cron, ssh), and a dconf database the service cannot write. Each run
+    // fails, says why, and the key keeps the picture it had.
+    void notStoredIsNotSet_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("bus");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("memory backend") << "memory" << QString() << false << "保存する先がありません";
+        QTest::newRow("dconf without a session bus")
+            << "dconf"
+            << "unix:path=/nonexistent/bus" << false << "保存されませんでした";
+        QTest::newRow("dconf database not writable")
+            << "dconf" << QString() << true << "保存されませんでした";
+    }
+
+    void notStoredIsNotSet()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, bus);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, said);
+        const QString before = "'file:///old/picture.png'";
+        QVERIFY(QProcess::execute("gsettings", {"set", "org.gnome.desktop.background", "picture-uri", before})
+            == 0);
+        QCOMPARE(query({"get", "org.gnome.desktop.background", "picture-uri"}), before);
+        // The service writes its database below the folder the bus was started with.
+        const QString database = qEnvironmentVariable("XDG_CONFIG_HOME") + "/dconf";
+        if (readOnly) {
+            QVERIFY(QFile::rename(database, database + ".kept"));
+            QFile blocker(database);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        QProcessEnvironment env;
+        env.insert("GSETTINGS_BACKEND", backend);
+        if (!bus.isEmpty())
+            env.insert("DBUS_SESSION_BUS_ADDRESS", bus);
+        QString errors;
+        const int status
+            = run({"--screen", "640x480", SOLNEA_SAMPLES_DIR "/sample-landscape.jpg"}, env, &errors);
+        if (readOnly) {
+            QVERIFY(QFile::remove(database));
+            QVERIFY(QFile::rename(database + ".kept", database));
+        }
+        QCOMPARE(status, 1);
+        QVERIFY2(errors.contains(said), qPrintable(errors));
+        QVERIFY2(errors.contains("設定できませんでした"), qPrintable(errors));
+        QCOMPARE(query({"get", "org.gnome.desktop.background", "picture-uri"}), before);
+    }
+
 private:
-    int run(const QStringList &arguments)
+    int run(const QStringList &arguments, const QProcessEnvironment &extra = {}, QString *errors = nullptr)
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CURRENT_DESKTOP", "GNOME");
         env.remove("GSETTINGS_BACKEND");
+        env.insert(extra);
         process.setProcessEnvironment(env);
         process.start(m_program + "/solnea", QStringList {"wallpaper", "--layout", "month"} + arguments);
         if (!process.waitForFinished(60000))
             return -1;
-        if (process.exitCode() != 0)
-            qWarning("%s", process.readAllStandardError().constData());
+        const QString stderrText = QString::fromUtf8(process.readAllStandardError());
+        if (errors)
+            *errors = stderrText;
+        else if (process.exitCode() != 0)
+            qWarning("%s", qPrintable(stderrText));
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 

@@ -84,6 +84,7 @@ private slots:
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("HOME", m_dir.filePath("home"));
             env.insert("XDG_CONFIG_HOME", m_dir.filePath("xfconf"));
+            env.insert("XDG_CONFIG_DIRS", m_dir.filePath("xfconf-defaults"));
             m_bus.setProcessEnvironment(env);
             m_bus.start(daemon, {"--session", "--nofork", "--print-address=1"});
             if (m_bus.waitForStarted()) {
