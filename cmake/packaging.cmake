@@ -20,9 +20,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/solnea/solnea")
 # Qt loads at run time what no linked library names: its platform plugins (xcb and Wayland for the
 # window, offscreen for the commands), the image plugins (WebP, TIFF), its own translations for
 # the dialogs; and the calendars need a Japanese font. libical is linked by solnea-events.so,
-# which solnea loads itself; named here so the package never goes without it.
+# which solnea loads itself; named here so the package never goes without it. libgs-common holds
+# the colour profiles a print shop's PDF names (print --print-shop).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-wayland, qt6-image-formats-plugins, qt6-translations-l10n, fonts-noto-cjk | fonts-ipafont-gothic, libical3")
+    "qt6-qpa-plugins, qt6-wayland, qt6-image-formats-plugins, qt6-translations-l10n, fonts-noto-cjk | fonts-ipafont-gothic, libical3, libgs-common")
 # No maintainer scripts: the private libraries need no ldconfig (cmake/installdirs.cmake).
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 include(CPack)

@@ -185,7 +185,11 @@ bool finished(const std::function<void(QPDF &)> &read, const std::optional<PdfPa
                     QPDFObjectHandle::newNull());
             }
         }
+        if (boxes && boxes->printShop)
+            makePrintShopPdf(document, *boxes->printShop);
         QPDFWriter writer(document);
+        if (boxes && boxes->printShop)
+            writer.setMinimumPDFVersion("1.6");
         writer.setOutputPipeline(&output());
         // The page contents and photos are copied as Qt compressed them: the cost stays that of
         // copying the bytes, however large the photos.

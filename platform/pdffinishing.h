@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/printshoppdf.h"
+
 #include <QByteArray>
 #include <QRectF>
 #include <QString>
@@ -9,10 +11,12 @@
 
 namespace solnea {
 
-// The page boxes a print shop cuts and checks by, in points from the page's bottom left.
+// The page boxes a print shop cuts and checks by, in points from the page's bottom left; and,
+// for a shop that prints the file as it stands, what makes it PDF/X (printshoppdf.h).
 struct PdfPageBoxes {
     QRectF trim;
     QRectF bleed;
+    std::optional<PdfPrintShop> printShop = std::nullopt;
 };
 
 // A PDF Qt's writer made, finished: every page gets the boxes when given (Qt writes none), and the
