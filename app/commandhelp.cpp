@@ -123,6 +123,11 @@ std::vector<CommandEntry> makeCommands()
                 {"--hanging", {}, kNone, {}, "上にひも・リング綴じの余白を残す"},
                 {"--rows", {}, kChoice, "5|6",
                     "wall の週の行（既定 5: 6週目は 23/30・24/31 のように5行目と分け合う）"},
+                {"--marks", {}, kChoice, "western|japanese",
+                    "塗り足しのトンボ: western（角だけ、既定）か japanese（二重の角トンボとセンタートンボ）"},
+                {"--print-shop", {}, kNone, {},
+                    "印刷所にそのまま渡せる PDF/X-4（出力インテント付き、黒と灰色は K 版だけ、"
+                    "塗り足しの既定 3）。300 ppi に足りない写真はその月を知らせる"},
                 {"--calendar", {}, kWord, "ファイル",
                     "保存したカレンダー（.solnea-calendar）を印刷する（ほかは --pdf だけ）"},
                 {"--pdf", {}, kWord, "出力.pdf", "プリンターを使わず PDF に書く"}, kHelp},

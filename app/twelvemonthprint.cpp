@@ -31,6 +31,24 @@ struct TwelveArguments {
     std::string error;
 };
 
+// What a print shop needs of the plan: a PDF of the wall look, with a bleed (3 mm unless given).
+std::string printShopProblem(TwelveMonthPlan &plan, bool bleedGiven, const std::string &pdf)
+{
+    if (plan.printShop) {
+        if (pdf.empty())
+            return "--print-shop は --pdf と一緒に使ってください（印刷所に渡す PDF を作ります）";
+        if (plan.look.style != CalendarStyle::Wall)
+            return "--print-shop は wall の見た目でだけ使えます";
+        if (!bleedGiven && plan.bleedMm <= 0)
+            plan.bleedMm = 3;
+        if (plan.bleedMm <= 0)
+            return "--print-shop には塗り足しが要ります（--bleed 3 など）";
+    }
+    if (plan.marks == TrimMarks::Japanese && plan.bleedMm <= 0)
+        return "--marks japanese には塗り足しが要ります（--bleed 3 など）";
+    return {};
+}
+
 TwelveArguments parse(const CommandWords &words)
 {
     TwelveArguments a;
@@ -88,6 +106,10 @@ TwelveArguments parse(const CommandWords &words)
                 a.plan.weekRows = value == "6" ? 6 : 5;
             } else if (word == "--hanging") {
                 a.plan.hanging = true;
+            } else if (word == "--marks") {
+                a.plan.marks = value == "japanese" ? TrimMarks::Japanese : TrimMarks::Western;
+            } else if (word == "--print-shop") {
+                a.plan.printShop = true;
             } else if (word == "--cover") {
                 a.plan.cover = true;
             } else {
@@ -110,7 +132,8 @@ TwelveArguments parse(const CommandWords &words)
         // The document fixes the year, the pictures and every look: an option beside it would be
         // dropped without a word.
         for (const auto &[name, value] : words.options) {
-            if (name != "--layout" && name != "--calendar" && name != "--pdf")
+            if (name != "--layout" && name != "--calendar" && name != "--pdf" && name != "--print-shop"
+                && name != "--marks")
                 return failWith(
                     "--calendar と " + name + " は一緒に使えません（カレンダーのファイルが決めます）");
         }
@@ -122,6 +145,8 @@ TwelveArguments parse(const CommandWords &words)
     if (a.files.size() != 1 && a.files.size() != 12)
         return failWith("画像ファイルを1つ（全部の月に使う）か12（各月に1つ）指定してください（"
             + std::to_string(a.files.size()) + "個あります）");
+    if (const std::string problem = printShopProblem(a.plan, words.has("--bleed"), a.pdf); !problem.empty())
+        return failWith(problem);
     if (!planFits(a.plan))
         return failWith("5879610年7月以降のカレンダーは作れません（日数が32ビットの範囲を超えます）");
     return a;
@@ -156,7 +181,13 @@ int runTwelveMonthPrint(const CommandWords &words, std::ostream &out, std::ostre
             = CalendarDocument::read(decodeFileName(QByteArray::fromStdString(a.calendar)), &problem);
         if (!doc)
             return fail(problem.toStdString());
+        // The words may ask for the print shop's PDF of it, and its marks.
+        const TwelveMonthPlan asked = a.plan;
         request.plan = doc->plan;
+        request.plan.printShop = asked.printShop;
+        request.plan.marks = asked.marks;
+        if (const std::string refused = printShopProblem(request.plan, false, a.pdf); !refused.empty())
+            return refuseUsage(err, words.command, refused);
         request.paperGiven = true;
         request.pictures = doc->pictures;
         request.fromDocument = true;

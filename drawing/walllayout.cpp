@@ -110,6 +110,7 @@ struct SheetGeometry {
     QRectF trim;
     double hang = 0;
     QSizeF size;
+    TrimMarks marks = TrimMarks::Western;
     double mm(double v) const { return v * U * scale; }
     double pt(double v) const { return v * kPoint * U * scale; }
 };
@@ -125,6 +126,7 @@ SheetGeometry geometryOf(const WallSheet &sheet)
     g.trim = QRectF(g.slug, g.slug, w, h);
     g.size = QSizeF(w + 2 * g.slug, h + 2 * g.slug);
     g.hang = sheet.hanging ? g.mm(13) : 0;
+    g.marks = sheet.marks;
     return g;
 }
 
@@ -137,6 +139,10 @@ void addCropMarks(PageLayout &page, const SheetGeometry &g, double bleed)
     const double near = bleed + 1.5 * U;
     const double far = g.slug;
     const double width = 0.25 * kPoint * U;
+    if (g.marks == TrimMarks::Japanese) {
+        addJapaneseTrimMarks(page, t, bleed, far, width);
+        return;
+    }
     for (const double x : {t.left(), t.right()}) {
         addLine(page, QPointF(x, t.top() - near), QPointF(x, t.top() - far), Qt::black, width);
         addLine(page, QPointF(x, t.bottom() + near), QPointF(x, t.bottom() + far), Qt::black, width);

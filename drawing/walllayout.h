@@ -2,6 +2,7 @@
 #pragma once
 
 #include "drawing/pagelayout.h"
+#include "drawing/trimmarks.h"
 #include "drawing/typesetter.h"
 
 #include <QColor>
@@ -35,6 +36,7 @@ struct WallSheet {
     QSizeF trim; // the page as cut, in layout units
     double bleed = 0; // how far the photo reaches past the trim; > 0 also draws crop marks
     bool hanging = false; // a band at the top for a hole or ring binding
+    TrimMarks marks = TrimMarks::Western;
 };
 
 // One of the user's own dates on a day. An event of several days names the days it joins: a bar

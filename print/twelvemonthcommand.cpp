@@ -34,6 +34,7 @@ WallSheet wallSheetOf(const TwelveMonthPlan &plan)
                                 : QSizeF(shortSide, longSide) * kWallUnitsPerMm;
     sheet.bleed = std::max(0.0, plan.bleedMm) * kWallUnitsPerMm;
     sheet.hanging = plan.hanging;
+    sheet.marks = plan.marks;
     return sheet;
 }
 

@@ -35,6 +35,8 @@ struct TwelveMonthPlan {
     bool landscape = false;
     double bleedMm = 0;
     bool hanging = false;
+    TrimMarks marks = TrimMarks::Western; // with a bleed
+    bool printShop = false; // a PDF a print shop prints as it stands (PDF/X)
     WeekStart weekStart = WeekStart::Sunday;
     int weekRows = 5; // 6: the sixth week in a row of its own
     OverviewPlace overview = OverviewPlace::Last;
@@ -72,6 +74,8 @@ WallSheet wallSheetOf(const TwelveMonthPlan &plan);
 // counts too): below 150 ppi a print shows its pixels.
 double monthPicturePpi(const TwelveMonthPlan &plan, int i, QSize picture);
 inline constexpr double kLowPrintPpi = 150;
+// What a print shop asks of every picture it prints.
+inline constexpr double kPrintShopPpi = 300;
 inline constexpr double kMaxPrintPpi = 300;
 
 // The day notes of a month in the wall look: 六曜, 節気 and 旧暦 with --koyomi, 雑節 and 行事 as

@@ -99,7 +99,25 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
         for (std::size_t i = 0; i < 12; ++i)
             sourceOf[i] = static_cast<int>(i);
     }
-    if (wall) {
+    if (wall && plan.printShop) {
+        // A print shop prints every month: each one short of its detail is named.
+        for (int i = 0; i < 12; ++i) {
+            const int source = sourceOf[static_cast<std::size_t>(i)];
+            if (source < 0)
+                continue;
+            const double ppi = monthPicturePpi(plan, i, sizes[static_cast<std::size_t>(source)]);
+            const PlannedMonth month = plannedMonth(plan, i);
+            if (ppi < kPrintShopPpi)
+                note(JobNote::CoarsePicture,
+                    QStringLiteral(
+                        "%1年%2月の画像の解像度が印刷所には足りません（約%3 ppi、%4 ppi 以上が要ります）: %5")
+                        .arg(month.year)
+                        .arg(month.month)
+                        .arg(std::lround(ppi))
+                        .arg(kPrintShopPpi)
+                        .arg(request.pictures[static_cast<std::size_t>(i)]));
+        }
+    } else if (wall) {
         std::vector<bool> warned(static_cast<std::size_t>(paths.size()), false);
         for (int i = 0; i < 12; ++i) {
             const int source = sourceOf[static_cast<std::size_t>(i)];
@@ -149,7 +167,10 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
         const double bleed = plan.bleedMm * 72 / 25.4;
         const QSizeF trim = wallSheetOf(plan).trim / kWallUnitsPerMm * 72 / 25.4;
         const QRectF trimBox(slug, slug, trim.width(), trim.height());
-        printer->setPageBoxes({trimBox, trimBox.adjusted(-bleed, -bleed, bleed, bleed)});
+        PdfPageBoxes boxes {trimBox, trimBox.adjusted(-bleed, -bleed, bleed, bleed)};
+        if (plan.printShop)
+            boxes.printShop = PdfPrintShop();
+        printer->setPageBoxes(boxes);
     }
 
     // Each picture decoded just large enough for its place at print detail: the wall's photo frame

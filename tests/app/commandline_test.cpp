@@ -423,7 +423,7 @@ TEST(CommandTable, JoinedValuesRunAsSeparateOnes)
                 "@out.png"}},
     };
     const std::vector<std::string> twelveOnly = {"--start-month", "--paper", "--orientation", "--week-start",
-        "--overview", "--bleed", "--cover", "--hanging", "--rows"};
+        "--overview", "--bleed", "--cover", "--hanging", "--rows", "--marks"};
     int runs = 0;
     for (const CommandEntry &c : commandTable()) {
         // The events and the wallpaper change the user's files: their runs are elsewhere.
