@@ -28,11 +28,14 @@ namespace {
 
 // Qt writes colours from 8-bit values: within half a step the three are one grey.
 constexpr double kSameChannel = 0.5 / 255;
+// The looks' soft black (#222) is for screens: on a press it would be a screen of dots at the
+// edges of small type, so it and anything darker print solid.
+constexpr double kSolidBlack = 0x26 / 255.0;
 
 std::string grayOf(double r, double g, double b)
 {
     const double v = (r + g + b) / 3;
-    if (v <= kSameChannel)
+    if (v <= kSolidBlack)
         return "0"; // black: 100 % K and nothing else
     if (v >= 1 - kSameChannel)
         return "1";

@@ -247,8 +247,9 @@ private slots:
                                       << "/PCSp cs 0 0 0 /P0 scn f";
         QTest::newRow("selection alone") << "/CSp cs 0 0 10 10 re f"
                                          << "/CSp cs 0 0 10 10 re f";
-        QTest::newRow("white and near black") << "/CSp cs 1 1 1 scn /CSp cs 0.001 0.001 0.001 scn"
-                                              << "1 g 0 g";
+        QTest::newRow("white, near and soft black")
+            << "/CSp cs 1 1 1 scn /CSp cs 0.001 0.001 0.001 scn 0.133333 0.133333 0.133333 rg"
+            << "1 g 0 g 0 g";
         QTest::newRow("text") << "BT /CSp cs 0.333 0.333 0.333 scn /F1 12 Tf (a) Tj ET"
                               << "BT 0.333 g /F1 12 Tf (a) Tj ET";
     }
