@@ -2,6 +2,8 @@
 #include "platform/japanesefont.h"
 #include "platform/pdffinishing.h"
 
+#include "tests/support/neutralcolours.h"
+
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
@@ -94,20 +96,6 @@ std::string contentsOf(QPDF &document, int page)
     return std::string(reinterpret_cast<const char *>(data->getBuffer()), data->getSize());
 }
 
-// A colour set in RGB whose three values are one grey.
-bool hasNeutralRgb(const QString &contents)
-{
-    static const QRegularExpression colour(
-        QStringLiteral(R"((?:^|\s)([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+(?:rg|RG|scn|SCN|sc|SC)\b)"));
-    for (auto it = colour.globalMatch(contents); it.hasNext();) {
-        const auto m = it.next();
-        const double r = m.captured(1).toDouble(), g = m.captured(2).toDouble(), b = m.captured(3).toDouble();
-        if (qAbs(r - g) < 0.002 && qAbs(g - b) < 0.002)
-            return true;
-    }
-    return false;
-}
-
 // One page whose resources name DeviceRGB /CSp and an RGB pattern space, as Qt's do.
 QByteArray pdfWithContents(const std::string &contents)
 {
@@ -172,10 +160,10 @@ private slots:
         QPDF document;
         document.processMemoryFile("shop", shop.constData(), std::size_t(shop.size()));
         const QString first = QString::fromStdString(contentsOf(document, 0));
-        QVERIFY2(!hasNeutralRgb(first), qPrintable(first.left(2000)));
+        QVERIFY2(!setsNeutralRgb(first), qPrintable(first.left(2000)));
         QVERIFY(QRegularExpression(QStringLiteral(R"((^|\s)0 g\s)")).match(first).hasMatch()); // 100 % K
         QVERIFY(QRegularExpression(QStringLiteral(R"(\s0\.53333 G\s)")).match(first).hasMatch()); // the rule
-        QVERIFY(hasNeutralRgb(QString::fromStdString([&] {
+        QVERIFY(setsNeutralRgb(QString::fromStdString([&] {
             QPDF before;
             before.processMemoryFile("plain", plain.constData(), std::size_t(plain.size()));
             return contentsOf(before, 0);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/commandline.h"
+#include "tests/support/neutralcolours.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -101,20 +102,6 @@ private:
 QRectF boxOf(const QJsonArray &a)
 {
     return QRectF(QPointF(a[0].toDouble(), a[1].toDouble()), QPointF(a[2].toDouble(), a[3].toDouble()));
-}
-
-// A colour set in RGB whose three values are one grey.
-bool hasNeutralRgb(const QString &contents)
-{
-    static const QRegularExpression colour(
-        QStringLiteral(R"((?:^|\s)([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+(?:rg|RG|scn|SCN|sc|SC)\b)"));
-    for (auto it = colour.globalMatch(contents); it.hasNext();) {
-        const auto m = it.next();
-        const double r = m.captured(1).toDouble(), g = m.captured(2).toDouble(), b = m.captured(3).toDouble();
-        if (qAbs(r - g) < 0.002 && qAbs(g - b) < 0.002)
-            return true;
-    }
-    return false;
 }
 
 // Where on page (from 1) pdftotext finds the month's own title: the largest "1" beside its year,
@@ -251,7 +238,7 @@ private slots:
             for (const QJsonValue &c : p["contents"].toArray())
                 contents += QString::fromLatin1(pdf.data(c));
             QVERIFY2(contents.contains(QLatin1String(" Tj")), qPrintable(where));
-            QVERIFY2(!hasNeutralRgb(contents), qPrintable(where));
+            QVERIFY2(!setsNeutralRgb(contents), qPrintable(where));
             // The months' black type at 100 % K (the cover's type is on its photo).
             QVERIFY2(p["pageposfrom1"].toInt() == 1
                     || QRegularExpression(QStringLiteral(R"((^|\s)0 g\s)")).match(contents).hasMatch(),
