@@ -106,6 +106,8 @@ std::vector<CommandEntry> makeCommands()
             {{"--layout", {}, kChoice, "month|year|twelve",
                  "1か月、12か月の配置の1ページ、または12ページのカレンダー"},
                 kYear, kMonth, {"--start-month", {}, kWord, "月", "twelve の最初の月（既定 1）"},
+                {"--fiscal-year", {}, kNone, {},
+                    "twelve を年度で: 4月から翌年3月まで、表紙と一覧の題は「2027年度」"},
                 {"--style", {}, kChoice, "classic|legible|wall",
                     "見た目（twelve の既定 wall、ほかは classic）"},
                 kEra, kKoyomi, kCellNotes, kPosition, kToday,

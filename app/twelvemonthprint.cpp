@@ -110,6 +110,8 @@ TwelveArguments parse(const CommandWords &words)
                 a.plan.marks = value == "japanese" ? TrimMarks::Japanese : TrimMarks::Western;
             } else if (word == "--print-shop") {
                 a.plan.printShop = true;
+            } else if (word == "--fiscal-year") {
+                a.plan.fiscalYear = true;
             } else if (word == "--cover") {
                 a.plan.cover = true;
             } else {
@@ -147,6 +149,14 @@ TwelveArguments parse(const CommandWords &words)
             + std::to_string(a.files.size()) + "個あります）");
     if (const std::string problem = printShopProblem(a.plan, words.has("--bleed"), a.pdf); !problem.empty())
         return failWith(problem);
+    if (a.plan.fiscalYear) {
+        // A fiscal year runs from April: the year given is the one it begins in.
+        if (words.has("--start-month") && a.plan.startMonth != 4)
+            return failWith("--fiscal-year は4月から始まります（--start-month は 4 だけです）");
+        if (a.plan.look.style != CalendarStyle::Wall)
+            return failWith("--fiscal-year は wall の見た目でだけ使えます");
+        a.plan.startMonth = 4;
+    }
     if (!planFits(a.plan))
         return failWith("5879610年7月以降のカレンダーは作れません（日数が32ビットの範囲を超えます）");
     return a;

@@ -845,8 +845,8 @@ PageLayout layoutWallCover(const WallSheet &sheet, const WallOptions &options, s
         ? QSizeF(frame.width(), 0)
         : QSizeF(picture.picture.size()).scaled(frame.size(), Qt::KeepAspectRatio);
     const double yearSize = g.pt(g.portrait ? 92 : 64);
-    const double textH
-        = measure(QString::number(year), yearSize, true).ink.height() + g.mm(g.portrait ? 30 : 22);
+    const QString yearTitle = options.fiscalYear ? QStringLiteral("%1年度").arg(year) : QString::number(year);
+    const double textH = measure(yearTitle, yearSize, true).ink.height() + g.mm(g.portrait ? 30 : 22);
     const double gap = g.mm(g.portrait ? 14 : 8);
     const double room = g.trim.bottom() - g.mm(12) - (g.trim.top() + g.hang + g.mm(12));
     const double groupTop
@@ -860,10 +860,10 @@ PageLayout layoutWallCover(const WallSheet &sheet, const WallOptions &options, s
 
     const double centre = g.trim.center().x();
     const double below = groupTop + size.height() + gap;
-    const QRectF yearInk = ts.place(QString::number(year), yearSize, true, kInk, TextRole::Title, centre,
-        below, HAlign::Centre, VAlign::InkTop);
+    const QRectF yearInk = ts.place(
+        yearTitle, yearSize, true, kInk, TextRole::Title, centre, below, HAlign::Centre, VAlign::InkTop);
     double y = yearInk.bottom() + g.mm(6);
-    const std::string era = yearEraText(year);
+    const std::string era = options.fiscalYear ? fiscalYearEraText(year) : yearEraText(year);
     if (!era.empty()) {
         const QRectF eraInk = ts.place(QString::fromStdString(era), g.pt(20), false, kSoftInk,
             TextRole::Subtitle, centre, y, HAlign::Centre, VAlign::InkTop);
@@ -889,13 +889,16 @@ PageLayout layoutWallOverview(const WallSheet &sheet, const WallOptions &options
     const QRectF inner(g.trim.left() + margin, g.trim.top() + g.hang + margin, g.trim.width() - 2 * margin,
         g.trim.height() - g.hang - 2 * margin);
     const auto last = shifted(year, startMonth, 11);
-    const QString title
-        = startMonth == 1 ? QString::number(year) : QStringLiteral("%1 — %2").arg(year).arg(last.first);
+    const QString title = options.fiscalYear ? QStringLiteral("%1年度").arg(year)
+        : startMonth == 1                    ? QString::number(year)
+                                             : QStringLiteral("%1 — %2").arg(year).arg(last.first);
     const QRectF titleInk = ts.place(title, g.pt(g.portrait ? 44 : 36), true, kInk, TextRole::Title,
         inner.center().x(), inner.top(), HAlign::Centre, VAlign::InkTop);
     double top = titleInk.bottom() + g.mm(4);
-    const std::string era = startMonth == 1 ? yearEraText(year) : std::string();
-    if (options.era || startMonth == 1) {
+    const std::string era = options.fiscalYear ? fiscalYearEraText(year)
+        : startMonth == 1                      ? yearEraText(year)
+                                               : std::string();
+    if (options.era || startMonth == 1 || options.fiscalYear) {
         if (!era.empty()) {
             const QRectF eraInk = ts.place(QString::fromStdString(era), g.pt(14), false, kSoftInk,
                 TextRole::Subtitle, inner.center().x(), top, HAlign::Centre, VAlign::InkTop);

@@ -66,6 +66,7 @@ struct WallOptions {
     WeekStart weekStart = WeekStart::Sunday;
     int weekRows = 5; // 5: the sixth week's days share the fifth row's cells (23/30, 24/31)
     int today = 0; // the day of the month to mark, 0 for none
+    bool fiscalYear = false; // the year from April titled as one: 2027年度, 令和9年度
 };
 
 // A picture in its frame: crop is where the frame sits in the part that overflows, 0..1 on each

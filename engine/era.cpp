@@ -78,6 +78,18 @@ std::string yearEraText(std::int32_t year)
     return spanText(year, 1, 1, 12, 31);
 }
 
+std::string fiscalYearEraText(std::int32_t year)
+{
+    const std::optional<EraYear> start = eraOfDate(year, 4, 1);
+    const std::optional<EraYear> end = eraOfDate(year + 1, 3, 31);
+    if (!start || !end)
+        return {};
+    // The era the year ends in, counted from the April it begins in; an era whose first year is
+    // the next one leaves it to the era of April.
+    const EraYear named = end->year - 1 >= 1 ? EraYear {end->era, end->year - 1} : *start;
+    return eraYearText(named) + "度";
+}
+
 std::string yearTitleWithEra(std::int32_t year)
 {
     const std::string era = yearEraText(year);

@@ -53,6 +53,10 @@ std::optional<EraYear> eraBeginningOn(std::int32_t year, std::int32_t month, std
 // The year's era text alone: "令和8年", "平成31年・令和元年"; empty before 1873.
 std::string yearEraText(std::int32_t year);
 
+// The era's name of the fiscal year from April of year: "令和9年度", by the era it ends in
+// (令和元年度 from April 2019) unless that era's first year is the next one (昭和63年度 to
+// March 1989). Empty before 1873.
+std::string fiscalYearEraText(std::int32_t year);
 // "2026年（令和8年）", both eras where the year holds a change ("2019年（平成31年・令和元年）").
 std::string yearTitleWithEra(std::int32_t year);
 

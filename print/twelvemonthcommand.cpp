@@ -100,6 +100,7 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
     options.era = m_plan.look.era;
     options.weekStart = m_plan.weekStart;
     options.weekRows = m_plan.weekRows;
+    options.fiscalYear = m_plan.fiscalYear;
     const TextMeasure measure = wallTextMeasure(options.family);
 
     // Each source made ready once, at no more than print detail for the largest place it takes,

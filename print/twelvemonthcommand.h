@@ -37,6 +37,7 @@ struct TwelveMonthPlan {
     bool hanging = false;
     TrimMarks marks = TrimMarks::Western; // with a bleed
     bool printShop = false; // a PDF a print shop prints as it stands (PDF/X)
+    bool fiscalYear = false; // from April, titled 2027年度
     WeekStart weekStart = WeekStart::Sunday;
     int weekRows = 5; // 6: the sixth week in a row of its own
     OverviewPlace overview = OverviewPlace::Last;

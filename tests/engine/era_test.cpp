@@ -111,6 +111,17 @@ TEST(EraDays, NoneBeforeTheGregorianCalendar)
     EXPECT_EQ(eraYearText({Era::Reiwa, 1}), "令和元年");
 }
 
+// A fiscal year from April is named by the era it ends in, unless that era's first year is the
+// next one (平成 began in January 1989: the year to March 1989 stayed 昭和63年度).
+TEST(EraFiscalYears, NamedAsTheMinistriesDo)
+{
+    const std::pair<std::int32_t, const char *> cases[]
+        = {{2027, "令和9年度"}, {2019, "令和元年度"}, {2018, "平成30年度"}, {1989, "平成元年度"},
+            {1988, "昭和63年度"}, {1912, "大正元年度"}, {1873, "明治6年度"}, {1872, ""}};
+    for (const auto &[year, text] : cases)
+        EXPECT_EQ(fiscalYearEraText(year), text) << year;
+}
+
 } // namespace
 
 // The year's 干支 runs in sixty: 甲子 in 1984 and in 4 CE, and on back before it.

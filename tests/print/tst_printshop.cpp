@@ -315,7 +315,28 @@ private slots:
         QCOMPARE(runPrint(words + QStringList {"--pdf", path("home.pdf")}).err, QString());
     }
 
-    // What a print shop's PDF cannot be made from says why, and makes nothing.
+    // A fiscal year: April to March of the next year, the cover and the overview titled by it.
+    void fiscalYearTitles()
+    {
+        const QString pdf = path("fiscal.pdf");
+        const Run r = runPrint({"--layout", "twelve", "--year", "2027", "--cover", "--fiscal-year",
+            path("large.jpg"), "--pdf", pdf});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const auto text = [&pdf](int page) {
+            return QString::fromUtf8(tool(QStringLiteral("pdftotext"),
+                {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"}));
+        };
+        for (const int page : {1, 14}) {
+            QVERIFY2(text(page).contains(QStringLiteral("2027年度"))
+                    && text(page).contains(QStringLiteral("令和9年度")),
+                qPrintable(text(page)));
+        }
+        QVERIFY(text(2).contains(QStringLiteral("2027年")) && text(2).contains(QStringLiteral("卯月")));
+        QVERIFY(text(13).contains(QStringLiteral("2028年")) && text(13).contains(QStringLiteral("弥生")));
+        QVERIFY(!text(2).contains(QStringLiteral("年度")));
+    }
+
+    // What cannot be made says why, and makes nothing.
     void refusals_data()
     {
         QTest::addColumn<QStringList>("words");
@@ -327,6 +348,10 @@ private slots:
         QTest::newRow("Japanese marks, no bleed")
             << QStringList {"--marks", "japanese", "--pdf", "@"} << "--marks japanese";
         QTest::newRow("unknown marks") << QStringList {"--marks", "dotted", "--pdf", "@"} << "--marks";
+        QTest::newRow("fiscal year from May")
+            << QStringList {"--fiscal-year", "--start-month", "5", "--pdf", "@"} << "--fiscal-year";
+        QTest::newRow("fiscal year, classic look")
+            << QStringList {"--fiscal-year", "--style", "classic", "--pdf", "@"} << "wall";
     }
     void refusals()
     {
