@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/commandline.h"
+#include "print/calendardocument.h"
 #include "tests/support/neutralcolours.h"
 
 #include <QJsonArray>
@@ -313,6 +314,30 @@ private slots:
         }
         words.removeAll(QStringLiteral("--print-shop"));
         QCOMPARE(runPrint(words + QStringList {"--pdf", path("home.pdf")}).err, QString());
+    }
+
+    // A calendar saved by the window goes to the print shop as it is, its bleed 3 mm when it had
+    // none, with Japanese marks when asked.
+    void savedCalendarForThePrintShop()
+    {
+        CalendarDocument doc;
+        doc.plan.year = 2027;
+        doc.plan.look.style = CalendarStyle::Wall;
+        doc.pictures.fill(path("large.jpg"));
+        QString problem;
+        const QString file = path("saved.solnea-calendar");
+        QVERIFY2(doc.write(file, &problem), qPrintable(problem));
+        const QString pdf = path("saved.pdf");
+        const Run r = runPrint({"--calendar", file, "--print-shop", "--marks", "japanese", "--pdf", pdf});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const PdfJson json(pdf);
+        QCOMPARE(json.info()["/GTS_PDFXVersion"].toString(), QStringLiteral("u:PDF/X-4"));
+        const QJsonObject page = json.dict(json.root()["pages"].toArray().at(0)["object"]);
+        const QRectF trim = boxOf(json.resolved(page["/TrimBox"]).toArray());
+        const QRectF bleed = boxOf(json.resolved(page["/BleedBox"]).toArray());
+        QVERIFY(qAbs(trim.left() - bleed.left() - 3 / 25.4 * 72) < 0.01);
+        // Without a PDF there is nothing to hand over.
+        QCOMPARE(runPrint({"--calendar", file, "--print-shop"}).code, 2);
     }
 
     // A fiscal year: April to March of the next year, the cover and the overview titled by it.
