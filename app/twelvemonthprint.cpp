@@ -44,6 +44,8 @@ std::string printShopProblem(TwelveMonthPlan &plan, bool bleedGiven, const std::
         if (plan.bleedMm <= 0)
             return "--print-shop には塗り足しが要ります（--bleed 3 など）";
     }
+    if (plan.marks == TrimMarks::Japanese && plan.look.style != CalendarStyle::Wall)
+        return "--marks japanese は wall の見た目でだけ使えます";
     if (plan.marks == TrimMarks::Japanese && plan.bleedMm <= 0)
         return "--marks japanese には塗り足しが要ります（--bleed 3 など）";
     return {};

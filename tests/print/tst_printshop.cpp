@@ -372,6 +372,8 @@ private slots:
         QTest::newRow("no bleed") << QStringList {"--print-shop", "--bleed", "0", "--pdf", "@"} << "塗り足し";
         QTest::newRow("Japanese marks, no bleed")
             << QStringList {"--marks", "japanese", "--pdf", "@"} << "--marks japanese";
+        QTest::newRow("Japanese marks, classic look") << QStringList {"--marks", "japanese", "--bleed", "3",
+            "--style", "classic", "--pdf", "@"} << "wall";
         QTest::newRow("unknown marks") << QStringList {"--marks", "dotted", "--pdf", "@"} << "--marks";
         QTest::newRow("fiscal year from May")
             << QStringList {"--fiscal-year", "--start-month", "5", "--pdf", "@"} << "--fiscal-year";
