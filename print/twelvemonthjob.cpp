@@ -179,7 +179,8 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
     const QSizeF sheet = plan.paperMm / 25.4;
     const int side = qRound(std::min(sheet.width(), sheet.height()) * 240);
     const QRectF frame = wallPhotoFrame(wallSheetOf(plan));
-    const double framePixels = 220 / 25.4 / kWallUnitsPerMm;
+    // A print shop's photos keep all of their 300 ppi.
+    const double framePixels = (plan.printShop ? kPrintShopPpi : 220) / 25.4 / kWallUnitsPerMm;
     const QSize minimum = wall
         ? QSize(qRound(frame.width() * framePixels), qRound(frame.height() * framePixels))
         : QSize(side, side);

@@ -295,6 +295,23 @@ private slots:
         QVERIFY(rich[0] > 0.01 && rich[1] > 0.01 && rich[2] > 0.01);
     }
 
+    // A picture with the detail is printed with it: 300 ppi on every month, however the photo
+    // could be decoded smaller for a home printer.
+    void photosAtPrintShopDetail()
+    {
+        const QStringList lines
+            = QString::fromUtf8(tool(QStringLiteral("pdfimages"), {"-list", m_pdf})).split('\n').mid(2);
+        int images = 0;
+        for (const QString &line : lines) {
+            const QStringList f = line.simplified().split(' ');
+            if (f.size() < 14 || f[2] != QLatin1String("image") || f[0] == QLatin1String("1"))
+                continue; // the cover shows the photo whole, smaller
+            ++images;
+            QVERIFY2(f[12].toInt() >= 299 && f[13].toInt() >= 299, qPrintable(line));
+        }
+        QCOMPARE(images, 12); // the twelve months; the cover left out, the overview has none
+    }
+
     // A picture short of 300 ppi is named by each month it prints on, the others not at all;
     // below a print shop's needs but above a home printer's it costs no warning without it.
     void lowResolutionNamesItsMonths()
