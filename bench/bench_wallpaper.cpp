@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The daily wallpaper redraw through the real program, as the timer runs it: solnea wallpaper at
 // 3840 x 2160 from the picture used last (time and the peak memory of the process; the first run
-// of a picture, which cuts and scales it for the screen once, is shown apart), and the detail map
-// alone.
+// of a picture, which cuts and scales it for the screen once, is shown apart), that first run
+// beside vipsthumbnail's decode, resize and write of the same photo to a BMP of the same size, and
+// the detail map alone.
 #include "bench/programrun.h"
 #include "drawing/detailmap.h"
 #include "tools/picturegen/testpictures.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -23,6 +25,37 @@ namespace {
 using Run = solnea::bench::ProgramRun;
 using solnea::bench::medianRun;
 using solnea::bench::runProgram;
+
+double medianMs(std::vector<Run> runs)
+{
+    return medianRun(std::move(runs)).ms;
+}
+
+// A photo's first wallpaper (decoded, cut and scaled for the screen, drawn on and written) against
+// vipsthumbnail cutting the same photo to the screen and writing it as a BMP, taken in turns.
+void againstVips(const QString &solnea, const QString &photo, const QString &cache, const QString &out)
+{
+    const QString vips = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
+    if (vips.isEmpty()) {
+        std::printf("  vipsthumbnail is not installed (tools/bench-packages.txt): no comparison\n");
+        return;
+    }
+    std::vector<Run> ours;
+    std::vector<Run> theirs;
+    bool ok = true;
+    for (int i = 0; i < 7; ++i) {
+        QDir(cache).removeRecursively();
+        ours.push_back(
+            runProgram(solnea, {"wallpaper", "--layout", "month", "--screen", "3840x2160", photo}));
+        theirs.push_back(
+            runProgram(vips, {photo, "--size", "3840x2160", "--smartcrop", "centre", "-o", out}));
+        ok = ok && ours.back().ok && theirs.back().ok;
+    }
+    const double a = medianMs(ours);
+    const double b = medianMs(theirs);
+    std::printf("  first run %.0f ms, vipsthumbnail to a 3840x2160 BMP %.0f ms: ratio %.2f (goal <= 1.5)%s\n",
+        a, b, a / b, ok ? "" : " -- FAILED");
+}
 
 } // namespace
 
@@ -65,6 +98,7 @@ int main(int argc, char **argv)
             "first run from a %s photo (cut and scaled for the screen, not counted): %.0f ms (CPU %.0f "
             "ms), peak memory %.0f MiB\n",
             p.name, first.ms, first.cpuMs, first.peakKb / 1024.0);
+        againstVips(solnea, path, dir.filePath("cache"), dir.filePath("vips.bmp"));
         for (const char *layout : {"month", "year"}) {
             std::vector<Run> runs;
             for (int i = 0; i < 5; ++i)
