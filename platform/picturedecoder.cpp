@@ -130,6 +130,7 @@ QByteArray mimeTypeOf(const QByteArray &format)
 struct JpegFrame {
     bool found = false;
     bool progressive = false;
+    int components = 0;
     qint64 coefficientBytes = 0; // the whole-picture coefficient buffer a progressive decode keeps
     QSize size;
 };
@@ -207,6 +208,7 @@ JpegFrame readJpegFrame(QIODevice *file)
             }
             frame.found = true;
             frame.size = QSize(width, height);
+            frame.components = components;
             frame.progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
             frame.coefficientBytes = bytes;
             return frame;
@@ -477,7 +479,10 @@ QImage QtPictureDecoder::decode(const QString &path,
                 = reader.transformation() & QImageIOHandler::TransformationRotate90 ? own.transposed() : own;
     }
     const QSize scaledTo = scaleFor(reader);
-    const bool eighths = byEighths && format == "jpeg" && scaledTo.isValid();
+    // At its own size too: libjpeg writes the 32-bit pixels itself, where Qt's reader converts
+    // each row of 24 into them. Not CMYK, which only Qt's reader takes.
+    const bool eighths = byEighths && format == "jpeg" && scaledTo.isValid()
+        && (scaledTo != own || (header.frame.components > 0 && header.frame.components <= 3));
     const QImageIOHandler::Transformations turn = reader.transformation();
     // The eighths land in the one image returned; only a quarter turn needs a second.
     const qint64 cost = eighths
@@ -490,11 +495,11 @@ QImage QtPictureDecoder::decode(const QString &path,
     // than the budget holds for it, so a tiny file cannot claim a huge picture.
     reader.setAllocationLimit(own.isValid() ? kAllocationLimitMb : int(kUnknownSizeBytes >> 20));
     const bool scalesWhileDecoding = format == "jpeg" || isHeif(format);
-    const bool whole = !scaledTo.isValid() || !scalesWhileDecoding;
+    const bool whole = !scaledTo.isValid() || scaledTo == own || !scalesWhileDecoding;
     // Only JPEG decodes smaller, and HEIF from its own thumbnail; other readers would scale what
     // they decoded, indexed or one-bit pixels included, which the callers do better after the
     // conversion below.
-    if (scaledTo.isValid() && scalesWhileDecoding)
+    if (scaledTo.isValid() && scaledTo != own && scalesWhileDecoding)
         reader.setScaledSize(scaledTo);
     const qint64 held = m_budget->acquire(cost, whole);
     QImage image;
@@ -502,6 +507,8 @@ QImage QtPictureDecoder::decode(const QString &path,
         if (file.device()->seek(0))
             image = applied(JpegScaler::decode(file.device(), scaledTo, cancelled), turn);
         m_budget->release(held, whole);
+        if (scaledTo == own) // as Qt's reader gave it
+            toSrgb(image);
         return image;
     }
     // A photo is read into an image of exactly the size and format the reader gives, so that it
@@ -560,7 +567,7 @@ QImage QtPictureDecoder::covering(const QString &path, const QSize &minimum, QSi
             // minimum is meant for the picture as shown: before its quarter turn it is the other way.
             const bool quarter = reader.transformation() & QImageIOHandler::TransformationRotate90;
             const QSize size = JpegScaler::coveringSize(own, quarter ? minimum.transposed() : minimum);
-            return size == own ? QSize() : size;
+            return size;
         },
         0, &declared, nullptr, nullptr, true);
     if (image.isNull())
