@@ -174,13 +174,12 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
     }
 
     // Each picture decoded just large enough for its place at print detail: the wall's photo frame
-    // at 220 ppi or more (JPEG's halvings then spare most 24 MP photos a full decode; the page
-    // takes at most 300 ppi of it), the other looks the page's short side.
+    // at 300 ppi or more (the halving that covers it, else the whole photo; the page takes at most
+    // 300 ppi of it), the other looks the page's short side.
     const QSizeF sheet = plan.paperMm / 25.4;
     const int side = qRound(std::min(sheet.width(), sheet.height()) * 240);
     const QRectF frame = wallPhotoFrame(wallSheetOf(plan));
-    // A print shop's photos keep all of their 300 ppi.
-    const double framePixels = (plan.printShop ? kPrintShopPpi : 220) / 25.4 / kWallUnitsPerMm;
+    const double framePixels = kMaxPrintPpi / 25.4 / kWallUnitsPerMm; // a print shop's as well
     const QSize minimum = wall
         ? QSize(qRound(frame.width() * framePixels), qRound(frame.height() * framePixels))
         : QSize(side, side);

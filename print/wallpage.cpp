@@ -7,6 +7,7 @@
 #include "events/eventstore.h"
 #include "platform/japanesefont.h"
 #include "platform/printersurface.h"
+#include "print/printpicture.h"
 #include "print/twelvemonthcommand.h"
 
 #include <QPageLayout>
@@ -14,8 +15,43 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <map>
 
 namespace solnea {
+
+namespace {
+
+// Each photo of layout stored at no more than print detail for the place it takes on a sheet of
+// sheet points: a camera's whole photo on one page would make the PDF larger for nothing a
+// printer shows.
+void keepToPrintDetail(PageLayout &layout, QSizeF sheet)
+{
+    if (layout.size.isEmpty())
+        return;
+    const double inchesPerUnit = sheet.width() / 72.0 / layout.size.width();
+    std::map<qint64, QImage> smaller; // one image for every place of the same picture
+    for (PhotoPlacement &placed : layout.photos) {
+        const QImage &picture = placed.picture;
+        if (picture.isNull() || placed.target.isEmpty())
+            continue;
+        const QRectF source = placed.source.isEmpty() ? QRectF(picture.rect()) : placed.source;
+        const double ppi = std::max(source.width() / (placed.target.width() * inchesPerUnit),
+            source.height() / (placed.target.height() * inchesPerUnit));
+        if (ppi <= kMaxPrintPpi)
+            continue;
+        QImage &ready = smaller[picture.cacheKey()];
+        if (ready.isNull())
+            ready = pictureForPrint(picture, kMaxPrintPpi / ppi);
+        const double sx = double(ready.width()) / picture.width();
+        const double sy = double(ready.height()) / picture.height();
+        if (!placed.source.isEmpty())
+            placed.source
+                = QRectF(source.x() * sx, source.y() * sy, source.width() * sx, source.height() * sy);
+        placed.picture = ready;
+    }
+}
+
+} // namespace
 
 PageLayout layoutWallPage(CalendarKind kind, QSizeF size, const CalendarLook &look, std::int32_t year,
     std::int32_t month, const QImage &picture)
@@ -77,7 +113,9 @@ void printWallPage(PrinterSurface &printer, const QImage &picture, const Calenda
 {
     printer.setOrientation(kind == CalendarKind::Year ? PrinterSurface::Landscape : PrinterSurface::Portrait);
     const QSizeF sheet = printer.device().pageLayout().fullRectPoints().size();
-    paintOnSheet(printer, layoutWallPage(kind, sheet, look, year, month, picture));
+    PageLayout layout = layoutWallPage(kind, sheet, look, year, month, picture);
+    keepToPrintDetail(layout, sheet);
+    paintOnSheet(printer, layout);
 }
 
 } // namespace solnea

@@ -93,6 +93,8 @@ private slots:
         writePicture(path("large.jpg"), QSize(4200, 2800), Qt::darkGreen); // > 300 ppi on A4
         writePicture(path("medium.jpg"), QSize(2400, 1600), Qt::darkBlue);
         writePicture(path("tiny.jpg"), QSize(320, 240), Qt::darkRed); // < 150 ppi
+        writePicture(path("camera.jpg"), QSize(4000, 3000), Qt::darkCyan); // 12 MP
+        writePicture(path("upright.jpg"), QSize(4000, 6000), Qt::darkMagenta); // 24 MP, portrait
     }
 
     // With a bleed every page has the A4 trim, the bleed 3 mm around it and room for the marks;
@@ -216,6 +218,41 @@ private slots:
                     .match(fonts)
                     .hasMatch());
         QVERIFY(QFileInfo(pdf).size() < 25'000'000);
+    }
+
+    // A photo that holds more than print detail for its place is printed at 300 ppi: decoded
+    // whole where a halving would print it coarser, never stored finer than that.
+    void photosPrintAtFullDetail_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("photo");
+        const QStringList twelve {"--layout", "twelve", "--year", "2026"};
+        const QStringList wall {"--style", "wall", "--year", "2026"};
+        QTest::newRow("wall page, 12 MP") << twelve << QStringLiteral("camera.jpg");
+        QTest::newRow("wall page, 24 MP upright") << twelve << QStringLiteral("upright.jpg");
+        QTest::newRow("one-page month, 12 MP")
+            << wall + QStringList {"--layout", "month", "--month", "5"} << QStringLiteral("camera.jpg");
+        QTest::newRow("one-page year, 12 MP")
+            << wall + QStringList {"--layout", "year"} << QStringLiteral("camera.jpg");
+    }
+
+    void photosPrintAtFullDetail()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, photo);
+        const QString pdf = path(QStringLiteral("detail.pdf"));
+        const PrintRun r = runPrint(words << path(photo) << "--pdf" << pdf);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        int photos = 0;
+        for (const QString &line : tool(QStringLiteral("pdfimages"), {"-list", pdf}).split('\n').mid(2)) {
+            const QStringList f = line.simplified().split(' ');
+            if (f.size() < 14 || f[2] != QLatin1String("image"))
+                continue;
+            ++photos;
+            for (const QString &ppi : {f[12], f[13]})
+                QVERIFY2(ppi.toInt() >= 299 && ppi.toInt() <= 301, qPrintable(line));
+        }
+        QVERIFY(photos > 0);
     }
 
     // A picture too small for its frame is named on standard error; the calendar is still made.
