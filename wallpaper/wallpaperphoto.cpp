@@ -10,13 +10,11 @@
 #include "platform/largeimage.h"
 #include "platform/picturedecoder.h"
 #include "platform/safefile.h"
-#include "wallpaper/bmpwriter.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -40,6 +38,42 @@ QByteArray readAll(const QString &path)
     return file.isOpen() ? file.device()->readAll() : QByteArray();
 }
 
+// The cached picture is its own 32-bit pixels, row after row: read straight into the picture and
+// written straight from it, with no conversion to or from a picture file's 24 bits.
+qint64 pixelBytes(QSize size)
+{
+    return qint64(size.width()) * size.height() * 4;
+}
+
+QImage readPixels(const QString &path, QSize size)
+{
+    // Read as what it is: a FIFO or a link put in the cache's place is never followed.
+    const qint64 bytes = pixelBytes(size);
+    const SafeFile file = SafeFile::open(path, {.maxBytes = bytes, .links = SafeFile::Links::Refuse});
+    if (!file.isOpen() || file.size() != bytes)
+        return QImage();
+    QImage picture = allocateLargeImage(size, QImage::Format_RGB32);
+    if (picture.isNull() || picture.sizeInBytes() != bytes)
+        return QImage();
+    char *into = reinterpret_cast<char *>(picture.bits());
+    for (qint64 done = 0; done < bytes;) {
+        const qint64 n = file.device()->read(into + done, bytes - done);
+        if (n <= 0)
+            return QImage();
+        done += n;
+    }
+    return picture;
+}
+
+bool writePixels(const QString &path, const QImage &picture)
+{
+    AtomicFile file(path);
+    return picture.format() == QImage::Format_RGB32 && picture.sizeInBytes() == pixelBytes(picture.size())
+        && file.open()
+        && file.append(reinterpret_cast<const char *>(picture.constBits()), picture.sizeInBytes())
+        && file.commit();
+}
+
 } // namespace
 
 WallpaperPhoto::WallpaperPhoto(const PictureDecoder &decoder, QString cacheFolder)
@@ -60,26 +94,19 @@ QImage WallpaperPhoto::forScreen(const QString &path, QSize size) const
     if (!QFileInfo(path).exists())
         return QImage();
     if (!m_folder.isEmpty() && readAll(stem + QStringLiteral(".key")) == key) {
-        // Read as what it is: a FIFO or a link put in the cache's place is never followed.
-        const SafeFile file = SafeFile::open(stem + QStringLiteral(".bmp"),
-            {.maxBytes = 54 + qint64(size.width() * 3 + 3) / 4 * 4 * size.height(),
-                .links = SafeFile::Links::Refuse});
-        QImageReader reader(file.device(), "BMP");
-        if (file.isOpen() && reader.size() == size) {
-            QImage cached = reader.read();
-            if (cached.size() == size)
-                return cached.format() == QImage::Format_RGB32 ? cached
-                                                               : cached.convertToFormat(QImage::Format_RGB32);
-        }
+        QImage cached = readPixels(stem + QStringLiteral(".pixels"), size);
+        if (!cached.isNull())
+            return cached;
     }
     QImage photo = prepare(path, size);
     if (photo.isNull() || m_folder.isEmpty()) // no home: nothing kept on disk
         return photo;
     // The key after the picture: a half-written pair never passes for a whole one.
     QDir().mkpath(m_folder);
-    AtomicFile cached(stem + QStringLiteral(".bmp"));
-    if (writeBmp(cached, photo))
+    if (writePixels(stem + QStringLiteral(".pixels"), photo)) {
         AtomicFile(stem + QStringLiteral(".key")).write(key);
+        QFile::remove(stem + QStringLiteral(".bmp")); // what earlier versions kept
+    }
     return photo;
 }
 

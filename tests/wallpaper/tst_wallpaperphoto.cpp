@@ -34,7 +34,7 @@ private slots:
         const QImage first = photos.forScreen(path, QSize(640, 360));
         QCOMPARE(first.size(), QSize(640, 360));
         QCOMPARE(first.format(), QImage::Format_RGB32);
-        QVERIFY(QFile::exists(cache + "/wallpaper-640x360.bmp"));
+        QVERIFY(QFile::exists(cache + "/wallpaper-640x360.pixels"));
         // The detail on the left stays in view: the left edge of the screen is busy, the right calm.
         const auto spread = [&](const QImage &img, int x) {
             int lo = 255, hi = 0;
@@ -49,6 +49,19 @@ private slots:
 
         // Read back: the same pixels.
         QCOMPARE(photos.forScreen(path, QSize(640, 360)), first);
+        const QString kept = cache + "/wallpaper-640x360.pixels";
+        {
+            // What is kept is what is read: a pixel changed there shows.
+            QFile pixels(kept);
+            QVERIFY(pixels.open(QIODevice::ReadWrite));
+            const QRgb marked = qRgb(1, 2, 3);
+            QCOMPARE(
+                pixels.write(reinterpret_cast<const char *>(&marked), sizeof marked), qint64(sizeof marked));
+        }
+        QCOMPARE(photos.forScreen(path, QSize(640, 360)).pixel(0, 0), qRgb(1, 2, 3));
+        // A kept picture cut short is never taken for a whole one: the photo is cut anew.
+        QVERIFY(QFile::resize(kept, QFileInfo(kept).size() - 4));
+        QCOMPARE(photos.forScreen(path, QSize(640, 360)), first);
 
         // A new picture under the same name is cut anew.
         QVERIFY(photoBusyIn(QSize(1200, 400), QRectF(0.7, 0, 0.3, 1)).save(path));
@@ -59,7 +72,7 @@ private slots:
         QVERIFY(spread(second, 10) < 60);
 
         // A FIFO in the cached picture's place is not waited on: the photo is cut anew.
-        const QString cached = cache + "/wallpaper-640x360.bmp";
+        const QString cached = cache + "/wallpaper-640x360.pixels";
         QVERIFY(QFile::remove(cached));
         QCOMPARE(::mkfifo(QFile::encodeName(cached).constData(), 0600), 0);
         QCOMPARE(photos.forScreen(path, QSize(640, 360)), second);
