@@ -41,20 +41,24 @@ void againstVips(const QString &solnea, const QString &photo, const QString &cac
         return;
     }
     std::vector<Run> ours;
+    std::vector<Run> again;
     std::vector<Run> theirs;
     bool ok = true;
     for (int i = 0; i < 7; ++i) {
         QDir(cache).removeRecursively();
         ours.push_back(
             runProgram(solnea, {"wallpaper", "--layout", "month", "--screen", "3840x2160", photo}));
+        again.push_back(runProgram(solnea, {"wallpaper", "--layout", "month", "--screen", "3840x2160"}));
         theirs.push_back(
             runProgram(vips, {photo, "--size", "3840x2160", "--smartcrop", "centre", "-o", out}));
-        ok = ok && ours.back().ok && theirs.back().ok;
+        ok = ok && ours.back().ok && again.back().ok && theirs.back().ok;
     }
     const double a = medianMs(ours);
     const double b = medianMs(theirs);
-    std::printf("  first run %.0f ms, vipsthumbnail to a 3840x2160 BMP %.0f ms: ratio %.2f (goal <= 1.5)%s\n",
-        a, b, a / b, ok ? "" : " -- FAILED");
+    const double c = medianMs(again);
+    std::printf("  first run %.0f ms, the redraw after it %.0f ms, vipsthumbnail to a 3840x2160 BMP %.0f ms: "
+                "ratios %.2f and %.2f (goal <= 1.5)%s\n",
+        a, c, b, a / b, c / b, ok ? "" : " -- FAILED");
 }
 
 } // namespace
