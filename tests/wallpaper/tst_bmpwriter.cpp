@@ -5,8 +5,10 @@
 #include "platform/atomicfile.h"
 #include "wallpaper/bmpwriter.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -61,6 +63,11 @@ private slots:
         for (int y = 0; y < size.height(); ++y)
             for (qsizetype i = size.width() * 3; i < row; ++i)
                 QCOMPARE(bytes.at(54 + y * row + i), '\0');
+        // The very file Qt's own writer makes of the picture.
+        QBuffer qt;
+        qt.open(QIODevice::WriteOnly);
+        QVERIFY(QImageWriter(&qt, "BMP").write(kept));
+        QVERIFY(bytes == qt.data());
         written.seek(0);
         QImageReader reader(&written, "BMP");
         QCOMPARE(
