@@ -120,13 +120,16 @@ QImage WallpaperPhoto::prepare(const QString &path, QSize size) const
     QImage photo = allocateLargeImage(size, QImage::Format_RGB32);
     if (photo.isNull())
         return photo;
-    photo.fill(Qt::black);
     PageLayout layout;
     layout.size = size;
     layout.paper = QColor();
     layout.photos.push_back({picture, crop, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(), true});
-    paintInBands(
-        photo, [&](QPainter &painter) { renderPage(painter, layout, QRectF(QPointF(0, 0), QSizeF(size))); });
+    // Black under the photo by each band's own thread: the first touch of a fresh screenful of
+    // memory, which the kernel clears page by page, is shared out too.
+    paintInBands(photo, [&](QPainter &painter) {
+        painter.fillRect(QRect(QPoint(0, 0), size), Qt::black);
+        renderPage(painter, layout, QRectF(QPointF(0, 0), QSizeF(size)));
+    });
     return photo;
 }
 
