@@ -507,8 +507,7 @@ QImage QtPictureDecoder::decode(const QString &path,
         if (file.device()->seek(0))
             image = applied(JpegScaler::decode(file.device(), scaledTo, cancelled), turn);
         m_budget->release(held, whole);
-        if (scaledTo == own) // as Qt's reader gave it
-            toSrgb(image);
+        toSrgb(image); // at any eighth, as Qt's reader gives a whole picture
         return image;
     }
     // A photo is read into an image of exactly the size and format the reader gives, so that it

@@ -154,6 +154,12 @@ private slots:
         const QRgb centre = image.pixel(32, 32);
         QVERIFY2(near(centre, expected), qPrintable(describe(centre) + " for " + describe(expected)));
         QVERIFY(!image.colorSpace().isValid() || image.colorSpace() == QColorSpace(QColorSpace::SRgb));
+        // Decoded smaller for a page or a screen, the same colours.
+        QSize own;
+        const QImage smaller = solnea::QtPictureDecoder().covering(file, QSize(16, 16), &own);
+        QVERIFY(!smaller.isNull());
+        const QRgb middle = smaller.pixel(smaller.width() / 2, smaller.height() / 2);
+        QVERIFY2(near(middle, expected), qPrintable(describe(middle) + " for " + describe(expected)));
     }
 
     // The grid lists them, whatever the case of the name.
