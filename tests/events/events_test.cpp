@@ -286,11 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, BrokenIcs,
             "bad date", event("DTSTART;VALUE=DATE:2026013\n"), "6行目: DTSTART の値を読めません（2026013）"},
         BrokenCase {
             "bad time", event("DTSTART:20260101T100000Z\nDTEND:20260101T25000\n"), "7行目: DTEND の値"},
-        BrokenCase {"line without a colon", event("DTSTART:20260101T100000Z\nSUMMARY:ok\nBADLINE\n"),
-            "8行目: 項目名と「:」のない行です: BADLINE"},
         BrokenCase {"bad rule", event("DTSTART:20260101T100000Z\nRRULE:FREQ=SOMETIMES\n"), "7行目: RRULE"},
-        BrokenCase {"every minute", event("DTSTART:20260101T100000Z\nRRULE:FREQ=MINUTELY\n"),
-            "4行目: この行から始まる予定: 秒ごと・分ごと"},
         BrokenCase {"bad exdate in a list",
             event("DTSTART;VALUE=DATE:20260101\nEXDATE;VALUE=DATE:20260108,2026015\n"), "7行目: EXDATE"},
         BrokenCase {"no start", event("SUMMARY:誕生日\n"),
@@ -300,25 +296,172 @@ INSTANTIATE_TEST_SUITE_P(Inputs, BrokenIcs,
         BrokenCase {"30 February", event("DTSTART;VALUE=DATE:20260230\n"), "ありえません"},
         BrokenCase {"end before start", event("DTSTART;VALUE=DATE:20260310\nDTEND;VALUE=DATE:20260301\n"),
             "終わり（DTEND）が始まり（DTSTART）より前"},
-        BrokenCase {"unknown zone", event("DTSTART;TZID=Mars/Olympus:20260101T100000\n"),
-            "タイムゾーン Mars/Olympus"},
         BrokenCase {"Shift_JIS", event("DTSTART;VALUE=DATE:20260101\nSUMMARY:\x92\x61\x90\xb6\x93\xfa\n"),
             "7行目: 文字が UTF-8"},
         BrokenCase {"NUL byte", event(std::string("DTSTART;VALUE=DATE:20260101\nSUMMARY:a\0b\n", 40)),
             "7行目: 文字が UTF-8"},
         BrokenCase {"continuation first", " folded\n" + kHead + kTail, "1行目: 続きの行"},
-        BrokenCase {"second event broken",
+        BrokenCase {"no event usable",
             kHead
-                + "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260101\nEND:VEVENT\n"
-                  "BEGIN:VEVENT\nUID:b\nEND:VEVENT\n"
+                + "BEGIN:VEVENT\nUID:a\nSUMMARY:a\nEND:VEVENT\n"
+                  "BEGIN:VEVENT\nUID:b\nDTSTART;VALUE=DATE:20261301\nEND:VEVENT\n"
                 + kTail,
-            "8行目: この行から始まる予定"}),
+            "4行目: この行から始まる予定（a）: "
+            "予定に開始（DTSTART）がありません（ほかに使える予定はありません）"}),
     [](const ::testing::TestParamInfo<BrokenCase> &info) {
         std::string n;
         for (char c : info.param.name)
             n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return n;
     });
+
+// --- read leniently: what cannot be used is left out and said, the rest kept --------------
+
+struct LenientCase {
+    std::string name;
+    std::string text;
+    std::string warning; // a part of one warning; empty: no warning at all
+    std::vector<std::string> summaries; // of the events kept, in order
+};
+
+void PrintTo(const LenientCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LenientIcs : public ::testing::TestWithParam<LenientCase>
+{
+};
+
+std::string joined(const std::vector<std::string> &lines)
+{
+    std::string all;
+    for (const std::string &l : lines)
+        all += l + "\n";
+    return all;
+}
+
+TEST_P(LenientIcs, KeepsWhatCanBeUsed)
+{
+    const LenientCase &c = GetParam();
+    IcsReadResult r = readIcs(c.text);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_TRUE(r.calendar);
+    if (c.warning.empty())
+        EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
+    else
+        EXPECT_NE(joined(r.warnings).find(c.warning), std::string::npos) << joined(r.warnings);
+    const EventCalendar calendar(std::move(r.calendar));
+    std::vector<std::string> summaries;
+    for (const EventInfo &e : calendar.events())
+        summaries.push_back(e.summary);
+    EXPECT_EQ(summaries, c.summaries);
+    // What is kept reads back the same.
+    IcsReadResult back = readIcs(calendar.text());
+    ASSERT_TRUE(back.error.empty()) << back.error;
+    std::vector<std::string> again;
+    for (const EventInfo &e : EventCalendar(std::move(back.calendar)).events())
+        again.push_back(e.summary);
+    EXPECT_EQ(again, summaries);
+}
+
+std::string deeplyNested(int depth)
+{
+    std::string text = kHead + "BEGIN:VEVENT\nUID:d\nDTSTART;VALUE=DATE:20260101\nSUMMARY:d\n";
+    for (int i = 0; i < depth; ++i)
+        text += "BEGIN:X-N\n";
+    for (int i = 0; i < depth; ++i)
+        text += "END:X-N\n";
+    return text + "END:VEVENT\n" + kTail;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, LenientIcs,
+    ::testing::Values(
+        // Google Calendar: empty values, a summary folded inside a character, a weekly meeting.
+        LenientCase {"google export",
+            "BEGIN:VCALENDAR\r\nPRODID:-//Google Inc//Google Calendar 70.9054//EN\r\nVERSION:2.0\r\n"
+            "CALSCALE:GREGORIAN\r\nMETHOD:PUBLISH\r\nX-WR-CALNAME:家族\r\nX-WR-TIMEZONE:Asia/Tokyo\r\n"
+            "X-WR-CALDESC:\r\nBEGIN:VEVENT\r\nDTSTART:20260105T010000Z\r\nDTEND:20260105T020000Z\r\n"
+            "RRULE:FREQ=WEEKLY;COUNT=10;BYDAY=MO\r\nDTSTAMP:20260101T000000Z\r\nUID:w@google.com\r\n"
+            "CREATED:20251201T000000Z\r\nDESCRIPTION:\r\nLAST-MODIFIED:20251201T000000Z\r\nLOCATION:\r\n"
+            "SEQUENCE:0\r\nSTATUS:CONFIRMED\r\nSUMMARY:定例\xe4\xbc\r\n \x9a議\r\nTRANSP:OPAQUE\r\n"
+            "END:VEVENT\r\nEND:VCALENDAR\r\n",
+            "3件）は読み飛ばします", {"定例会議"}},
+        LenientCase {"old libical errors kept in the file",
+            event("DTSTART;VALUE=DATE:20260101\nSUMMARY:a\n"
+                  "X-LIC-ERROR;X-LIC-ERRORTYPE=VALUE-PARSE-ERROR:No value for LOCATION property\n"),
+            "X-LIC-ERROR の行 1件", {"a"}},
+        LenientCase {"line without a colon", event("DTSTART:20260101T100000Z\nSUMMARY:ok\nBADLINE\n"),
+            "8行目: 項目名と「:」のない行です: BADLINE", {"ok"}},
+        LenientCase {"folded lines counted",
+            event("DTSTART;VALUE=DATE:20260101\nDESCRIPTION:a\n b\n c\nFOO:x\nFOO:y\nSUMMARY:s\n"),
+            "\n11行目: 知らない項目 FOO", {"s"}},
+        LenientCase {"unknown zone is floating",
+            event("DTSTART;TZID=Mars/Olympus:20260101T100000\nSUMMARY:m\n"),
+            "タイムゾーン Mars/Olympus が分かりません", {"m"}},
+        LenientCase {"second event broken",
+            kHead
+                + "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260101\nSUMMARY:a\nEND:VEVENT\n"
+                  "BEGIN:VEVENT\nUID:b\nSUMMARY:b\nEND:VEVENT\n"
+                  "BEGIN:VEVENT\nUID:c\nDTSTART;VALUE=DATE:2026010\nSUMMARY:c\nEND:VEVENT\n"
+                  "BEGIN:VEVENT\nUID:d\nDTSTART;VALUE=DATE:20260102\nSUMMARY:d\nEND:VEVENT\n"
+                + kTail,
+            "9行目: この行から始まる予定（b）: 予定に開始（DTSTART）がありません。この予定は読み飛ばします",
+            {"a", "d"}},
+        LenientCase {"bad start named by its line",
+            kHead
+                + "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260101\nSUMMARY:a\nEND:VEVENT\n"
+                  "BEGIN:VEVENT\nUID:c\nSUMMARY:c\nDTSTART;VALUE=DATE:2026010\nEND:VEVENT\n"
+                + kTail,
+            "12行目: DTSTART の値を読めません（2026010）、予定（c）", {"a"}},
+        LenientCase {"stamps as dates",
+            event("DTSTART;VALUE=DATE:20260101\nDTSTAMP;VALUE=DATE:20260101\nCREATED;VALUE=DATE:20250101\n"
+                  "SUMMARY:s\n"),
+            "DTSTAMP が日付だけ", {"s"}},
+        LenientCase {"parameter on BEGIN",
+            "BEGIN;X-A=1:VCALENDAR\nVERSION:2.0\nPRODID:-//t//t//EN\nBEGIN:VEVENT\nUID:x\n"
+            "DTSTART;VALUE=DATE:20260101\nSUMMARY:s\nEND:VEVENT\nEND:VCALENDAR\n",
+            "1行目: BEGIN の後のパラメーターは無視します", {"s"}},
+        LenientCase {"invitation without a start",
+            "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//t//t//EN\nMETHOD:CANCEL\nBEGIN:VEVENT\nUID:x\n"
+            "SUMMARY:none\nEND:VEVENT\nBEGIN:VEVENT\nUID:y\nDTSTART;VALUE=DATE:20260101\nSUMMARY:y\n"
+            "END:VEVENT\nEND:VCALENDAR\n",
+            "5行目: この行から始まる予定（none）", {"y"}},
+        LenientCase {"deep nesting", deeplyNested(30000), "入れ子が深すぎる", {"d"}},
+        LenientCase {"zone with an impossible start",
+            kHead
+                + "BEGIN:VTIMEZONE\nTZID:Bad Zone\nBEGIN:STANDARD\nDTSTART:19701341T000000\n"
+                  "TZOFFSETFROM:+0900\nTZOFFSETTO:+0900\nRRULE:FREQ=YEARLY;BYMONTH=1\nEND:STANDARD\n"
+                  "END:VTIMEZONE\nBEGIN:VEVENT\nUID:z\nDTSTART;TZID=Bad Zone:20260101T100000\nSUMMARY:z\n"
+                  "END:VEVENT\n"
+                + kTail,
+            "4行目: タイムゾーン Bad Zone の定義を使えません", {"z"}},
+        LenientCase {"zone changing every minute",
+            kHead
+                + "BEGIN:VTIMEZONE\nTZID:Busy\nBEGIN:STANDARD\nDTSTART:19700101T000000\n"
+                  "TZOFFSETFROM:+0900\nTZOFFSETTO:+0800\nRRULE:FREQ=MINUTELY\nEND:STANDARD\n"
+                  "END:VTIMEZONE\nBEGIN:VEVENT\nUID:z\nDTSTART;TZID=Busy:20260101T100000\nSUMMARY:z\n"
+                  "END:VEVENT\n"
+                + kTail,
+            "一日より細かく", {"z"}},
+        LenientCase {"plain file", event("DTSTART;VALUE=DATE:20260101\nSUMMARY:p\n"), "", {"p"}}),
+    [](const ::testing::TestParamInfo<LenientCase> &info) {
+        std::string n;
+        for (char c : info.param.name)
+            n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return n;
+    });
+
+TEST(IcsDamage, WhatCameBeforeTheDamageIsReadable)
+{
+    const IcsReadResult r = readIcs(kHead
+        + "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260101\nSUMMARY:a\nEND:VEVENT\n"
+          "BEGIN:VEVENT\nUID:b\nDTSTART;VALUE=DATE:20260102\nSUMMARY:b\n");
+    EXPECT_FALSE(r.calendar);
+    EXPECT_NE(r.error.find("途中で終わっています"), std::string::npos) << r.error;
+    ASSERT_TRUE(r.readable);
+    EXPECT_EQ(icalcomponent_count_components(r.readable.get(), ICAL_VEVENT_COMPONENT), 1);
+}
 
 TEST(IcsWarnings, UnknownPropertiesAreLeftOutAndSaid)
 {
