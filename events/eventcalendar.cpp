@@ -6,7 +6,6 @@
 #include <libical/ical.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -18,11 +17,6 @@
 namespace solnea {
 
 namespace {
-
-// Expansion never runs away on a rule of seconds over centuries: steps of one series, and the time
-// libical's iterator may take for a whole calendar (one of its steps can search long).
-constexpr int kMaxStepsPerEvent = 200000;
-constexpr auto kMaxIteratorTime = std::chrono::milliseconds(300);
 
 icalcomponent *newCalendar()
 {
@@ -442,48 +436,6 @@ bool EventCalendar::remove(std::string_view uid)
 
 namespace {
 
-// The instants of one series that are left out or moved: EXDATE and the RECURRENCE-ID of the
-// changed instances. Written in the series' own zone (the usual case) they compare by the clock
-// of that zone, which needs no zone arithmetic; across zones in UTC; dates as dates.
-class Exclusions
-{
-public:
-    void add(const icaltimetype &t)
-    {
-        if (t.is_date)
-            m_dates.insert(localOf(t));
-        else
-            m_times.push_back(t);
-    }
-    bool has(const icaltimetype &t) const
-    {
-        if (m_dates.count(localOf(t)))
-            return true;
-        for (const icaltimetype &x : m_times) {
-            if (x.zone == t.zone && icaltime_is_utc(x) == icaltime_is_utc(t)) {
-                if (x.year == t.year && x.month == t.month && x.day == t.day && x.hour == t.hour
-                    && x.minute == t.minute && x.second == t.second)
-                    return true;
-            } else if (!t.is_date && instant(x) == instant(t)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    static time_t instant(const icaltimetype &t)
-    {
-        if (!t.zone && !icaltime_is_utc(t)) {
-            icaltimetype floating = t;
-            return icaltime_as_timet(floating);
-        }
-        return icaltime_as_timet_with_zone(t, t.zone ? t.zone : icaltimezone_get_utc_timezone());
-    }
-    std::set<LocalDate> m_dates;
-    std::vector<icaltimetype> m_times;
-};
-
 // The zones of the events cut down to the years around the window. A zone expands its changes
 // from its first observance (1883 for New York, 1970 in most exported files) on first use,
 // which costs some 3 ms a zone through libical's recurrence; cut to a few years it costs a
@@ -562,6 +514,41 @@ bool isPlain(const icalrecurrencetype &r)
         && unset(r.by_set_pos) && (!r.rscale || !*r.rscale);
 }
 
+// Monday 0 … Sunday 6 of a date.
+int weekdayOf(const icaltimetype &t)
+{
+    const std::int64_t days = daysOf(t.year, t.month, t.day);
+    return static_cast<int>(((days % 7) + 7 + 3) % 7); // 1970-01-01 was a Thursday
+}
+
+// Monday 0 … Sunday 6 of a BYDAY or WKST entry.
+int weekdayOf(icalrecurrencetype_weekday day)
+{
+    return (static_cast<int>(day) + 5) % 7;
+}
+
+// Weekly on a few weekdays (BYDAY=MO,WE,FR, no ordinals, nothing else of BY…): the meetings of an
+// office calendar, stepped here as well. The days of each week are the weekdays counted from
+// WKST; as in libical, COUNT counts the days of the rule, not a DTSTART off them.
+bool isWeeklyOnDays(const icalrecurrencetype &r, std::vector<int> &days)
+{
+    if (r.freq != ICAL_WEEKLY_RECURRENCE || unset(r.by_day) || !unset(r.by_second) || !unset(r.by_minute)
+        || !unset(r.by_hour) || !unset(r.by_month_day) || !unset(r.by_year_day) || !unset(r.by_week_no)
+        || !unset(r.by_month) || !unset(r.by_set_pos) || (r.rscale && *r.rscale))
+        return false;
+    const int weekStart = r.week_start == ICAL_NO_WEEKDAY ? 0 : weekdayOf(r.week_start);
+    days.clear();
+    for (int i = 0; i < ICAL_BY_DAY_SIZE && r.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        if (icalrecurrencetype_day_position(r.by_day[i]) != 0)
+            return false;
+        const int offset = (weekdayOf(icalrecurrencetype_day_day_of_week(r.by_day[i])) - weekStart + 7) % 7;
+        if (std::find(days.begin(), days.end(), offset) == days.end())
+            days.push_back(offset);
+    }
+    std::sort(days.begin(), days.end());
+    return !days.empty();
+}
+
 // The n-th step of the series; false for a date the month does not have (29 February, the
 // 31st), which the standard says is left out.
 bool stepOf(const icalrecurrencetype &r, const icaltimetype &start, std::int64_t n, icaltimetype &out)
@@ -590,9 +577,19 @@ bool pastUntil(const icalrecurrencetype &r, const icaltimetype &t)
     return icaltime_compare(t, r.until) > 0;
 }
 
+// Steps of one event's expansion: the same on every machine and every run, and enough for a
+// daily series over a few hundred years or a weekly one of thousands of meetings.
+constexpr int kMaxStepsPerEvent = 200000;
+
+// Where one event's expansion has got to.
+struct Budget {
+    int steps = 0;
+    bool spent() const { return steps >= kMaxStepsPerEvent; }
+};
+
 template<class Visit>
 void stepPlain(const icalrecurrencetype &r, const icaltimetype &start, const icaltimetype &from,
-    const icaltimetype &windowEnd, Visit visit)
+    const icaltimetype &windowEnd, Budget &budget, Visit visit)
 {
     std::int64_t n = 0;
     // With COUNT the steps before the window count too; they can be skipped when every step is a
@@ -614,34 +611,257 @@ void stepPlain(const icalrecurrencetype &r, const icaltimetype &start, const ica
     }
     const LocalDate end {windowEnd.year, windowEnd.month, windowEnd.day};
     std::int64_t counted = r.count > 0 ? n : 0;
-    for (int steps = 0; steps < kMaxStepsPerEvent; ++steps, ++n) {
+    for (; !budget.spent(); ++budget.steps, ++n) {
         icaltimetype t;
         const bool real = stepOf(r, start, n, t);
         if (LocalDate {t.year, t.month, t.day} > end || t.year > 9999 || pastUntil(r, t))
-            break;
+            return;
         if (!real)
             continue;
         if (r.count > 0 && ++counted > r.count)
-            break;
+            return;
         visit(t);
     }
 }
 
+template<class Visit>
+void stepWeeklyOnDays(const icalrecurrencetype &r, const std::vector<int> &days, const icaltimetype &start,
+    const icaltimetype &from, const icaltimetype &windowEnd, Budget &budget, Visit visit)
+{
+    const std::int64_t interval = r.interval > 0 ? r.interval : 1;
+    const int weekStart = r.week_start == ICAL_NO_WEEKDAY ? 0 : weekdayOf(r.week_start);
+    const std::int64_t startDay = daysOf(start.year, start.month, start.day);
+    const std::int64_t firstWeek = startDay - (weekdayOf(start) - weekStart + 7) % 7;
+    const int startOffset = static_cast<int>(startDay - firstWeek);
+    const std::int64_t perWeek = static_cast<std::int64_t>(days.size());
+    const std::int64_t inFirstWeek
+        = std::count_if(days.begin(), days.end(), [&](int d) { return d >= startOffset; });
+    // Every week of the series holds all its days, the first from DTSTART on: the count of those
+    // skipped is known without stepping through them.
+    std::int64_t week = 0;
+    const std::int64_t fromDay = daysOf(from.year, from.month, from.day);
+    if (fromDay > firstWeek + 7 * interval)
+        week = std::max<std::int64_t>(0, (fromDay - firstWeek) / (7 * interval) - 1);
+    std::int64_t counted = week == 0 ? 0 : inFirstWeek + (week - 1) * perWeek;
+    const std::int64_t endDay = daysOf(windowEnd.year, windowEnd.month, windowEnd.day);
+    for (; !budget.spent(); ++week) {
+        const std::int64_t weekDay = firstWeek + 7 * interval * week;
+        for (const int d : days) {
+            ++budget.steps;
+            const std::int64_t day = weekDay + d;
+            if (day < startDay)
+                continue;
+            if (day > endDay)
+                return;
+            icaltimetype t = start;
+            civilOf(day, t);
+            if (t.year > 9999 || pastUntil(r, t))
+                return;
+            if (r.count > 0 && ++counted > r.count)
+                return;
+            visit(t);
+        }
+    }
+}
+
+bool finerThanDays(const icalrecurrencetype &r)
+{
+    return r.freq == ICAL_HOURLY_RECURRENCE || r.freq == ICAL_MINUTELY_RECURRENCE
+        || r.freq == ICAL_SECONDLY_RECURRENCE;
+}
+
+// Through libical's own iterator: a rule without COUNT starts near the window, one with COUNT
+// from DTSTART (its count needs every step). A rule finer than a day goes on to the next day
+// after each hit, as a calendar of days shows no more of it.
+template<class Visit>
+void stepLibical(const icalrecurrencetype &r, const icaltimetype &start, const icaltimetype &from,
+    const icaltimetype &windowEnd, Budget &budget, Visit visit)
+{
+    icalrecur_iterator *it = icalrecur_iterator_new(r, start);
+    if (!it)
+        return;
+    const bool jumps = r.count == 0;
+    if (jumps && icaltime_compare(from, start) > 0)
+        icalrecur_iterator_set_start(it, from);
+    while (!budget.spent()) {
+        ++budget.steps;
+        const icaltimetype s = icalrecur_iterator_next(it);
+        if (icaltime_is_null_time(s) || icaltime_compare(s, windowEnd) > 0)
+            break;
+        visit(s);
+        if (jumps && finerThanDays(r)) {
+            icaltimetype next = s;
+            next.hour = next.minute = next.second = 0;
+            icaltime_adjust(&next, 1, 0, 0, 0);
+            // libical ends a series started again at its UNTIL: the last day is stepped to.
+            if (icaltime_compare(next, windowEnd) > 0
+                || (!icaltime_is_null_time(r.until) && icaltime_compare(next, r.until) >= 0))
+                continue;
+            icalrecur_iterator_set_start(it, next);
+        }
+    }
+    icalrecur_iterator_free(it);
+}
+
+// The written clock of a time, to tell instances apart.
+struct Clock {
+    int year, month, day, hour, minute, second, isDate;
+    const void *zone;
+    friend auto operator<=>(const Clock &, const Clock &) = default;
+};
+
+Clock clockOf(const icaltimetype &t)
+{
+    return {t.year, t.month, t.day, t.is_date ? 0 : t.hour, t.is_date ? 0 : t.minute,
+        t.is_date ? 0 : t.second, t.is_date, icaltime_is_utc(t) ? icaltimezone_get_utc_timezone() : t.zone};
+}
+
+// The instants of one series that are left out or moved: EXDATE and the RECURRENCE-ID of the
+// changed instances. Written in the series' own zone (the usual case) they compare by the clock
+// of that zone, which needs no zone arithmetic; across zones in UTC; dates as dates. In an
+// all-day series every instant is its date: Exchange names its changed days by midnight.
+class Exclusions
+{
+public:
+    explicit Exclusions(bool allDay)
+        : m_allDay(allDay)
+    { }
+    void add(const icaltimetype &t)
+    {
+        if (t.is_date || m_allDay)
+            m_dates.insert(localOf(t));
+        else
+            m_times.push_back(t);
+    }
+    bool has(const icaltimetype &t) const
+    {
+        if (m_dates.count(localOf(t)))
+            return true;
+        for (const icaltimetype &x : m_times) {
+            if (clockOf(x).zone == clockOf(t).zone) {
+                if (clockOf(x) == clockOf(t))
+                    return true;
+            } else if (!t.is_date && instant(x) == instant(t)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static time_t instant(const icaltimetype &t)
+    {
+        if (!t.zone && !icaltime_is_utc(t)) {
+            icaltimetype floating = t;
+            return icaltime_as_timet(floating);
+        }
+        return icaltime_as_timet_with_zone(t, t.zone ? t.zone : icaltimezone_get_utc_timezone());
+    }
+    bool m_allDay;
+    std::set<LocalDate> m_dates;
+    std::vector<icaltimetype> m_times;
+};
+
+// A changed instance of a series (RECURRENCE-ID): where it was, and whether it changes the
+// instances after it too (RANGE=THISANDFUTURE).
+struct Override {
+    icaltimetype recurrenceId;
+    bool thisAndFuture = false;
+    icaltimetype start; // its own DTSTART
+    icaldurationtype length;
+    const char *summary = nullptr;
+};
+
+// What forEachDay needs of one event, read in one pass over its properties (libical has one
+// property iterator per component).
+struct EventTimes {
+    icalproperty *start = nullptr;
+    icalproperty *end = nullptr;
+    icalproperty *duration = nullptr;
+    icalproperty *recurrenceId = nullptr;
+    std::vector<icalproperty *> rules;
+    std::vector<icalproperty *> rdates;
+    std::vector<icalproperty *> exdates;
+};
+
+EventTimes timesOf(icalcomponent *e)
+{
+    EventTimes t;
+    for (icalproperty *p = icalcomponent_get_first_property(e, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(e, ICAL_ANY_PROPERTY)) {
+        switch (icalproperty_isa(p)) {
+        case ICAL_DTSTART_PROPERTY:
+            t.start = t.start ? t.start : p;
+            break;
+        case ICAL_DTEND_PROPERTY:
+            t.end = t.end ? t.end : p;
+            break;
+        case ICAL_DURATION_PROPERTY:
+            t.duration = t.duration ? t.duration : p;
+            break;
+        case ICAL_RECURRENCEID_PROPERTY:
+            t.recurrenceId = t.recurrenceId ? t.recurrenceId : p;
+            break;
+        case ICAL_RRULE_PROPERTY:
+            t.rules.push_back(p);
+            break;
+        case ICAL_RDATE_PROPERTY:
+            t.rdates.push_back(p);
+            break;
+        case ICAL_EXDATE_PROPERTY:
+            t.exdates.push_back(p);
+            break;
+        default:
+            break;
+        }
+    }
+    return t;
+}
+
+icaltimetype endFrom(const EventTimes &times, icalcomponent *calendar, const icaltimetype &start)
+{
+    if (times.end)
+        return resolvedTime(times.end, calendar);
+    if (times.duration)
+        return icaltime_add(start, icalproperty_get_duration(times.duration));
+    icaltimetype end = start;
+    if (start.is_date)
+        icaltime_adjust(&end, 1, 0, 0, 0);
+    return end;
+}
+
+bool isThisAndFuture(icalproperty *recurrenceId)
+{
+    const icalparameter *range = icalproperty_get_first_parameter(recurrenceId, ICAL_RANGE_PARAMETER);
+    return range && icalparameter_get_range(range) == ICAL_RANGE_THISANDFUTURE;
+}
+
 } // namespace
 
-void EventCalendar::forEachDay(
-    LocalDate first, LocalDate last, const std::function<void(const EventDay &)> &visit) const
+void EventCalendar::forEachDay(LocalDate first, LocalDate last,
+    const std::function<void(const EventDay &)> &visit, std::vector<std::string> *warnings) const
 {
-    // Changed instances by UID, so their series leaves those instants out.
-    std::map<std::string, Exclusions> moved;
+    // Changed instances by UID, so their series leaves those instants out or moves them.
+    std::unordered_map<std::string, std::vector<Override>> overrides;
     for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
          e = icalcomponent_get_next_component(m_calendar, ICAL_VEVENT_COMPONENT)) {
-        if (icalproperty *r = icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY))
-            moved[uidOf(e)].add(resolvedTime(r, m_calendar));
+        const EventTimes times = timesOf(e);
+        if (!times.recurrenceId || !times.start)
+            continue;
+        Override o;
+        o.recurrenceId = resolvedTime(times.recurrenceId, m_calendar);
+        o.thisAndFuture = isThisAndFuture(times.recurrenceId);
+        o.start = resolvedTime(times.start, m_calendar);
+        o.length = icaltime_subtract(endFrom(times, m_calendar, o.start), o.start);
+        o.summary = icalcomponent_get_summary(e);
+        overrides[uidOf(e)].push_back(o);
+    }
+    for (auto &[uid, list] : overrides) {
+        std::sort(list.begin(), list.end(), [](const Override &a, const Override &b) {
+            return icaltime_compare(a.recurrenceId, b.recurrenceId) < 0;
+        });
     }
     ZoneCache zones(first.year, last.year);
-    const auto iteratorDeadline = std::chrono::steady_clock::now() + kMaxIteratorTime;
-    bool iteratorTimeLeft = true;
     LocalClock clock;
     const auto emit = [&](const Span &span, const char *summary, const char *uid) {
         LocalDate d = span.first < first ? first : span.first;
@@ -654,39 +874,76 @@ void EventCalendar::forEachDay(
     icaltime_adjust(&windowStart, -2, 0, 0, 0);
     icaltimetype windowEnd = dateOf(last);
     icaltime_adjust(&windowEnd, 2, 0, 0, 0);
+    const LocalDate windowFirst = localOf(windowStart);
+    const LocalDate windowLast = localOf(windowEnd);
 
     for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
          e = icalcomponent_get_next_component(m_calendar, ICAL_VEVENT_COMPONENT)) {
         if (icalcomponent_get_status(e) == ICAL_STATUS_CANCELLED)
             continue;
-        icalproperty *startProperty = icalcomponent_get_first_property(e, ICAL_DTSTART_PROPERTY);
-        if (!startProperty)
+        const EventTimes times = timesOf(e);
+        if (!times.start)
             continue;
         const char *summary = icalcomponent_get_summary(e);
         const char *uid = icalcomponent_get_uid(e);
-        const icaltimetype start = resolvedTime(startProperty, m_calendar);
-        const icaltimetype end = endOf(e, m_calendar, start);
+        const icaltimetype start = resolvedTime(times.start, m_calendar);
+        const icaltimetype end = endFrom(times, m_calendar, start);
         const icaldurationtype length = icaltime_subtract(end, start);
-        icalproperty *rule = icalcomponent_get_first_property(e, ICAL_RRULE_PROPERTY);
-        icalproperty *rdate = icalcomponent_get_first_property(e, ICAL_RDATE_PROPERTY);
-        if (icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY) || (!rule && !rdate)) {
-            if (localOf(end) >= LocalDate {windowStart.year, windowStart.month, windowStart.day}
-                && localOf(start) <= LocalDate {windowEnd.year, windowEnd.month, windowEnd.day})
+        if (times.recurrenceId) { // a changed instance, on its own days
+            if (!isThisAndFuture(times.recurrenceId) && localOf(end) >= windowFirst
+                && localOf(start) <= windowLast)
                 emit(spanOf(zones.inWindow(start), zones.inWindow(end), clock), summary, uid);
             continue;
         }
-        Exclusions excluded;
-        if (const auto m = moved.find(uid ? uid : ""); m != moved.end())
-            excluded = m->second;
-        for (icalproperty *x = icalcomponent_get_first_property(e, ICAL_EXDATE_PROPERTY); x;
-             x = icalcomponent_get_next_property(e, ICAL_EXDATE_PROPERTY))
+        Exclusions excluded(start.is_date);
+        const std::vector<Override> *changed = nullptr;
+        if (const auto m = overrides.find(uid ? uid : ""); m != overrides.end()) {
+            changed = &m->second;
+            for (const Override &o : m->second)
+                excluded.add(o.recurrenceId);
+        }
+        for (icalproperty *x : times.exdates)
             excluded.add(resolvedTime(x, m_calendar));
-        const auto occur = [&](const icaltimetype &s) {
-            if (!excluded.has(s)) {
-                const icaltimetype local = zones.inWindow(s);
-                emit(spanOf(local, icaltime_add(local, length), clock), summary, uid);
+        // Instances after a THISANDFUTURE change move with it: the window reaches as far back.
+        std::int64_t shiftSeconds = 0;
+        if (changed) {
+            for (const Override &o : *changed) {
+                if (o.thisAndFuture)
+                    shiftSeconds = std::max<std::int64_t>(shiftSeconds,
+                        std::llabs(icaldurationtype_as_int(icaltime_subtract(o.start, o.recurrenceId))));
             }
+        }
+        std::set<Clock> seen;
+        const auto occur = [&](const icaltimetype &s, const icaldurationtype &ownLength) {
+            if (excluded.has(s) || !seen.insert(clockOf(s)).second)
+                return;
+            icaltimetype at = s;
+            icaldurationtype span = ownLength;
+            const char *name = summary;
+            if (changed && shiftSeconds > 0) {
+                const Override *from = nullptr;
+                for (const Override &o : *changed) {
+                    if (o.thisAndFuture && icaltime_compare(o.recurrenceId, s) <= 0)
+                        from = &o;
+                }
+                if (from) {
+                    at = icaltime_add(s, icaltime_subtract(from->start, from->recurrenceId));
+                    span = from->length;
+                    name = from->summary ? from->summary : summary;
+                }
+            }
+            const icaltimetype local = zones.inWindow(at);
+            emit(spanOf(local, icaltime_add(local, span), clock), name, uid);
         };
+        // A THISANDFUTURE change shows at its own start as the first of the moved ones.
+        if (changed) {
+            for (const Override &o : *changed) {
+                if (o.thisAndFuture && localOf(o.start) <= windowLast)
+                    emit(spanOf(
+                             zones.inWindow(o.start), zones.inWindow(icaltime_add(o.start, o.length)), clock),
+                        o.summary ? o.summary : summary, uid);
+            }
+        }
         // The window's earliest start that can still reach into it, in the series' own terms.
         icaltimetype from = windowStart;
         from.is_date = start.is_date;
@@ -694,36 +951,51 @@ void EventCalendar::forEachDay(
         from.minute = start.minute;
         from.second = start.second;
         from.zone = start.zone;
-        from = icaltime_add(from, icaldurationtype_from_int(-icaldurationtype_as_int(length)));
-        for (; rule; rule = icalcomponent_get_next_property(e, ICAL_RRULE_PROPERTY)) {
+        from = icaltime_add(from,
+            icaldurationtype_from_int(-icaldurationtype_as_int(length)
+                - static_cast<int>(std::min<std::int64_t>(shiftSeconds, 400LL * 86400))));
+        icaltimetype until = windowEnd;
+        icaltime_adjust(
+            &until, static_cast<int>(std::min<std::int64_t>(shiftSeconds, 400LL * 86400) / 86400), 0, 0, 0);
+
+        // DTSTART is always the first instance, whatever the rules say.
+        if (localOf(start) <= localOf(until))
+            occur(start, length);
+        Budget budget;
+        std::vector<int> days;
+        for (icalproperty *rule : times.rules) {
             const icalrecurrencetype r = icalproperty_get_rrule(rule);
-            if (isPlain(r)) {
-                stepPlain(r, start, from, windowEnd, occur);
-                continue;
-            }
-            icalrecur_iterator *it = icalrecur_iterator_new(r, start);
-            if (!it)
-                continue;
-            // A rule without COUNT may start anywhere; with one it has to be counted from the first.
-            if (r.count == 0 && icaltime_compare(from, start) > 0)
-                icalrecur_iterator_set_start(it, from);
-            for (int steps = 0; steps < kMaxStepsPerEvent && iteratorTimeLeft; ++steps) {
-                if (steps % 16 == 15)
-                    iteratorTimeLeft = std::chrono::steady_clock::now() < iteratorDeadline;
-                const icaltimetype s = icalrecur_iterator_next(it);
-                if (icaltime_is_null_time(s) || icaltime_compare(s, windowEnd) > 0)
-                    break;
-                occur(s);
-            }
-            icalrecur_iterator_free(it);
+            const auto instance = [&](const icaltimetype &s) { occur(s, length); };
+            if (isPlain(r))
+                stepPlain(r, start, from, until, budget, instance);
+            else if (isWeeklyOnDays(r, days))
+                stepWeeklyOnDays(r, days, start, from, until, budget, instance);
+            else
+                stepLibical(r, start, from, until, budget, instance);
         }
-        for (; rdate; rdate = icalcomponent_get_next_property(e, ICAL_RDATE_PROPERTY)) {
+        for (icalproperty *rdate : times.rdates) {
             const icaldatetimeperiodtype p = icalproperty_get_rdate(rdate);
-            icaltimetype s = icaltime_is_null_time(p.time) ? p.period.start : p.time;
+            const bool period = icaltime_is_null_time(p.time);
+            icaltimetype s = period ? p.period.start : p.time;
             if (!s.is_date && !icaltime_is_utc(s))
                 if (icaltimezone *zone = zoneOf(rdate, m_calendar))
                     s = icaltime_set_timezone(&s, zone);
-            occur(s);
+            icaldurationtype own = length;
+            if (period && !icaltime_is_null_time(p.period.end)) {
+                icaltimetype e2 = p.period.end;
+                if (!e2.is_date && !icaltime_is_utc(e2) && s.zone)
+                    e2 = icaltime_set_timezone(&e2, const_cast<icaltimezone *>(s.zone));
+                own = icaltime_subtract(e2, s);
+            } else if (period) {
+                own = p.period.duration;
+            }
+            if (localOf(s) <= localOf(until))
+                occur(s, own);
+        }
+        if (budget.spent() && warnings) {
+            warnings->push_back("予定「" + oneLine(summary ? summary : "")
+                + "」の繰り返しは回数が多すぎるため、" + std::to_string(kMaxStepsPerEvent)
+                + "回分までしか調べていません（それより後の日は載っていません）");
         }
     }
 }

@@ -570,6 +570,10 @@ TEST_P(SteppedRule, FallsOnTheDaysLibicalsIteratorGives)
             expected.insert({t.year, t.month, t.day});
     }
     icalrecur_iterator_free(it);
+    // DTSTART is the first instance even where the rule would not give it.
+    const icaltimetype start = icaltime_from_string(c.start.c_str());
+    if (start.year >= 2020)
+        expected.insert({start.year, start.month, start.day});
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(got, expected);
 }
@@ -585,6 +589,14 @@ INSTANTIATE_TEST_SUITE_P(Rules, SteppedRule,
         RuleCase {"19990101", "FREQ=YEARLY;INTERVAL=4;COUNT=9"},
         RuleCase {"20150301", "FREQ=DAILY;INTERVAL=2;COUNT=1500"},
         RuleCase {"20100315", "FREQ=MONTHLY;COUNT=150"},
+        // Weekly on some weekdays: stepped here too, the weeks counted from WKST.
+        RuleCase {"20050103", "FREQ=WEEKLY;BYDAY=MO,WE,FR;COUNT=3000"},
+        RuleCase {"20190306", "FREQ=WEEKLY;BYDAY=MO,WE,FR;COUNT=3000"},
+        RuleCase {"20180104T093000", "FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;COUNT=500"},
+        RuleCase {"20200105", "FREQ=WEEKLY;INTERVAL=3;BYDAY=SU,SA;WKST=SU"},
+        RuleCase {"20200105", "FREQ=WEEKLY;INTERVAL=3;BYDAY=SU,SA;WKST=MO;UNTIL=20300101"},
+        RuleCase {"20160809T180000", "FREQ=WEEKLY;BYDAY=TU;UNTIL=20270101T000000"},
+        RuleCase {"20110101", "FREQ=WEEKLY;BYDAY=MO,WE,FR;COUNT=2000"}, // a Saturday
         // Not plain: libical iterates these itself.
         RuleCase {"20200101", "FREQ=MONTHLY;BYDAY=2SU"},
         RuleCase {"20200101", "FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO"}));
@@ -611,6 +623,141 @@ TEST_F(EventsHome, SummariesStayOnOneLineOfTheTable)
     EXPECT_EQ(count, 31);
     EXPECT_EQ(eventsColumn("2026").at("2026-06-01"), "一行目 二行目 タブ");
     EXPECT_EQ(eventsColumn("2026").at("2026-06-02"), "（無題）");
+}
+
+} // namespace
+
+// --- every rule, date and change of a series --------------------------------------------------
+
+namespace {
+
+struct SeriesCase {
+    std::string name;
+    std::string events; // VEVENTs, without the calendar around them
+    LocalDate first, last;
+    std::set<std::string> days; // YYYY-MM-DD
+};
+
+void PrintTo(const SeriesCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Series : public ::testing::TestWithParam<SeriesCase>
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv("TZ", "Asia/Tokyo", 1);
+        ::tzset();
+    }
+};
+
+std::string dayText(const LocalDate &d)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return text;
+}
+
+TEST_P(Series, FallsOnEveryDayItNames)
+{
+    const SeriesCase &c = GetParam();
+    IcsReadResult r = readIcs(kHead + c.events + kTail);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const EventCalendar calendar(std::move(r.calendar));
+    std::set<std::string> got;
+    std::vector<std::string> warnings;
+    calendar.forEachDay(
+        c.first, c.last, [&](const EventDay &d) { got.insert(dayText(d.date)); }, &warnings);
+    EXPECT_EQ(got, c.days);
+    EXPECT_TRUE(warnings.empty()) << joined(warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, Series,
+    ::testing::Values(
+        SeriesCase {"two rules",
+            "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260101\nRRULE:FREQ=YEARLY;BYMONTH=1;BYMONTHDAY=1\n"
+            "RRULE:FREQ=YEARLY;BYMONTH=7;BYMONTHDAY=1\nEND:VEVENT\n",
+            {2026, 1, 1}, {2027, 12, 31}, {"2026-01-01", "2026-07-01", "2027-01-01", "2027-07-01"}},
+        SeriesCase {"dates only, and DTSTART",
+            "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260105\nRDATE;VALUE=DATE:20260110\n"
+            "EXDATE;VALUE=DATE:20260111\nRDATE;VALUE=DATE:20260120,20260121\nEND:VEVENT\n",
+            {2026, 1, 1}, {2026, 1, 31}, {"2026-01-05", "2026-01-10", "2026-01-20", "2026-01-21"}},
+        SeriesCase {"a period keeps its length",
+            "BEGIN:VEVENT\nUID:a\nDTSTART:20260105T100000Z\nDTEND:20260105T110000Z\n"
+            "RDATE;VALUE=PERIOD:20260110T100000Z/20260112T100000Z\nEND:VEVENT\n",
+            {2026, 1, 1}, {2026, 1, 31}, {"2026-01-05", "2026-01-10", "2026-01-11", "2026-01-12"}},
+        SeriesCase {"this and the future moved",
+            "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260105\nRRULE:FREQ=WEEKLY;COUNT=5\nSUMMARY:w\n"
+            "END:VEVENT\nBEGIN:VEVENT\nUID:a\nRECURRENCE-ID;RANGE=THISANDFUTURE;VALUE=DATE:20260119\n"
+            "DTSTART;VALUE=DATE:20260120\nSUMMARY:w\nEND:VEVENT\n",
+            {2026, 1, 1}, {2026, 2, 28},
+            {"2026-01-05", "2026-01-12", "2026-01-20", "2026-01-27", "2026-02-03"}},
+        SeriesCase {"Exchange's moved all-day instance",
+            "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260105\nDTEND;VALUE=DATE:20260106\n"
+            "RRULE:FREQ=WEEKLY;COUNT=3\nEND:VEVENT\nBEGIN:VEVENT\nUID:a\n"
+            "RECURRENCE-ID;TZID=Tokyo Standard Time:20260112T000000\nDTSTART;VALUE=DATE:20260113\n"
+            "DTEND;VALUE=DATE:20260114\nEND:VEVENT\n",
+            {2026, 1, 1}, {2026, 1, 31}, {"2026-01-05", "2026-01-13", "2026-01-19"}},
+        SeriesCase {"a one-off left out by its EXDATE",
+            "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260105\nEXDATE;VALUE=DATE:20260105\nEND:VEVENT\n",
+            {2026, 1, 1}, {2026, 1, 31}, {}},
+        SeriesCase {"every five minutes over midnight",
+            "BEGIN:VEVENT\nUID:a\nDTSTART:20260105T235000\nRRULE:FREQ=MINUTELY;INTERVAL=5;COUNT=5\nEND:"
+            "VEVENT\n",
+            {2026, 1, 1}, {2026, 1, 31}, {"2026-01-05", "2026-01-06"}},
+        SeriesCase {"every minute for days, far from its start",
+            "BEGIN:VEVENT\nUID:a\nDTSTART:20000105T120000\nRRULE:FREQ=MINUTELY;UNTIL=20260107T000000\nEND:"
+            "VEVENT\n",
+            {2026, 1, 1}, {2026, 1, 31},
+            {"2026-01-01", "2026-01-02", "2026-01-03", "2026-01-04", "2026-01-05", "2026-01-06",
+                "2026-01-07"}},
+        SeriesCase {"hourly on two weekdays",
+            "BEGIN:VEVENT\nUID:a\nDTSTART:20260101T090000\nRRULE:FREQ=HOURLY;BYDAY=MO,TU;BYHOUR=9,10\nEND:"
+            "VEVENT\n",
+            {2026, 1, 1}, {2026, 1, 14},
+            {"2026-01-01", "2026-01-05", "2026-01-06", "2026-01-12", "2026-01-13"}}),
+    [](const ::testing::TestParamInfo<SeriesCase> &info) {
+        std::string n;
+        for (char c : info.param.name)
+            n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return n;
+    });
+
+// Three hundred office meetings (Monday, Wednesday and Friday, COUNT from years back) and a
+// monthly one: every meeting of January 2026, on every run.
+TEST(SeriesAtScale, EveryMeetingEveryRun)
+{
+    ::setenv("TZ", "Asia/Tokyo", 1);
+    ::tzset();
+    std::string text = kHead;
+    for (int i = 0; i < 300; ++i) {
+        char start[16];
+        std::snprintf(start, sizeof start, "%04d%02d%02d", 2010 + i % 10, 1 + i % 12, 1 + i % 28);
+        text += "BEGIN:VEVENT\nUID:m" + std::to_string(i) + "\nDTSTART;TZID=Asia/Tokyo:" + start
+            + "T100000\nDURATION:PT1H\nRRULE:FREQ=WEEKLY;BYDAY=MO,WE,FR;COUNT=3000\nSUMMARY:m"
+            + std::to_string(i) + "\nEND:VEVENT\n";
+    }
+    text += "BEGIN:VEVENT\nUID:monthly\nDTSTART;VALUE=DATE:20000109\nRRULE:FREQ=MONTHLY;BYDAY=2SU;COUNT=400\n"
+            "SUMMARY:monthly\nEND:VEVENT\n"
+        + kTail;
+    IcsReadResult r = readIcs(text);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const EventCalendar calendar(std::move(r.calendar));
+    for (int run = 0; run < 3; ++run) {
+        std::map<std::string, int> perEvent;
+        std::set<LocalDate> monthly;
+        calendar.forEachDay({2026, 1, 1}, {2026, 1, 31}, [&](const EventDay &d) {
+            ++perEvent[std::string(d.uid)];
+            if (d.uid == "monthly")
+                monthly.insert(d.date);
+        });
+        EXPECT_EQ(perEvent.size(), 301u);
+        for (const auto &[uid, count] : perEvent)
+            EXPECT_EQ(count, uid == "monthly" ? 1 : 13) << uid;
+        EXPECT_EQ(monthly, (std::set<LocalDate> {{2026, 1, 11}}));
+    }
 }
 
 } // namespace
