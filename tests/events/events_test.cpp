@@ -761,3 +761,85 @@ TEST(SeriesAtScale, EveryMeetingEveryRun)
 }
 
 } // namespace
+
+// --- a store that cannot be bricked ----------------------------------------------------------
+
+namespace {
+
+TEST_F(EventsHome, DatesWhereTimesBelongNeitherBrickNorEmptyTheFile)
+{
+    ASSERT_EQ(::system(("mkdir -p '" + folder() + "/data/solnea'").c_str()), 0);
+    // As libical wrote such an import back before: read with a warning, and written right.
+    writeAll(eventsPath(),
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+        "DTSTAMP;VALUE=DATE:20260101\r\nDTSTART;VALUE=DATE:20260105\r\nSUMMARY:古い予定\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n");
+    const Run list = run({"events", "list"});
+    ASSERT_EQ(list.code, 0) << list.err;
+    EXPECT_NE(list.out.find("古い予定"), std::string::npos);
+    EXPECT_NE(list.err.find("DTSTAMP が日付だけ"), std::string::npos) << list.err;
+    ASSERT_EQ(run({"events", "add", "2026-05-01", "新しい予定"}).code, 0);
+    EXPECT_EQ(readAll(eventsPath()).find("VALUE=DATE:20260101"), std::string::npos);
+    const Run again = run({"events", "list"});
+    EXPECT_EQ(again.err, "");
+    EXPECT_NE(again.out.find("古い予定"), std::string::npos);
+    EXPECT_NE(again.out.find("新しい予定"), std::string::npos);
+
+    // A parameter on the first line: read as the calendar it is, never written back as nothing.
+    writeAll(eventsPath(),
+        "BEGIN;X-A=1:VCALENDAR\nVERSION:2.0\nPRODID:-//t//t//EN\nBEGIN:VEVENT\nUID:b\n"
+        "DTSTART;VALUE=DATE:20260105\nSUMMARY:残る予定\nEND:VEVENT\nEND:VCALENDAR\n");
+    ASSERT_EQ(run({"events", "add", "2026-05-02", "x"}).code, 0);
+    EXPECT_NE(readAll(eventsPath()).find("残る予定"), std::string::npos);
+    EXPECT_NE(run({"events", "list"}).out.find("残る予定"), std::string::npos);
+}
+
+TEST_F(EventsHome, WhatWouldNotReadBackIsNotWritten)
+{
+    ASSERT_EQ(run({"events", "add", "2026-05-01", "x"}).code, 0);
+    const std::string before = readAll(eventsPath());
+    EventStore store(eventsPath());
+    std::string error;
+    ASSERT_TRUE(store.load(error)) << error;
+    // An event without its start, as no reader takes it.
+    icalcomponent *calendar = icalparser_parse_string(readAll(eventsPath()).c_str());
+    ASSERT_NE(calendar, nullptr);
+    icalcomponent *odd = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+    icalcomponent_add_property(odd, icalproperty_new_uid("odd"));
+    icalcomponent_add_component(calendar, odd);
+    store.calendar() = EventCalendar(IcalComponentPtr(calendar));
+    EXPECT_FALSE(store.save(error));
+    EXPECT_NE(error.find("読み直すと予定が変わってしまう"), std::string::npos) << error;
+    EXPECT_EQ(readAll(eventsPath()), before);
+}
+
+TEST_F(EventsHome, ADamagedFileIsListedAndEventsRemovedKeepingABackup)
+{
+    ASSERT_EQ(::system(("mkdir -p '" + folder() + "/data/solnea'").c_str()), 0);
+    const std::string damaged = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//t//t//EN\n"
+                                "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260105\nSUMMARY:一\nEND:VEVENT\n"
+                                "BEGIN:VEVENT\nUID:b\nDTSTART;VALUE=DATE:20260106\nSUMMARY:二\nEND:VEVENT\n"
+                                "BEGIN:VEVENT\nUID:c\nDTSTART;VALUE=DATE:20260107\nSUMMARY:三\n";
+    writeAll(eventsPath(), damaged);
+    const Run list = run({"events", "list"});
+    ASSERT_EQ(list.code, 0) << list.err;
+    EXPECT_NE(list.out.find("\t一\ta"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("\t二\tb"), std::string::npos) << list.out;
+    EXPECT_NE(list.err.find("途中で終わっています"), std::string::npos) << list.err;
+
+    const Run removed = run({"events", "remove", "a"});
+    ASSERT_EQ(removed.code, 0) << removed.err;
+    const std::string said = "元のファイルを ";
+    const auto at = removed.err.find(said);
+    ASSERT_NE(at, std::string::npos) << removed.err;
+    const std::string backup
+        = removed.err.substr(at + said.size(), removed.err.find(" に残しました") - at - said.size());
+    EXPECT_EQ(backup.rfind(eventsPath() + ".damaged-", 0), 0u) << backup;
+    EXPECT_EQ(readAll(backup), damaged);
+    const Run after = run({"events", "list"});
+    EXPECT_EQ(after.err, "");
+    EXPECT_EQ(after.out.find("\t一\t"), std::string::npos) << after.out;
+    EXPECT_NE(after.out.find("\t二\tb"), std::string::npos) << after.out;
+}
+
+} // namespace
