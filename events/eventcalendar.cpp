@@ -13,6 +13,7 @@
 #include <set>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace solnea {
 
@@ -348,59 +349,140 @@ bool EventCalendar::contains(std::string_view uid) const
     return false;
 }
 
+namespace {
+
+std::uint64_t fnv(std::string_view text)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// The incoming file's own zones join those here. A name here already with another definition
+// (two Outlook exports of "Tokyo Standard Time" that differ) is given a name of its own, so each
+// file's events keep their file's zone.
+std::unordered_map<std::string, std::string> mergeZones(icalcomponent *into, icalcomponent *from)
+{
+    std::unordered_map<std::string, std::string> renamed;
+    while (icalcomponent *z = icalcomponent_get_first_component(from, ICAL_VTIMEZONE_COMPONENT)) {
+        icalcomponent_remove_component(from, z);
+        icalproperty *tzid = icalcomponent_get_first_property(z, ICAL_TZID_PROPERTY);
+        if (!tzid || !icalproperty_get_tzid(tzid)) {
+            icalcomponent_free(z);
+            continue;
+        }
+        const std::string name = icalproperty_get_tzid(tzid);
+        const std::string text = owned(icalcomponent_as_ical_string_r(z));
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, " (%08llx)", static_cast<unsigned long long>(fnv(text) >> 32));
+        for (const std::string &use : {name, name + suffix}) {
+            icaltimezone *here = icalcomponent_get_timezone(into, use.c_str());
+            bool same = false;
+            if (here) {
+                icalcomponent *copy = icalcomponent_new_clone(icaltimezone_get_component(here));
+                icalproperty_set_tzid(
+                    icalcomponent_get_first_property(copy, ICAL_TZID_PROPERTY), name.c_str());
+                same = owned(icalcomponent_as_ical_string_r(copy)) == text;
+                icalcomponent_free(copy);
+            }
+            if (here && !same && use == name)
+                continue;
+            if (use != name)
+                renamed[name] = use;
+            if (here) {
+                icalcomponent_free(z);
+            } else {
+                icalproperty_set_tzid(tzid, use.c_str());
+                icalcomponent_add_component(into, z);
+            }
+            break;
+        }
+    }
+    return renamed;
+}
+
+void renameZones(icalcomponent *event, const std::unordered_map<std::string, std::string> &renamed)
+{
+    if (renamed.empty())
+        return;
+    for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_ANY_PROPERTY)) {
+        icalparameter *tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+        if (!tzid || !icalparameter_get_tzid(tzid))
+            continue;
+        if (const auto r = renamed.find(icalparameter_get_tzid(tzid)); r != renamed.end())
+            icalparameter_set_tzid(tzid, r->second.c_str());
+    }
+}
+
+} // namespace
+
 MergeCounts EventCalendar::merge(EventCalendar &&other)
 {
     MergeCounts counts;
+    const auto renamed = mergeZones(m_calendar, other.m_calendar);
     // Everything of one UID (the series and its changed instances) moves together.
-    std::map<std::string, std::vector<icalcomponent *>> incoming;
+    std::unordered_map<std::string, std::vector<icalcomponent *>> incoming;
     std::vector<std::string> order;
     while (icalcomponent *e = icalcomponent_get_first_component(other.m_calendar, ICAL_VEVENT_COMPONENT)) {
         icalcomponent_remove_component(other.m_calendar, e);
+        renameZones(e, renamed);
         std::string uid = uidOf(e);
         if (uid.empty()) {
             uid = contentUid(e);
             icalcomponent_set_uid(e, uid.c_str());
         }
-        if (!incoming.count(uid))
+        auto &list = incoming[uid];
+        if (list.empty())
             order.push_back(uid);
-        incoming[uid].push_back(e);
+        list.push_back(e);
     }
-    // Time zones the events refer to come along unless one of that name is here already.
-    while (icalcomponent *z = icalcomponent_get_first_component(other.m_calendar, ICAL_VTIMEZONE_COMPONENT)) {
-        icalcomponent_remove_component(other.m_calendar, z);
-        icalproperty *tzid = icalcomponent_get_first_property(z, ICAL_TZID_PROPERTY);
-        if (tzid && !icalcomponent_get_timezone(m_calendar, icalproperty_get_tzid(tzid)))
-            icalcomponent_add_component(m_calendar, z);
-        else
-            icalcomponent_free(z);
+    std::unordered_map<std::string, std::vector<icalcomponent *>> here;
+    for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
+         e = icalcomponent_get_next_component(m_calendar, ICAL_VEVENT_COMPONENT)) {
+        if (std::string uid = uidOf(e); incoming.count(uid))
+            here[std::move(uid)].push_back(e);
     }
+    std::unordered_set<icalcomponent *> replaced;
+    std::vector<icalcomponent *> added;
     for (const std::string &uid : order) {
-        std::string before;
-        std::vector<icalcomponent *> old;
-        for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
-             e = icalcomponent_get_next_component(m_calendar, ICAL_VEVENT_COMPONENT)) {
-            if (uidOf(e) == uid) {
-                old.push_back(e);
+        const auto found = here.find(uid);
+        std::vector<icalcomponent *> &fresh = incoming[uid];
+        if (found != here.end()) {
+            std::string before, after;
+            for (icalcomponent *e : found->second)
                 before += owned(icalcomponent_as_ical_string_r(e));
+            for (icalcomponent *e : fresh)
+                after += owned(icalcomponent_as_ical_string_r(e));
+            if (before == after) {
+                ++counts.unchanged;
+                for (icalcomponent *e : fresh)
+                    icalcomponent_free(e);
+                continue;
             }
+            replaced.insert(found->second.begin(), found->second.end());
         }
-        std::string after;
-        for (icalcomponent *e : incoming[uid])
-            after += owned(icalcomponent_as_ical_string_r(e));
-        if (!old.empty() && before == after) {
-            ++counts.unchanged;
-            for (icalcomponent *e : incoming[uid])
-                icalcomponent_free(e);
-            continue;
-        }
-        ++(old.empty() ? counts.added : counts.updated);
-        for (icalcomponent *e : old) {
-            icalcomponent_remove_component(m_calendar, e);
-            icalcomponent_free(e);
-        }
-        for (icalcomponent *e : incoming[uid])
-            icalcomponent_add_component(m_calendar, e);
+        ++(found == here.end() ? counts.added : counts.updated);
+        added.insert(added.end(), fresh.begin(), fresh.end());
     }
+    if (!replaced.empty()) {
+        // Taken out from the front and put back in order: one pass, however many go.
+        std::vector<icalcomponent *> kept;
+        while (icalcomponent *c = icalcomponent_get_first_component(m_calendar, ICAL_ANY_COMPONENT)) {
+            icalcomponent_remove_component(m_calendar, c);
+            if (replaced.count(c))
+                icalcomponent_free(c);
+            else
+                kept.push_back(c);
+        }
+        for (icalcomponent *c : kept)
+            icalcomponent_add_component(m_calendar, c);
+    }
+    for (icalcomponent *e : added)
+        icalcomponent_add_component(m_calendar, e);
     return counts;
 }
 

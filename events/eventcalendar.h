@@ -76,6 +76,8 @@ public:
 
     // The whole file, CRLF lines folded at 75 octets.
     std::string text() const;
+    // The VCALENDAR itself, still owned here.
+    icalcomponent *component() const { return m_calendar; }
 
     std::vector<EventInfo> events() const;
     bool contains(std::string_view uid) const;

@@ -7,9 +7,12 @@
 #include "platform/readonlyfile.h"
 #include "platform/systemreason.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <libical/ical.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,6 +135,25 @@ std::string backupName(const std::string &path)
     return name;
 }
 
+// A calendar as a comparable whole: its properties and its components, the latter in any order
+// (libical reorders its time zones as it looks them up).
+std::vector<std::string> contentsOf(icalcomponent *calendar)
+{
+    std::vector<std::string> parts;
+    for (icalproperty *p = icalcomponent_get_first_property(calendar, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(calendar, ICAL_ANY_PROPERTY))
+        parts.push_back(icalproperty_as_ical_string(p));
+    const std::size_t properties = parts.size();
+    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+        char *text = icalcomponent_as_ical_string_r(c);
+        parts.emplace_back(text ? text : "");
+        free(text);
+    }
+    std::sort(parts.begin() + static_cast<std::ptrdiff_t>(properties), parts.end());
+    return parts;
+}
+
 } // namespace
 
 bool EventStore::save(std::string &error)
@@ -141,7 +163,7 @@ bool EventStore::save(std::string &error)
     const std::string text = m_calendar.text();
     // Written only what reads back as the same calendar.
     IcsReadResult back = readIcs(text);
-    if (!back.error.empty() || EventCalendar(std::move(back.calendar)).text() != text) {
+    if (!back.error.empty() || contentsOf(back.calendar.get()) != contentsOf(m_calendar.component())) {
         error = m_path + " に書き込む内容を読み直すと予定が変わってしまうため、書き込みませんでした"
             + (back.error.empty() ? std::string() : "（" + back.error + "）");
         return false;

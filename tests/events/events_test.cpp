@@ -843,3 +843,51 @@ TEST_F(EventsHome, ADamagedFileIsListedAndEventsRemovedKeepingABackup)
 }
 
 } // namespace
+
+// --- each file's zones for its own events ----------------------------------------------------
+
+namespace {
+
+std::string zoneFile(const std::string &zones, const std::string &uid, const std::string &start)
+{
+    return kHead + zones + "BEGIN:VEVENT\nUID:" + uid + "\nDTSTART;TZID=" + start + "\nSUMMARY:" + uid
+        + "\nEND:VEVENT\n" + kTail;
+}
+
+std::string zone(const std::string &name, const std::string &offset)
+{
+    return "BEGIN:VTIMEZONE\nTZID:" + name + "\nBEGIN:STANDARD\nDTSTART:19700101T000000\nTZOFFSETFROM:"
+        + offset + "\nTZOFFSETTO:" + offset + "\nEND:STANDARD\nEND:VTIMEZONE\n";
+}
+
+TEST_F(EventsHome, OneImportsZoneNeverMovesAnothersDays)
+{
+    const std::vector<std::pair<std::string, std::string>> files = {
+        // A wrong Asia/Tokyo of one file: the standard zone all the same.
+        {"wrong", zoneFile(zone("Asia/Tokyo", "+2300"), "wrong", "Asia/Tokyo:20260101T233000")},
+        {"genuine", zoneFile("", "genuine", "Asia/Tokyo:20260102T010000")},
+        // Two files' own definitions of one name, each for its own events.
+        {"office-a", zoneFile(zone("Office Time", "+0900"), "office-a", "Office Time:20260103T233000")},
+        {"office-b", zoneFile(zone("Office Time", "-1000"), "office-b", "Office Time:20260103T233000")},
+        // Windows names without a definition: their standard zones.
+        {"outlook-tokyo", zoneFile("", "outlook-tokyo", "Tokyo Standard Time:20260105T233000")},
+        {"outlook-ny", zoneFile("", "outlook-ny", "Eastern Standard Time:20260106T103000")},
+    };
+    for (const auto &[name, text] : files) {
+        writeAll(folder() + "/" + name + ".ics", text);
+        const Run r = run({"events", "import", folder() + "/" + name + ".ics"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "") << name;
+    }
+    const Run again = run({"events", "import", folder() + "/office-b.ics"});
+    EXPECT_EQ(again.out, "予定を取り込みました: 新しい予定 0件、更新 0件、変更なし 1件\n");
+    const std::map<std::string, std::string> expected
+        = {{"2026-01-01", "wrong"}, {"2026-01-02", "genuine"}, {"2026-01-03", "office-a"},
+            {"2026-01-04", "office-b"}, {"2026-01-05", "outlook-tokyo"}, {"2026-01-07", "outlook-ny"}};
+    std::map<std::string, std::string> got;
+    for (const auto &[day, names] : eventsColumn("2026"))
+        got[day] = names;
+    EXPECT_EQ(got, expected);
+}
+
+} // namespace
