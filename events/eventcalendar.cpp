@@ -6,11 +6,13 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -556,7 +558,39 @@ public:
         return t;
     }
 
+    // The instant of a time of a cut zone or UTC. A zone's offset is asked once a day of the
+    // calendar, and only on a day it changes for each time.
+    time_t instant(const icaltimetype &t)
+    {
+        const std::int64_t day = daysOf(t.year, t.month, t.day);
+        const std::int64_t clock = day * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+        if (icaltime_is_utc(t) || !t.zone)
+            return static_cast<time_t>(clock);
+        const auto [at, fresh] = m_offsets.emplace(std::make_pair(t.zone, day), 0);
+        if (fresh) {
+            icaltimetype edge = t;
+            edge.hour = edge.minute = edge.second = 0;
+            const std::int64_t early = day * 86400 - icaltime_as_timet_with_zone(edge, t.zone);
+            edge.hour = 23;
+            edge.minute = edge.second = 59;
+            const std::int64_t late = day * 86400 + 86399 - icaltime_as_timet_with_zone(edge, t.zone);
+            at->second = early == late ? early : kChanging;
+        }
+        if (at->second == kChanging)
+            return icaltime_as_timet_with_zone(t, t.zone);
+        return static_cast<time_t>(clock - at->second);
+    }
+
 private:
+    static constexpr std::int64_t kChanging = INT64_MIN;
+    struct DayKey {
+        std::size_t operator()(const std::pair<const icaltimezone *, std::int64_t> &k) const
+        {
+            return std::hash<const void *>()(k.first) ^ std::hash<std::int64_t>()(k.second * 1000003);
+        }
+    };
+    std::unordered_map<std::pair<const icaltimezone *, std::int64_t>, std::int64_t, DayKey> m_offsets;
+
     icaltimezone *cut(icaltimezone *zone) const
     {
         icalcomponent *component = icaltimezone_get_component(zone);
@@ -650,14 +684,33 @@ bool stepOf(const icalrecurrencetype &r, const icaltimetype &start, std::int64_t
     return out.year <= 9999;
 }
 
-bool pastUntil(const icalrecurrencetype &r, const icaltimetype &t)
+// UNTIL as the clock of the series' own zone, found once: the instances compare by their fields.
+class Until
 {
-    if (icaltime_is_null_time(r.until))
-        return false;
-    if (r.until.is_date || t.is_date)
-        return LocalDate {t.year, t.month, t.day} > LocalDate {r.until.year, r.until.month, r.until.day};
-    return icaltime_compare(t, r.until) > 0;
-}
+public:
+    Until(const icalrecurrencetype &r, const icaltimetype &start)
+        : m_set(!icaltime_is_null_time(r.until))
+        , m_until(r.until)
+    {
+        if (m_set && !m_until.is_date && !start.is_date && start.zone != m_until.zone
+            && !(icaltime_is_utc(start) && icaltime_is_utc(m_until)))
+            m_until = start.zone ? icaltime_convert_to_zone(m_until, const_cast<icaltimezone *>(start.zone))
+                                 : m_until;
+    }
+    bool past(const icaltimetype &t) const
+    {
+        if (!m_set)
+            return false;
+        const LocalDate day = localOf(t), last = localOf(m_until);
+        if (m_until.is_date || t.is_date || day != last)
+            return day > last;
+        return std::tie(t.hour, t.minute, t.second) > std::tie(m_until.hour, m_until.minute, m_until.second);
+    }
+
+private:
+    bool m_set;
+    icaltimetype m_until;
+};
 
 // Steps of one event's expansion: the same on every machine and every run, and enough for a
 // daily series over a few hundred years or a weekly one of thousands of meetings.
@@ -692,11 +745,12 @@ void stepPlain(const icalrecurrencetype &r, const icaltimetype &start, const ica
         n = std::max<std::int64_t>(0, units / interval - 1);
     }
     const LocalDate end {windowEnd.year, windowEnd.month, windowEnd.day};
+    const Until until(r, start);
     std::int64_t counted = r.count > 0 ? n : 0;
     for (; !budget.spent(); ++budget.steps, ++n) {
         icaltimetype t;
         const bool real = stepOf(r, start, n, t);
-        if (LocalDate {t.year, t.month, t.day} > end || t.year > 9999 || pastUntil(r, t))
+        if (LocalDate {t.year, t.month, t.day} > end || t.year > 9999 || until.past(t))
             return;
         if (!real)
             continue;
@@ -726,6 +780,7 @@ void stepWeeklyOnDays(const icalrecurrencetype &r, const std::vector<int> &days,
         week = std::max<std::int64_t>(0, (fromDay - firstWeek) / (7 * interval) - 1);
     std::int64_t counted = week == 0 ? 0 : inFirstWeek + (week - 1) * perWeek;
     const std::int64_t endDay = daysOf(windowEnd.year, windowEnd.month, windowEnd.day);
+    const Until until(r, start);
     for (; !budget.spent(); ++week) {
         const std::int64_t weekDay = firstWeek + 7 * interval * week;
         for (const int d : days) {
@@ -737,11 +792,162 @@ void stepWeeklyOnDays(const icalrecurrencetype &r, const std::vector<int> &days,
                 return;
             icaltimetype t = start;
             civilOf(day, t);
-            if (t.year > 9999 || pastUntil(r, t))
+            if (t.year > 9999 || until.past(t))
                 return;
             if (r.count > 0 && ++counted > r.count)
                 return;
             visit(t);
+        }
+    }
+}
+
+// Monthly or yearly on days of the month: the n-th weekday (BYDAY=2TU, -1FR) or given days
+// (BYMONTHDAY=1,-1), in chosen months (BYMONTH; a yearly rule needs it); nothing else of BY….
+// Holidays, paydays and monthly meetings; stepped here a month at a time.
+struct MonthDays {
+    std::vector<int> months; // 1..12, empty for every month of a monthly rule
+    std::vector<std::pair<int, int>> weekdays; // (n, Monday 0 … Sunday 6)
+    std::vector<int> monthDays;
+};
+
+bool isOnMonthDays(const icalrecurrencetype &r, const icaltimetype &start, MonthDays &out)
+{
+    if ((r.freq != ICAL_MONTHLY_RECURRENCE && r.freq != ICAL_YEARLY_RECURRENCE) || !unset(r.by_second)
+        || !unset(r.by_minute) || !unset(r.by_hour) || !unset(r.by_year_day) || !unset(r.by_week_no)
+        || !unset(r.by_set_pos) || (r.rscale && *r.rscale))
+        return false;
+    out = {};
+    for (int i = 0; i < ICAL_BY_MONTH_SIZE && r.by_month[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        if (r.by_month[i] < 1 || r.by_month[i] > 12)
+            return false;
+        out.months.push_back(r.by_month[i]);
+    }
+    for (int i = 0; i < ICAL_BY_DAY_SIZE && r.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        const int n = icalrecurrencetype_day_position(r.by_day[i]);
+        if (n == 0 || n < -5 || n > 5)
+            return false;
+        out.weekdays.emplace_back(n, weekdayOf(icalrecurrencetype_day_day_of_week(r.by_day[i])));
+    }
+    for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && r.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        if (r.by_month_day[i] == 0 || r.by_month_day[i] < -31 || r.by_month_day[i] > 31)
+            return false;
+        out.monthDays.push_back(r.by_month_day[i]);
+    }
+    if (!out.weekdays.empty() && !out.monthDays.empty())
+        return false;
+    if (r.freq == ICAL_YEARLY_RECURRENCE && out.months.empty())
+        return false;
+    if (out.weekdays.empty() && out.monthDays.empty()) {
+        if (out.months.empty())
+            return false; // plain
+        out.monthDays.push_back(start.day);
+    }
+    std::sort(out.months.begin(), out.months.end());
+    out.months.erase(std::unique(out.months.begin(), out.months.end()), out.months.end());
+    return true;
+}
+
+// The days of one month a MonthDays names, in order.
+void daysInMonth(const MonthDays &m, int year, int month, std::vector<int> &days)
+{
+    days.clear();
+    const int count = icaltime_days_in_month(month, year);
+    for (const int d : m.monthDays) {
+        const int day = d > 0 ? d : count + 1 + d;
+        if (day >= 1 && day <= count)
+            days.push_back(day);
+    }
+    if (!m.weekdays.empty()) {
+        icaltimetype first = icaltime_null_date();
+        first.year = year;
+        first.month = month;
+        first.day = 1;
+        const int firstWeekday = weekdayOf(first);
+        for (const auto &[n, weekday] : m.weekdays) {
+            const int firstOne = 1 + (weekday - firstWeekday + 7) % 7;
+            int day = firstOne + 7 * (n - 1);
+            if (n < 0) {
+                const int lastOne = firstOne + 7 * ((count - firstOne) / 7);
+                day = lastOne + 7 * (n + 1);
+            }
+            if (day >= 1 && day <= count)
+                days.push_back(day);
+        }
+    }
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+}
+
+template<class Visit>
+void stepMonthDays(const icalrecurrencetype &r, const MonthDays &m, const icaltimetype &start,
+    const icaltimetype &from, const icaltimetype &windowEnd, Budget &budget, Visit visit)
+{
+    const std::int64_t interval = r.interval > 0 ? r.interval : 1;
+    const bool yearly = r.freq == ICAL_YEARLY_RECURRENCE;
+    std::int64_t period = 0;
+    std::int64_t counted = 0;
+    const LocalDate startDate = localOf(start);
+    const LocalDate end = localOf(windowEnd);
+    std::vector<int> days;
+    const Until until(r, start);
+    // The periods before the window need no look: without COUNT, and with COUNT where every
+    // period holds the same number of days (n-th weekdays up to the 4th, days up to the 28th,
+    // all counted from the same end), the first from DTSTART on.
+    const auto sameSign = [](const auto &list, auto value) {
+        return std::all_of(list.begin(), list.end(), [&](const auto &x) { return value(x) > 0; })
+            || std::all_of(list.begin(), list.end(), [&](const auto &x) { return value(x) < 0; });
+    };
+    const bool fixed = (yearly || m.months.empty())
+        && std::all_of(
+            m.weekdays.begin(), m.weekdays.end(), [](const auto &w) { return std::abs(w.first) <= 4; })
+        && std::all_of(m.monthDays.begin(), m.monthDays.end(), [](int d) { return std::abs(d) <= 28; })
+        && sameSign(m.weekdays, [](const auto &w) { return w.first; })
+        && sameSign(m.monthDays, [](int d) { return d; });
+    if ((r.count == 0 || fixed) && LocalDate {from.year, from.month, from.day} > startDate) {
+        const std::int64_t units
+            = yearly ? from.year - start.year : (from.year - start.year) * 12 + from.month - start.month;
+        period = std::max<std::int64_t>(0, units / interval - 1);
+        if (r.count > 0 && period > 0) {
+            std::int64_t perPeriod = 0, first = 0;
+            for (const int month : yearly ? m.months : std::vector<int> {start.month}) {
+                daysInMonth(m, start.year, month, days);
+                perPeriod += static_cast<std::int64_t>(days.size());
+                first += std::count_if(days.begin(), days.end(), [&](int day) {
+                    return LocalDate {start.year, month, day} >= startDate;
+                });
+            }
+            counted = first + (period - 1) * perPeriod;
+        }
+    }
+    for (; !budget.spent(); ++period) {
+        ++budget.steps;
+        const std::int64_t base = yearly ? (start.year + period * interval) * 12
+                                         : start.year * 12 + (start.month - 1) + period * interval;
+        if (base / 12 > 9999)
+            return;
+        const int year = static_cast<int>(base / 12);
+        std::vector<int> months;
+        if (yearly)
+            months = m.months;
+        else if (m.months.empty() || std::binary_search(m.months.begin(), m.months.end(), int(base % 12) + 1))
+            months = {int(base % 12) + 1};
+        for (const int month : months) {
+            if (LocalDate {year, month, 1} > end)
+                return;
+            daysInMonth(m, year, month, days);
+            for (const int day : days) {
+                icaltimetype t = start;
+                t.year = year;
+                t.month = month;
+                t.day = day;
+                if (localOf(t) < startDate)
+                    continue;
+                if (localOf(t) > end || until.past(t))
+                    return;
+                if (r.count > 0 && ++counted > r.count)
+                    return;
+                visit(t);
+            }
         }
     }
 }
@@ -945,6 +1151,18 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
     }
     ZoneCache zones(first.year, last.year);
     LocalClock clock;
+    // One occurrence as the local days it touches.
+    const auto spanFor = [&](const icaltimetype &windowed, const icaldurationtype &length) -> Span {
+        if (windowed.is_date || (!windowed.zone && !icaltime_is_utc(windowed)))
+            return spanOf(windowed, icaltime_add(windowed, length), clock);
+        const time_t at = zones.instant(windowed);
+        const LocalDate day = clock.dateOf(at);
+        const int seconds = icaldurationtype_as_int(length);
+        if (seconds <= 0)
+            return {day, day};
+        const LocalDate lastDay = clock.dateOf(at + seconds - 1);
+        return {day, lastDay < day ? day : lastDay};
+    };
     const auto emit = [&](const Span &span, const char *summary, const char *uid) {
         LocalDate d = span.first < first ? first : span.first;
         const LocalDate end = span.last < last ? span.last : last;
@@ -995,10 +1213,24 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
                         std::llabs(icaldurationtype_as_int(icaltime_subtract(o.start, o.recurrenceId))));
             }
         }
+        // One rule gives each instant once: only DTSTART can come twice. More rules or dates are
+        // told apart by their clocks.
+        const bool oneSource = times.rules.size() + times.rdates.size() <= 1;
+        const Clock startClock = clockOf(start);
+        bool startSeen = false;
         std::set<Clock> seen;
         const auto occur = [&](const icaltimetype &s, const icaldurationtype &ownLength) {
-            if (excluded.has(s) || !seen.insert(clockOf(s)).second)
+            if (excluded.has(s))
                 return;
+            if (oneSource) {
+                if (clockOf(s) == startClock) {
+                    if (startSeen)
+                        return;
+                    startSeen = true;
+                }
+            } else if (!seen.insert(clockOf(s)).second) {
+                return;
+            }
             icaltimetype at = s;
             icaldurationtype span = ownLength;
             const char *name = summary;
@@ -1014,8 +1246,7 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
                     name = from->summary ? from->summary : summary;
                 }
             }
-            const icaltimetype local = zones.inWindow(at);
-            emit(spanOf(local, icaltime_add(local, span), clock), name, uid);
+            emit(spanFor(zones.inWindow(at), span), name, uid);
         };
         // A THISANDFUTURE change shows at its own start as the first of the moved ones.
         if (changed) {
@@ -1045,6 +1276,7 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
             occur(start, length);
         Budget budget;
         std::vector<int> days;
+        MonthDays monthDays;
         for (icalproperty *rule : times.rules) {
             const icalrecurrencetype r = icalproperty_get_rrule(rule);
             const auto instance = [&](const icaltimetype &s) { occur(s, length); };
@@ -1052,6 +1284,8 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
                 stepPlain(r, start, from, until, budget, instance);
             else if (isWeeklyOnDays(r, days))
                 stepWeeklyOnDays(r, days, start, from, until, budget, instance);
+            else if (isOnMonthDays(r, start, monthDays))
+                stepMonthDays(r, monthDays, start, from, until, budget, instance);
             else
                 stepLibical(r, start, from, until, budget, instance);
         }

@@ -597,9 +597,22 @@ INSTANTIATE_TEST_SUITE_P(Rules, SteppedRule,
         RuleCase {"20200105", "FREQ=WEEKLY;INTERVAL=3;BYDAY=SU,SA;WKST=MO;UNTIL=20300101"},
         RuleCase {"20160809T180000", "FREQ=WEEKLY;BYDAY=TU;UNTIL=20270101T000000"},
         RuleCase {"20110101", "FREQ=WEEKLY;BYDAY=MO,WE,FR;COUNT=2000"}, // a Saturday
-        // Not plain: libical iterates these itself.
+        // Monthly and yearly on days of the month: stepped here too.
+        RuleCase {"19700113T090000", "FREQ=MONTHLY;BYDAY=2TU;COUNT=700"},
+        RuleCase {"20190101", "FREQ=MONTHLY;BYDAY=-1FR"}, RuleCase {"20190101", "FREQ=MONTHLY;BYDAY=5FR,1MO"},
+        RuleCase {"20190315", "FREQ=MONTHLY;BYMONTHDAY=1,15;COUNT=200"},
+        RuleCase {"20190131", "FREQ=MONTHLY;BYMONTHDAY=-1,31"},
+        RuleCase {"20150101", "FREQ=MONTHLY;INTERVAL=3;BYDAY=1MO,-2WE;UNTIL=20290101"},
+        RuleCase {"19901122", "FREQ=YEARLY;BYMONTH=11;BYDAY=4TH;COUNT=40"},
+        RuleCase {"20000101", "FREQ=YEARLY;BYMONTH=1,7;BYMONTHDAY=1"},
+        RuleCase {"19960229", "FREQ=YEARLY;BYMONTH=2,8;COUNT=60"},
+        RuleCase {"20200105", "FREQ=MONTHLY;BYMONTH=3,6;BYDAY=3SU"},
         RuleCase {"20200101", "FREQ=MONTHLY;BYDAY=2SU"},
-        RuleCase {"20200101", "FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO"}));
+        RuleCase {"20200101", "FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO"},
+        // libical iterates these itself.
+        RuleCase {"20200101", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"},
+        RuleCase {"20200101", "FREQ=YEARLY;BYWEEKNO=20;BYDAY=MO"},
+        RuleCase {"20200101T080000", "FREQ=DAILY;BYHOUR=8,20;COUNT=3000"}));
 
 } // namespace
 
