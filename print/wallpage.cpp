@@ -4,7 +4,7 @@
 #include "drawing/pagerenderer.h"
 #include "drawing/walllayout.h"
 #include "events/eventfilelocation.h"
-#include "events/eventstore.h"
+#include "events/eventsource.h"
 #include "platform/japanesefont.h"
 #include "platform/printersurface.h"
 #include "print/twelvemonthcommand.h"
@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <iostream>
 
 namespace solnea {
 
@@ -39,9 +40,13 @@ PageLayout layoutWallPage(CalendarKind kind, QSizeF size, const CalendarLook &lo
     if (look.notes.any())
         plan.notes = look.notes;
     // The user's events in their cells, as cal shows them, when there is a file of them.
-    EventStore events(eventsFilePath());
-    std::string problem;
-    const bool haveEvents = eventsFileExists(events.path()) && events.load(problem);
+    EventSource events(eventsFilePath());
+    const bool haveEvents = eventsFileExists(events.path()) && events.refusal().empty();
+    // Said where the page goes to: render and the wallpaper are commands.
+    for (const std::string &w : haveEvents ? events.warnings() : std::vector<std::string> {})
+        std::cerr << "solnea: 注意: " << w << '\n';
+    if (!events.refusal().empty())
+        std::cerr << "solnea: 注意: " << events.refusal() << "（予定は載せていません）\n";
     WallNotes notes;
     return layoutWallMonth(sheet, options, year, month, {picture},
         wallNotesOf(plan, year, month, notes, haveEvents ? &events.calendar() : nullptr), measure);

@@ -2,6 +2,7 @@
 // The user's own dates: an exported calendar imported and shown by days and cal, the events
 // commands, broken iCalendar refused cleanly, and the events file never half-written.
 #include "app/textcommands.h"
+#include "events/eventsource.h"
 #include "events/eventstore.h"
 #include "events/icsreader.h"
 #include "events/libicaleventspart.h"
@@ -10,6 +11,7 @@
 #include <libical/ical.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <set>
@@ -901,6 +903,41 @@ TEST_F(EventsHome, OneImportsZoneNeverMovesAnothersDays)
     for (const auto &[day, names] : eventsColumn("2026"))
         got[day] = names;
     EXPECT_EQ(got, expected);
+}
+
+} // namespace
+
+// --- one source of events --------------------------------------------------------------------
+
+namespace {
+
+TEST_F(EventsHome, TheSourceReadsAgainOnlyWhatChanged)
+{
+    ASSERT_EQ(::system(("mkdir -p '" + folder() + "/data/solnea'").c_str()), 0);
+    const auto file = [](const std::string &name) {
+        return kHead + "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260105\nSUMMARY:" + name + "\nEND:VEVENT\n"
+            + kTail;
+    };
+    const auto shown = [](EventSource &source) {
+        std::vector<MonthNotes> months {notesOfMonth(2026, 1, {false, false, true})};
+        EXPECT_TRUE(source.addNotes(months).empty());
+        return months[0].days[5].events;
+    };
+    writeAll(eventsPath(), file("aaa"));
+    EventSource source(eventsPath());
+    EXPECT_EQ(shown(source), std::vector<std::string> {"aaa"});
+    // The same size, another time to the nanosecond: read again.
+    writeAll(eventsPath(), file("bbb"));
+    const timespec times[2] = {{0, UTIME_OMIT}, {1767225600, 1}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, eventsPath().c_str(), times, 0), 0);
+    EXPECT_EQ(shown(source), std::vector<std::string> {"bbb"});
+    // Nothing of the stamp changed: the file is not read again.
+    writeAll(eventsPath(), file("ccc"));
+    ASSERT_EQ(::utimensat(AT_FDCWD, eventsPath().c_str(), times, 0), 0);
+    EXPECT_EQ(shown(source), std::vector<std::string> {"bbb"});
+    // Gone: no events, no warning.
+    ASSERT_EQ(::unlink(eventsPath().c_str()), 0);
+    EXPECT_TRUE(shown(source).empty());
 }
 
 } // namespace
