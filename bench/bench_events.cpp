@@ -22,16 +22,26 @@ extern char **environ;
 
 namespace {
 
-// A data folder with an events.ics of `count` recurring events; removed at exit.
-std::string makeEventsHome(int count)
+// A new data folder (empty when it cannot be made) and its events.ics begun.
+std::string newEventsHome(std::ofstream &out)
 {
     char pattern[] = "/tmp/solnea-bench-events-XXXXXX";
     if (!::mkdtemp(pattern))
         return {};
     const std::string home = pattern;
     ::mkdir((home + "/solnea").c_str(), 0700);
-    std::ofstream out(home + "/solnea/events.ics", std::ios::binary);
+    out.open(home + "/solnea/events.ics", std::ios::binary);
     out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\n";
+    return home;
+}
+
+// A data folder with an events.ics of `count` recurring events; removed at exit.
+std::string makeEventsHome(int count)
+{
+    std::ofstream out;
+    const std::string home = newEventsHome(out);
+    if (home.empty())
+        return {};
     const char *zones[] = {"America/New_York", "Europe/London", "Asia/Tokyo"};
     for (int i = 0; i < count; ++i) {
         char line[256];
@@ -63,13 +73,10 @@ std::string makeEventsHome(int count)
 // COUNT, monthly ones with UNTIL, some yearly, timed in a zone.
 std::string makeOfficeHome(int count)
 {
-    char pattern[] = "/tmp/solnea-bench-office-XXXXXX";
-    if (!::mkdtemp(pattern))
+    std::ofstream out;
+    const std::string home = newEventsHome(out);
+    if (home.empty())
         return {};
-    const std::string home = pattern;
-    ::mkdir((home + "/solnea").c_str(), 0700);
-    std::ofstream out(home + "/solnea/events.ics", std::ios::binary);
-    out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\n";
     const char *rules[] = {"FREQ=WEEKLY;BYDAY=MO,WE,FR;COUNT=3000", "FREQ=MONTHLY;UNTIL=20301231T000000Z",
         "FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;UNTIL=20291231T000000Z", "FREQ=YEARLY;COUNT=80",
         "FREQ=MONTHLY;BYDAY=2TU;COUNT=600", "FREQ=WEEKLY;COUNT=2500"};

@@ -717,8 +717,17 @@ private:
 constexpr int kMaxStepsPerEvent = 200000;
 
 // Where one event's expansion has got to.
+// libical's steps cost a thousand times ours: fewer for one event, and a bound for the whole
+// calendar, so a file of many such rules still shows in a second or two.
+constexpr int kMaxLibicalStepsPerEvent = 50000;
+constexpr std::int64_t kMaxLibicalStepsPerCalendar = 2000000;
+
+// Where one event's expansion has got to, and the libical steps left to the calendar.
 struct Budget {
     int steps = 0;
+    int libicalSteps = 0;
+    std::int64_t *libicalLeft = nullptr;
+    bool cut = false; // stopped by a bound before the series ended
     bool spent() const { return steps >= kMaxStepsPerEvent; }
 };
 
@@ -971,8 +980,13 @@ void stepLibical(const icalrecurrencetype &r, const icaltimetype &start, const i
     const bool jumps = r.count == 0;
     if (jumps && icaltime_compare(from, start) > 0)
         icalrecur_iterator_set_start(it, from);
-    while (!budget.spent()) {
-        ++budget.steps;
+    for (;;) {
+        if (budget.libicalSteps >= kMaxLibicalStepsPerEvent || *budget.libicalLeft <= 0) {
+            budget.cut = true;
+            break;
+        }
+        ++budget.libicalSteps;
+        --*budget.libicalLeft;
         const icaltimetype s = icalrecur_iterator_next(it);
         if (icaltime_is_null_time(s) || icaltime_compare(s, windowEnd) > 0)
             break;
@@ -1151,6 +1165,7 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
     }
     ZoneCache zones(first.year, last.year);
     LocalClock clock;
+    std::int64_t libicalLeft = kMaxLibicalStepsPerCalendar;
     // One occurrence as the local days it touches.
     const auto spanFor = [&](const icaltimetype &windowed, const icaldurationtype &length) -> Span {
         if (windowed.is_date || (!windowed.zone && !icaltime_is_utc(windowed)))
@@ -1275,6 +1290,7 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
         if (localOf(start) <= localOf(until))
             occur(start, length);
         Budget budget;
+        budget.libicalLeft = &libicalLeft;
         std::vector<int> days;
         MonthDays monthDays;
         for (icalproperty *rule : times.rules) {
@@ -1308,10 +1324,10 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
             if (localOf(s) <= localOf(until))
                 occur(s, own);
         }
-        if (budget.spent() && warnings) {
+        if ((budget.spent() || budget.cut) && warnings) {
             warnings->push_back("予定「" + oneLine(summary ? summary : "")
-                + "」の繰り返しは回数が多すぎるため、" + std::to_string(kMaxStepsPerEvent)
-                + "回分までしか調べていません（それより後の日は載っていません）");
+                + "」の繰り返しは回数が多すぎるため、途中までしか調べていません（それより後の日は載っていませ"
+                  "ん）");
         }
     }
 }

@@ -941,3 +941,62 @@ TEST_F(EventsHome, TheSourceReadsAgainOnlyWhatChanged)
 }
 
 } // namespace
+
+// --- bounded work, said where it is reached --------------------------------------------------
+
+namespace {
+
+TEST_F(EventsHome, ABoundReachedIsSaidAndTheSameOnEveryRun)
+{
+    const std::string file = folder() + "/busy.ics";
+    writeAll(file,
+        kHead
+            + "BEGIN:VEVENT\nUID:s\nDTSTART:20260101T000000\nRRULE:FREQ=SECONDLY;COUNT=100000000\n"
+              "SUMMARY:毎秒\nEND:VEVENT\nBEGIN:VEVENT\nUID:d\nDTSTART;VALUE=DATE:20260110\nSUMMARY:ふつう\n"
+              "END:VEVENT\n"
+            + kTail);
+    ASSERT_EQ(run({"events", "import", file}).code, 0);
+    std::string first;
+    for (int i = 0; i < 2; ++i) {
+        const Run days = run({"days", "2026", "1"});
+        ASSERT_EQ(days.code, 0) << days.err;
+        EXPECT_NE(days.err.find("予定「毎秒」の繰り返しは回数が多すぎる"), std::string::npos) << days.err;
+        EXPECT_NE(days.out.find("ふつう"), std::string::npos);
+        if (i == 0)
+            first = days.out;
+        else
+            EXPECT_EQ(days.out, first);
+    }
+    const Run list = run({"events", "list", "2026", "1"});
+    EXPECT_NE(list.err.find("予定「毎秒」の繰り返しは回数が多すぎる"), std::string::npos) << list.err;
+}
+
+// A zone libical could not expand (an impossible start with a rule, a change every minute) is
+// left out on import, and the calendars show its events from then on.
+TEST_F(EventsHome, ABadZoneNeverReachesTheCalendars)
+{
+    const std::string file = folder() + "/zones.ics";
+    writeAll(file,
+        kHead
+            + "BEGIN:VTIMEZONE\nTZID:Bad\nBEGIN:STANDARD\nDTSTART:19701341T000000\nTZOFFSETFROM:+0900\n"
+              "TZOFFSETTO:+0900\nRRULE:FREQ=YEARLY;BYMONTH=13\nEND:STANDARD\nEND:VTIMEZONE\n"
+              "BEGIN:VTIMEZONE\nTZID:Busy\nBEGIN:STANDARD\nDTSTART:19700101T000000\nTZOFFSETFROM:+0900\n"
+              "TZOFFSETTO:+0800\nRRULE:FREQ=SECONDLY\nEND:STANDARD\nEND:VTIMEZONE\n"
+              "BEGIN:VEVENT\nUID:a\nDTSTART;TZID=Bad:20260105T100000\nRRULE:FREQ=WEEKLY;COUNT=3\nSUMMARY:"
+              "悪い\n"
+              "END:VEVENT\nBEGIN:VEVENT\nUID:b\nDTSTART;TZID=Busy:20260106T100000\nSUMMARY:忙しい\nEND:"
+              "VEVENT\n"
+            + kTail);
+    const Run imported = run({"events", "import", file});
+    ASSERT_EQ(imported.code, 0) << imported.err;
+    EXPECT_NE(imported.err.find("タイムゾーン Bad の定義を使えません"), std::string::npos) << imported.err;
+    EXPECT_NE(imported.err.find("タイムゾーン Busy の定義を使えません"), std::string::npos) << imported.err;
+    const auto days = eventsColumn("2026");
+    EXPECT_EQ(days.at("2026-01-05"), "悪い");
+    EXPECT_EQ(days.at("2026-01-12"), "悪い");
+    EXPECT_EQ(days.at("2026-01-06"), "忙しい");
+    EXPECT_EQ(run({"cal", "2026", "1"}).code, 0);
+    EXPECT_EQ(run({"events", "list"}).code, 0);
+}
+
+} // namespace
