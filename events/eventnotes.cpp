@@ -25,15 +25,34 @@ void addEventNotes(
         first, last,
         [&](const EventDay &d) {
             for (MonthNotes &m : months) {
-                if (m.year != d.date.year || m.month != d.date.month || d.date.day > m.dayCount)
-                    continue;
-                auto &names = m.days[static_cast<std::size_t>(d.date.day)].events;
-                std::string name = oneLine(d.summary);
-                if (std::find(names.begin(), names.end(), name) == names.end())
-                    names.push_back(std::move(name));
+                if (m.year == d.date.year && m.month == d.date.month && d.date.day <= m.dayCount)
+                    m.days[static_cast<std::size_t>(d.date.day)].events.push_back(oneLine(d.summary));
             }
         },
         warnings);
+    // Each name once a day, the first kept in place: sorted copies, as a busy office day has
+    // hundreds.
+    for (MonthNotes &m : months) {
+        for (auto &day : m.days) {
+            std::vector<std::string> &names = day.events;
+            if (names.size() < 2)
+                continue;
+            std::vector<std::size_t> order(names.size());
+            for (std::size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::stable_sort(order.begin(), order.end(),
+                [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+            std::vector<bool> repeated(names.size(), false);
+            for (std::size_t i = 1; i < order.size(); ++i)
+                repeated[order[i]] = names[order[i]] == names[order[i - 1]];
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (!repeated[i])
+                    names[kept++] = std::move(names[i]);
+            }
+            names.resize(kept);
+        }
+    }
 }
 
 MonthNotes notesOfMonthWithEvents(std::int32_t year, std::int32_t month, NoteGroups groups,

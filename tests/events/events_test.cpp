@@ -1000,3 +1000,38 @@ TEST_F(EventsHome, ABadZoneNeverReachesTheCalendars)
 }
 
 } // namespace
+
+namespace {
+
+// A Google Calendar export as it comes: empty values, a summary folded inside a character, a
+// weekly meeting with COUNT. Imported whole, every meeting shown, on every run.
+TEST_F(EventsHome, AGoogleExportShowsEveryMeetingEveryRun)
+{
+    const std::string file = folder() + "/basic.ics";
+    writeAll(file,
+        "BEGIN:VCALENDAR\r\nPRODID:-//Google Inc//Google Calendar 70.9054//EN\r\nVERSION:2.0\r\n"
+        "CALSCALE:GREGORIAN\r\nMETHOD:PUBLISH\r\nX-WR-CALNAME:仕事\r\nX-WR-TIMEZONE:Asia/Tokyo\r\n"
+        "X-WR-CALDESC:\r\nBEGIN:VTIMEZONE\r\nTZID:Asia/Tokyo\r\nX-LIC-LOCATION:Asia/Tokyo\r\n"
+        "BEGIN:STANDARD\r\nTZOFFSETFROM:+0900\r\nTZOFFSETTO:+0900\r\nTZNAME:JST\r\n"
+        "DTSTART:19700101T000000\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\nBEGIN:VEVENT\r\n"
+        "DTSTART;TZID=Asia/Tokyo:20260105T100000\r\nDTEND;TZID=Asia/Tokyo:20260105T110000\r\n"
+        "RRULE:FREQ=WEEKLY;WKST=SU;COUNT=10;BYDAY=MO\r\nDTSTAMP:20260101T000000Z\r\n"
+        "UID:0123456789abcdef@google.com\r\nCREATED:20251201T000000Z\r\nDESCRIPTION:\r\n"
+        "LAST-MODIFIED:20251201T000000Z\r\nLOCATION:\r\nSEQUENCE:0\r\nSTATUS:CONFIRMED\r\n"
+        "SUMMARY:週次の定例\xe4\xbc\r\n \x9a議\r\nTRANSP:OPAQUE\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const Run imported = run({"events", "import", file});
+    ASSERT_EQ(imported.code, 0) << imported.err;
+    EXPECT_EQ(imported.out, "予定を取り込みました: 新しい予定 1件、更新 0件、変更なし 0件\n");
+    const std::set<std::string> mondays = {"2026-01-05", "2026-01-12", "2026-01-19", "2026-01-26",
+        "2026-02-02", "2026-02-09", "2026-02-16", "2026-02-23", "2026-03-02", "2026-03-09"};
+    for (int i = 0; i < 3; ++i) {
+        std::set<std::string> shown;
+        for (const auto &[day, names] : eventsColumn("2026")) {
+            if (names.find("週次の定例会議") != std::string::npos)
+                shown.insert(day);
+        }
+        EXPECT_EQ(shown, mondays);
+    }
+}
+
+} // namespace
