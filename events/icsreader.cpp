@@ -18,6 +18,9 @@ namespace {
 // Deeper components are left out unread: no calendar program nests more than four, and libical
 // frees, copies and writes components recursively.
 constexpr std::size_t kMaxDepth = 32;
+// A zone's changes up to the year the calendars reach, at most: real zones change twice a year.
+constexpr int kZoneYears = 2200;
+constexpr std::int64_t kMaxZoneChanges = 5000;
 // Warnings of one kind named one by one; the rest are counted.
 constexpr int kMaxWarningsOfAKind = 20;
 
@@ -518,6 +521,20 @@ std::optional<std::string> Reader::checkZone(icalcomponent *zone)
                 return std::string("一日より細かく切り替わる規則は使えません");
             if (!icaltime_is_null_time(r.until) && !isRealTime(r.until))
                 return std::string("切り替えの規則の UNTIL がありえない日時です");
+            // libical works out every change from the first on: a zone changing daily since the
+            // year 1 would take seconds each time it is used.
+            const int lastYear
+                = icaltime_is_null_time(r.until) ? kZoneYears : std::min(kZoneYears, r.until.year);
+            const std::int64_t perYear = r.freq == ICAL_YEARLY_RECURRENCE ? 1
+                : r.freq == ICAL_MONTHLY_RECURRENCE                       ? 12
+                : r.freq == ICAL_WEEKLY_RECURRENCE                        ? 53
+                                                                          : 366;
+            std::int64_t changes
+                = std::max(0, lastYear - s.year + 1) * perYear / std::max<short>(1, r.interval);
+            if (r.count > 0)
+                changes = std::min<std::int64_t>(changes, r.count);
+            if (changes > kMaxZoneChanges)
+                return std::string("切り替えが多すぎます（") + std::to_string(changes) + "回）";
             icalrecur_iterator *it = icalrecur_iterator_new(r, s);
             if (!it)
                 return std::string("切り替えの規則を展開できません");
@@ -554,6 +571,7 @@ void Reader::checkZones()
                 at(beginLine(z),
                     "タイムゾーン " + shortened(tzid) + " の定義を使えません（" + *problem
                         + "）。その時刻は時差なしの時刻として読みます"));
+            m_unknownZones.insert(tzid); // said already
             dropped.push_back(z);
         }
     }

@@ -446,6 +446,14 @@ INSTANTIATE_TEST_SUITE_P(Inputs, LenientIcs,
                   "END:VEVENT\n"
                 + kTail,
             "一日より細かく", {"z"}},
+        LenientCase {"zone changing daily since the year 1",
+            kHead
+                + "BEGIN:VTIMEZONE\nTZID:Daily\nBEGIN:STANDARD\nDTSTART:00010101T000000\n"
+                  "TZOFFSETFROM:+0900\nTZOFFSETTO:+0800\nRRULE:FREQ=DAILY\nEND:STANDARD\n"
+                  "END:VTIMEZONE\nBEGIN:VEVENT\nUID:z\nDTSTART;TZID=Daily:20260101T100000\nSUMMARY:z\n"
+                  "END:VEVENT\n"
+                + kTail,
+            "切り替えが多すぎます", {"z"}},
         LenientCase {"plain file", event("DTSTART;VALUE=DATE:20260101\nSUMMARY:p\n"), "", {"p"}}),
     [](const ::testing::TestParamInfo<LenientCase> &info) {
         std::string n;
