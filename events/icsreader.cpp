@@ -286,6 +286,12 @@ void Reader::feed()
         }
         if (!fed)
             continue;
+        // libical takes a backslash before a character of several bytes as an escape and eats
+        // a byte of it: kept as the backslash it is.
+        for (std::size_t at = l.text.find('\\'); at != std::string::npos; at = l.text.find('\\', at + 2)) {
+            if (at + 1 < l.text.size() && static_cast<unsigned char>(l.text[at + 1]) >= 0x80)
+                l.text.insert(at, 1, '\\');
+        }
         std::vector<char> copy(l.text.begin(), l.text.end());
         copy.push_back('\0');
         if (icalcomponent *c = icalparser_add_line(parser, copy.data()))

@@ -454,6 +454,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, LenientIcs,
                   "END:VEVENT\n"
                 + kTail,
             "切り替えが多すぎます", {"z"}},
+        LenientCase {"a backslash before a character of several bytes",
+            event("DTSTART;VALUE=DATE:20260101\nSUMMARY:長い\\説明\n"), "", {"長い\\説明"}},
         LenientCase {"plain file", event("DTSTART;VALUE=DATE:20260101\nSUMMARY:p\n"), "", {"p"}}),
     [](const ::testing::TestParamInfo<LenientCase> &info) {
         std::string n;
