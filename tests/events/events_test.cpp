@@ -1045,3 +1045,32 @@ TEST_F(EventsHome, AGoogleExportShowsEveryMeetingEveryRun)
 }
 
 } // namespace
+
+namespace {
+
+// Sixty daily series from 1970, and daily ones with COUNT reaching past 2030: every day of
+// January 2030 for each.
+TEST(SeriesAtScale, DailySeriesFromDecadesAgo)
+{
+    std::string text = kHead;
+    for (int i = 0; i < 60; ++i) {
+        const std::string rule = i % 2 ? "FREQ=DAILY" : "FREQ=DAILY;COUNT=30000";
+        text += "BEGIN:VEVENT\nUID:d" + std::to_string(i) + "\nDTSTART:1970" + (i % 12 < 9 ? "0" : "")
+            + std::to_string(i % 12 + 1) + "15T0" + std::to_string(i % 10) + "0000Z\nRRULE:" + rule
+            + "\nSUMMARY:d\nEND:VEVENT\n";
+    }
+    IcsReadResult r = readIcs(text + kTail);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const EventCalendar calendar(std::move(r.calendar));
+    std::map<std::string, std::set<LocalDate>> days;
+    std::vector<std::string> warnings;
+    calendar.forEachDay(
+        {2030, 1, 1}, {2030, 1, 31}, [&](const EventDay &d) { days[std::string(d.uid)].insert(d.date); },
+        &warnings);
+    EXPECT_TRUE(warnings.empty()) << joined(warnings);
+    ASSERT_EQ(days.size(), 60u);
+    for (const auto &[uid, dates] : days)
+        EXPECT_EQ(dates.size(), 31u) << uid;
+}
+
+} // namespace
