@@ -974,6 +974,15 @@ template<class Visit>
 void stepLibical(const icalrecurrencetype &r, const icaltimetype &start, const icaltimetype &from,
     const icaltimetype &windowEnd, Budget &budget, Visit visit)
 {
+    // Making an iterator costs as much as some dozens of its steps.
+    constexpr int kIteratorCost = 32;
+    if (budget.libicalSteps + kIteratorCost > kMaxLibicalStepsPerEvent
+        || *budget.libicalLeft < kIteratorCost) {
+        budget.cut = true;
+        return;
+    }
+    budget.libicalSteps += kIteratorCost;
+    *budget.libicalLeft -= kIteratorCost;
     icalrecur_iterator *it = icalrecur_iterator_new(r, start);
     if (!it)
         return;
@@ -1030,24 +1039,26 @@ public:
     { }
     void add(const icaltimetype &t)
     {
-        if (t.is_date || m_allDay)
+        if (t.is_date || m_allDay) {
             m_dates.insert(localOf(t));
-        else
-            m_times.push_back(t);
+            return;
+        }
+        m_clocks.insert(clockOf(t));
+        m_zones.insert(clockOf(t).zone);
+        m_instants.insert(instant(t));
     }
     bool has(const icaltimetype &t) const
     {
-        if (m_dates.count(localOf(t)))
+        if (!m_dates.empty() && m_dates.count(localOf(t)))
             return true;
-        for (const icaltimetype &x : m_times) {
-            if (clockOf(x).zone == clockOf(t).zone) {
-                if (clockOf(x) == clockOf(t))
-                    return true;
-            } else if (!t.is_date && instant(x) == instant(t)) {
-                return true;
-            }
-        }
-        return false;
+        if (m_clocks.empty() || t.is_date)
+            return false;
+        const Clock clock = clockOf(t);
+        if (m_clocks.count(clock))
+            return true;
+        // Written in another zone than the instance: the same instant.
+        const bool otherZones = m_zones.size() > 1 || !m_zones.count(clock.zone);
+        return otherZones && m_instants.count(instant(t));
     }
 
 private:
@@ -1061,7 +1072,9 @@ private:
     }
     bool m_allDay;
     std::set<LocalDate> m_dates;
-    std::vector<icaltimetype> m_times;
+    std::set<Clock> m_clocks;
+    std::set<const void *> m_zones;
+    std::set<time_t> m_instants;
 };
 
 // A changed instance of a series (RECURRENCE-ID): where it was, and whether it changes the
@@ -1221,8 +1234,11 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
             excluded.add(resolvedTime(x, m_calendar));
         // Instances after a THISANDFUTURE change move with it: the window reaches as far back.
         std::int64_t shiftSeconds = 0;
+        std::vector<const Override *> future; // in the order of their RECURRENCE-ID
         if (changed) {
             for (const Override &o : *changed) {
+                if (o.thisAndFuture)
+                    future.push_back(&o);
                 if (o.thisAndFuture)
                     shiftSeconds = std::max<std::int64_t>(shiftSeconds,
                         std::llabs(icaldurationtype_as_int(icaltime_subtract(o.start, o.recurrenceId))));
@@ -1249,12 +1265,13 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
             icaltimetype at = s;
             icaldurationtype span = ownLength;
             const char *name = summary;
-            if (changed && shiftSeconds > 0) {
-                const Override *from = nullptr;
-                for (const Override &o : *changed) {
-                    if (o.thisAndFuture && icaltime_compare(o.recurrenceId, s) <= 0)
-                        from = &o;
-                }
+            if (!future.empty()) {
+                // The last THISANDFUTURE change at or before the instance.
+                const auto after = std::upper_bound(
+                    future.begin(), future.end(), s, [](const icaltimetype &x, const Override *o) {
+                        return icaltime_compare(x, o->recurrenceId) < 0;
+                    });
+                const Override *from = after == future.begin() ? nullptr : *(after - 1);
                 if (from) {
                     at = icaltime_add(s, icaltime_subtract(from->start, from->recurrenceId));
                     span = from->length;

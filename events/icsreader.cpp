@@ -6,6 +6,7 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -21,6 +22,10 @@ constexpr std::size_t kMaxDepth = 32;
 // A zone's changes up to the year the calendars reach, at most: real zones change twice a year.
 constexpr int kZoneYears = 2200;
 constexpr std::int64_t kMaxZoneChanges = 5000;
+// The mark the reader gives each component it feeds, and takes off again.
+constexpr const char *kOriginProperty = "X-SOLNEA-READER-LINE";
+// Time zones of one file: real ones name a few dozen.
+constexpr int kMaxZones = 1000;
 // Warnings of one kind named one by one; the rest are counted.
 constexpr int kMaxWarningsOfAKind = 20;
 
@@ -134,6 +139,30 @@ struct Origin {
     std::size_t end = 0; // its END line
 };
 
+// Takes the components out of root and frees them; libical finds each in its list, so many go
+// by taking every component out from the front and putting back the rest.
+void removeComponents(icalcomponent *root, const std::vector<icalcomponent *> &gone)
+{
+    if (gone.size() < 16) {
+        for (icalcomponent *c : gone) {
+            icalcomponent_remove_component(root, c);
+            icalcomponent_free(c);
+        }
+        return;
+    }
+    const std::set<icalcomponent *> set(gone.begin(), gone.end());
+    std::vector<icalcomponent *> kept;
+    while (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT)) {
+        icalcomponent_remove_component(root, c);
+        if (set.count(c))
+            icalcomponent_free(c);
+        else
+            kept.push_back(c);
+    }
+    for (icalcomponent *c : kept)
+        icalcomponent_add_component(root, c);
+}
+
 class Reader
 {
 public:
@@ -228,8 +257,8 @@ void Reader::feed()
     };
     std::vector<Open> open;
     std::size_t fedDepth = 0;
+    int zones = 0;
     m_endOf.assign(m_lines.size(), 0);
-    std::vector<std::size_t> begins; // BEGIN lines fed, in order: libical makes components in it
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         ContentLine &l = m_lines[i];
         if (!validUtf8(l.text)) {
@@ -254,6 +283,15 @@ void Reader::feed()
             }
         }
         bool fed = open.empty() || open.back().fed;
+        if (begin && fed && fedDepth == 1 && value == "VTIMEZONE" && ++zones > kMaxZones) {
+            if (zones == kMaxZones + 1)
+                m_warnings.add(WarningKind::Zone,
+                    at(l.line,
+                        "タイムゾーンが多すぎます（" + std::to_string(kMaxZones)
+                            + "個まで）。この行からのものは読み飛ばします"));
+            open.push_back({value, i, false});
+            continue;
+        }
         if (begin) {
             fed = fed && fedDepth < kMaxDepth;
             if (!fed && (open.empty() || open.back().fed))
@@ -261,11 +299,8 @@ void Reader::feed()
                     at(l.line,
                         "入れ子が深すぎる BEGIN:" + shortened(value) + " からその END までは読み飛ばします"));
             open.push_back({value, i, fed});
-            if (fed) {
+            if (fed)
                 ++fedDepth;
-                if (!(value == "VCALENDAR" && fedDepth == 1 && m_result.calendar))
-                    begins.push_back(i);
-            }
         } else if (head == "END") {
             if (open.back().name != value) {
                 m_result.error = at(l.line,
@@ -296,6 +331,11 @@ void Reader::feed()
         copy.push_back('\0');
         if (icalcomponent *c = icalparser_add_line(parser, copy.data()))
             takeParsed(c);
+        if (begin) {
+            // Which line a component began on, told to it: libical puts time zones first.
+            std::string marker = std::string(kOriginProperty) + ":" + std::to_string(i);
+            icalparser_add_line(parser, marker.data());
+        }
     }
     if (m_result.error.empty() && !open.empty()) {
         const ContentLine &first = m_lines[open.back().index];
@@ -329,24 +369,33 @@ void Reader::feed()
     }
     icalparser_free(parser);
 
-    // The tree in document order pairs with the BEGIN lines fed.
+    // Each component's line, from the mark it was given; the marks go.
     if (!m_result.calendar)
         return;
-    std::vector<icalcomponent *> order;
     std::vector<icalcomponent *> stack {m_result.calendar.get()};
     while (!stack.empty()) {
         icalcomponent *c = stack.back();
         stack.pop_back();
-        order.push_back(c);
-        std::vector<icalcomponent *> children;
+        std::vector<icalproperty *> marks;
+        for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY)) {
+            const char *name = icalproperty_get_x_name(p);
+            if (name && std::strcmp(name, kOriginProperty) == 0)
+                marks.push_back(p);
+        }
+        if (!marks.empty()) {
+            const char *value = icalproperty_get_x(marks.front());
+            const std::size_t index = value ? std::strtoul(value, nullptr, 10) : m_lines.size();
+            if (index < m_lines.size())
+                m_origins[c] = {index, m_endOf[index]};
+        }
+        for (icalproperty *p : marks) {
+            icalcomponent_remove_property(c, p);
+            icalproperty_free(p);
+        }
         for (icalcomponent *k = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); k;
              k = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT))
-            children.push_back(k);
-        stack.insert(stack.end(), children.rbegin(), children.rend());
-    }
-    if (order.size() == begins.size()) {
-        for (std::size_t k = 0; k < order.size(); ++k)
-            m_origins[order[k]] = {begins[k], m_endOf[begins[k]]};
+            stack.push_back(k);
     }
 }
 
@@ -581,10 +630,7 @@ void Reader::checkZones()
             dropped.push_back(z);
         }
     }
-    for (icalcomponent *z : dropped) {
-        icalcomponent_remove_component(root, z);
-        icalcomponent_free(z);
-    }
+    removeComponents(root, dropped);
 }
 
 void Reader::normaliseStamps(icalcomponent *event, int line)
@@ -739,10 +785,7 @@ void Reader::checkEvents()
         normaliseStamps(e, line);
         ++usable;
     }
-    for (icalcomponent *e : skipped) {
-        icalcomponent_remove_component(root, e);
-        icalcomponent_free(e);
-    }
+    removeComponents(root, skipped);
     if (usable == 0 && !firstProblem.empty() && m_result.error.empty())
         m_result.error = firstProblem + "（ほかに使える予定はありません）";
 }

@@ -358,6 +358,7 @@ TEST_P(LenientIcs, KeepsWhatCanBeUsed)
     for (const EventInfo &e : calendar.events())
         summaries.push_back(e.summary);
     EXPECT_EQ(summaries, c.summaries);
+    EXPECT_EQ(calendar.text().find("X-SOLNEA"), std::string::npos);
     // What is kept reads back the same.
     IcsReadResult back = readIcs(calendar.text());
     ASSERT_TRUE(back.error.empty()) << back.error;
@@ -366,6 +367,8 @@ TEST_P(LenientIcs, KeepsWhatCanBeUsed)
         again.push_back(e.summary);
     EXPECT_EQ(again, summaries);
 }
+
+std::string zone(const std::string &name, const std::string &offset);
 
 std::string deeplyNested(int depth)
 {
@@ -456,6 +459,11 @@ INSTANTIATE_TEST_SUITE_P(Inputs, LenientIcs,
             "切り替えが多すぎます", {"z"}},
         LenientCase {"a backslash before a character of several bytes",
             event("DTSTART;VALUE=DATE:20260101\nSUMMARY:長い\\説明\n"), "", {"長い\\説明"}},
+        LenientCase {"zones after the events",
+            kHead + "BEGIN:VEVENT\nUID:a\nSUMMARY:a\nEND:VEVENT\nBEGIN:VEVENT\nUID:b\nSUMMARY:b\nEND:VEVENT\n"
+                + zone("Z", "+0900")
+                + "BEGIN:VEVENT\nUID:c\nDTSTART;VALUE=DATE:20260101\nSUMMARY:c\nEND:VEVENT\n" + kTail,
+            "\n8行目: この行から始まる予定（b）", {"c"}},
         LenientCase {"plain file", event("DTSTART;VALUE=DATE:20260101\nSUMMARY:p\n"), "", {"p"}}),
     [](const ::testing::TestParamInfo<LenientCase> &info) {
         std::string n;
