@@ -241,8 +241,16 @@ Repeat repeatOf(icalcomponent *event, std::string *rule, std::string *words)
 
 icaltimetype endOf(icalcomponent *event, icalcomponent *calendar, const icaltimetype &start)
 {
-    if (icalproperty *p = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY))
-        return resolvedTime(p, calendar);
+    if (icalproperty *p = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
+        icaltimetype end = resolvedTime(p, calendar);
+        if (start.is_date != end.is_date) { // as forEachDay reads it
+            end.is_date = start.is_date;
+            end.zone = start.is_date ? nullptr : start.zone;
+            if (start.is_date)
+                end.hour = end.minute = end.second = 0;
+        }
+        return end;
+    }
     icaltimetype end = start;
     if (icalproperty *p = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY))
         return icaltime_add(start, icalproperty_get_duration(p));
@@ -692,6 +700,18 @@ public:
         : m_set(!icaltime_is_null_time(r.until))
         , m_until(r.until)
     {
+        // Exchange ends an all-day series at a UTC time: the local day of it.
+        if (m_set && start.is_date && !m_until.is_date) {
+            const time_t at = icaltime_as_timet_with_zone(
+                m_until, m_until.zone ? m_until.zone : icaltimezone_get_utc_timezone());
+            struct tm local {
+            };
+            localtime_r(&at, &local);
+            m_until = icaltime_null_date();
+            m_until.year = local.tm_year + 1900;
+            m_until.month = local.tm_mon + 1;
+            m_until.day = local.tm_mday;
+        }
         if (m_set && !m_until.is_date && !start.is_date && start.zone != m_until.zone
             && !(icaltime_is_utc(start) && icaltime_is_utc(m_until)))
             m_until = start.zone ? icaltime_convert_to_zone(m_until, const_cast<icaltimezone *>(start.zone))
@@ -961,6 +981,90 @@ void stepMonthDays(const icalrecurrencetype &r, const MonthDays &m, const icalti
     }
 }
 
+// Yearly in numbered weeks on weekdays (BYWEEKNO=20;BYDAY=MO): week 1 is the first with four
+// days of the year, weeks start on WKST. Stepped here: libical counts some years' weeks one off.
+bool isYearlyOnWeeks(const icalrecurrencetype &r, std::vector<int> &weeks, std::vector<int> &days)
+{
+    if (r.freq != ICAL_YEARLY_RECURRENCE || unset(r.by_week_no) || unset(r.by_day) || !unset(r.by_second)
+        || !unset(r.by_minute) || !unset(r.by_hour) || !unset(r.by_month_day) || !unset(r.by_year_day)
+        || !unset(r.by_month) || !unset(r.by_set_pos) || (r.rscale && *r.rscale))
+        return false;
+    weeks.clear();
+    for (int i = 0; i < ICAL_BY_WEEKNO_SIZE && r.by_week_no[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        if (r.by_week_no[i] == 0 || r.by_week_no[i] < -53 || r.by_week_no[i] > 53)
+            return false;
+        weeks.push_back(r.by_week_no[i]);
+    }
+    const int weekStart = r.week_start == ICAL_NO_WEEKDAY ? 0 : weekdayOf(r.week_start);
+    days.clear();
+    for (int i = 0; i < ICAL_BY_DAY_SIZE && r.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        if (icalrecurrencetype_day_position(r.by_day[i]) != 0)
+            return false;
+        days.push_back((weekdayOf(icalrecurrencetype_day_day_of_week(r.by_day[i])) - weekStart + 7) % 7);
+    }
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    return true;
+}
+
+// The first day of week 1 of a year.
+std::int64_t firstWeekOf(int year, int weekStart)
+{
+    const std::int64_t fourth = daysOf(year, 1, 4);
+    icaltimetype t = icaltime_null_date();
+    t.year = year;
+    t.month = 1;
+    t.day = 4;
+    return fourth - (weekdayOf(t) - weekStart + 7) % 7;
+}
+
+template<class Visit>
+void stepYearlyOnWeeks(const icalrecurrencetype &r, const std::vector<int> &weeks,
+    const std::vector<int> &days, const icaltimetype &start, const icaltimetype &from,
+    const icaltimetype &windowEnd, Budget &budget, Visit visit)
+{
+    const int interval = r.interval > 0 ? r.interval : 1;
+    const int weekStart = r.week_start == ICAL_NO_WEEKDAY ? 0 : weekdayOf(r.week_start);
+    const std::int64_t startDay = daysOf(start.year, start.month, start.day);
+    const std::int64_t endDay = daysOf(windowEnd.year, windowEnd.month, windowEnd.day);
+    const Until until(r, start);
+    int year = start.year;
+    if (r.count == 0 && from.year > start.year + 1)
+        year += ((from.year - 1 - start.year) / interval) * interval;
+    std::int64_t counted = 0;
+    std::vector<std::int64_t> found;
+    for (; year <= 9999 && !budget.spent(); year += interval) {
+        ++budget.steps;
+        const std::int64_t first = firstWeekOf(year, weekStart);
+        const std::int64_t count = (firstWeekOf(year + 1, weekStart) - first) / 7;
+        if (first > endDay + 7)
+            return;
+        found.clear();
+        for (const int n : weeks) {
+            const std::int64_t week = n > 0 ? n : count + n + 1;
+            if (week < 1 || week > count)
+                continue;
+            for (const int d : days)
+                found.push_back(first + 7 * (week - 1) + d);
+        }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        for (const std::int64_t day : found) {
+            if (day < startDay)
+                continue;
+            if (day > endDay)
+                return;
+            icaltimetype t = start;
+            civilOf(day, t);
+            if (until.past(t))
+                return;
+            if (r.count > 0 && ++counted > r.count)
+                return;
+            visit(t);
+        }
+    }
+}
+
 bool finerThanDays(const icalrecurrencetype &r)
 {
     return r.freq == ICAL_HOURLY_RECURRENCE || r.freq == ICAL_MINUTELY_RECURRENCE
@@ -1000,7 +1104,7 @@ void stepLibical(const icalrecurrencetype &r, const icaltimetype &start, const i
         if (icaltime_is_null_time(s) || icaltime_compare(s, windowEnd) > 0)
             break;
         visit(s);
-        if (jumps && finerThanDays(r)) {
+        if (jumps && (finerThanDays(r) || !unset(r.by_hour) || !unset(r.by_minute) || !unset(r.by_second))) {
             icaltimetype next = s;
             next.hour = next.minute = next.second = 0;
             icaltime_adjust(&next, 1, 0, 0, 0);
@@ -1085,6 +1189,7 @@ struct Override {
     icaltimetype start; // its own DTSTART
     icaldurationtype length;
     const char *summary = nullptr;
+    icalcomponent *component = nullptr;
 };
 
 // What forEachDay needs of one event, read in one pass over its properties (libical has one
@@ -1135,8 +1240,20 @@ EventTimes timesOf(icalcomponent *e)
 
 icaltimetype endFrom(const EventTimes &times, icalcomponent *calendar, const icaltimetype &start)
 {
-    if (times.end)
-        return resolvedTime(times.end, calendar);
+    if (times.end) {
+        icaltimetype end = resolvedTime(times.end, calendar);
+        // A date-time ending a day's event: the day it names ends it (as Google and Outlook
+        // show it).
+        if (start.is_date && !end.is_date) {
+            end.is_date = 1;
+            end.hour = end.minute = end.second = 0;
+            end.zone = nullptr;
+        } else if (!start.is_date && end.is_date) {
+            end.is_date = 0;
+            end.zone = start.zone;
+        }
+        return end;
+    }
     if (times.duration)
         return icaltime_add(start, icalproperty_get_duration(times.duration));
     icaltimetype end = start;
@@ -1158,10 +1275,15 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
 {
     // Changed instances by UID, so their series leaves those instants out or moves them.
     std::unordered_map<std::string, std::vector<Override>> overrides;
+    std::unordered_set<std::string> masters;
     for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
          e = icalcomponent_get_next_component(m_calendar, ICAL_VEVENT_COMPONENT)) {
         const EventTimes times = timesOf(e);
-        if (!times.recurrenceId || !times.start)
+        if (!times.recurrenceId) {
+            masters.insert(uidOf(e));
+            continue;
+        }
+        if (!times.start)
             continue;
         Override o;
         o.recurrenceId = resolvedTime(times.recurrenceId, m_calendar);
@@ -1169,6 +1291,7 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
         o.start = resolvedTime(times.start, m_calendar);
         o.length = icaltime_subtract(endFrom(times, m_calendar, o.start), o.start);
         o.summary = icalcomponent_get_summary(e);
+        o.component = e;
         overrides[uidOf(e)].push_back(o);
     }
     for (auto &[uid, list] : overrides) {
@@ -1217,9 +1340,10 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
         const icaltimetype start = resolvedTime(times.start, m_calendar);
         const icaltimetype end = endFrom(times, m_calendar, start);
         const icaldurationtype length = icaltime_subtract(end, start);
-        if (times.recurrenceId) { // a changed instance, on its own days
-            if (!isThisAndFuture(times.recurrenceId) && localOf(end) >= windowFirst
-                && localOf(start) <= windowLast)
+        // A changed instance on its own days; one without its series (sent alone, as in an
+        // invitation) is a series of its own.
+        if (times.recurrenceId && masters.count(uid ? uid : "")) {
+            if (localOf(end) >= windowFirst && localOf(start) <= windowLast)
                 emit(spanOf(zones.inWindow(start), zones.inWindow(end), clock), summary, uid);
             continue;
         }
@@ -1227,8 +1351,10 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
         const std::vector<Override> *changed = nullptr;
         if (const auto m = overrides.find(uid ? uid : ""); m != overrides.end()) {
             changed = &m->second;
-            for (const Override &o : m->second)
-                excluded.add(o.recurrenceId);
+            for (const Override &o : m->second) {
+                if (o.component != e)
+                    excluded.add(o.recurrenceId);
+            }
         }
         for (icalproperty *x : times.exdates)
             excluded.add(resolvedTime(x, m_calendar));
@@ -1237,9 +1363,9 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
         std::vector<const Override *> future; // in the order of their RECURRENCE-ID
         if (changed) {
             for (const Override &o : *changed) {
-                if (o.thisAndFuture)
+                if (o.thisAndFuture && o.component != e)
                     future.push_back(&o);
-                if (o.thisAndFuture)
+                if (o.thisAndFuture && o.component != e)
                     shiftSeconds = std::max<std::int64_t>(shiftSeconds,
                         std::llabs(icaldurationtype_as_int(icaltime_subtract(o.start, o.recurrenceId))));
             }
@@ -1280,15 +1406,6 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
             }
             emit(spanFor(zones.inWindow(at), span), name, uid);
         };
-        // A THISANDFUTURE change shows at its own start as the first of the moved ones.
-        if (changed) {
-            for (const Override &o : *changed) {
-                if (o.thisAndFuture && localOf(o.start) <= windowLast)
-                    emit(spanOf(
-                             zones.inWindow(o.start), zones.inWindow(icaltime_add(o.start, o.length)), clock),
-                        o.summary ? o.summary : summary, uid);
-            }
-        }
         // The window's earliest start that can still reach into it, in the series' own terms.
         icaltimetype from = windowStart;
         from.is_date = start.is_date;
@@ -1310,6 +1427,7 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
         budget.libicalLeft = &libicalLeft;
         std::vector<int> days;
         MonthDays monthDays;
+        std::vector<int> weeks;
         for (icalproperty *rule : times.rules) {
             const icalrecurrencetype r = icalproperty_get_rrule(rule);
             const auto instance = [&](const icaltimetype &s) { occur(s, length); };
@@ -1319,6 +1437,8 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
                 stepWeeklyOnDays(r, days, start, from, until, budget, instance);
             else if (isOnMonthDays(r, start, monthDays))
                 stepMonthDays(r, monthDays, start, from, until, budget, instance);
+            else if (isYearlyOnWeeks(r, weeks, days))
+                stepYearlyOnWeeks(r, weeks, days, start, from, until, budget, instance);
             else
                 stepLibical(r, start, from, until, budget, instance);
         }

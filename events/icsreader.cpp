@@ -503,8 +503,12 @@ void Reader::checkComponents()
                 && (property == "DTSTAMP" || property == "CREATED" || property == "LAST-MODIFIED");
             if (mended)
                 continue;
-            if (item.top && timing
-                && (item.c == item.top || icalcomponent_isa(item.top) == ICAL_VTIMEZONE_COMPONENT)) {
+            // An event without its start or with a changed instance nobody can place cannot be
+            // used; a rule, date or end that cannot be read is left out and said.
+            const bool placing = (property == "DTSTART" || property == "RECURRENCE-ID")
+                && (noValue || kind == ICAL_XLICERRORTYPE_VALUEPARSEERROR);
+            const bool inZone = item.top && icalcomponent_isa(item.top) == ICAL_VTIMEZONE_COMPONENT;
+            if (item.top && ((inZone && timing) || (item.c == item.top && placing))) {
                 m_unusable.emplace(item.top, Problem {line, problem});
             } else if (noValue) {
                 m_warnings.emptyValue(property);
@@ -738,10 +742,16 @@ std::optional<std::string> Reader::checkEvent(icalcomponent *event)
     if (end) {
         const icaltimetype s = resolvedTime(start, root);
         const icaltimetype e = resolvedTime(end, root);
+        const char *summary = icalcomponent_get_summary(event);
+        const std::string named = summary && *summary ? "予定（" + shortened(summary) + "）の" : "予定の";
         if (s.is_date != e.is_date)
-            return std::string("DTSTART と DTEND の一方が日付、もう一方が日時です");
-        if (icaltime_compare(e, s) < 0)
-            return std::string("終わり（DTEND）が始まり（DTSTART）より前です");
+            m_warnings.add(WarningKind::BadValue,
+                at(beginLine(event),
+                    named + "DTSTART と DTEND の一方が日付、もう一方が日時です。終わりはその日付とします"));
+        else if (icaltime_compare(e, s) < 0)
+            m_warnings.add(WarningKind::BadValue,
+                at(beginLine(event),
+                    named + "終わり（DTEND）が始まり（DTSTART）より前です。始まりの日だけとします"));
     }
     for (const icalrecurrencetype &r : rules) {
         if (r.freq == ICAL_NO_RECURRENCE)

@@ -52,7 +52,8 @@ bool PreviewCommand::prepare(const CalendarRequest &request)
     m_eventWarnings.clear();
     if (kind == CalendarKind::Month && request.look.notes.events) {
         EventSource events(eventsFilePath());
-        notes = notesOfMonthWithEvents(request.year, request.month, request.look.notes, events, &m_eventWarnings);
+        notes = notesOfMonthWithEvents(
+            request.year, request.month, request.look.notes, events, &m_eventWarnings);
         input.notes = &notes;
     }
     if (auto page = layoutPreviewPage(input, m_table))
