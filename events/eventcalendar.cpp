@@ -748,7 +748,8 @@ struct Budget {
     int libicalSteps = 0;
     std::int64_t *libicalLeft = nullptr;
     bool cut = false; // stopped by a bound before the series ended
-    bool spent() const { return steps >= kMaxStepsPerEvent; }
+    bool done = false; // every day of the window shown already
+    bool spent() const { return done || steps >= kMaxStepsPerEvent; }
 };
 
 template<class Visit>
@@ -1375,6 +1376,11 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
         const bool oneSource = times.rules.size() + times.rdates.size() <= 1;
         const Clock startClock = clockOf(start);
         bool startSeen = false;
+        bool covered = false; // the days shown last, when they follow on
+        const char *coveredName = nullptr;
+        LocalDate coveredFrom, coveredTo;
+        Budget budget;
+        budget.libicalLeft = &libicalLeft;
         std::set<Clock> seen;
         const auto occur = [&](const icaltimetype &s, const icaldurationtype &ownLength) {
             if (excluded.has(s))
@@ -1404,7 +1410,26 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
                     name = from->summary ? from->summary : summary;
                 }
             }
-            emit(spanFor(zones.inWindow(at), span), name, uid);
+            // Each day once for the event: instances longer than their step overlap.
+            const Span whole = spanFor(zones.inWindow(at), span);
+            const LocalDate a = whole.first < first ? first : whole.first;
+            const LocalDate b = whole.last < last ? whole.last : last;
+            if (b < a)
+                return;
+            if (covered && name == coveredName && a >= coveredFrom && a <= nextDay(coveredTo)) {
+                if (b <= coveredTo)
+                    return;
+                emit({nextDay(coveredTo), b}, name, uid);
+                coveredTo = b;
+            } else {
+                emit({a, b}, name, uid);
+                covered = true;
+                coveredName = name;
+                coveredFrom = a;
+                coveredTo = b;
+            }
+            if (coveredFrom <= first && coveredTo >= last && future.empty())
+                budget.done = true;
         };
         // The window's earliest start that can still reach into it, in the series' own terms.
         icaltimetype from = windowStart;
@@ -1423,8 +1448,6 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
         // DTSTART is always the first instance, whatever the rules say.
         if (localOf(start) <= localOf(until))
             occur(start, length);
-        Budget budget;
-        budget.libicalLeft = &libicalLeft;
         std::vector<int> days;
         MonthDays monthDays;
         std::vector<int> weeks;
@@ -1461,7 +1484,7 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
             if (localOf(s) <= localOf(until))
                 occur(s, own);
         }
-        if ((budget.spent() || budget.cut) && warnings) {
+        if (!budget.done && (budget.spent() || budget.cut) && warnings) {
             warnings->push_back("予定「" + oneLine(summary ? summary : "")
                 + "」の繰り返しは回数が多すぎるため、途中までしか調べていません（それより後の日は載っていませ"
                   "ん）");

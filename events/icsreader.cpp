@@ -321,6 +321,13 @@ void Reader::feed()
         }
         if (!fed)
             continue;
+        // Control characters (but the tab) are not text libical writes back as it read them.
+        const auto control
+            = [](char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f; };
+        if (std::any_of(l.text.begin(), l.text.end(), control)) {
+            l.text.erase(std::remove_if(l.text.begin(), l.text.end(), control), l.text.end());
+            m_warnings.add(WarningKind::BadValue, at(l.line, "制御文字を取り除きました"));
+        }
         // libical takes a backslash before a character of several bytes as an escape and eats
         // a byte of it: kept as the backslash it is.
         for (std::size_t at = l.text.find('\\'); at != std::string::npos; at = l.text.find('\\', at + 2)) {

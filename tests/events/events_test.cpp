@@ -468,6 +468,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, LenientIcs,
         LenientCase {"end before start",
             event("DTSTART;VALUE=DATE:20260310\nDTEND;VALUE=DATE:20260301\nSUMMARY:e\n"),
             "終わり（DTEND）が始まり（DTSTART）より前です。始まりの日だけとします", {"e"}},
+        LenientCase {"control characters", event("DTSTART;VALUE=DATE:20260101\nSUMMARY:t\fa\nX-A:b\r-\n"),
+            "7行目: 制御文字を取り除きました", {"ta"}},
         LenientCase {"plain file", event("DTSTART;VALUE=DATE:20260101\nSUMMARY:p\n"), "", {"p"}}),
     [](const ::testing::TestParamInfo<LenientCase> &info) {
         std::string n;
@@ -1083,6 +1085,33 @@ TEST(SeriesAtScale, DailySeriesFromDecadesAgo)
     ASSERT_EQ(days.size(), 60u);
     for (const auto &[uid, dates] : days)
         EXPECT_EQ(dates.size(), 31u) << uid;
+}
+
+} // namespace
+
+namespace {
+
+// Instances longer than their step overlap: each day is the event's once, and a series whose
+// instances span centuries costs no more than the window.
+TEST(SeriesAtScale, OverlappingInstancesGiveEachDayOnce)
+{
+    IcsReadResult r = readIcs(kHead
+        + "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260101\nDTEND;VALUE=DATE:20260110\n"
+          "RRULE:FREQ=DAILY;COUNT=5\nEND:VEVENT\n"
+          "BEGIN:VEVENT\nUID:b\nDTSTART:02130803T190000Z\nDTEND:20130803T210000Z\nRRULE:FREQ=DAILY\nEND:"
+          "VEVENT\n"
+        + kTail);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const EventCalendar calendar(std::move(r.calendar));
+    std::map<std::string, std::vector<LocalDate>> days;
+    std::vector<std::string> warnings;
+    calendar.forEachDay(
+        {2026, 1, 1}, {2026, 12, 31}, [&](const EventDay &d) { days[std::string(d.uid)].push_back(d.date); },
+        &warnings);
+    EXPECT_EQ(days["a"].size(), 13u); // 1 to 13 January
+    EXPECT_EQ(days["b"].size(), 365u);
+    EXPECT_EQ(std::set<LocalDate>(days["b"].begin(), days["b"].end()).size(), 365u);
+    EXPECT_TRUE(warnings.empty()) << joined(warnings);
 }
 
 } // namespace
