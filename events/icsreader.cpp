@@ -329,9 +329,12 @@ void Reader::feed()
             m_warnings.add(WarningKind::BadValue, at(l.line, "制御文字を取り除きました"));
         }
         // libical takes a backslash before a character of several bytes as an escape and eats
-        // a byte of it: kept as the backslash it is.
+        // a byte of it, and makes \r, \b and \f (no escapes of the standard) control characters:
+        // kept as the backslash they are.
         for (std::size_t at = l.text.find('\\'); at != std::string::npos; at = l.text.find('\\', at + 2)) {
-            if (at + 1 < l.text.size() && static_cast<unsigned char>(l.text[at + 1]) >= 0x80)
+            if (at + 1 < l.text.size()
+                && (static_cast<unsigned char>(l.text[at + 1]) >= 0x80
+                    || std::string_view("rRbBfF").find(l.text[at + 1]) != std::string_view::npos))
                 l.text.insert(at, 1, '\\');
         }
         std::vector<char> copy(l.text.begin(), l.text.end());
