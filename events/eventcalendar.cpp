@@ -478,19 +478,7 @@ MergeCounts EventCalendar::merge(EventCalendar &&other)
         ++(found == here.end() ? counts.added : counts.updated);
         added.insert(added.end(), fresh.begin(), fresh.end());
     }
-    if (!replaced.empty()) {
-        // Taken out from the front and put back in order: one pass, however many go.
-        std::vector<icalcomponent *> kept;
-        while (icalcomponent *c = icalcomponent_get_first_component(m_calendar, ICAL_ANY_COMPONENT)) {
-            icalcomponent_remove_component(m_calendar, c);
-            if (replaced.count(c))
-                icalcomponent_free(c);
-            else
-                kept.push_back(c);
-        }
-        for (icalcomponent *c : kept)
-            icalcomponent_add_component(m_calendar, c);
-    }
+    removeComponents(m_calendar, std::vector<icalcomponent *>(replaced.begin(), replaced.end()));
     for (icalcomponent *e : added)
         icalcomponent_add_component(m_calendar, e);
     return counts;

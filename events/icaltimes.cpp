@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace solnea {
 
@@ -100,6 +101,28 @@ icaltimezone *zoneOf(icalproperty *property, icalcomponent *calendar)
         return nullptr;
     return std::strcmp(windows->second, "UTC") == 0 ? icaltimezone_get_utc_timezone()
                                                     : builtinZone(windows->second);
+}
+
+void removeComponents(icalcomponent *root, const std::vector<icalcomponent *> &gone)
+{
+    if (gone.size() < 16) {
+        for (icalcomponent *c : gone) {
+            icalcomponent_remove_component(root, c);
+            icalcomponent_free(c);
+        }
+        return;
+    }
+    const std::unordered_set<icalcomponent *> set(gone.begin(), gone.end());
+    std::vector<icalcomponent *> kept;
+    while (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT)) {
+        icalcomponent_remove_component(root, c);
+        if (set.count(c))
+            icalcomponent_free(c);
+        else
+            kept.push_back(c);
+    }
+    for (icalcomponent *c : kept)
+        icalcomponent_add_component(root, c);
 }
 
 icaltimetype resolvedTime(icalproperty *property, icalcomponent *calendar)

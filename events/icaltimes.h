@@ -6,6 +6,7 @@
 #include <libical/ical.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace solnea {
 
@@ -26,5 +27,9 @@ icaltimezone *zoneOf(icalproperty *property, icalcomponent *calendar);
 
 // The property's date or date-time with its zone attached (UTC, a zone, or floating).
 icaltimetype resolvedTime(icalproperty *property, icalcomponent *calendar);
+
+// Takes the components out of root and frees them. libical finds each in its list, so many go
+// by taking every component out from the front and putting back the rest: one pass.
+void removeComponents(icalcomponent *root, const std::vector<icalcomponent *> &gone);
 
 } // namespace solnea

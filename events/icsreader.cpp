@@ -139,30 +139,6 @@ struct Origin {
     std::size_t end = 0; // its END line
 };
 
-// Takes the components out of root and frees them; libical finds each in its list, so many go
-// by taking every component out from the front and putting back the rest.
-void removeComponents(icalcomponent *root, const std::vector<icalcomponent *> &gone)
-{
-    if (gone.size() < 16) {
-        for (icalcomponent *c : gone) {
-            icalcomponent_remove_component(root, c);
-            icalcomponent_free(c);
-        }
-        return;
-    }
-    const std::set<icalcomponent *> set(gone.begin(), gone.end());
-    std::vector<icalcomponent *> kept;
-    while (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT)) {
-        icalcomponent_remove_component(root, c);
-        if (set.count(c))
-            icalcomponent_free(c);
-        else
-            kept.push_back(c);
-    }
-    for (icalcomponent *c : kept)
-        icalcomponent_add_component(root, c);
-}
-
 class Reader
 {
 public:
