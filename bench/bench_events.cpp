@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // solnea days for a whole year with 500 recurring events of the user's (birthdays every year,
-// monthly and weekly ones, some timed in other zones), a whole run of the executable each time:
-// the events file read by libical, every series expanded over the year.
+// monthly and weekly ones, some timed in other zones), and with 5,000 of an office calendar
+// (meetings on weekdays with COUNT, monthly ones until some date, from decades ago); an import of
+// 100,000 events and of a file with 128,000 lines libical does not know. A whole run of the
+// executable each time, from its start: the events file read by libical, every series expanded.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,16 +22,26 @@ extern char **environ;
 
 namespace {
 
-// A data folder with an events.ics of `count` recurring events; removed at exit.
-std::string makeEventsHome(int count)
+// A new data folder (empty when it cannot be made) and its events.ics begun.
+std::string newEventsHome(std::ofstream &out)
 {
     char pattern[] = "/tmp/solnea-bench-events-XXXXXX";
     if (!::mkdtemp(pattern))
         return {};
     const std::string home = pattern;
     ::mkdir((home + "/solnea").c_str(), 0700);
-    std::ofstream out(home + "/solnea/events.ics", std::ios::binary);
+    out.open(home + "/solnea/events.ics", std::ios::binary);
     out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\n";
+    return home;
+}
+
+// A data folder with an events.ics of `count` recurring events; removed at exit.
+std::string makeEventsHome(int count)
+{
+    std::ofstream out;
+    const std::string home = newEventsHome(out);
+    if (home.empty())
+        return {};
     const char *zones[] = {"America/New_York", "Europe/London", "Asia/Tokyo"};
     for (int i = 0; i < count; ++i) {
         char line[256];
@@ -57,11 +69,59 @@ std::string makeEventsHome(int count)
     return home;
 }
 
-std::string g_home; // made once in main, removed after the runs
-
-void runDays(benchmark::State &state, std::vector<std::string> words)
+// An office calendar of `count` series from decades ago: weekly meetings on a few weekdays with
+// COUNT, monthly ones with UNTIL, some yearly, timed in a zone.
+std::string makeOfficeHome(int count)
 {
-    const std::string &home = g_home;
+    std::ofstream out;
+    const std::string home = newEventsHome(out);
+    if (home.empty())
+        return {};
+    const char *rules[] = {"FREQ=WEEKLY;BYDAY=MO,WE,FR;COUNT=3000", "FREQ=MONTHLY;UNTIL=20301231T000000Z",
+        "FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;UNTIL=20291231T000000Z", "FREQ=YEARLY;COUNT=80",
+        "FREQ=MONTHLY;BYDAY=2TU;COUNT=600", "FREQ=WEEKLY;COUNT=2500"};
+    for (int i = 0; i < count; ++i) {
+        char line[512];
+        std::snprintf(line, sizeof line,
+            "BEGIN:VEVENT\r\nUID:office-%d@example.com\r\nDTSTAMP:20260101T000000Z\r\n"
+            "DTSTART;TZID=Asia/Tokyo:%04d%02d%02dT%02d0000\r\nDURATION:PT1H\r\nRRULE:%s\r\n"
+            "SUMMARY:会議 %d\r\nEND:VEVENT\r\n",
+            i, 1970 + i % 50, 1 + i % 12, 1 + i % 28, 8 + i % 10, rules[i % 6], i);
+        out << line;
+    }
+    out << "END:VCALENDAR\r\n";
+    return home;
+}
+
+// A file to import of `count` events, every `unknown`-th line one libical does not know.
+std::string makeImportFile(const std::string &folder, int count, int unknownPerEvent)
+{
+    const std::string path = folder + "/import.ics";
+    std::ofstream out(path, std::ios::binary);
+    out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\n";
+    for (int i = 0; i < count; ++i) {
+        char line[256];
+        std::snprintf(line, sizeof line,
+            "BEGIN:VEVENT\r\nUID:import-%d@example.com\r\nDTSTAMP:20260101T000000Z\r\n"
+            "DTSTART;VALUE=DATE:%04d%02d%02d\r\nSUMMARY:予定 %d\r\nDESCRIPTION:\r\n",
+            i, 1990 + i % 40, 1 + i % 12, 1 + i % 28, i);
+        out << line;
+        for (int k = 0; k < unknownPerEvent; ++k)
+            out << "FOO-" << k << ":bar\r\n";
+        out << "END:VEVENT\r\n";
+    }
+    out << "END:VCALENDAR\r\n";
+    return path;
+}
+
+std::string g_home; // made once in main, removed after the runs
+std::string g_office;
+std::string g_imports; // a data folder whose events.ics each import run starts without
+std::string g_bigImport, g_unknownImport;
+
+void runIn(benchmark::State &state, const std::string &home, std::vector<std::string> words,
+    const std::string &removeBefore = {})
+{
     if (home.empty()) {
         state.SkipWithError("no temporary folder");
         return;
@@ -87,6 +147,11 @@ void runDays(benchmark::State &state, std::vector<std::string> words)
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     for (auto _ : state) {
+        if (!removeBefore.empty()) {
+            state.PauseTiming();
+            std::filesystem::remove(removeBefore);
+            state.ResumeTiming();
+        }
         pid_t pid = 0;
         if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
             state.SkipWithError("solnea could not be started");
@@ -102,9 +167,27 @@ void runDays(benchmark::State &state, std::vector<std::string> words)
     posix_spawn_file_actions_destroy(&actions);
 }
 
+void runDays(benchmark::State &state, std::vector<std::string> words)
+{
+    runIn(state, g_home, std::move(words));
+}
+
+void runOffice(benchmark::State &state, std::vector<std::string> words)
+{
+    runIn(state, g_office, std::move(words));
+}
+
+void runImport(benchmark::State &state, const std::string *file)
+{
+    runIn(state, g_imports, {"events", "import", *file}, g_imports + "/solnea/events.ics");
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(runDays, days_year_500_events, std::vector<std::string> {"days", "2026"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(runOffice, days_year_5000_office_events, std::vector<std::string> {"days", "2026"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(runDays, days_year_no_notes, std::vector<std::string> {"days", "--notes", "none", "2026"})
@@ -113,14 +196,34 @@ BENCHMARK_CAPTURE(runDays, days_year_no_notes, std::vector<std::string> {"days",
 BENCHMARK_CAPTURE(runDays, cal_month_500_events, std::vector<std::string> {"cal", "2026", "5"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(runImport, import_100000_events, &g_bigImport)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(runImport, import_128000_unknown_lines, &g_unknownImport)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
     g_home = makeEventsHome(500);
+    g_office = makeOfficeHome(5000);
+    char pattern[] = "/tmp/solnea-bench-import-XXXXXX";
+    if (::mkdtemp(pattern)) {
+        g_imports = pattern;
+        ::mkdir((g_imports + "/solnea").c_str(), 0700);
+        g_bigImport = makeImportFile(g_imports, 100000, 0);
+        std::filesystem::rename(g_bigImport, g_imports + "/big.ics");
+        g_bigImport = g_imports + "/big.ics";
+        g_unknownImport = makeImportFile(g_imports, 2000, 64);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!g_home.empty())
-        std::filesystem::remove_all(g_home);
+    for (const std::string &folder : {g_home, g_office, g_imports}) {
+        if (!folder.empty())
+            std::filesystem::remove_all(folder);
+    }
     return 0;
 }

@@ -6,23 +6,20 @@
 #include <libical/ical.h>
 
 #include <algorithm>
-#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace solnea {
 
 namespace {
-
-// Expansion never runs away on a rule of seconds over centuries: steps of one series, and the time
-// libical's iterator may take for a whole calendar (one of its steps can search long).
-constexpr int kMaxStepsPerEvent = 200000;
-constexpr auto kMaxIteratorTime = std::chrono::milliseconds(300);
 
 icalcomponent *newCalendar()
 {
@@ -244,8 +241,16 @@ Repeat repeatOf(icalcomponent *event, std::string *rule, std::string *words)
 
 icaltimetype endOf(icalcomponent *event, icalcomponent *calendar, const icaltimetype &start)
 {
-    if (icalproperty *p = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY))
-        return resolvedTime(p, calendar);
+    if (icalproperty *p = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
+        icaltimetype end = resolvedTime(p, calendar);
+        if (start.is_date != end.is_date) { // as forEachDay reads it
+            end.is_date = start.is_date;
+            end.zone = start.is_date ? nullptr : start.zone;
+            if (start.is_date)
+                end.hour = end.minute = end.second = 0;
+        }
+        return end;
+    }
     icaltimetype end = start;
     if (icalproperty *p = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY))
         return icaltime_add(start, icalproperty_get_duration(p));
@@ -354,59 +359,128 @@ bool EventCalendar::contains(std::string_view uid) const
     return false;
 }
 
+namespace {
+
+std::uint64_t fnv(std::string_view text)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// The incoming file's own zones join those here. A name here already with another definition
+// (two Outlook exports of "Tokyo Standard Time" that differ) is given a name of its own, so each
+// file's events keep their file's zone.
+std::unordered_map<std::string, std::string> mergeZones(icalcomponent *into, icalcomponent *from)
+{
+    std::unordered_map<std::string, std::string> renamed;
+    while (icalcomponent *z = icalcomponent_get_first_component(from, ICAL_VTIMEZONE_COMPONENT)) {
+        icalcomponent_remove_component(from, z);
+        icalproperty *tzid = icalcomponent_get_first_property(z, ICAL_TZID_PROPERTY);
+        if (!tzid || !icalproperty_get_tzid(tzid)) {
+            icalcomponent_free(z);
+            continue;
+        }
+        const std::string name = icalproperty_get_tzid(tzid);
+        const std::string text = owned(icalcomponent_as_ical_string_r(z));
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, " (%08llx)", static_cast<unsigned long long>(fnv(text) >> 32));
+        for (const std::string &use : {name, name + suffix}) {
+            icaltimezone *here = icalcomponent_get_timezone(into, use.c_str());
+            bool same = false;
+            if (here) {
+                icalcomponent *copy = icalcomponent_new_clone(icaltimezone_get_component(here));
+                icalproperty_set_tzid(
+                    icalcomponent_get_first_property(copy, ICAL_TZID_PROPERTY), name.c_str());
+                same = owned(icalcomponent_as_ical_string_r(copy)) == text;
+                icalcomponent_free(copy);
+            }
+            if (here && !same && use == name)
+                continue;
+            if (use != name)
+                renamed[name] = use;
+            if (here) {
+                icalcomponent_free(z);
+            } else {
+                icalproperty_set_tzid(tzid, use.c_str());
+                icalcomponent_add_component(into, z);
+            }
+            break;
+        }
+    }
+    return renamed;
+}
+
+void renameZones(icalcomponent *event, const std::unordered_map<std::string, std::string> &renamed)
+{
+    if (renamed.empty())
+        return;
+    for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_ANY_PROPERTY)) {
+        icalparameter *tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+        if (!tzid || !icalparameter_get_tzid(tzid))
+            continue;
+        if (const auto r = renamed.find(icalparameter_get_tzid(tzid)); r != renamed.end())
+            icalparameter_set_tzid(tzid, r->second.c_str());
+    }
+}
+
+} // namespace
+
 MergeCounts EventCalendar::merge(EventCalendar &&other)
 {
     MergeCounts counts;
+    const auto renamed = mergeZones(m_calendar, other.m_calendar);
     // Everything of one UID (the series and its changed instances) moves together.
-    std::map<std::string, std::vector<icalcomponent *>> incoming;
+    std::unordered_map<std::string, std::vector<icalcomponent *>> incoming;
     std::vector<std::string> order;
     while (icalcomponent *e = icalcomponent_get_first_component(other.m_calendar, ICAL_VEVENT_COMPONENT)) {
         icalcomponent_remove_component(other.m_calendar, e);
+        renameZones(e, renamed);
         std::string uid = uidOf(e);
         if (uid.empty()) {
             uid = contentUid(e);
             icalcomponent_set_uid(e, uid.c_str());
         }
-        if (!incoming.count(uid))
+        auto &list = incoming[uid];
+        if (list.empty())
             order.push_back(uid);
-        incoming[uid].push_back(e);
+        list.push_back(e);
     }
-    // Time zones the events refer to come along unless one of that name is here already.
-    while (icalcomponent *z = icalcomponent_get_first_component(other.m_calendar, ICAL_VTIMEZONE_COMPONENT)) {
-        icalcomponent_remove_component(other.m_calendar, z);
-        icalproperty *tzid = icalcomponent_get_first_property(z, ICAL_TZID_PROPERTY);
-        if (tzid && !icalcomponent_get_timezone(m_calendar, icalproperty_get_tzid(tzid)))
-            icalcomponent_add_component(m_calendar, z);
-        else
-            icalcomponent_free(z);
+    std::unordered_map<std::string, std::vector<icalcomponent *>> here;
+    for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
+         e = icalcomponent_get_next_component(m_calendar, ICAL_VEVENT_COMPONENT)) {
+        if (std::string uid = uidOf(e); incoming.count(uid))
+            here[std::move(uid)].push_back(e);
     }
+    std::unordered_set<icalcomponent *> replaced;
+    std::vector<icalcomponent *> added;
     for (const std::string &uid : order) {
-        std::string before;
-        std::vector<icalcomponent *> old;
-        for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
-             e = icalcomponent_get_next_component(m_calendar, ICAL_VEVENT_COMPONENT)) {
-            if (uidOf(e) == uid) {
-                old.push_back(e);
+        const auto found = here.find(uid);
+        std::vector<icalcomponent *> &fresh = incoming[uid];
+        if (found != here.end()) {
+            std::string before, after;
+            for (icalcomponent *e : found->second)
                 before += owned(icalcomponent_as_ical_string_r(e));
+            for (icalcomponent *e : fresh)
+                after += owned(icalcomponent_as_ical_string_r(e));
+            if (before == after) {
+                ++counts.unchanged;
+                for (icalcomponent *e : fresh)
+                    icalcomponent_free(e);
+                continue;
             }
+            replaced.insert(found->second.begin(), found->second.end());
         }
-        std::string after;
-        for (icalcomponent *e : incoming[uid])
-            after += owned(icalcomponent_as_ical_string_r(e));
-        if (!old.empty() && before == after) {
-            ++counts.unchanged;
-            for (icalcomponent *e : incoming[uid])
-                icalcomponent_free(e);
-            continue;
-        }
-        ++(old.empty() ? counts.added : counts.updated);
-        for (icalcomponent *e : old) {
-            icalcomponent_remove_component(m_calendar, e);
-            icalcomponent_free(e);
-        }
-        for (icalcomponent *e : incoming[uid])
-            icalcomponent_add_component(m_calendar, e);
+        ++(found == here.end() ? counts.added : counts.updated);
+        added.insert(added.end(), fresh.begin(), fresh.end());
     }
+    removeComponents(m_calendar, std::vector<icalcomponent *>(replaced.begin(), replaced.end()));
+    for (icalcomponent *e : added)
+        icalcomponent_add_component(m_calendar, e);
     return counts;
 }
 
@@ -441,48 +515,6 @@ bool EventCalendar::remove(std::string_view uid)
 }
 
 namespace {
-
-// The instants of one series that are left out or moved: EXDATE and the RECURRENCE-ID of the
-// changed instances. Written in the series' own zone (the usual case) they compare by the clock
-// of that zone, which needs no zone arithmetic; across zones in UTC; dates as dates.
-class Exclusions
-{
-public:
-    void add(const icaltimetype &t)
-    {
-        if (t.is_date)
-            m_dates.insert(localOf(t));
-        else
-            m_times.push_back(t);
-    }
-    bool has(const icaltimetype &t) const
-    {
-        if (m_dates.count(localOf(t)))
-            return true;
-        for (const icaltimetype &x : m_times) {
-            if (x.zone == t.zone && icaltime_is_utc(x) == icaltime_is_utc(t)) {
-                if (x.year == t.year && x.month == t.month && x.day == t.day && x.hour == t.hour
-                    && x.minute == t.minute && x.second == t.second)
-                    return true;
-            } else if (!t.is_date && instant(x) == instant(t)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    static time_t instant(const icaltimetype &t)
-    {
-        if (!t.zone && !icaltime_is_utc(t)) {
-            icaltimetype floating = t;
-            return icaltime_as_timet(floating);
-        }
-        return icaltime_as_timet_with_zone(t, t.zone ? t.zone : icaltimezone_get_utc_timezone());
-    }
-    std::set<LocalDate> m_dates;
-    std::vector<icaltimetype> m_times;
-};
 
 // The zones of the events cut down to the years around the window. A zone expands its changes
 // from its first observance (1883 for New York, 1970 in most exported files) on first use,
@@ -522,7 +554,39 @@ public:
         return t;
     }
 
+    // The instant of a time of a cut zone or UTC. A zone's offset is asked once a day of the
+    // calendar, and only on a day it changes for each time.
+    time_t instant(const icaltimetype &t)
+    {
+        const std::int64_t day = daysOf(t.year, t.month, t.day);
+        const std::int64_t clock = day * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+        if (icaltime_is_utc(t) || !t.zone)
+            return static_cast<time_t>(clock);
+        const auto [at, fresh] = m_offsets.emplace(std::make_pair(t.zone, day), 0);
+        if (fresh) {
+            icaltimetype edge = t;
+            edge.hour = edge.minute = edge.second = 0;
+            const std::int64_t early = day * 86400 - icaltime_as_timet_with_zone(edge, t.zone);
+            edge.hour = 23;
+            edge.minute = edge.second = 59;
+            const std::int64_t late = day * 86400 + 86399 - icaltime_as_timet_with_zone(edge, t.zone);
+            at->second = early == late ? early : kChanging;
+        }
+        if (at->second == kChanging)
+            return icaltime_as_timet_with_zone(t, t.zone);
+        return static_cast<time_t>(clock - at->second);
+    }
+
 private:
+    static constexpr std::int64_t kChanging = INT64_MIN;
+    struct DayKey {
+        std::size_t operator()(const std::pair<const icaltimezone *, std::int64_t> &k) const
+        {
+            return std::hash<const void *>()(k.first) ^ std::hash<std::int64_t>()(k.second * 1000003);
+        }
+    };
+    std::unordered_map<std::pair<const icaltimezone *, std::int64_t>, std::int64_t, DayKey> m_offsets;
+
     icaltimezone *cut(icaltimezone *zone) const
     {
         icalcomponent *component = icaltimezone_get_component(zone);
@@ -562,6 +626,41 @@ bool isPlain(const icalrecurrencetype &r)
         && unset(r.by_set_pos) && (!r.rscale || !*r.rscale);
 }
 
+// Monday 0 … Sunday 6 of a date.
+int weekdayOf(const icaltimetype &t)
+{
+    const std::int64_t days = daysOf(t.year, t.month, t.day);
+    return static_cast<int>(((days % 7) + 7 + 3) % 7); // 1970-01-01 was a Thursday
+}
+
+// Monday 0 … Sunday 6 of a BYDAY or WKST entry.
+int weekdayOf(icalrecurrencetype_weekday day)
+{
+    return (static_cast<int>(day) + 5) % 7;
+}
+
+// Weekly on a few weekdays (BYDAY=MO,WE,FR, no ordinals, nothing else of BY…): the meetings of an
+// office calendar, stepped here as well. The days of each week are the weekdays counted from
+// WKST; as in libical, COUNT counts the days of the rule, not a DTSTART off them.
+bool isWeeklyOnDays(const icalrecurrencetype &r, std::vector<int> &days)
+{
+    if (r.freq != ICAL_WEEKLY_RECURRENCE || unset(r.by_day) || !unset(r.by_second) || !unset(r.by_minute)
+        || !unset(r.by_hour) || !unset(r.by_month_day) || !unset(r.by_year_day) || !unset(r.by_week_no)
+        || !unset(r.by_month) || !unset(r.by_set_pos) || (r.rscale && *r.rscale))
+        return false;
+    const int weekStart = r.week_start == ICAL_NO_WEEKDAY ? 0 : weekdayOf(r.week_start);
+    days.clear();
+    for (int i = 0; i < ICAL_BY_DAY_SIZE && r.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        if (icalrecurrencetype_day_position(r.by_day[i]) != 0)
+            return false;
+        const int offset = (weekdayOf(icalrecurrencetype_day_day_of_week(r.by_day[i])) - weekStart + 7) % 7;
+        if (std::find(days.begin(), days.end(), offset) == days.end())
+            days.push_back(offset);
+    }
+    std::sort(days.begin(), days.end());
+    return !days.empty();
+}
+
 // The n-th step of the series; false for a date the month does not have (29 February, the
 // 31st), which the standard says is left out.
 bool stepOf(const icalrecurrencetype &r, const icaltimetype &start, std::int64_t n, icaltimetype &out)
@@ -581,18 +680,69 @@ bool stepOf(const icalrecurrencetype &r, const icaltimetype &start, std::int64_t
     return out.year <= 9999;
 }
 
-bool pastUntil(const icalrecurrencetype &r, const icaltimetype &t)
+// UNTIL as the clock of the series' own zone, found once: the instances compare by their fields.
+class Until
 {
-    if (icaltime_is_null_time(r.until))
-        return false;
-    if (r.until.is_date || t.is_date)
-        return LocalDate {t.year, t.month, t.day} > LocalDate {r.until.year, r.until.month, r.until.day};
-    return icaltime_compare(t, r.until) > 0;
-}
+public:
+    Until(const icalrecurrencetype &r, const icaltimetype &start)
+        : m_set(!icaltime_is_null_time(r.until))
+        , m_until(r.until)
+    {
+        // Exchange ends an all-day series at a UTC time: the local day of it.
+        if (m_set && start.is_date && !m_until.is_date) {
+            const time_t at = icaltime_as_timet_with_zone(
+                m_until, m_until.zone ? m_until.zone : icaltimezone_get_utc_timezone());
+            struct tm local {
+            };
+            localtime_r(&at, &local);
+            m_until = icaltime_null_date();
+            m_until.year = local.tm_year + 1900;
+            m_until.month = local.tm_mon + 1;
+            m_until.day = local.tm_mday;
+        }
+        if (m_set && !m_until.is_date && !start.is_date && start.zone != m_until.zone
+            && !(icaltime_is_utc(start) && icaltime_is_utc(m_until)))
+            m_until = start.zone ? icaltime_convert_to_zone(m_until, const_cast<icaltimezone *>(start.zone))
+                                 : m_until;
+    }
+    bool past(const icaltimetype &t) const
+    {
+        if (!m_set)
+            return false;
+        const LocalDate day = localOf(t), last = localOf(m_until);
+        if (m_until.is_date || t.is_date || day != last)
+            return day > last;
+        return std::tie(t.hour, t.minute, t.second) > std::tie(m_until.hour, m_until.minute, m_until.second);
+    }
+
+private:
+    bool m_set;
+    icaltimetype m_until;
+};
+
+// Steps of one event's expansion: the same on every machine and every run, and enough for a
+// daily series over a few hundred years or a weekly one of thousands of meetings.
+constexpr int kMaxStepsPerEvent = 200000;
+
+// Where one event's expansion has got to.
+// libical's steps cost a thousand times ours: fewer for one event, and a bound for the whole
+// calendar, so a file of many such rules still shows in a second or two.
+constexpr int kMaxLibicalStepsPerEvent = 50000;
+constexpr std::int64_t kMaxLibicalStepsPerCalendar = 2000000;
+
+// Where one event's expansion has got to, and the libical steps left to the calendar.
+struct Budget {
+    int steps = 0;
+    int libicalSteps = 0;
+    std::int64_t *libicalLeft = nullptr;
+    bool cut = false; // stopped by a bound before the series ended
+    bool done = false; // every day of the window shown already
+    bool spent() const { return done || steps >= kMaxStepsPerEvent; }
+};
 
 template<class Visit>
 void stepPlain(const icalrecurrencetype &r, const icaltimetype &start, const icaltimetype &from,
-    const icaltimetype &windowEnd, Visit visit)
+    const icaltimetype &windowEnd, Budget &budget, Visit visit)
 {
     std::int64_t n = 0;
     // With COUNT the steps before the window count too; they can be skipped when every step is a
@@ -613,36 +763,546 @@ void stepPlain(const icalrecurrencetype &r, const icaltimetype &start, const ica
         n = std::max<std::int64_t>(0, units / interval - 1);
     }
     const LocalDate end {windowEnd.year, windowEnd.month, windowEnd.day};
+    const Until until(r, start);
     std::int64_t counted = r.count > 0 ? n : 0;
-    for (int steps = 0; steps < kMaxStepsPerEvent; ++steps, ++n) {
+    for (; !budget.spent(); ++budget.steps, ++n) {
         icaltimetype t;
         const bool real = stepOf(r, start, n, t);
-        if (LocalDate {t.year, t.month, t.day} > end || t.year > 9999 || pastUntil(r, t))
-            break;
+        if (LocalDate {t.year, t.month, t.day} > end || t.year > 9999 || until.past(t))
+            return;
         if (!real)
             continue;
         if (r.count > 0 && ++counted > r.count)
-            break;
+            return;
         visit(t);
     }
 }
 
+template<class Visit>
+void stepWeeklyOnDays(const icalrecurrencetype &r, const std::vector<int> &days, const icaltimetype &start,
+    const icaltimetype &from, const icaltimetype &windowEnd, Budget &budget, Visit visit)
+{
+    const std::int64_t interval = r.interval > 0 ? r.interval : 1;
+    const int weekStart = r.week_start == ICAL_NO_WEEKDAY ? 0 : weekdayOf(r.week_start);
+    const std::int64_t startDay = daysOf(start.year, start.month, start.day);
+    const std::int64_t firstWeek = startDay - (weekdayOf(start) - weekStart + 7) % 7;
+    const int startOffset = static_cast<int>(startDay - firstWeek);
+    const std::int64_t perWeek = static_cast<std::int64_t>(days.size());
+    const std::int64_t inFirstWeek
+        = std::count_if(days.begin(), days.end(), [&](int d) { return d >= startOffset; });
+    // Every week of the series holds all its days, the first from DTSTART on: the count of those
+    // skipped is known without stepping through them.
+    std::int64_t week = 0;
+    const std::int64_t fromDay = daysOf(from.year, from.month, from.day);
+    if (fromDay > firstWeek + 7 * interval)
+        week = std::max<std::int64_t>(0, (fromDay - firstWeek) / (7 * interval) - 1);
+    std::int64_t counted = week == 0 ? 0 : inFirstWeek + (week - 1) * perWeek;
+    const std::int64_t endDay = daysOf(windowEnd.year, windowEnd.month, windowEnd.day);
+    const Until until(r, start);
+    for (; !budget.spent(); ++week) {
+        const std::int64_t weekDay = firstWeek + 7 * interval * week;
+        for (const int d : days) {
+            ++budget.steps;
+            const std::int64_t day = weekDay + d;
+            if (day < startDay)
+                continue;
+            if (day > endDay)
+                return;
+            icaltimetype t = start;
+            civilOf(day, t);
+            if (t.year > 9999 || until.past(t))
+                return;
+            if (r.count > 0 && ++counted > r.count)
+                return;
+            visit(t);
+        }
+    }
+}
+
+// Monthly or yearly on days of the month: the n-th weekday (BYDAY=2TU, -1FR) or given days
+// (BYMONTHDAY=1,-1), in chosen months (BYMONTH; a yearly rule needs it); nothing else of BY….
+// Holidays, paydays and monthly meetings; stepped here a month at a time.
+struct MonthDays {
+    std::vector<int> months; // 1..12, empty for every month of a monthly rule
+    std::vector<std::pair<int, int>> weekdays; // (n, Monday 0 … Sunday 6)
+    std::vector<int> monthDays;
+};
+
+bool isOnMonthDays(const icalrecurrencetype &r, const icaltimetype &start, MonthDays &out)
+{
+    if ((r.freq != ICAL_MONTHLY_RECURRENCE && r.freq != ICAL_YEARLY_RECURRENCE) || !unset(r.by_second)
+        || !unset(r.by_minute) || !unset(r.by_hour) || !unset(r.by_year_day) || !unset(r.by_week_no)
+        || !unset(r.by_set_pos) || (r.rscale && *r.rscale))
+        return false;
+    out = {};
+    for (int i = 0; i < ICAL_BY_MONTH_SIZE && r.by_month[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        if (r.by_month[i] < 1 || r.by_month[i] > 12)
+            return false;
+        out.months.push_back(r.by_month[i]);
+    }
+    for (int i = 0; i < ICAL_BY_DAY_SIZE && r.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        const int n = icalrecurrencetype_day_position(r.by_day[i]);
+        if (n == 0 || n < -5 || n > 5)
+            return false;
+        out.weekdays.emplace_back(n, weekdayOf(icalrecurrencetype_day_day_of_week(r.by_day[i])));
+    }
+    for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && r.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        if (r.by_month_day[i] == 0 || r.by_month_day[i] < -31 || r.by_month_day[i] > 31)
+            return false;
+        out.monthDays.push_back(r.by_month_day[i]);
+    }
+    if (!out.weekdays.empty() && !out.monthDays.empty())
+        return false;
+    if (r.freq == ICAL_YEARLY_RECURRENCE && out.months.empty())
+        return false;
+    if (out.weekdays.empty() && out.monthDays.empty()) {
+        if (out.months.empty())
+            return false; // plain
+        out.monthDays.push_back(start.day);
+    }
+    std::sort(out.months.begin(), out.months.end());
+    out.months.erase(std::unique(out.months.begin(), out.months.end()), out.months.end());
+    return true;
+}
+
+// The days of one month a MonthDays names, in order.
+void daysInMonth(const MonthDays &m, int year, int month, std::vector<int> &days)
+{
+    days.clear();
+    const int count = icaltime_days_in_month(month, year);
+    for (const int d : m.monthDays) {
+        const int day = d > 0 ? d : count + 1 + d;
+        if (day >= 1 && day <= count)
+            days.push_back(day);
+    }
+    if (!m.weekdays.empty()) {
+        icaltimetype first = icaltime_null_date();
+        first.year = year;
+        first.month = month;
+        first.day = 1;
+        const int firstWeekday = weekdayOf(first);
+        for (const auto &[n, weekday] : m.weekdays) {
+            const int firstOne = 1 + (weekday - firstWeekday + 7) % 7;
+            int day = firstOne + 7 * (n - 1);
+            if (n < 0) {
+                const int lastOne = firstOne + 7 * ((count - firstOne) / 7);
+                day = lastOne + 7 * (n + 1);
+            }
+            if (day >= 1 && day <= count)
+                days.push_back(day);
+        }
+    }
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+}
+
+template<class Visit>
+void stepMonthDays(const icalrecurrencetype &r, const MonthDays &m, const icaltimetype &start,
+    const icaltimetype &from, const icaltimetype &windowEnd, Budget &budget, Visit visit)
+{
+    const std::int64_t interval = r.interval > 0 ? r.interval : 1;
+    const bool yearly = r.freq == ICAL_YEARLY_RECURRENCE;
+    std::int64_t period = 0;
+    std::int64_t counted = 0;
+    const LocalDate startDate = localOf(start);
+    const LocalDate end = localOf(windowEnd);
+    std::vector<int> days;
+    const Until until(r, start);
+    // The periods before the window need no look: without COUNT, and with COUNT where every
+    // period holds the same number of days (n-th weekdays up to the 4th, days up to the 28th,
+    // all counted from the same end), the first from DTSTART on.
+    const auto sameSign = [](const auto &list, auto value) {
+        return std::all_of(list.begin(), list.end(), [&](const auto &x) { return value(x) > 0; })
+            || std::all_of(list.begin(), list.end(), [&](const auto &x) { return value(x) < 0; });
+    };
+    const bool fixed = (yearly || m.months.empty())
+        && std::all_of(
+            m.weekdays.begin(), m.weekdays.end(), [](const auto &w) { return std::abs(w.first) <= 4; })
+        && std::all_of(m.monthDays.begin(), m.monthDays.end(), [](int d) { return std::abs(d) <= 28; })
+        && sameSign(m.weekdays, [](const auto &w) { return w.first; })
+        && sameSign(m.monthDays, [](int d) { return d; });
+    if ((r.count == 0 || fixed) && LocalDate {from.year, from.month, from.day} > startDate) {
+        const std::int64_t units
+            = yearly ? from.year - start.year : (from.year - start.year) * 12 + from.month - start.month;
+        period = std::max<std::int64_t>(0, units / interval - 1);
+        if (r.count > 0 && period > 0) {
+            std::int64_t perPeriod = 0, first = 0;
+            for (const int month : yearly ? m.months : std::vector<int> {start.month}) {
+                daysInMonth(m, start.year, month, days);
+                perPeriod += static_cast<std::int64_t>(days.size());
+                first += std::count_if(days.begin(), days.end(), [&](int day) {
+                    return LocalDate {start.year, month, day} >= startDate;
+                });
+            }
+            counted = first + (period - 1) * perPeriod;
+        }
+    }
+    for (; !budget.spent(); ++period) {
+        ++budget.steps;
+        const std::int64_t base = yearly ? (start.year + period * interval) * 12
+                                         : start.year * 12 + (start.month - 1) + period * interval;
+        if (base / 12 > 9999)
+            return;
+        const int year = static_cast<int>(base / 12);
+        std::vector<int> months;
+        if (yearly)
+            months = m.months;
+        else if (m.months.empty() || std::binary_search(m.months.begin(), m.months.end(), int(base % 12) + 1))
+            months = {int(base % 12) + 1};
+        for (const int month : months) {
+            if (LocalDate {year, month, 1} > end)
+                return;
+            daysInMonth(m, year, month, days);
+            for (const int day : days) {
+                icaltimetype t = start;
+                t.year = year;
+                t.month = month;
+                t.day = day;
+                if (localOf(t) < startDate)
+                    continue;
+                if (localOf(t) > end || until.past(t))
+                    return;
+                if (r.count > 0 && ++counted > r.count)
+                    return;
+                visit(t);
+            }
+        }
+    }
+}
+
+// Yearly in numbered weeks on weekdays (BYWEEKNO=20;BYDAY=MO): week 1 is the first with four
+// days of the year, weeks start on WKST. Stepped here: libical counts some years' weeks one off.
+bool isYearlyOnWeeks(const icalrecurrencetype &r, std::vector<int> &weeks, std::vector<int> &days)
+{
+    if (r.freq != ICAL_YEARLY_RECURRENCE || unset(r.by_week_no) || unset(r.by_day) || !unset(r.by_second)
+        || !unset(r.by_minute) || !unset(r.by_hour) || !unset(r.by_month_day) || !unset(r.by_year_day)
+        || !unset(r.by_month) || !unset(r.by_set_pos) || (r.rscale && *r.rscale))
+        return false;
+    weeks.clear();
+    for (int i = 0; i < ICAL_BY_WEEKNO_SIZE && r.by_week_no[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        if (r.by_week_no[i] == 0 || r.by_week_no[i] < -53 || r.by_week_no[i] > 53)
+            return false;
+        weeks.push_back(r.by_week_no[i]);
+    }
+    const int weekStart = r.week_start == ICAL_NO_WEEKDAY ? 0 : weekdayOf(r.week_start);
+    days.clear();
+    for (int i = 0; i < ICAL_BY_DAY_SIZE && r.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        if (icalrecurrencetype_day_position(r.by_day[i]) != 0)
+            return false;
+        days.push_back((weekdayOf(icalrecurrencetype_day_day_of_week(r.by_day[i])) - weekStart + 7) % 7);
+    }
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    return true;
+}
+
+// The first day of week 1 of a year.
+std::int64_t firstWeekOf(int year, int weekStart)
+{
+    const std::int64_t fourth = daysOf(year, 1, 4);
+    icaltimetype t = icaltime_null_date();
+    t.year = year;
+    t.month = 1;
+    t.day = 4;
+    return fourth - (weekdayOf(t) - weekStart + 7) % 7;
+}
+
+template<class Visit>
+void stepYearlyOnWeeks(const icalrecurrencetype &r, const std::vector<int> &weeks,
+    const std::vector<int> &days, const icaltimetype &start, const icaltimetype &from,
+    const icaltimetype &windowEnd, Budget &budget, Visit visit)
+{
+    const int interval = r.interval > 0 ? r.interval : 1;
+    const int weekStart = r.week_start == ICAL_NO_WEEKDAY ? 0 : weekdayOf(r.week_start);
+    const std::int64_t startDay = daysOf(start.year, start.month, start.day);
+    const std::int64_t endDay = daysOf(windowEnd.year, windowEnd.month, windowEnd.day);
+    const Until until(r, start);
+    int year = start.year;
+    if (r.count == 0 && from.year > start.year + 1)
+        year += ((from.year - 1 - start.year) / interval) * interval;
+    std::int64_t counted = 0;
+    std::vector<std::int64_t> found;
+    for (; year <= 9999 && !budget.spent(); year += interval) {
+        ++budget.steps;
+        const std::int64_t first = firstWeekOf(year, weekStart);
+        const std::int64_t count = (firstWeekOf(year + 1, weekStart) - first) / 7;
+        if (first > endDay + 7)
+            return;
+        found.clear();
+        for (const int n : weeks) {
+            const std::int64_t week = n > 0 ? n : count + n + 1;
+            if (week < 1 || week > count)
+                continue;
+            for (const int d : days)
+                found.push_back(first + 7 * (week - 1) + d);
+        }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        for (const std::int64_t day : found) {
+            if (day < startDay)
+                continue;
+            if (day > endDay)
+                return;
+            icaltimetype t = start;
+            civilOf(day, t);
+            if (until.past(t))
+                return;
+            if (r.count > 0 && ++counted > r.count)
+                return;
+            visit(t);
+        }
+    }
+}
+
+bool finerThanDays(const icalrecurrencetype &r)
+{
+    return r.freq == ICAL_HOURLY_RECURRENCE || r.freq == ICAL_MINUTELY_RECURRENCE
+        || r.freq == ICAL_SECONDLY_RECURRENCE;
+}
+
+// Through libical's own iterator: a rule without COUNT starts near the window, one with COUNT
+// from DTSTART (its count needs every step). A rule finer than a day goes on to the next day
+// after each hit, as a calendar of days shows no more of it.
+template<class Visit>
+void stepLibical(const icalrecurrencetype &r, const icaltimetype &start, const icaltimetype &from,
+    const icaltimetype &windowEnd, Budget &budget, Visit visit)
+{
+    // Making an iterator costs as much as some dozens of its steps.
+    constexpr int kIteratorCost = 32;
+    if (budget.libicalSteps + kIteratorCost > kMaxLibicalStepsPerEvent
+        || *budget.libicalLeft < kIteratorCost) {
+        budget.cut = true;
+        return;
+    }
+    budget.libicalSteps += kIteratorCost;
+    *budget.libicalLeft -= kIteratorCost;
+    icalrecur_iterator *it = icalrecur_iterator_new(r, start);
+    if (!it)
+        return;
+    const bool jumps = r.count == 0;
+    if (jumps && icaltime_compare(from, start) > 0)
+        icalrecur_iterator_set_start(it, from);
+    for (;;) {
+        if (budget.libicalSteps >= kMaxLibicalStepsPerEvent || *budget.libicalLeft <= 0) {
+            budget.cut = true;
+            break;
+        }
+        ++budget.libicalSteps;
+        --*budget.libicalLeft;
+        const icaltimetype s = icalrecur_iterator_next(it);
+        if (icaltime_is_null_time(s) || icaltime_compare(s, windowEnd) > 0)
+            break;
+        visit(s);
+        if (jumps && (finerThanDays(r) || !unset(r.by_hour) || !unset(r.by_minute) || !unset(r.by_second))) {
+            icaltimetype next = s;
+            next.hour = next.minute = next.second = 0;
+            icaltime_adjust(&next, 1, 0, 0, 0);
+            // libical ends a series started again at its UNTIL: the last day is stepped to.
+            if (icaltime_compare(next, windowEnd) > 0
+                || (!icaltime_is_null_time(r.until) && icaltime_compare(next, r.until) >= 0))
+                continue;
+            icalrecur_iterator_set_start(it, next);
+        }
+    }
+    icalrecur_iterator_free(it);
+}
+
+// The written clock of a time, to tell instances apart.
+struct Clock {
+    int year, month, day, hour, minute, second, isDate;
+    const void *zone;
+    friend auto operator<=>(const Clock &, const Clock &) = default;
+};
+
+Clock clockOf(const icaltimetype &t)
+{
+    return {t.year, t.month, t.day, t.is_date ? 0 : t.hour, t.is_date ? 0 : t.minute,
+        t.is_date ? 0 : t.second, t.is_date, icaltime_is_utc(t) ? icaltimezone_get_utc_timezone() : t.zone};
+}
+
+// The instants of one series that are left out or moved: EXDATE and the RECURRENCE-ID of the
+// changed instances. Written in the series' own zone (the usual case) they compare by the clock
+// of that zone, which needs no zone arithmetic; across zones in UTC; dates as dates. In an
+// all-day series every instant is its date: Exchange names its changed days by midnight.
+class Exclusions
+{
+public:
+    explicit Exclusions(bool allDay)
+        : m_allDay(allDay)
+    { }
+    void add(const icaltimetype &t)
+    {
+        if (t.is_date || m_allDay) {
+            m_dates.insert(localOf(t));
+            return;
+        }
+        m_clocks.insert(clockOf(t));
+        m_zones.insert(clockOf(t).zone);
+        m_instants.insert(instant(t));
+    }
+    bool has(const icaltimetype &t) const
+    {
+        if (!m_dates.empty() && m_dates.count(localOf(t)))
+            return true;
+        if (m_clocks.empty() || t.is_date)
+            return false;
+        const Clock clock = clockOf(t);
+        if (m_clocks.count(clock))
+            return true;
+        // Written in another zone than the instance: the same instant.
+        const bool otherZones = m_zones.size() > 1 || !m_zones.count(clock.zone);
+        return otherZones && m_instants.count(instant(t));
+    }
+
+private:
+    static time_t instant(const icaltimetype &t)
+    {
+        if (!t.zone && !icaltime_is_utc(t)) {
+            icaltimetype floating = t;
+            return icaltime_as_timet(floating);
+        }
+        return icaltime_as_timet_with_zone(t, t.zone ? t.zone : icaltimezone_get_utc_timezone());
+    }
+    bool m_allDay;
+    std::set<LocalDate> m_dates;
+    std::set<Clock> m_clocks;
+    std::set<const void *> m_zones;
+    std::set<time_t> m_instants;
+};
+
+// A changed instance of a series (RECURRENCE-ID): where it was, and whether it changes the
+// instances after it too (RANGE=THISANDFUTURE).
+struct Override {
+    icaltimetype recurrenceId;
+    bool thisAndFuture = false;
+    icaltimetype start; // its own DTSTART
+    icaldurationtype length;
+    const char *summary = nullptr;
+    icalcomponent *component = nullptr;
+};
+
+// What forEachDay needs of one event, read in one pass over its properties (libical has one
+// property iterator per component).
+struct EventTimes {
+    icalproperty *start = nullptr;
+    icalproperty *end = nullptr;
+    icalproperty *duration = nullptr;
+    icalproperty *recurrenceId = nullptr;
+    std::vector<icalproperty *> rules;
+    std::vector<icalproperty *> rdates;
+    std::vector<icalproperty *> exdates;
+};
+
+EventTimes timesOf(icalcomponent *e)
+{
+    EventTimes t;
+    for (icalproperty *p = icalcomponent_get_first_property(e, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(e, ICAL_ANY_PROPERTY)) {
+        switch (icalproperty_isa(p)) {
+        case ICAL_DTSTART_PROPERTY:
+            t.start = t.start ? t.start : p;
+            break;
+        case ICAL_DTEND_PROPERTY:
+            t.end = t.end ? t.end : p;
+            break;
+        case ICAL_DURATION_PROPERTY:
+            t.duration = t.duration ? t.duration : p;
+            break;
+        case ICAL_RECURRENCEID_PROPERTY:
+            t.recurrenceId = t.recurrenceId ? t.recurrenceId : p;
+            break;
+        case ICAL_RRULE_PROPERTY:
+            t.rules.push_back(p);
+            break;
+        case ICAL_RDATE_PROPERTY:
+            t.rdates.push_back(p);
+            break;
+        case ICAL_EXDATE_PROPERTY:
+            t.exdates.push_back(p);
+            break;
+        default:
+            break;
+        }
+    }
+    return t;
+}
+
+icaltimetype endFrom(const EventTimes &times, icalcomponent *calendar, const icaltimetype &start)
+{
+    if (times.end) {
+        icaltimetype end = resolvedTime(times.end, calendar);
+        // A date-time ending a day's event: the day it names ends it (as Google and Outlook
+        // show it).
+        if (start.is_date && !end.is_date) {
+            end.is_date = 1;
+            end.hour = end.minute = end.second = 0;
+            end.zone = nullptr;
+        } else if (!start.is_date && end.is_date) {
+            end.is_date = 0;
+            end.zone = start.zone;
+        }
+        return end;
+    }
+    if (times.duration)
+        return icaltime_add(start, icalproperty_get_duration(times.duration));
+    icaltimetype end = start;
+    if (start.is_date)
+        icaltime_adjust(&end, 1, 0, 0, 0);
+    return end;
+}
+
+bool isThisAndFuture(icalproperty *recurrenceId)
+{
+    const icalparameter *range = icalproperty_get_first_parameter(recurrenceId, ICAL_RANGE_PARAMETER);
+    return range && icalparameter_get_range(range) == ICAL_RANGE_THISANDFUTURE;
+}
+
 } // namespace
 
-void EventCalendar::forEachDay(
-    LocalDate first, LocalDate last, const std::function<void(const EventDay &)> &visit) const
+void EventCalendar::forEachDay(LocalDate first, LocalDate last,
+    const std::function<void(const EventDay &)> &visit, std::vector<std::string> *warnings) const
 {
-    // Changed instances by UID, so their series leaves those instants out.
-    std::map<std::string, Exclusions> moved;
+    // Changed instances by UID, so their series leaves those instants out or moves them.
+    std::unordered_map<std::string, std::vector<Override>> overrides;
+    std::unordered_set<std::string> masters;
     for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
          e = icalcomponent_get_next_component(m_calendar, ICAL_VEVENT_COMPONENT)) {
-        if (icalproperty *r = icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY))
-            moved[uidOf(e)].add(resolvedTime(r, m_calendar));
+        const EventTimes times = timesOf(e);
+        if (!times.recurrenceId) {
+            masters.insert(uidOf(e));
+            continue;
+        }
+        if (!times.start)
+            continue;
+        Override o;
+        o.recurrenceId = resolvedTime(times.recurrenceId, m_calendar);
+        o.thisAndFuture = isThisAndFuture(times.recurrenceId);
+        o.start = resolvedTime(times.start, m_calendar);
+        o.length = icaltime_subtract(endFrom(times, m_calendar, o.start), o.start);
+        o.summary = icalcomponent_get_summary(e);
+        o.component = e;
+        overrides[uidOf(e)].push_back(o);
+    }
+    for (auto &[uid, list] : overrides) {
+        std::sort(list.begin(), list.end(), [](const Override &a, const Override &b) {
+            return icaltime_compare(a.recurrenceId, b.recurrenceId) < 0;
+        });
     }
     ZoneCache zones(first.year, last.year);
-    const auto iteratorDeadline = std::chrono::steady_clock::now() + kMaxIteratorTime;
-    bool iteratorTimeLeft = true;
     LocalClock clock;
+    std::int64_t libicalLeft = kMaxLibicalStepsPerCalendar;
+    // One occurrence as the local days it touches.
+    const auto spanFor = [&](const icaltimetype &windowed, const icaldurationtype &length) -> Span {
+        if (windowed.is_date || (!windowed.zone && !icaltime_is_utc(windowed)))
+            return spanOf(windowed, icaltime_add(windowed, length), clock);
+        const time_t at = zones.instant(windowed);
+        const LocalDate day = clock.dateOf(at);
+        const int seconds = icaldurationtype_as_int(length);
+        if (seconds <= 0)
+            return {day, day};
+        const LocalDate lastDay = clock.dateOf(at + seconds - 1);
+        return {day, lastDay < day ? day : lastDay};
+    };
     const auto emit = [&](const Span &span, const char *summary, const char *uid) {
         LocalDate d = span.first < first ? first : span.first;
         const LocalDate end = span.last < last ? span.last : last;
@@ -654,38 +1314,110 @@ void EventCalendar::forEachDay(
     icaltime_adjust(&windowStart, -2, 0, 0, 0);
     icaltimetype windowEnd = dateOf(last);
     icaltime_adjust(&windowEnd, 2, 0, 0, 0);
+    const LocalDate windowFirst = localOf(windowStart);
+    const LocalDate windowLast = localOf(windowEnd);
 
     for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
          e = icalcomponent_get_next_component(m_calendar, ICAL_VEVENT_COMPONENT)) {
         if (icalcomponent_get_status(e) == ICAL_STATUS_CANCELLED)
             continue;
-        icalproperty *startProperty = icalcomponent_get_first_property(e, ICAL_DTSTART_PROPERTY);
-        if (!startProperty)
+        const EventTimes times = timesOf(e);
+        if (!times.start)
             continue;
         const char *summary = icalcomponent_get_summary(e);
         const char *uid = icalcomponent_get_uid(e);
-        const icaltimetype start = resolvedTime(startProperty, m_calendar);
-        const icaltimetype end = endOf(e, m_calendar, start);
+        const icaltimetype start = resolvedTime(times.start, m_calendar);
+        const icaltimetype end = endFrom(times, m_calendar, start);
         const icaldurationtype length = icaltime_subtract(end, start);
-        icalproperty *rule = icalcomponent_get_first_property(e, ICAL_RRULE_PROPERTY);
-        icalproperty *rdate = icalcomponent_get_first_property(e, ICAL_RDATE_PROPERTY);
-        if (icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY) || (!rule && !rdate)) {
-            if (localOf(end) >= LocalDate {windowStart.year, windowStart.month, windowStart.day}
-                && localOf(start) <= LocalDate {windowEnd.year, windowEnd.month, windowEnd.day})
+        // A changed instance on its own days; one without its series (sent alone, as in an
+        // invitation) is a series of its own.
+        if (times.recurrenceId && masters.count(uid ? uid : "")) {
+            if (localOf(end) >= windowFirst && localOf(start) <= windowLast)
                 emit(spanOf(zones.inWindow(start), zones.inWindow(end), clock), summary, uid);
             continue;
         }
-        Exclusions excluded;
-        if (const auto m = moved.find(uid ? uid : ""); m != moved.end())
-            excluded = m->second;
-        for (icalproperty *x = icalcomponent_get_first_property(e, ICAL_EXDATE_PROPERTY); x;
-             x = icalcomponent_get_next_property(e, ICAL_EXDATE_PROPERTY))
-            excluded.add(resolvedTime(x, m_calendar));
-        const auto occur = [&](const icaltimetype &s) {
-            if (!excluded.has(s)) {
-                const icaltimetype local = zones.inWindow(s);
-                emit(spanOf(local, icaltime_add(local, length), clock), summary, uid);
+        Exclusions excluded(start.is_date);
+        const std::vector<Override> *changed = nullptr;
+        if (const auto m = overrides.find(uid ? uid : ""); m != overrides.end()) {
+            changed = &m->second;
+            for (const Override &o : m->second) {
+                if (o.component != e)
+                    excluded.add(o.recurrenceId);
             }
+        }
+        for (icalproperty *x : times.exdates)
+            excluded.add(resolvedTime(x, m_calendar));
+        // Instances after a THISANDFUTURE change move with it: the window reaches as far back.
+        std::int64_t shiftSeconds = 0;
+        std::vector<const Override *> future; // in the order of their RECURRENCE-ID
+        if (changed) {
+            for (const Override &o : *changed) {
+                if (o.thisAndFuture && o.component != e)
+                    future.push_back(&o);
+                if (o.thisAndFuture && o.component != e)
+                    shiftSeconds = std::max<std::int64_t>(shiftSeconds,
+                        std::llabs(icaldurationtype_as_int(icaltime_subtract(o.start, o.recurrenceId))));
+            }
+        }
+        // One rule gives each instant once: only DTSTART can come twice. More rules or dates are
+        // told apart by their clocks.
+        const bool oneSource = times.rules.size() + times.rdates.size() <= 1;
+        const Clock startClock = clockOf(start);
+        bool startSeen = false;
+        bool covered = false; // the days shown last, when they follow on
+        const char *coveredName = nullptr;
+        LocalDate coveredFrom, coveredTo;
+        Budget budget;
+        budget.libicalLeft = &libicalLeft;
+        std::set<Clock> seen;
+        const auto occur = [&](const icaltimetype &s, const icaldurationtype &ownLength) {
+            if (excluded.has(s))
+                return;
+            if (oneSource) {
+                if (clockOf(s) == startClock) {
+                    if (startSeen)
+                        return;
+                    startSeen = true;
+                }
+            } else if (!seen.insert(clockOf(s)).second) {
+                return;
+            }
+            icaltimetype at = s;
+            icaldurationtype span = ownLength;
+            const char *name = summary;
+            if (!future.empty()) {
+                // The last THISANDFUTURE change at or before the instance.
+                const auto after = std::upper_bound(
+                    future.begin(), future.end(), s, [](const icaltimetype &x, const Override *o) {
+                        return icaltime_compare(x, o->recurrenceId) < 0;
+                    });
+                const Override *from = after == future.begin() ? nullptr : *(after - 1);
+                if (from) {
+                    at = icaltime_add(s, icaltime_subtract(from->start, from->recurrenceId));
+                    span = from->length;
+                    name = from->summary ? from->summary : summary;
+                }
+            }
+            // Each day once for the event: instances longer than their step overlap.
+            const Span whole = spanFor(zones.inWindow(at), span);
+            const LocalDate a = whole.first < first ? first : whole.first;
+            const LocalDate b = whole.last < last ? whole.last : last;
+            if (b < a)
+                return;
+            if (covered && name == coveredName && a >= coveredFrom && a <= nextDay(coveredTo)) {
+                if (b <= coveredTo)
+                    return;
+                emit({nextDay(coveredTo), b}, name, uid);
+                coveredTo = b;
+            } else {
+                emit({a, b}, name, uid);
+                covered = true;
+                coveredName = name;
+                coveredFrom = a;
+                coveredTo = b;
+            }
+            if (coveredFrom <= first && coveredTo >= last && future.empty())
+                budget.done = true;
         };
         // The window's earliest start that can still reach into it, in the series' own terms.
         icaltimetype from = windowStart;
@@ -694,36 +1426,56 @@ void EventCalendar::forEachDay(
         from.minute = start.minute;
         from.second = start.second;
         from.zone = start.zone;
-        from = icaltime_add(from, icaldurationtype_from_int(-icaldurationtype_as_int(length)));
-        for (; rule; rule = icalcomponent_get_next_property(e, ICAL_RRULE_PROPERTY)) {
+        from = icaltime_add(from,
+            icaldurationtype_from_int(-icaldurationtype_as_int(length)
+                - static_cast<int>(std::min<std::int64_t>(shiftSeconds, 400LL * 86400))));
+        icaltimetype until = windowEnd;
+        icaltime_adjust(
+            &until, static_cast<int>(std::min<std::int64_t>(shiftSeconds, 400LL * 86400) / 86400), 0, 0, 0);
+
+        // DTSTART is always the first instance, whatever the rules say.
+        if (localOf(start) <= localOf(until))
+            occur(start, length);
+        std::vector<int> days;
+        MonthDays monthDays;
+        std::vector<int> weeks;
+        for (icalproperty *rule : times.rules) {
             const icalrecurrencetype r = icalproperty_get_rrule(rule);
-            if (isPlain(r)) {
-                stepPlain(r, start, from, windowEnd, occur);
-                continue;
-            }
-            icalrecur_iterator *it = icalrecur_iterator_new(r, start);
-            if (!it)
-                continue;
-            // A rule without COUNT may start anywhere; with one it has to be counted from the first.
-            if (r.count == 0 && icaltime_compare(from, start) > 0)
-                icalrecur_iterator_set_start(it, from);
-            for (int steps = 0; steps < kMaxStepsPerEvent && iteratorTimeLeft; ++steps) {
-                if (steps % 16 == 15)
-                    iteratorTimeLeft = std::chrono::steady_clock::now() < iteratorDeadline;
-                const icaltimetype s = icalrecur_iterator_next(it);
-                if (icaltime_is_null_time(s) || icaltime_compare(s, windowEnd) > 0)
-                    break;
-                occur(s);
-            }
-            icalrecur_iterator_free(it);
+            const auto instance = [&](const icaltimetype &s) { occur(s, length); };
+            if (isPlain(r))
+                stepPlain(r, start, from, until, budget, instance);
+            else if (isWeeklyOnDays(r, days))
+                stepWeeklyOnDays(r, days, start, from, until, budget, instance);
+            else if (isOnMonthDays(r, start, monthDays))
+                stepMonthDays(r, monthDays, start, from, until, budget, instance);
+            else if (isYearlyOnWeeks(r, weeks, days))
+                stepYearlyOnWeeks(r, weeks, days, start, from, until, budget, instance);
+            else
+                stepLibical(r, start, from, until, budget, instance);
         }
-        for (; rdate; rdate = icalcomponent_get_next_property(e, ICAL_RDATE_PROPERTY)) {
+        for (icalproperty *rdate : times.rdates) {
             const icaldatetimeperiodtype p = icalproperty_get_rdate(rdate);
-            icaltimetype s = icaltime_is_null_time(p.time) ? p.period.start : p.time;
+            const bool period = icaltime_is_null_time(p.time);
+            icaltimetype s = period ? p.period.start : p.time;
             if (!s.is_date && !icaltime_is_utc(s))
                 if (icaltimezone *zone = zoneOf(rdate, m_calendar))
                     s = icaltime_set_timezone(&s, zone);
-            occur(s);
+            icaldurationtype own = length;
+            if (period && !icaltime_is_null_time(p.period.end)) {
+                icaltimetype e2 = p.period.end;
+                if (!e2.is_date && !icaltime_is_utc(e2) && s.zone)
+                    e2 = icaltime_set_timezone(&e2, const_cast<icaltimezone *>(s.zone));
+                own = icaltime_subtract(e2, s);
+            } else if (period) {
+                own = p.period.duration;
+            }
+            if (localOf(s) <= localOf(until))
+                occur(s, own);
+        }
+        if (!budget.done && (budget.spent() || budget.cut) && warnings) {
+            warnings->push_back("予定「" + oneLine(summary ? summary : "")
+                + "」の繰り返しは回数が多すぎるため、途中までしか調べていません（それより後の日は載っていませ"
+                  "ん）");
         }
     }
 }

@@ -76,6 +76,8 @@ public:
 
     // The whole file, CRLF lines folded at 75 octets.
     std::string text() const;
+    // The VCALENDAR itself, still owned here.
+    icalcomponent *component() const { return m_calendar; }
 
     std::vector<EventInfo> events() const;
     bool contains(std::string_view uid) const;
@@ -90,9 +92,11 @@ public:
     bool remove(std::string_view uid);
 
     // Each day an event touches within [first, last], in no particular order; an event on
-    // several days calls once per day.
-    void forEachDay(
-        LocalDate first, LocalDate last, const std::function<void(const EventDay &)> &visit) const;
+    // several days calls once per day. Every RRULE, RDATE and EXDATE counts, DTSTART always,
+    // changed instances (RECURRENCE-ID, also THISANDFUTURE) replace theirs. The work per event
+    // is bounded by a count of steps; an event cut short by it is named in warnings.
+    void forEachDay(LocalDate first, LocalDate last, const std::function<void(const EventDay &)> &visit,
+        std::vector<std::string> *warnings = nullptr) const;
 
 private:
     icalcomponent *m_calendar = nullptr;

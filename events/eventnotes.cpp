@@ -3,13 +3,15 @@
 
 #include "events/eventcalendar.h"
 #include "events/eventfilelocation.h"
-#include "events/eventstore.h"
+#include "events/eventsource.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace solnea {
 
-void addEventNotes(const EventCalendar &calendar, std::span<MonthNotes> months)
+void addEventNotes(
+    const EventCalendar &calendar, std::span<MonthNotes> months, std::vector<std::string> *warnings)
 {
     if (months.empty())
         return;
@@ -19,28 +21,64 @@ void addEventNotes(const EventCalendar &calendar, std::span<MonthNotes> months)
         first = std::min(first, LocalDate {m.year, m.month, 1});
         last = std::max(last, LocalDate {m.year, m.month, std::max(1, m.dayCount)});
     }
-    calendar.forEachDay(first, last, [&](const EventDay &d) {
-        for (MonthNotes &m : months) {
-            if (m.year != d.date.year || m.month != d.date.month || d.date.day > m.dayCount)
+    calendar.forEachDay(
+        first, last,
+        [&](const EventDay &d) {
+            for (MonthNotes &m : months) {
+                if (m.year == d.date.year && m.month == d.date.month && d.date.day <= m.dayCount)
+                    m.days[static_cast<std::size_t>(d.date.day)].events.push_back(oneLine(d.summary));
+            }
+        },
+        warnings);
+    // Each name once a day, the first kept in place: sorted copies, as a busy office day has
+    // hundreds.
+    for (MonthNotes &m : months) {
+        for (auto &day : m.days) {
+            std::vector<std::string> &names = day.events;
+            if (names.size() < 2)
                 continue;
-            auto &names = m.days[static_cast<std::size_t>(d.date.day)].events;
-            std::string name = oneLine(d.summary);
-            if (std::find(names.begin(), names.end(), name) == names.end())
-                names.push_back(std::move(name));
+            std::vector<std::size_t> order(names.size());
+            for (std::size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::stable_sort(order.begin(), order.end(),
+                [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+            std::vector<bool> repeated(names.size(), false);
+            for (std::size_t i = 1; i < order.size(); ++i)
+                repeated[order[i]] = names[order[i]] == names[order[i - 1]];
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (!repeated[i])
+                    names[kept++] = std::move(names[i]);
+            }
+            names.resize(kept);
         }
-    });
+    }
+}
+
+MonthNotes notesOfMonthWithEvents(std::int32_t year, std::int32_t month, NoteGroups groups,
+    EventSource &source, std::vector<std::string> *warnings)
+{
+    MonthNotes notes = notesOfMonth(year, month, groups);
+    if (!groups.events)
+        return notes;
+    std::vector<std::string> said = source.addNotes(std::span(&notes, 1));
+    if (!source.refusal().empty())
+        said.insert(said.begin(), source.refusal() + "（予定は載せていません）");
+    if (warnings)
+        warnings->insert(warnings->end(), said.begin(), said.end());
+    return notes;
 }
 
 MonthNotes notesOfMonthWithEvents(
     std::int32_t year, std::int32_t month, NoteGroups groups, const std::string &eventsPath)
 {
-    MonthNotes notes = notesOfMonth(year, month, groups);
     if (!groups.events || !eventsFileExists(eventsPath))
-        return notes;
-    EventStore store(eventsPath);
-    std::string error;
-    if (store.load(error))
-        addEventNotes(store.calendar(), std::span(&notes, 1));
+        return notesOfMonth(year, month, groups);
+    EventSource source(eventsPath);
+    std::vector<std::string> warnings;
+    MonthNotes notes = notesOfMonthWithEvents(year, month, groups, source, &warnings);
+    for (const std::string &w : warnings)
+        std::cerr << "solnea: 注意: " << w << '\n';
     return notes;
 }
 

@@ -71,18 +71,32 @@ std::string dateText(const LocalDate &d)
     return text;
 }
 
-// A change locks first: the file read is the file written back.
-bool loadStore(EventStore &store, std::ostream &err, bool forChange = true)
+void sayWarnings(std::ostream &err, const std::string &path, const std::vector<std::string> &warnings)
+{
+    for (const std::string &w : warnings)
+        err << "solnea: 注意: " << path << ": " << w << '\n';
+}
+
+// A change locks first: the file read is the file written back. With readable, a damaged file
+// gives what can be read of it.
+bool loadStore(EventStore &store, std::ostream &err, bool forChange = true, bool readable = false)
 {
     std::string error;
     if (forChange && !store.lock(error)) {
         err << "solnea: " << error << '\n';
         return false;
     }
-    if (store.load(error))
+    if (readable ? store.loadReadable(error) : store.load(error)) {
+        sayWarnings(err, store.path(), store.warnings());
+        if (store.damaged())
+            err << "solnea: 注意: " << error << "（読める予定だけを扱います）\n";
         return true;
+    }
     err << "solnea: " << error << '\n'
-        << "solnea: 予定のファイルは変更していません。直すか別の場所へ移してから、もう一度実行してください\n";
+        << "solnea: 予定のファイルは変更していません。直すか別の場所へ移してから、もう一度実行してください";
+    if (!store.fileRefused())
+        err << "（solnea events list で読める予定を表示し、solnea events remove で消せます）";
+    err << '\n';
     return false;
 }
 
@@ -91,6 +105,8 @@ int save(EventStore &store, std::ostream &err)
     std::string error;
     if (!store.save(error))
         return failure(err, error + "（予定のファイルは元のままです）");
+    if (!store.backupPath().empty())
+        err << "solnea: 読めなかった部分を含む元のファイルを " << store.backupPath() << " に残しました\n";
     return kSuccess;
 }
 
@@ -105,8 +121,7 @@ int importCommand(
     IcsReadResult r = readIcs(text);
     if (!r.error.empty())
         return failure(err, args[0] + ": " + r.error + "（何も取り込んでいません）");
-    for (const std::string &w : r.warnings)
-        err << "solnea: 注意: " << args[0] << ": " << w << '\n';
+    sayWarnings(err, args[0], r.warnings);
     if (!loadStore(store, err))
         return kFailure;
     const MergeCounts counts = store.calendar().merge(EventCalendar(std::move(r.calendar)));
@@ -187,7 +202,7 @@ int listCommand(const std::vector<std::string> &args, std::ostream &out, std::os
         if (!month || *month < 1 || *month > 12)
             return usage(err, "月は1から12で指定してください: " + args[1]);
     }
-    if (!loadStore(store, err, false))
+    if (!loadStore(store, err, false, true))
         return kFailure;
     std::ostringstream text;
     if (!year) {
@@ -204,10 +219,14 @@ int listCommand(const std::vector<std::string> &args, std::ostream &out, std::os
             std::string summary, uid;
         };
         std::vector<Line> lines;
-        store.calendar().forEachDay({*year, month.value_or(1), 1},
-            {*year, month.value_or(12), daysIn(*year, month.value_or(12))}, [&](const EventDay &d) {
+        std::vector<std::string> cut;
+        store.calendar().forEachDay(
+            {*year, month.value_or(1), 1}, {*year, month.value_or(12), daysIn(*year, month.value_or(12))},
+            [&](const EventDay &d) {
                 lines.push_back({d.date, lines.size(), std::string(d.summary), std::string(d.uid)});
-            });
+            },
+            &cut);
+        sayWarnings(err, store.path(), cut);
         std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) {
             return a.date != b.date ? a.date < b.date : a.order < b.order;
         });
@@ -224,7 +243,7 @@ int removeCommand(const std::vector<std::string> &args, std::ostream &err, Event
         return usage(err,
             args.empty() ? "消す予定の UID を指定してください。UID は solnea events list で表示します"
                          : "引数が多すぎます");
-    if (!loadStore(store, err))
+    if (!loadStore(store, err, true, true))
         return kFailure;
     if (!store.calendar().remove(args[0]))
         return failure(err, "その UID の予定はありません: " + args[0]);

@@ -3,7 +3,7 @@
 
 #include "events/eventnotes.h"
 #include "events/eventscommand.h"
-#include "events/eventstore.h"
+#include "events/eventsource.h"
 
 #include <ostream>
 
@@ -20,17 +20,14 @@ int LibicalEventsPart::runCommand(const std::vector<std::string> &args, std::ost
 
 bool LibicalEventsPart::addNotes(const std::string &path, std::span<MonthNotes> months, std::ostream &err)
 {
-    EventStore store(path);
-    std::string error;
-    if (!store.load(error)) {
-        if (store.fileRefused()) {
-            err << "solnea: " << error << '\n';
-            return false;
-        }
-        err << "solnea: 注意: " << error << "（予定は載せていません）\n";
-        return true;
+    EventSource source(path);
+    // A file that is no file costs the command: a calendar without the user's dates is not shown.
+    if (!source.refusal().empty()) {
+        err << "solnea: " << source.refusal() << '\n';
+        return false;
     }
-    addEventNotes(store.calendar(), months);
+    for (const std::string &w : source.addNotes(months))
+        err << "solnea: 注意: " << w << '\n';
     return true;
 }
 

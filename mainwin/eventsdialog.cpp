@@ -175,6 +175,14 @@ void EventsDialog::reload()
                     "\n\n予定のファイルは変更しません。直すか別の場所へ移してから開き直してください。"),
             QStringLiteral("予定"));
     } else {
+        // What the file's reading left out, said once while the dialog is open.
+        if (!m_store.warnings().empty() && m_store.warnings() != m_saidWarnings) {
+            QString said;
+            for (const std::string &w : m_store.warnings())
+                said += (said.isEmpty() ? QString() : QStringLiteral("\n")) + text(w);
+            m_messages.show(this, MessageIcon::Warning, said, QStringLiteral("予定"));
+        }
+        m_saidWarnings = m_store.warnings();
         m_events = m_store.calendar().events();
         std::stable_sort(m_events.begin(), m_events.end(),
             [](const EventInfo &a, const EventInfo &b) { return a.start < b.start; });

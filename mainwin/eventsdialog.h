@@ -61,6 +61,7 @@ private:
     EventStore m_store;
     bool m_readable = false;
     std::vector<EventInfo> m_events;
+    std::vector<std::string> m_saidWarnings;
     Settings *m_settings;
     MessageSink &m_messages;
     std::function<QString(QWidget *)> m_chooseImport;

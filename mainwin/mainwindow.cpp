@@ -328,7 +328,14 @@ void MainWindow::onPreviewClicked()
     m_services.preview.expectFrameMargins(
         QMargins(side, inner.top() - frame.top(), frame.right() - inner.right(), side));
     MonthTable table;
-    PreviewCommand(m_services.preview, m_services.screen, table).prepare(*request);
+    PreviewCommand command(m_services.preview, m_services.screen, table);
+    command.prepare(*request);
+    if (!command.eventWarnings().empty()) {
+        QStringList said;
+        for (const std::string &w : command.eventWarnings())
+            said << QString::fromStdString(w);
+        m_services.messages.show(this, MessageIcon::Warning, said.join(QLatin1Char('\n')), kTitle);
+    }
     m_services.preview.window().showModal();
     restoreChosenPicture();
 }

@@ -3,7 +3,7 @@
 
 #include "drawing/walllayout.h"
 #include "events/eventfilelocation.h"
-#include "events/eventstore.h"
+#include "events/eventsource.h"
 #include "mainwin/awaited.h"
 #include "mainwin/eventsdialog.h"
 #include "mainwin/mainwindow.h"
@@ -135,13 +135,23 @@ const EventCalendar *TwelveMonthWindow::events(const TwelveMonthPlan &plan)
 {
     if (!plan.notes.events || plan.look.style != CalendarStyle::Wall)
         return nullptr;
-    if (!m_events) {
-        m_events = std::make_unique<EventStore>(eventsFilePath());
-        std::string problem;
-        if (!eventsFileExists(m_events->path()) || !m_events->load(problem))
-            m_events->calendar() = EventCalendar();
+    // Asked each time pages are built: a file changed since (an event added under 予定…) is read
+    // again, and what it warns about is shown once.
+    if (!m_events)
+        m_events = std::make_unique<EventSource>(eventsFilePath());
+    const EventCalendar *calendar = &m_events->calendar();
+    std::vector<std::string> said = m_events->warnings();
+    if (!m_events->refusal().empty())
+        said.insert(said.begin(), m_events->refusal() + "（予定は載せていません）");
+    if (said != m_eventWarnings) {
+        m_eventWarnings = said;
+        QString text;
+        for (const std::string &w : said)
+            text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(w);
+        if (!text.isEmpty())
+            m_services.messages.show(this, MessageIcon::Warning, text, kTitle);
     }
-    return &m_events->calendar();
+    return calendar;
 }
 
 QSize TwelveMonthWindow::pictureSize(const QString &path)

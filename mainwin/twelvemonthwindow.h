@@ -28,7 +28,7 @@ namespace solnea {
 struct MainWindowServices;
 struct TwelveMonthPlan;
 class EventCalendar;
-class EventStore;
+class EventSource;
 class WallPagePreview;
 
 // The twelve-month calendar: a picture for each month, given by clicking pictures in the main
@@ -115,7 +115,8 @@ private:
     QHash<QString, QSize> m_pictureSizes;
     QHash<QString, QImage> m_icons; // by path; a null image: being decoded or unreadable
     QString m_documentPath;
-    std::unique_ptr<EventStore> m_events;
+    std::unique_ptr<EventSource> m_events;
+    std::vector<std::string> m_eventWarnings; // the last shown
     bool m_busy = false;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/calendar.h"
 #include "events/eventfilelocation.h"
 #include "events/eventnotes.h"
+#include "events/eventsource.h"
 #include "platform/screenmetrics.h"
 #include "preview/previewwindow.h"
 #include "preview/previewwindowslot.h"
@@ -48,8 +49,11 @@ bool PreviewCommand::prepare(const CalendarRequest &request)
     input.devicePixelRatio = form.devicePixelRatioF();
     // The user's events as well as 雑節 and 行事, read when the month is drawn.
     MonthNotes notes;
+    m_eventWarnings.clear();
     if (kind == CalendarKind::Month && request.look.notes.events) {
-        notes = notesOfMonthWithEvents(request.year, request.month, request.look.notes, eventsFilePath());
+        EventSource events(eventsFilePath());
+        notes = notesOfMonthWithEvents(
+            request.year, request.month, request.look.notes, events, &m_eventWarnings);
         input.notes = &notes;
     }
     if (auto page = layoutPreviewPage(input, m_table))

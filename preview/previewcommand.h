@@ -5,6 +5,8 @@
 #include "engine/monthtable.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace solnea {
 
@@ -25,11 +27,14 @@ public:
     // The whole set-up, the slot told what it shows; false, with the window untouched, when the
     // engine cannot build the calendar of that year and month.
     bool prepare(const CalendarRequest &request);
+    // What reading the user's events warned about for the last prepare, for the window to show.
+    const std::vector<std::string> &eventWarnings() const { return m_eventWarnings; }
 
 private:
     PreviewWindowSlot &m_preview;
     const ScreenSource &m_screen;
     MonthTable &m_table;
+    std::vector<std::string> m_eventWarnings;
 };
 
 } // namespace solnea

@@ -3,7 +3,7 @@
 
 #include "drawing/walllayout.h"
 #include "events/eventfilelocation.h"
-#include "events/eventstore.h"
+#include "events/eventsource.h"
 #include "platform/nativefiles.h"
 #include "platform/pdffinishing.h"
 #include "platform/picturedecoder.h"
@@ -135,17 +135,15 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
     }
 
     // The user's own events, as cal shows them, when the notes name them and there is a file.
-    EventStore events(eventsFilePath());
+    EventSource events(eventsFilePath());
     bool haveEvents = false;
     if (wall && plan.notes.events && eventsFileExists(events.path())) {
-        std::string eventsProblem;
-        haveEvents = events.load(eventsProblem);
         // As cal: damaged contents cost the dates a note, a file that is no file costs the print.
-        if (!haveEvents && events.fileRefused())
-            return refused(QString::fromStdString(eventsProblem));
-        if (!haveEvents)
-            note(JobNote::EventsUnread,
-                QStringLiteral("%1（予定は載せていません）").arg(QString::fromStdString(eventsProblem)));
+        if (!events.refusal().empty())
+            return refused(QString::fromStdString(events.refusal()));
+        for (const std::string &w : events.warnings())
+            note(JobNote::EventsUnread, QString::fromStdString(w));
+        haveEvents = true;
     }
 
     QString problem;

@@ -4,7 +4,7 @@
 #include "drawing/pagerenderer.h"
 #include "drawing/walllayout.h"
 #include "events/eventfilelocation.h"
-#include "events/eventstore.h"
+#include "events/eventsource.h"
 #include "platform/japanesefont.h"
 #include "platform/printersurface.h"
 #include "print/printpicture.h"
@@ -15,6 +15,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <iostream>
 #include <map>
 
 namespace solnea {
@@ -75,9 +76,13 @@ PageLayout layoutWallPage(CalendarKind kind, QSizeF size, const CalendarLook &lo
     if (look.notes.any())
         plan.notes = look.notes;
     // The user's events in their cells, as cal shows them, when there is a file of them.
-    EventStore events(eventsFilePath());
-    std::string problem;
-    const bool haveEvents = eventsFileExists(events.path()) && events.load(problem);
+    EventSource events(eventsFilePath());
+    const bool haveEvents = eventsFileExists(events.path()) && events.refusal().empty();
+    // Said where the page goes to: render and the wallpaper are commands.
+    for (const std::string &w : haveEvents ? events.warnings() : std::vector<std::string> {})
+        std::cerr << "solnea: 注意: " << w << '\n';
+    if (!events.refusal().empty())
+        std::cerr << "solnea: 注意: " << events.refusal() << "（予定は載せていません）\n";
     WallNotes notes;
     return layoutWallMonth(sheet, options, year, month, {picture},
         wallNotesOf(plan, year, month, notes, haveEvents ? &events.calendar() : nullptr), measure);

@@ -2,6 +2,7 @@
 // The user's own dates: an exported calendar imported and shown by days and cal, the events
 // commands, broken iCalendar refused cleanly, and the events file never half-written.
 #include "app/textcommands.h"
+#include "events/eventsource.h"
 #include "events/eventstore.h"
 #include "events/icsreader.h"
 #include "events/libicaleventspart.h"
@@ -10,6 +11,7 @@
 #include <libical/ical.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <set>
@@ -284,41 +286,210 @@ INSTANTIATE_TEST_SUITE_P(Inputs, BrokenIcs,
             "7行目: END:VTODO は 4行目の BEGIN:VEVENT"},
         BrokenCase {
             "bad date", event("DTSTART;VALUE=DATE:2026013\n"), "6行目: DTSTART の値を読めません（2026013）"},
-        BrokenCase {
-            "bad time", event("DTSTART:20260101T100000Z\nDTEND:20260101T25000\n"), "7行目: DTEND の値"},
-        BrokenCase {"line without a colon", event("DTSTART:20260101T100000Z\nSUMMARY:ok\nBADLINE\n"),
-            "8行目: 項目名と「:」のない行です: BADLINE"},
-        BrokenCase {"bad rule", event("DTSTART:20260101T100000Z\nRRULE:FREQ=SOMETIMES\n"), "7行目: RRULE"},
-        BrokenCase {"every minute", event("DTSTART:20260101T100000Z\nRRULE:FREQ=MINUTELY\n"),
-            "4行目: この行から始まる予定: 秒ごと・分ごと"},
-        BrokenCase {"bad exdate in a list",
-            event("DTSTART;VALUE=DATE:20260101\nEXDATE;VALUE=DATE:20260108,2026015\n"), "7行目: EXDATE"},
         BrokenCase {"no start", event("SUMMARY:誕生日\n"),
             "4行目: この行から始まる予定（誕生日）: 予定に開始（DTSTART）"},
         BrokenCase {"month 13", event("DTSTART;VALUE=DATE:20261301\n"),
             "4行目: この行から始まる予定: DTSTART の日付か時刻がありえません"},
         BrokenCase {"30 February", event("DTSTART;VALUE=DATE:20260230\n"), "ありえません"},
-        BrokenCase {"end before start", event("DTSTART;VALUE=DATE:20260310\nDTEND;VALUE=DATE:20260301\n"),
-            "終わり（DTEND）が始まり（DTSTART）より前"},
-        BrokenCase {"unknown zone", event("DTSTART;TZID=Mars/Olympus:20260101T100000\n"),
-            "タイムゾーン Mars/Olympus"},
         BrokenCase {"Shift_JIS", event("DTSTART;VALUE=DATE:20260101\nSUMMARY:\x92\x61\x90\xb6\x93\xfa\n"),
             "7行目: 文字が UTF-8"},
         BrokenCase {"NUL byte", event(std::string("DTSTART;VALUE=DATE:20260101\nSUMMARY:a\0b\n", 40)),
             "7行目: 文字が UTF-8"},
         BrokenCase {"continuation first", " folded\n" + kHead + kTail, "1行目: 続きの行"},
-        BrokenCase {"second event broken",
+        BrokenCase {"no event usable",
             kHead
-                + "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260101\nEND:VEVENT\n"
-                  "BEGIN:VEVENT\nUID:b\nEND:VEVENT\n"
+                + "BEGIN:VEVENT\nUID:a\nSUMMARY:a\nEND:VEVENT\n"
+                  "BEGIN:VEVENT\nUID:b\nDTSTART;VALUE=DATE:20261301\nEND:VEVENT\n"
                 + kTail,
-            "8行目: この行から始まる予定"}),
+            "4行目: この行から始まる予定（a）: "
+            "予定に開始（DTSTART）がありません（ほかに使える予定はありません）"}),
     [](const ::testing::TestParamInfo<BrokenCase> &info) {
         std::string n;
         for (char c : info.param.name)
             n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return n;
     });
+
+// --- read leniently: what cannot be used is left out and said, the rest kept --------------
+
+struct LenientCase {
+    std::string name;
+    std::string text;
+    std::string warning; // a part of one warning; empty: no warning at all
+    std::vector<std::string> summaries; // of the events kept, in order
+};
+
+void PrintTo(const LenientCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LenientIcs : public ::testing::TestWithParam<LenientCase>
+{
+};
+
+std::string joined(const std::vector<std::string> &lines)
+{
+    std::string all;
+    for (const std::string &l : lines)
+        all += l + "\n";
+    return all;
+}
+
+TEST_P(LenientIcs, KeepsWhatCanBeUsed)
+{
+    const LenientCase &c = GetParam();
+    IcsReadResult r = readIcs(c.text);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_TRUE(r.calendar);
+    if (c.warning.empty())
+        EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
+    else
+        EXPECT_NE(joined(r.warnings).find(c.warning), std::string::npos) << joined(r.warnings);
+    const EventCalendar calendar(std::move(r.calendar));
+    std::vector<std::string> summaries;
+    for (const EventInfo &e : calendar.events())
+        summaries.push_back(e.summary);
+    EXPECT_EQ(summaries, c.summaries);
+    EXPECT_EQ(calendar.text().find("X-SOLNEA"), std::string::npos);
+    // What is kept reads back the same.
+    IcsReadResult back = readIcs(calendar.text());
+    ASSERT_TRUE(back.error.empty()) << back.error;
+    std::vector<std::string> again;
+    for (const EventInfo &e : EventCalendar(std::move(back.calendar)).events())
+        again.push_back(e.summary);
+    EXPECT_EQ(again, summaries);
+}
+
+std::string zone(const std::string &name, const std::string &offset);
+
+std::string deeplyNested(int depth)
+{
+    std::string text = kHead + "BEGIN:VEVENT\nUID:d\nDTSTART;VALUE=DATE:20260101\nSUMMARY:d\n";
+    for (int i = 0; i < depth; ++i)
+        text += "BEGIN:X-N\n";
+    for (int i = 0; i < depth; ++i)
+        text += "END:X-N\n";
+    return text + "END:VEVENT\n" + kTail;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, LenientIcs,
+    ::testing::Values(
+        // Google Calendar: empty values, a summary folded inside a character, a weekly meeting.
+        LenientCase {"google export",
+            "BEGIN:VCALENDAR\r\nPRODID:-//Google Inc//Google Calendar 70.9054//EN\r\nVERSION:2.0\r\n"
+            "CALSCALE:GREGORIAN\r\nMETHOD:PUBLISH\r\nX-WR-CALNAME:家族\r\nX-WR-TIMEZONE:Asia/Tokyo\r\n"
+            "X-WR-CALDESC:\r\nBEGIN:VEVENT\r\nDTSTART:20260105T010000Z\r\nDTEND:20260105T020000Z\r\n"
+            "RRULE:FREQ=WEEKLY;COUNT=10;BYDAY=MO\r\nDTSTAMP:20260101T000000Z\r\nUID:w@google.com\r\n"
+            "CREATED:20251201T000000Z\r\nDESCRIPTION:\r\nLAST-MODIFIED:20251201T000000Z\r\nLOCATION:\r\n"
+            "SEQUENCE:0\r\nSTATUS:CONFIRMED\r\nSUMMARY:定例\xe4\xbc\r\n \x9a議\r\nTRANSP:OPAQUE\r\n"
+            "END:VEVENT\r\nEND:VCALENDAR\r\n",
+            "3件）は読み飛ばします", {"定例会議"}},
+        LenientCase {"old libical errors kept in the file",
+            event("DTSTART;VALUE=DATE:20260101\nSUMMARY:a\n"
+                  "X-LIC-ERROR;X-LIC-ERRORTYPE=VALUE-PARSE-ERROR:No value for LOCATION property\n"),
+            "X-LIC-ERROR の行 1件", {"a"}},
+        LenientCase {"line without a colon", event("DTSTART:20260101T100000Z\nSUMMARY:ok\nBADLINE\n"),
+            "8行目: 項目名と「:」のない行です: BADLINE", {"ok"}},
+        LenientCase {"folded lines counted",
+            event("DTSTART;VALUE=DATE:20260101\nDESCRIPTION:a\n b\n c\nFOO:x\nFOO:y\nSUMMARY:s\n"),
+            "\n11行目: 知らない項目 FOO", {"s"}},
+        LenientCase {"unknown zone is floating",
+            event("DTSTART;TZID=Mars/Olympus:20260101T100000\nSUMMARY:m\n"),
+            "タイムゾーン Mars/Olympus が分かりません", {"m"}},
+        LenientCase {"second event broken",
+            kHead
+                + "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260101\nSUMMARY:a\nEND:VEVENT\n"
+                  "BEGIN:VEVENT\nUID:b\nSUMMARY:b\nEND:VEVENT\n"
+                  "BEGIN:VEVENT\nUID:c\nDTSTART;VALUE=DATE:2026010\nSUMMARY:c\nEND:VEVENT\n"
+                  "BEGIN:VEVENT\nUID:d\nDTSTART;VALUE=DATE:20260102\nSUMMARY:d\nEND:VEVENT\n"
+                + kTail,
+            "9行目: この行から始まる予定（b）: 予定に開始（DTSTART）がありません。この予定は読み飛ばします",
+            {"a", "d"}},
+        LenientCase {"bad start named by its line",
+            kHead
+                + "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260101\nSUMMARY:a\nEND:VEVENT\n"
+                  "BEGIN:VEVENT\nUID:c\nSUMMARY:c\nDTSTART;VALUE=DATE:2026010\nEND:VEVENT\n"
+                + kTail,
+            "12行目: DTSTART の値を読めません（2026010）、予定（c）", {"a"}},
+        LenientCase {"stamps as dates",
+            event("DTSTART;VALUE=DATE:20260101\nDTSTAMP;VALUE=DATE:20260101\nCREATED;VALUE=DATE:20250101\n"
+                  "SUMMARY:s\n"),
+            "DTSTAMP が日付だけ", {"s"}},
+        LenientCase {"parameter on BEGIN",
+            "BEGIN;X-A=1:VCALENDAR\nVERSION:2.0\nPRODID:-//t//t//EN\nBEGIN:VEVENT\nUID:x\n"
+            "DTSTART;VALUE=DATE:20260101\nSUMMARY:s\nEND:VEVENT\nEND:VCALENDAR\n",
+            "1行目: BEGIN の後のパラメーターは無視します", {"s"}},
+        LenientCase {"invitation without a start",
+            "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//t//t//EN\nMETHOD:CANCEL\nBEGIN:VEVENT\nUID:x\n"
+            "SUMMARY:none\nEND:VEVENT\nBEGIN:VEVENT\nUID:y\nDTSTART;VALUE=DATE:20260101\nSUMMARY:y\n"
+            "END:VEVENT\nEND:VCALENDAR\n",
+            "5行目: この行から始まる予定（none）", {"y"}},
+        LenientCase {"deep nesting", deeplyNested(30000), "入れ子が深すぎる", {"d"}},
+        LenientCase {"zone with an impossible start",
+            kHead
+                + "BEGIN:VTIMEZONE\nTZID:Bad Zone\nBEGIN:STANDARD\nDTSTART:19701341T000000\n"
+                  "TZOFFSETFROM:+0900\nTZOFFSETTO:+0900\nRRULE:FREQ=YEARLY;BYMONTH=1\nEND:STANDARD\n"
+                  "END:VTIMEZONE\nBEGIN:VEVENT\nUID:z\nDTSTART;TZID=Bad Zone:20260101T100000\nSUMMARY:z\n"
+                  "END:VEVENT\n"
+                + kTail,
+            "4行目: タイムゾーン Bad Zone の定義を使えません", {"z"}},
+        LenientCase {"zone changing every minute",
+            kHead
+                + "BEGIN:VTIMEZONE\nTZID:Busy\nBEGIN:STANDARD\nDTSTART:19700101T000000\n"
+                  "TZOFFSETFROM:+0900\nTZOFFSETTO:+0800\nRRULE:FREQ=MINUTELY\nEND:STANDARD\n"
+                  "END:VTIMEZONE\nBEGIN:VEVENT\nUID:z\nDTSTART;TZID=Busy:20260101T100000\nSUMMARY:z\n"
+                  "END:VEVENT\n"
+                + kTail,
+            "一日より細かく", {"z"}},
+        LenientCase {"zone changing daily since the year 1",
+            kHead
+                + "BEGIN:VTIMEZONE\nTZID:Daily\nBEGIN:STANDARD\nDTSTART:00010101T000000\n"
+                  "TZOFFSETFROM:+0900\nTZOFFSETTO:+0800\nRRULE:FREQ=DAILY\nEND:STANDARD\n"
+                  "END:VTIMEZONE\nBEGIN:VEVENT\nUID:z\nDTSTART;TZID=Daily:20260101T100000\nSUMMARY:z\n"
+                  "END:VEVENT\n"
+                + kTail,
+            "切り替えが多すぎます", {"z"}},
+        LenientCase {"a backslash before a character of several bytes",
+            event("DTSTART;VALUE=DATE:20260101\nSUMMARY:長い\\説明\n"), "", {"長い\\説明"}},
+        LenientCase {"zones after the events",
+            kHead + "BEGIN:VEVENT\nUID:a\nSUMMARY:a\nEND:VEVENT\nBEGIN:VEVENT\nUID:b\nSUMMARY:b\nEND:VEVENT\n"
+                + zone("Z", "+0900")
+                + "BEGIN:VEVENT\nUID:c\nDTSTART;VALUE=DATE:20260101\nSUMMARY:c\nEND:VEVENT\n" + kTail,
+            "\n8行目: この行から始まる予定（b）", {"c"}},
+        // What cannot be read of a rule, an end or an exception is left out, the event kept.
+        LenientCase {"bad time", event("DTSTART:20260101T100000Z\nDTEND:20260101T25000\nSUMMARY:t\n"),
+            "7行目: DTEND の値を読めません（20260101T25000）", {"t"}},
+        LenientCase {"bad rule", event("DTSTART:20260101T100000Z\nRRULE:FREQ=SOMETIMES\nSUMMARY:r\n"),
+            "7行目: RRULE の値を読めません", {"r"}},
+        LenientCase {"bad exdate in a list",
+            event("DTSTART;VALUE=DATE:20260101\nEXDATE;VALUE=DATE:20260108,2026015\nSUMMARY:x\n"),
+            "7行目: EXDATE の値を読めません（2026015）", {"x"}},
+        LenientCase {"end before start",
+            event("DTSTART;VALUE=DATE:20260310\nDTEND;VALUE=DATE:20260301\nSUMMARY:e\n"),
+            "終わり（DTEND）が始まり（DTSTART）より前です。始まりの日だけとします", {"e"}},
+        LenientCase {"escapes that are not the standard's",
+            event("DTSTART;VALUE=DATE:20260101\nSUMMARY:a\\fb\\rc\\,d\n"), "", {"a\\fb\\rc,d"}},
+        LenientCase {"control characters", event("DTSTART;VALUE=DATE:20260101\nSUMMARY:t\fa\nX-A:b\r-\n"),
+            "7行目: 制御文字を取り除きました", {"ta"}},
+        LenientCase {"plain file", event("DTSTART;VALUE=DATE:20260101\nSUMMARY:p\n"), "", {"p"}}),
+    [](const ::testing::TestParamInfo<LenientCase> &info) {
+        std::string n;
+        for (char c : info.param.name)
+            n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return n;
+    });
+
+TEST(IcsDamage, WhatCameBeforeTheDamageIsReadable)
+{
+    const IcsReadResult r = readIcs(kHead
+        + "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260101\nSUMMARY:a\nEND:VEVENT\n"
+          "BEGIN:VEVENT\nUID:b\nDTSTART;VALUE=DATE:20260102\nSUMMARY:b\n");
+    EXPECT_FALSE(r.calendar);
+    EXPECT_NE(r.error.find("途中で終わっています"), std::string::npos) << r.error;
+    ASSERT_TRUE(r.readable);
+    EXPECT_EQ(icalcomponent_count_components(r.readable.get(), ICAL_VEVENT_COMPONENT), 1);
+}
 
 TEST(IcsWarnings, UnknownPropertiesAreLeftOutAndSaid)
 {
@@ -427,6 +598,10 @@ TEST_P(SteppedRule, FallsOnTheDaysLibicalsIteratorGives)
             expected.insert({t.year, t.month, t.day});
     }
     icalrecur_iterator_free(it);
+    // DTSTART is the first instance even where the rule would not give it.
+    const icaltimetype start = icaltime_from_string(c.start.c_str());
+    if (start.year >= 2020)
+        expected.insert({start.year, start.month, start.day});
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(got, expected);
 }
@@ -442,9 +617,30 @@ INSTANTIATE_TEST_SUITE_P(Rules, SteppedRule,
         RuleCase {"19990101", "FREQ=YEARLY;INTERVAL=4;COUNT=9"},
         RuleCase {"20150301", "FREQ=DAILY;INTERVAL=2;COUNT=1500"},
         RuleCase {"20100315", "FREQ=MONTHLY;COUNT=150"},
-        // Not plain: libical iterates these itself.
+        // Weekly on some weekdays: stepped here too, the weeks counted from WKST.
+        RuleCase {"20050103", "FREQ=WEEKLY;BYDAY=MO,WE,FR;COUNT=3000"},
+        RuleCase {"20190306", "FREQ=WEEKLY;BYDAY=MO,WE,FR;COUNT=3000"},
+        RuleCase {"20180104T093000", "FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;COUNT=500"},
+        RuleCase {"20200105", "FREQ=WEEKLY;INTERVAL=3;BYDAY=SU,SA;WKST=SU"},
+        RuleCase {"20200105", "FREQ=WEEKLY;INTERVAL=3;BYDAY=SU,SA;WKST=MO;UNTIL=20300101"},
+        RuleCase {"20160809T180000", "FREQ=WEEKLY;BYDAY=TU;UNTIL=20270101T000000"},
+        RuleCase {"20110101", "FREQ=WEEKLY;BYDAY=MO,WE,FR;COUNT=2000"}, // a Saturday
+        // Monthly and yearly on days of the month: stepped here too.
+        RuleCase {"19700113T090000", "FREQ=MONTHLY;BYDAY=2TU;COUNT=700"},
+        RuleCase {"20190101", "FREQ=MONTHLY;BYDAY=-1FR"}, RuleCase {"20190101", "FREQ=MONTHLY;BYDAY=5FR,1MO"},
+        RuleCase {"20190315", "FREQ=MONTHLY;BYMONTHDAY=1,15;COUNT=200"},
+        RuleCase {"20190131", "FREQ=MONTHLY;BYMONTHDAY=-1,31"},
+        RuleCase {"20150101", "FREQ=MONTHLY;INTERVAL=3;BYDAY=1MO,-2WE;UNTIL=20290101"},
+        RuleCase {"19901122", "FREQ=YEARLY;BYMONTH=11;BYDAY=4TH;COUNT=40"},
+        RuleCase {"20000101", "FREQ=YEARLY;BYMONTH=1,7;BYMONTHDAY=1"},
+        RuleCase {"19960229", "FREQ=YEARLY;BYMONTH=2,8;COUNT=60"},
+        RuleCase {"20200105", "FREQ=MONTHLY;BYMONTH=3,6;BYDAY=3SU"},
         RuleCase {"20200101", "FREQ=MONTHLY;BYDAY=2SU"},
-        RuleCase {"20200101", "FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO"}));
+        RuleCase {"20200101", "FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO"},
+        // libical iterates these itself.
+        RuleCase {"20200101", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"},
+        RuleCase {"20200101", "FREQ=YEARLY;BYWEEKNO=20;BYDAY=MO"},
+        RuleCase {"20200101T080000", "FREQ=DAILY;BYHOUR=8,20;COUNT=3000"}));
 
 } // namespace
 
@@ -468,6 +664,456 @@ TEST_F(EventsHome, SummariesStayOnOneLineOfTheTable)
     EXPECT_EQ(count, 31);
     EXPECT_EQ(eventsColumn("2026").at("2026-06-01"), "一行目 二行目 タブ");
     EXPECT_EQ(eventsColumn("2026").at("2026-06-02"), "（無題）");
+}
+
+} // namespace
+
+// --- every rule, date and change of a series --------------------------------------------------
+
+namespace {
+
+struct SeriesCase {
+    std::string name;
+    std::string events; // VEVENTs, without the calendar around them
+    LocalDate first, last;
+    std::set<std::string> days; // YYYY-MM-DD
+};
+
+void PrintTo(const SeriesCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Series : public ::testing::TestWithParam<SeriesCase>
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv("TZ", "Asia/Tokyo", 1);
+        ::tzset();
+    }
+};
+
+std::string dayText(const LocalDate &d)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return text;
+}
+
+TEST_P(Series, FallsOnEveryDayItNames)
+{
+    const SeriesCase &c = GetParam();
+    IcsReadResult r = readIcs(kHead + c.events + kTail);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const EventCalendar calendar(std::move(r.calendar));
+    std::set<std::string> got;
+    std::vector<std::string> warnings;
+    calendar.forEachDay(
+        c.first, c.last, [&](const EventDay &d) { got.insert(dayText(d.date)); }, &warnings);
+    EXPECT_EQ(got, c.days);
+    EXPECT_TRUE(warnings.empty()) << joined(warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, Series,
+    ::testing::Values(
+        SeriesCase {"two rules",
+            "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260101\nRRULE:FREQ=YEARLY;BYMONTH=1;BYMONTHDAY=1\n"
+            "RRULE:FREQ=YEARLY;BYMONTH=7;BYMONTHDAY=1\nEND:VEVENT\n",
+            {2026, 1, 1}, {2027, 12, 31}, {"2026-01-01", "2026-07-01", "2027-01-01", "2027-07-01"}},
+        SeriesCase {"dates only, and DTSTART",
+            "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260105\nRDATE;VALUE=DATE:20260110\n"
+            "EXDATE;VALUE=DATE:20260111\nRDATE;VALUE=DATE:20260120,20260121\nEND:VEVENT\n",
+            {2026, 1, 1}, {2026, 1, 31}, {"2026-01-05", "2026-01-10", "2026-01-20", "2026-01-21"}},
+        SeriesCase {"a period keeps its length",
+            "BEGIN:VEVENT\nUID:a\nDTSTART:20260105T100000Z\nDTEND:20260105T110000Z\n"
+            "RDATE;VALUE=PERIOD:20260110T100000Z/20260112T100000Z\nEND:VEVENT\n",
+            {2026, 1, 1}, {2026, 1, 31}, {"2026-01-05", "2026-01-10", "2026-01-11", "2026-01-12"}},
+        SeriesCase {"this and the future moved",
+            "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260105\nRRULE:FREQ=WEEKLY;COUNT=5\nSUMMARY:w\n"
+            "END:VEVENT\nBEGIN:VEVENT\nUID:a\nRECURRENCE-ID;RANGE=THISANDFUTURE;VALUE=DATE:20260119\n"
+            "DTSTART;VALUE=DATE:20260120\nSUMMARY:w\nEND:VEVENT\n",
+            {2026, 1, 1}, {2026, 2, 28},
+            {"2026-01-05", "2026-01-12", "2026-01-20", "2026-01-27", "2026-02-03"}},
+        SeriesCase {"Exchange's moved all-day instance",
+            "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260105\nDTEND;VALUE=DATE:20260106\n"
+            "RRULE:FREQ=WEEKLY;COUNT=3\nEND:VEVENT\nBEGIN:VEVENT\nUID:a\n"
+            "RECURRENCE-ID;TZID=Tokyo Standard Time:20260112T000000\nDTSTART;VALUE=DATE:20260113\n"
+            "DTEND;VALUE=DATE:20260114\nEND:VEVENT\n",
+            {2026, 1, 1}, {2026, 1, 31}, {"2026-01-05", "2026-01-13", "2026-01-19"}},
+        SeriesCase {"a one-off left out by its EXDATE",
+            "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260105\nEXDATE;VALUE=DATE:20260105\nEND:VEVENT\n",
+            {2026, 1, 1}, {2026, 1, 31}, {}},
+        SeriesCase {"every five minutes over midnight",
+            "BEGIN:VEVENT\nUID:a\nDTSTART:20260105T235000\nRRULE:FREQ=MINUTELY;INTERVAL=5;COUNT=5\nEND:"
+            "VEVENT\n",
+            {2026, 1, 1}, {2026, 1, 31}, {"2026-01-05", "2026-01-06"}},
+        SeriesCase {"every minute for days, far from its start",
+            "BEGIN:VEVENT\nUID:a\nDTSTART:20000105T120000\nRRULE:FREQ=MINUTELY;UNTIL=20260107T000000\nEND:"
+            "VEVENT\n",
+            {2026, 1, 1}, {2026, 1, 31},
+            {"2026-01-01", "2026-01-02", "2026-01-03", "2026-01-04", "2026-01-05", "2026-01-06",
+                "2026-01-07"}},
+        SeriesCase {"hourly on two weekdays",
+            "BEGIN:VEVENT\nUID:a\nDTSTART:20260101T090000\nRRULE:FREQ=HOURLY;BYDAY=MO,TU;BYHOUR=9,10\nEND:"
+            "VEVENT\n",
+            {2026, 1, 1}, {2026, 1, 14},
+            {"2026-01-01", "2026-01-05", "2026-01-06", "2026-01-12", "2026-01-13"}}),
+    [](const ::testing::TestParamInfo<SeriesCase> &info) {
+        std::string n;
+        for (char c : info.param.name)
+            n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return n;
+    });
+
+// Three hundred office meetings (Monday, Wednesday and Friday, COUNT from years back) and a
+// monthly one: every meeting of January 2026, on every run.
+TEST(SeriesAtScale, EveryMeetingEveryRun)
+{
+    ::setenv("TZ", "Asia/Tokyo", 1);
+    ::tzset();
+    std::string text = kHead;
+    for (int i = 0; i < 300; ++i) {
+        char start[16];
+        std::snprintf(start, sizeof start, "%04d%02d%02d", 2010 + i % 10, 1 + i % 12, 1 + i % 28);
+        text += "BEGIN:VEVENT\nUID:m" + std::to_string(i) + "\nDTSTART;TZID=Asia/Tokyo:" + start
+            + "T100000\nDURATION:PT1H\nRRULE:FREQ=WEEKLY;BYDAY=MO,WE,FR;COUNT=3000\nSUMMARY:m"
+            + std::to_string(i) + "\nEND:VEVENT\n";
+    }
+    text += "BEGIN:VEVENT\nUID:monthly\nDTSTART;VALUE=DATE:20000109\nRRULE:FREQ=MONTHLY;BYDAY=2SU;COUNT=400\n"
+            "SUMMARY:monthly\nEND:VEVENT\n"
+        + kTail;
+    IcsReadResult r = readIcs(text);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const EventCalendar calendar(std::move(r.calendar));
+    for (int run = 0; run < 3; ++run) {
+        std::map<std::string, int> perEvent;
+        std::set<LocalDate> monthly;
+        calendar.forEachDay({2026, 1, 1}, {2026, 1, 31}, [&](const EventDay &d) {
+            ++perEvent[std::string(d.uid)];
+            if (d.uid == "monthly")
+                monthly.insert(d.date);
+        });
+        EXPECT_EQ(perEvent.size(), 301u);
+        for (const auto &[uid, count] : perEvent)
+            EXPECT_EQ(count, uid == "monthly" ? 1 : 13) << uid;
+        EXPECT_EQ(monthly, (std::set<LocalDate> {{2026, 1, 11}}));
+    }
+}
+
+} // namespace
+
+// --- a store that cannot be bricked ----------------------------------------------------------
+
+namespace {
+
+TEST_F(EventsHome, DatesWhereTimesBelongNeitherBrickNorEmptyTheFile)
+{
+    ASSERT_EQ(::system(("mkdir -p '" + folder() + "/data/solnea'").c_str()), 0);
+    // As libical wrote such an import back before: read with a warning, and written right.
+    writeAll(eventsPath(),
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+        "DTSTAMP;VALUE=DATE:20260101\r\nDTSTART;VALUE=DATE:20260105\r\nSUMMARY:古い予定\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n");
+    const Run list = run({"events", "list"});
+    ASSERT_EQ(list.code, 0) << list.err;
+    EXPECT_NE(list.out.find("古い予定"), std::string::npos);
+    EXPECT_NE(list.err.find("DTSTAMP が日付だけ"), std::string::npos) << list.err;
+    ASSERT_EQ(run({"events", "add", "2026-05-01", "新しい予定"}).code, 0);
+    EXPECT_EQ(readAll(eventsPath()).find("VALUE=DATE:20260101"), std::string::npos);
+    const Run again = run({"events", "list"});
+    EXPECT_EQ(again.err, "");
+    EXPECT_NE(again.out.find("古い予定"), std::string::npos);
+    EXPECT_NE(again.out.find("新しい予定"), std::string::npos);
+
+    // A parameter on the first line: read as the calendar it is, never written back as nothing.
+    writeAll(eventsPath(),
+        "BEGIN;X-A=1:VCALENDAR\nVERSION:2.0\nPRODID:-//t//t//EN\nBEGIN:VEVENT\nUID:b\n"
+        "DTSTART;VALUE=DATE:20260105\nSUMMARY:残る予定\nEND:VEVENT\nEND:VCALENDAR\n");
+    ASSERT_EQ(run({"events", "add", "2026-05-02", "x"}).code, 0);
+    EXPECT_NE(readAll(eventsPath()).find("残る予定"), std::string::npos);
+    EXPECT_NE(run({"events", "list"}).out.find("残る予定"), std::string::npos);
+}
+
+TEST_F(EventsHome, WhatWouldNotReadBackIsNotWritten)
+{
+    ASSERT_EQ(run({"events", "add", "2026-05-01", "x"}).code, 0);
+    const std::string before = readAll(eventsPath());
+    EventStore store(eventsPath());
+    std::string error;
+    ASSERT_TRUE(store.load(error)) << error;
+    // An event without its start, as no reader takes it.
+    icalcomponent *calendar = icalparser_parse_string(readAll(eventsPath()).c_str());
+    ASSERT_NE(calendar, nullptr);
+    icalcomponent *odd = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+    icalcomponent_add_property(odd, icalproperty_new_uid("odd"));
+    icalcomponent_add_component(calendar, odd);
+    store.calendar() = EventCalendar(IcalComponentPtr(calendar));
+    EXPECT_FALSE(store.save(error));
+    EXPECT_NE(error.find("読み直すと予定が変わってしまう"), std::string::npos) << error;
+    EXPECT_EQ(readAll(eventsPath()), before);
+}
+
+TEST_F(EventsHome, ADamagedFileIsListedAndEventsRemovedKeepingABackup)
+{
+    ASSERT_EQ(::system(("mkdir -p '" + folder() + "/data/solnea'").c_str()), 0);
+    const std::string damaged = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//t//t//EN\n"
+                                "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260105\nSUMMARY:一\nEND:VEVENT\n"
+                                "BEGIN:VEVENT\nUID:b\nDTSTART;VALUE=DATE:20260106\nSUMMARY:二\nEND:VEVENT\n"
+                                "BEGIN:VEVENT\nUID:c\nDTSTART;VALUE=DATE:20260107\nSUMMARY:三\n";
+    writeAll(eventsPath(), damaged);
+    const Run list = run({"events", "list"});
+    ASSERT_EQ(list.code, 0) << list.err;
+    EXPECT_NE(list.out.find("\t一\ta"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("\t二\tb"), std::string::npos) << list.out;
+    EXPECT_NE(list.err.find("途中で終わっています"), std::string::npos) << list.err;
+
+    const Run removed = run({"events", "remove", "a"});
+    ASSERT_EQ(removed.code, 0) << removed.err;
+    const std::string said = "元のファイルを ";
+    const auto at = removed.err.find(said);
+    ASSERT_NE(at, std::string::npos) << removed.err;
+    const std::string backup
+        = removed.err.substr(at + said.size(), removed.err.find(" に残しました") - at - said.size());
+    EXPECT_EQ(backup.rfind(eventsPath() + ".damaged-", 0), 0u) << backup;
+    EXPECT_EQ(readAll(backup), damaged);
+    const Run after = run({"events", "list"});
+    EXPECT_EQ(after.err, "");
+    EXPECT_EQ(after.out.find("\t一\t"), std::string::npos) << after.out;
+    EXPECT_NE(after.out.find("\t二\tb"), std::string::npos) << after.out;
+}
+
+} // namespace
+
+// --- each file's zones for its own events ----------------------------------------------------
+
+namespace {
+
+std::string zoneFile(const std::string &zones, const std::string &uid, const std::string &start)
+{
+    return kHead + zones + "BEGIN:VEVENT\nUID:" + uid + "\nDTSTART;TZID=" + start + "\nSUMMARY:" + uid
+        + "\nEND:VEVENT\n" + kTail;
+}
+
+std::string zone(const std::string &name, const std::string &offset)
+{
+    return "BEGIN:VTIMEZONE\nTZID:" + name + "\nBEGIN:STANDARD\nDTSTART:19700101T000000\nTZOFFSETFROM:"
+        + offset + "\nTZOFFSETTO:" + offset + "\nEND:STANDARD\nEND:VTIMEZONE\n";
+}
+
+TEST_F(EventsHome, OneImportsZoneNeverMovesAnothersDays)
+{
+    const std::vector<std::pair<std::string, std::string>> files = {
+        // A wrong Asia/Tokyo of one file: the standard zone all the same.
+        {"wrong", zoneFile(zone("Asia/Tokyo", "+2300"), "wrong", "Asia/Tokyo:20260101T233000")},
+        {"genuine", zoneFile("", "genuine", "Asia/Tokyo:20260102T010000")},
+        // Two files' own definitions of one name, each for its own events.
+        {"office-a", zoneFile(zone("Office Time", "+0900"), "office-a", "Office Time:20260103T233000")},
+        {"office-b", zoneFile(zone("Office Time", "-1000"), "office-b", "Office Time:20260103T233000")},
+        // Windows names without a definition: their standard zones.
+        {"outlook-tokyo", zoneFile("", "outlook-tokyo", "Tokyo Standard Time:20260105T233000")},
+        {"outlook-ny", zoneFile("", "outlook-ny", "Eastern Standard Time:20260106T103000")},
+    };
+    for (const auto &[name, text] : files) {
+        writeAll(folder() + "/" + name + ".ics", text);
+        const Run r = run({"events", "import", folder() + "/" + name + ".ics"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "") << name;
+    }
+    const Run again = run({"events", "import", folder() + "/office-b.ics"});
+    EXPECT_EQ(again.out, "予定を取り込みました: 新しい予定 0件、更新 0件、変更なし 1件\n");
+    const std::map<std::string, std::string> expected
+        = {{"2026-01-01", "wrong"}, {"2026-01-02", "genuine"}, {"2026-01-03", "office-a"},
+            {"2026-01-04", "office-b"}, {"2026-01-05", "outlook-tokyo"}, {"2026-01-07", "outlook-ny"}};
+    std::map<std::string, std::string> got;
+    for (const auto &[day, names] : eventsColumn("2026"))
+        got[day] = names;
+    EXPECT_EQ(got, expected);
+}
+
+} // namespace
+
+// --- one source of events --------------------------------------------------------------------
+
+namespace {
+
+TEST_F(EventsHome, TheSourceReadsAgainOnlyWhatChanged)
+{
+    ASSERT_EQ(::system(("mkdir -p '" + folder() + "/data/solnea'").c_str()), 0);
+    const auto file = [](const std::string &name) {
+        return kHead + "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260105\nSUMMARY:" + name + "\nEND:VEVENT\n"
+            + kTail;
+    };
+    const auto shown = [](EventSource &source) {
+        std::vector<MonthNotes> months {notesOfMonth(2026, 1, {false, false, true})};
+        EXPECT_TRUE(source.addNotes(months).empty());
+        return months[0].days[5].events;
+    };
+    writeAll(eventsPath(), file("aaa"));
+    EventSource source(eventsPath());
+    EXPECT_EQ(shown(source), std::vector<std::string> {"aaa"});
+    // The same size, another time to the nanosecond: read again.
+    writeAll(eventsPath(), file("bbb"));
+    const timespec times[2] = {{0, UTIME_OMIT}, {1767225600, 1}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, eventsPath().c_str(), times, 0), 0);
+    EXPECT_EQ(shown(source), std::vector<std::string> {"bbb"});
+    // Nothing of the stamp changed: the file is not read again.
+    writeAll(eventsPath(), file("ccc"));
+    ASSERT_EQ(::utimensat(AT_FDCWD, eventsPath().c_str(), times, 0), 0);
+    EXPECT_EQ(shown(source), std::vector<std::string> {"bbb"});
+    // Gone: no events, no warning.
+    ASSERT_EQ(::unlink(eventsPath().c_str()), 0);
+    EXPECT_TRUE(shown(source).empty());
+}
+
+} // namespace
+
+// --- bounded work, said where it is reached --------------------------------------------------
+
+namespace {
+
+TEST_F(EventsHome, ABoundReachedIsSaidAndTheSameOnEveryRun)
+{
+    const std::string file = folder() + "/busy.ics";
+    writeAll(file,
+        kHead
+            + "BEGIN:VEVENT\nUID:s\nDTSTART:20260101T000000\nRRULE:FREQ=SECONDLY;COUNT=100000000\n"
+              "SUMMARY:毎秒\nEND:VEVENT\nBEGIN:VEVENT\nUID:d\nDTSTART;VALUE=DATE:20260110\nSUMMARY:ふつう\n"
+              "END:VEVENT\n"
+            + kTail);
+    ASSERT_EQ(run({"events", "import", file}).code, 0);
+    std::string first;
+    for (int i = 0; i < 2; ++i) {
+        const Run days = run({"days", "2026", "1"});
+        ASSERT_EQ(days.code, 0) << days.err;
+        EXPECT_NE(days.err.find("予定「毎秒」の繰り返しは回数が多すぎる"), std::string::npos) << days.err;
+        EXPECT_NE(days.out.find("ふつう"), std::string::npos);
+        if (i == 0)
+            first = days.out;
+        else
+            EXPECT_EQ(days.out, first);
+    }
+    const Run list = run({"events", "list", "2026", "1"});
+    EXPECT_NE(list.err.find("予定「毎秒」の繰り返しは回数が多すぎる"), std::string::npos) << list.err;
+}
+
+// A zone libical could not expand (an impossible start with a rule, a change every minute) is
+// left out on import, and the calendars show its events from then on.
+TEST_F(EventsHome, ABadZoneNeverReachesTheCalendars)
+{
+    const std::string file = folder() + "/zones.ics";
+    writeAll(file,
+        kHead
+            + "BEGIN:VTIMEZONE\nTZID:Bad\nBEGIN:STANDARD\nDTSTART:19701341T000000\nTZOFFSETFROM:+0900\n"
+              "TZOFFSETTO:+0900\nRRULE:FREQ=YEARLY;BYMONTH=13\nEND:STANDARD\nEND:VTIMEZONE\n"
+              "BEGIN:VTIMEZONE\nTZID:Busy\nBEGIN:STANDARD\nDTSTART:19700101T000000\nTZOFFSETFROM:+0900\n"
+              "TZOFFSETTO:+0800\nRRULE:FREQ=SECONDLY\nEND:STANDARD\nEND:VTIMEZONE\n"
+              "BEGIN:VEVENT\nUID:a\nDTSTART;TZID=Bad:20260105T100000\nRRULE:FREQ=WEEKLY;COUNT=3\nSUMMARY:"
+              "悪い\n"
+              "END:VEVENT\nBEGIN:VEVENT\nUID:b\nDTSTART;TZID=Busy:20260106T100000\nSUMMARY:忙しい\nEND:"
+              "VEVENT\n"
+            + kTail);
+    const Run imported = run({"events", "import", file});
+    ASSERT_EQ(imported.code, 0) << imported.err;
+    EXPECT_NE(imported.err.find("タイムゾーン Bad の定義を使えません"), std::string::npos) << imported.err;
+    EXPECT_NE(imported.err.find("タイムゾーン Busy の定義を使えません"), std::string::npos) << imported.err;
+    const auto days = eventsColumn("2026");
+    EXPECT_EQ(days.at("2026-01-05"), "悪い");
+    EXPECT_EQ(days.at("2026-01-12"), "悪い");
+    EXPECT_EQ(days.at("2026-01-06"), "忙しい");
+    EXPECT_EQ(run({"cal", "2026", "1"}).code, 0);
+    EXPECT_EQ(run({"events", "list"}).code, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A Google Calendar export as it comes: empty values, a summary folded inside a character, a
+// weekly meeting with COUNT. Imported whole, every meeting shown, on every run.
+TEST_F(EventsHome, AGoogleExportShowsEveryMeetingEveryRun)
+{
+    const std::string file = folder() + "/basic.ics";
+    writeAll(file,
+        "BEGIN:VCALENDAR\r\nPRODID:-//Google Inc//Google Calendar 70.9054//EN\r\nVERSION:2.0\r\n"
+        "CALSCALE:GREGORIAN\r\nMETHOD:PUBLISH\r\nX-WR-CALNAME:仕事\r\nX-WR-TIMEZONE:Asia/Tokyo\r\n"
+        "X-WR-CALDESC:\r\nBEGIN:VTIMEZONE\r\nTZID:Asia/Tokyo\r\nX-LIC-LOCATION:Asia/Tokyo\r\n"
+        "BEGIN:STANDARD\r\nTZOFFSETFROM:+0900\r\nTZOFFSETTO:+0900\r\nTZNAME:JST\r\n"
+        "DTSTART:19700101T000000\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\nBEGIN:VEVENT\r\n"
+        "DTSTART;TZID=Asia/Tokyo:20260105T100000\r\nDTEND;TZID=Asia/Tokyo:20260105T110000\r\n"
+        "RRULE:FREQ=WEEKLY;WKST=SU;COUNT=10;BYDAY=MO\r\nDTSTAMP:20260101T000000Z\r\n"
+        "UID:0123456789abcdef@google.com\r\nCREATED:20251201T000000Z\r\nDESCRIPTION:\r\n"
+        "LAST-MODIFIED:20251201T000000Z\r\nLOCATION:\r\nSEQUENCE:0\r\nSTATUS:CONFIRMED\r\n"
+        "SUMMARY:週次の定例\xe4\xbc\r\n \x9a議\r\nTRANSP:OPAQUE\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const Run imported = run({"events", "import", file});
+    ASSERT_EQ(imported.code, 0) << imported.err;
+    EXPECT_EQ(imported.out, "予定を取り込みました: 新しい予定 1件、更新 0件、変更なし 0件\n");
+    const std::set<std::string> mondays = {"2026-01-05", "2026-01-12", "2026-01-19", "2026-01-26",
+        "2026-02-02", "2026-02-09", "2026-02-16", "2026-02-23", "2026-03-02", "2026-03-09"};
+    for (int i = 0; i < 3; ++i) {
+        std::set<std::string> shown;
+        for (const auto &[day, names] : eventsColumn("2026")) {
+            if (names.find("週次の定例会議") != std::string::npos)
+                shown.insert(day);
+        }
+        EXPECT_EQ(shown, mondays);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Sixty daily series from 1970, and daily ones with COUNT reaching past 2030: every day of
+// January 2030 for each.
+TEST(SeriesAtScale, DailySeriesFromDecadesAgo)
+{
+    std::string text = kHead;
+    for (int i = 0; i < 60; ++i) {
+        const std::string rule = i % 2 ? "FREQ=DAILY" : "FREQ=DAILY;COUNT=30000";
+        text += "BEGIN:VEVENT\nUID:d" + std::to_string(i) + "\nDTSTART:1970" + (i % 12 < 9 ? "0" : "")
+            + std::to_string(i % 12 + 1) + "15T0" + std::to_string(i % 10) + "0000Z\nRRULE:" + rule
+            + "\nSUMMARY:d\nEND:VEVENT\n";
+    }
+    IcsReadResult r = readIcs(text + kTail);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const EventCalendar calendar(std::move(r.calendar));
+    std::map<std::string, std::set<LocalDate>> days;
+    std::vector<std::string> warnings;
+    calendar.forEachDay(
+        {2030, 1, 1}, {2030, 1, 31}, [&](const EventDay &d) { days[std::string(d.uid)].insert(d.date); },
+        &warnings);
+    EXPECT_TRUE(warnings.empty()) << joined(warnings);
+    ASSERT_EQ(days.size(), 60u);
+    for (const auto &[uid, dates] : days)
+        EXPECT_EQ(dates.size(), 31u) << uid;
+}
+
+} // namespace
+
+namespace {
+
+// Instances longer than their step overlap: each day is the event's once, and a series whose
+// instances span centuries costs no more than the window.
+TEST(SeriesAtScale, OverlappingInstancesGiveEachDayOnce)
+{
+    IcsReadResult r = readIcs(kHead
+        + "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260101\nDTEND;VALUE=DATE:20260110\n"
+          "RRULE:FREQ=DAILY;COUNT=5\nEND:VEVENT\n"
+          "BEGIN:VEVENT\nUID:b\nDTSTART:02130803T190000Z\nDTEND:20130803T210000Z\nRRULE:FREQ=DAILY\nEND:"
+          "VEVENT\n"
+        + kTail);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const EventCalendar calendar(std::move(r.calendar));
+    std::map<std::string, std::vector<LocalDate>> days;
+    std::vector<std::string> warnings;
+    calendar.forEachDay(
+        {2026, 1, 1}, {2026, 12, 31}, [&](const EventDay &d) { days[std::string(d.uid)].push_back(d.date); },
+        &warnings);
+    EXPECT_EQ(days["a"].size(), 13u); // 1 to 13 January
+    EXPECT_EQ(days["b"].size(), 365u);
+    EXPECT_EQ(std::set<LocalDate>(days["b"].begin(), days["b"].end()).size(), 365u);
+    EXPECT_TRUE(warnings.empty()) << joined(warnings);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real solnea executable with an exported calendar imported: the events part loaded by the
 // light executable, days and cal, and the wall calendar PDF with each event in its day's cell.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@ class TestEventsProgram : public QObject
 
 private:
     QTemporaryDir m_home;
+    QString m_data; // XDG_DATA_HOME when not the home's own
 
     struct Run {
         int code = -1;
@@ -24,7 +27,8 @@ private:
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"),
+            m_data.isEmpty() ? m_home.filePath(QStringLiteral("data")) : m_data);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -137,6 +141,54 @@ private slots:
             found |= inColumn && inRow;
         }
         QVERIFY2(found, qPrintable(name + QStringLiteral(" not in the cell of ") + QString::number(day)));
+    }
+
+    // A damaged events file: every route shows what can be read of it and says what it could not.
+    void everyRouteSaysWhatItCouldNotRead_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        const QString picture = QStringLiteral(SOLNEA_SAMPLE_PICTURE);
+        const QString out = m_home.filePath(QStringLiteral("route"));
+        const QStringList month = {QStringLiteral("--layout"), QStringLiteral("month"),
+            QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--month"), QStringLiteral("1"),
+            QStringLiteral("--notes"), QStringLiteral("events")};
+        QTest::newRow("days") << QStringList {
+            QStringLiteral("days"), QStringLiteral("2026"), QStringLiteral("1")};
+        QTest::newRow("cal") << QStringList {
+            QStringLiteral("cal"), QStringLiteral("2026"), QStringLiteral("1")};
+        QTest::newRow("render") << QStringList {QStringLiteral("render")} + month
+                + QStringList {QStringLiteral("--style"), QStringLiteral("legible"), picture,
+                    out + QStringLiteral(".png")};
+        QTest::newRow("render wall") << QStringList {QStringLiteral("render")} + month
+                + QStringList {QStringLiteral("--style"), QStringLiteral("wall"), picture,
+                    out + QStringLiteral("w.png")};
+        QTest::newRow("print one page") << QStringList {QStringLiteral("print")} + month
+                + QStringList {QStringLiteral("--style"), QStringLiteral("legible"), picture,
+                    QStringLiteral("--pdf"), out + QStringLiteral(".pdf")};
+        QTest::newRow("print twelve") << QStringList {QStringLiteral("print"), QStringLiteral("--layout"),
+            QStringLiteral("twelve"), QStringLiteral("--year"), QStringLiteral("2026"),
+            QStringLiteral("--notes"), QStringLiteral("events"), picture, QStringLiteral("--pdf"),
+            out + QStringLiteral("12.pdf")};
+    }
+
+    void everyRouteSaysWhatItCouldNotRead()
+    {
+        QFETCH(QStringList, words);
+        QTemporaryDir data;
+        QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("solnea"))));
+        QFile file(data.filePath(QStringLiteral("solnea/events.ics")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//t//t//EN\nBEGIN:VEVENT\nUID:a\n"
+                   "DTSTART;VALUE=DATE:20260105\nSUMMARY:読める予定\nEND:VEVENT\nBEGIN:VEVENT\nUID:b\n");
+        file.close();
+        m_data = data.path();
+        const Run r = solnea(words);
+        m_data.clear();
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("途中で終わっています")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("読める予定だけを載せています")), qPrintable(r.err));
+        if (words.first() != QStringLiteral("render") && words.first() != QStringLiteral("print"))
+            QVERIFY2(r.out.contains(QStringLiteral("読める予定")), qPrintable(r.out));
     }
 
     void theNextDayHasNoneOfIt()

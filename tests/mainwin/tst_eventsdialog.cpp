@@ -133,6 +133,28 @@ private slots:
         QVERIFY(!QFile::exists(eventsPath()));
     }
 
+    // An export with an event that cannot be used: the rest imported, what was left out said.
+    void importSaysWhatItLeftOut()
+    {
+        RecordingMessageSink messages;
+        EventsDialog dialog(eventsPath(), nullptr, messages, nullptr);
+        const QString file = m_home.filePath(QStringLiteral("google.ics"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Google Inc//Google Calendar 70.9054//EN\r\n"
+                "BEGIN:VEVENT\r\nUID:a\r\nDTSTART;VALUE=DATE:20260105\r\nDESCRIPTION:\r\nSUMMARY:使える\r\n"
+                "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:b\r\nSUMMARY:開始なし\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        f.close();
+        dialog.setImportChooser([&](QWidget *) { return file; });
+        QTest::mouseClick(dialog.importButton, Qt::LeftButton);
+        QCOMPARE(dialog.table->rowCount(), 1);
+        QCOMPARE(messages.messages.size(), 1);
+        const QString said = messages.messages[0].text;
+        QVERIFY2(said.startsWith(QStringLiteral("新しい予定 1件")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("10行目: この行から始まる予定（開始なし）")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("値が空の項目")), qPrintable(said));
+    }
+
     void anUnreadableFileIsShownAndLeftAlone()
     {
         QVERIFY(QDir().mkpath(QFileInfo(eventsPath()).path()));

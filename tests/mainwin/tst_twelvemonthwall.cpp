@@ -8,6 +8,8 @@
 #include "tests/support/mainwindowharness.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPushButton>
 #include <QSpinBox>
@@ -125,6 +127,40 @@ private slots:
         QCoreApplication::sendEvent(&preview, &help);
         QTRY_COMPARE(QToolTip::text(), hidden.notes.join(u'\n'));
         QVERIFY(many.contains(hidden.notes.back()));
+    }
+
+    // The page shows the events file as it is now: one changed since (an event added under 予定…)
+    // is read again when the page is built.
+    void previewShowsTheEventsFileAsItIsNow()
+    {
+        QTemporaryDir data;
+        QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("solnea"))));
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        MainWindowHarness h(m_dir.path());
+        TwelveMonthWindow &w = h.form.twelveMonthWindow();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QByteArray first = QStringLiteral("%1%2")
+                                     .arg(w.plan().year, 4, 10, QLatin1Char('0'))
+                                     .arg(w.plan().startMonth, 2, 10, QLatin1Char('0'))
+                                     .toLatin1();
+        const auto write = [&](const QByteArray &events) {
+            QFile file(data.filePath(QStringLiteral("solnea/events.ics")));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//t//t//EN\n" + events + "END:VCALENDAR\n");
+        };
+        const QByteArray one
+            = "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:" + first + "05\nSUMMARY:新年会\nEND:VEVENT\n";
+        write(one);
+        w.monthButtons[1]->click();
+        w.monthButtons[0]->click();
+        WallPagePreview &preview = *w.pagePreview;
+        QTRY_VERIFY(texts(preview, TextRole::Event).contains(QStringLiteral("新年会")));
+        write(one + "BEGIN:VEVENT\nUID:b\nDTSTART;VALUE=DATE:" + first + "12\nSUMMARY:二つ目\nEND:VEVENT\n");
+        w.monthButtons[1]->click();
+        w.monthButtons[0]->click();
+        QTRY_VERIFY(texts(preview, TextRole::Event).contains(QStringLiteral("二つ目")));
+        qunsetenv("XDG_DATA_HOME");
     }
 
     // A picture too small for its month is marked on the month, before anything is printed.
