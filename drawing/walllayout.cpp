@@ -930,7 +930,7 @@ void layoutHolidayTable(Typesetter &ts, const SheetGeometry &g, const QRectF &ar
     const int perColumn = std::max(1, static_cast<int>((area.bottom() - top) / lineH));
     const int columns = std::max(1, (static_cast<int>(holidays.size()) + perColumn - 1) / perColumn);
     const int rows = (static_cast<int>(holidays.size()) + columns - 1) / std::max(1, columns);
-    const double columnW = area.width() / columns;
+    const double columnW = std::min(area.width() / columns, size * 16); // a wide sheet keeps them together
     for (std::size_t i = 0; i < holidays.size(); ++i) {
         const DatedHoliday &d = holidays[i];
         const int column = static_cast<int>(i) / std::max(1, rows);
