@@ -27,6 +27,7 @@ struct TwelveArguments {
     std::string pdf;
     bool paperGiven = false;
     std::string calendar; // --calendar FILE: everything else from the document
+    std::string coverPicture;
     std::vector<std::string> files;
     std::string error;
 };
@@ -116,6 +117,15 @@ TwelveArguments parse(const CommandWords &words)
                 a.plan.fiscalYear = true;
             } else if (word == "--cover") {
                 a.plan.cover = true;
+            } else if (word == "--cover-photo") {
+                // Either names the cover, so it asks for one.
+                a.coverPicture = value;
+                a.plan.cover = true;
+            } else if (word == "--title") {
+                a.plan.coverTitle = QString::fromStdString(value).trimmed();
+                if (a.plan.coverTitle.isEmpty())
+                    return "--title に表紙の題を指定してください";
+                a.plan.cover = true;
             } else {
                 return std::nullopt;
             }
@@ -202,8 +212,11 @@ int runTwelveMonthPrint(const CommandWords &words, std::ostream &out, std::ostre
             return refuseUsage(err, words.command, refused);
         request.paperGiven = true;
         request.pictures = doc->pictures;
+        request.coverPicture = doc->coverPicture;
         request.fromDocument = true;
     } else {
+        if (!a.coverPicture.empty())
+            request.coverPicture = decodeFileName(QByteArray::fromStdString(a.coverPicture));
         for (std::size_t i = 0; i < 12; ++i)
             request.pictures[i]
                 = decodeFileName(QByteArray::fromStdString(a.files[a.files.size() == 1 ? 0 : i]));

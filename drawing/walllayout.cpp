@@ -833,24 +833,30 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
 }
 
 PageLayout layoutWallCover(const WallSheet &sheet, const WallOptions &options, std::int32_t year,
-    std::int32_t startMonth, const WallPicture &picture, const TextMeasure &measure)
+    std::int32_t startMonth, const WallPicture &picture, const QString &title, const TextMeasure &measure)
 {
     const SheetGeometry g = geometryOf(sheet);
     PageLayout page = emptyPage(g);
     Typesetter ts(page, measure, wallStyle(options.family));
     const QRectF frame = wallCoverFrame(sheet);
-    // The photo whole, as large as the frame allows, and the year under it: the two as one group
+    // The photo whole, as large as the frame allows, and the title under it: the two as one group
     // a little above the sheet's middle, whatever the photo's shape.
     const QSizeF size = picture.picture.isNull()
         ? QSizeF(frame.width(), 0)
         : QSizeF(picture.picture.size()).scaled(frame.size(), Qt::KeepAspectRatio);
-    const double yearSize = g.pt(g.portrait ? 92 : 64);
-    const QString yearTitle = options.fiscalYear ? QStringLiteral("%1年度").arg(year) : QString::number(year);
-    const double textH = measure(yearTitle, yearSize, true).ink.height() + g.mm(g.portrait ? 30 : 22);
+    const QString yearTitle
+        = options.fiscalYear ? QStringLiteral("%1年度").arg(year) : QStringLiteral("%1年").arg(year);
+    const QString heading = title.isEmpty() ? yearTitle + QStringLiteral(" カレンダー") : title;
+    // A long title gives way to the sheet's width rather than running off it.
+    const double room = frame.width();
+    double titleSize = g.pt(g.portrait ? 40 : 34);
+    if (const double w = measure(heading, titleSize, true).ink.width(); w > room)
+        titleSize = std::max(g.pt(14), titleSize * room / w * 0.99);
+    const double textH = measure(heading, titleSize, true).ink.height() + g.mm(g.portrait ? 24 : 18);
     const double gap = g.mm(g.portrait ? 14 : 8);
-    const double room = g.trim.bottom() - g.mm(12) - (g.trim.top() + g.hang + g.mm(12));
+    const double space = g.trim.bottom() - g.mm(12) - (g.trim.top() + g.hang + g.mm(12));
     const double groupTop
-        = g.trim.top() + g.hang + g.mm(12) + std::max(0.0, (room - size.height() - gap - textH) * 0.42);
+        = g.trim.top() + g.hang + g.mm(12) + std::max(0.0, (space - size.height() - gap - textH) * 0.42);
     if (!picture.picture.isNull()) {
         PhotoPlacement photo;
         photo.picture = picture.picture;
@@ -860,14 +866,22 @@ PageLayout layoutWallCover(const WallSheet &sheet, const WallOptions &options, s
 
     const double centre = g.trim.center().x();
     const double below = groupTop + size.height() + gap;
-    const QRectF yearInk = ts.place(
-        yearTitle, yearSize, true, kInk, TextRole::Title, centre, below, HAlign::Centre, VAlign::InkTop);
-    double y = yearInk.bottom() + g.mm(6);
-    const std::string era = options.fiscalYear ? fiscalYearEraText(year) : yearEraText(year);
-    if (!era.empty()) {
-        const QRectF eraInk = ts.place(QString::fromStdString(era), g.pt(20), false, kSoftInk,
-            TextRole::Subtitle, centre, y, HAlign::Centre, VAlign::InkTop);
-        y = eraInk.bottom() + g.mm(5);
+    const QRectF titleInk = ts.place(
+        heading, titleSize, true, kInk, TextRole::Title, centre, below, HAlign::Centre, VAlign::InkTop);
+    double y = titleInk.bottom() + g.mm(6);
+    // Under the user's own title the year still shows: a cover names its year. A fiscal year is
+    // always named with its era, as 年度 are.
+    const std::string era = options.fiscalYear ? fiscalYearEraText(year)
+        : options.era                          ? yearEraText(year)
+                                               : std::string();
+    QString yearLine = title.isEmpty() ? QString() : yearTitle;
+    if (!era.empty())
+        yearLine += title.isEmpty() ? QString::fromStdString(era)
+                                    : QStringLiteral("（%1）").arg(QString::fromStdString(era));
+    if (!yearLine.isEmpty()) {
+        const QRectF ink = ts.place(yearLine, g.pt(18), false, kSoftInk, TextRole::Subtitle, centre, y,
+            HAlign::Centre, VAlign::InkTop);
+        y = ink.bottom() + g.mm(5);
     }
     if (startMonth != 1) {
         const auto last = shifted(year, startMonth, 11);
@@ -878,6 +892,65 @@ PageLayout layoutWallCover(const WallSheet &sheet, const WallOptions &options, s
     addCropMarks(page, g, sheet.bleed);
     return page;
 }
+
+namespace {
+
+// The holidays of the twelve months from start, in date order, named as a cell names them.
+struct DatedHoliday {
+    std::int32_t year;
+    std::int32_t month;
+    int weekday; // 0 Sunday .. 6 Saturday
+    NamedHoliday holiday;
+};
+
+std::vector<DatedHoliday> holidaysFrom(std::int32_t year, std::int32_t startMonth)
+{
+    std::vector<DatedHoliday> out;
+    for (int i = 0; i < 12; ++i) {
+        const auto ym = shifted(year, startMonth, i);
+        MonthData data;
+        if (!buildMonth(ym.first, ym.second, data))
+            continue;
+        for (NamedHoliday &h : holidaysOf(ym.second, data.table, data.marks, HolidayWording::Display)) {
+            const int weekday = data.table.dayColumn[static_cast<std::size_t>(h.day)] - 1;
+            out.push_back({ym.first, ym.second, weekday, std::move(h)});
+        }
+    }
+    return out;
+}
+
+// The year's holidays as a small table: date, weekday and name, in as many columns as it needs.
+void layoutHolidayTable(Typesetter &ts, const SheetGeometry &g, const QRectF &area, const QString &heading,
+    const std::vector<DatedHoliday> &holidays, double size)
+{
+    const QRectF headInk = ts.place(heading, size * 1.3, true, kInk, TextRole::Subtitle, area.left(),
+        area.top(), HAlign::Left, VAlign::InkTop);
+    const double top = headInk.bottom() + g.mm(2.5);
+    const double lineH = size * 1.75;
+    const int perColumn = std::max(1, static_cast<int>((area.bottom() - top) / lineH));
+    const int columns = std::max(1, (static_cast<int>(holidays.size()) + perColumn - 1) / perColumn);
+    const int rows = (static_cast<int>(holidays.size()) + columns - 1) / std::max(1, columns);
+    const double columnW = std::min(area.width() / columns, size * 16); // a wide sheet keeps them together
+    for (std::size_t i = 0; i < holidays.size(); ++i) {
+        const DatedHoliday &d = holidays[i];
+        const int column = static_cast<int>(i) / std::max(1, rows);
+        const int row = static_cast<int>(i) % std::max(1, rows);
+        const double x = area.left() + column * columnW;
+        const double cy = top + (row + 0.5) * lineH;
+        // Twelve months name each month once: the heading's span tells a date's year.
+        const QString date = QStringLiteral("%1月%2日").arg(d.month).arg(d.holiday.day);
+        const int weekday = d.weekday;
+        // The weekday alone in its colour, centred in a column: no brackets to space.
+        ts.place(
+            date, size, false, kInk, TextRole::Mini, x + size * 4.3, cy, HAlign::Right, VAlign::InkCentre);
+        ts.place(utf8(kWeekdays[static_cast<std::size_t>(weekday)]), size, false, weekdayColour(weekday),
+            TextRole::Mini, x + size * 5.3, cy, HAlign::Centre, VAlign::InkCentre);
+        ts.place(QString::fromStdString(d.holiday.name), size, false, kRed, TextRole::HolidayName,
+            x + size * 6.3, cy, HAlign::Left, VAlign::InkCentre);
+    }
+}
+
+} // namespace
 
 PageLayout layoutWallOverview(const WallSheet &sheet, const WallOptions &options, std::int32_t year,
     std::int32_t startMonth, const TextMeasure &measure)
@@ -905,13 +978,17 @@ PageLayout layoutWallOverview(const WallSheet &sheet, const WallOptions &options
             top = eraInk.bottom();
         }
     }
-    top += g.mm(10);
+    top += g.mm(g.portrait ? 8 : 6);
+    // The back as buyers read it: the twelve months, then the year's holidays and the first three
+    // months after the calendar ends, for the weeks before the next one is bought.
+    const double bandH = g.mm(g.portrait ? 62 : 52);
+    const double monthsBottom = inner.bottom() - bandH - g.mm(g.portrait ? 8 : 6);
     const int columns = g.portrait ? 3 : 4;
     const int rows = 12 / columns;
     const double gapX = g.mm(10);
-    const double gapY = g.mm(g.portrait ? 8 : 6);
+    const double gapY = g.mm(g.portrait ? 6 : 5);
     const double blockW = (inner.width() - (columns - 1) * gapX) / columns;
-    const double blockH = (inner.bottom() - top - (rows - 1) * gapY) / rows;
+    const double blockH = (monthsBottom - top - (rows - 1) * gapY) / rows;
     for (int i = 0; i < 12; ++i) {
         const auto ym = shifted(year, startMonth, i);
         const QRectF block(inner.left() + (i % columns) * (blockW + gapX),
@@ -921,6 +998,43 @@ PageLayout layoutWallOverview(const WallSheet &sheet, const WallOptions &options
             : QStringLiteral("%1年%2月").arg(ym.first).arg(ym.second);
         layoutMini(
             ts, block, ym.first, ym.second, name, std::min(g.pt(9), blockH / 14), options.weekStart, true);
+    }
+
+    const QRectF band(inner.left(), inner.bottom() - bandH, inner.width(), bandH);
+    addLine(page, QPointF(band.left(), band.top() - g.mm(g.portrait ? 4 : 3)),
+        QPointF(band.right(), band.top() - g.mm(g.portrait ? 4 : 3)), kRule, g.pt(0.4));
+    const double small = g.pt(7);
+    const double nextW = g.mm(g.portrait ? 30 : 38);
+    const double nextGap = g.mm(4);
+    const QRectF table(
+        band.left(), band.top(), band.width() - 3 * nextW - 3 * nextGap - g.mm(4), band.height());
+    const QString heading = options.fiscalYear ? QStringLiteral("%1年度の祝日").arg(year)
+        : startMonth == 1                      ? QStringLiteral("%1年の祝日").arg(year)
+                                               : QStringLiteral("%1年%2月 — %3年%4月の祝日")
+                                .arg(year)
+                                .arg(startMonth)
+                                .arg(last.first)
+                                .arg(last.second);
+    layoutHolidayTable(ts, g, table, heading, holidaysFrom(year, startMonth), small);
+
+    const auto after = shifted(year, startMonth, 12);
+    const QRectF nextArea(
+        band.right() - 3 * nextW - 2 * nextGap, band.top(), 3 * nextW + 2 * nextGap, band.height());
+    const QRectF nextHead = ts.place(QStringLiteral("%1年%2〜%3月")
+                                         .arg(after.first)
+                                         .arg(after.second)
+                                         .arg(shifted(after.first, after.second, 2).second),
+        small * 1.3, true, kInk, TextRole::Subtitle, nextArea.left(), nextArea.top(), HAlign::Left,
+        VAlign::InkTop);
+    const double nextTop = nextHead.bottom() + g.mm(2.5);
+    const double nextH = std::min(nextW * 1.05, nextArea.bottom() - nextTop);
+    for (int i = 0; i < 3; ++i) {
+        const auto ym = shifted(after.first, after.second, i);
+        const QRectF block(nextArea.left() + i * (nextW + nextGap), nextTop, nextW, nextH);
+        layoutMini(ts, block, ym.first, ym.second,
+            ym.first == after.first ? QStringLiteral("%1月").arg(ym.second)
+                                    : QStringLiteral("%1年%2月").arg(ym.first).arg(ym.second),
+            std::min(g.pt(6.5), nextH / 10.5), options.weekStart, false);
     }
     addCropMarks(page, g, sheet.bleed);
     return page;

@@ -125,12 +125,13 @@ struct WallGridStyle {
 bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year, std::int32_t month,
     const WallGridStyle &style, const WallNotes *notes, const TextMeasure &measure);
 
-// The month page, the cover (the photo whole with the year and its era) and the year overview of
-// the twelve months from start.
+// The month page, the cover (the photo whole with the title, empty: 「2027年 カレンダー」, and the
+// era with options.era) and the back: the twelve months from start, their holidays and the three
+// months after them.
 PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, std::int32_t year,
     std::int32_t month, const WallPicture &picture, const WallNotes *notes, const TextMeasure &measure);
 PageLayout layoutWallCover(const WallSheet &sheet, const WallOptions &options, std::int32_t year,
-    std::int32_t startMonth, const WallPicture &picture, const TextMeasure &measure);
+    std::int32_t startMonth, const WallPicture &picture, const QString &title, const TextMeasure &measure);
 // The one-page year: the photo across the top, the twelve months below it.
 PageLayout layoutWallYear(const WallSheet &sheet, const WallOptions &options, std::int32_t year,
     const WallPicture &picture, const TextMeasure &measure);

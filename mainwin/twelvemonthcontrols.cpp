@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -51,6 +52,17 @@ void TwelveMonthControls::createControls(QWidget &w, int year)
     settings->addWidget(startMonthBox);
     coverBox = new QCheckBox(QStringLiteral("表紙（1年分）を付ける(&K)"), &w);
     settings->addWidget(coverBox);
+    titleEdit = new QLineEdit(&w);
+    titleEdit->setPlaceholderText(QStringLiteral("%1年 カレンダー").arg(year));
+    titleEdit->setToolTip(QStringLiteral("壁掛けの表紙の題（空なら年の題）"));
+    auto *titleLabel = new QLabel(QStringLiteral("題(&T)："), &w);
+    titleLabel->setBuddy(titleEdit);
+    settings->addWidget(titleLabel);
+    settings->addWidget(titleEdit);
+    coverPhotoButton = new QPushButton(QStringLiteral("表紙にこの画像(&H)"), &w);
+    coverPhotoButton->setToolTip(
+        QStringLiteral("メイン画面で選んでいる画像を表紙に使います（既定は最初の月の画像）"));
+    settings->addWidget(coverPhotoButton);
     settings->addStretch();
     column->addLayout(settings);
 
@@ -123,18 +135,20 @@ void TwelveMonthControls::createControls(QWidget &w, int year)
     column->addLayout(commands);
 
     // Named for tests and accessibility tools.
-    const std::pair<QWidget *, const char *> names[] = {{yearBox, "yearBox"},
-        {startMonthBox, "startMonthBox"}, {coverBox, "coverBox"}, {styleBox, "styleBox"},
-        {paperBox, "paperBox"}, {orientationBox, "orientationBox"}, {weekStartBox, "weekStartBox"},
-        {bleedBox, "bleedBox"}, {hangingBox, "hangingBox"}, {undoButton, "undoButton"},
-        {allButton, "allButton"}, {previewButton, "previewButton"}, {printButton, "printButton"},
-        {pdfButton, "pdfButton"}, {openButton, "openButton"}, {saveButton, "saveButton"}};
+    const std::pair<QWidget *, const char *> names[]
+        = {{yearBox, "yearBox"}, {startMonthBox, "startMonthBox"}, {coverBox, "coverBox"},
+            {titleEdit, "titleEdit"}, {coverPhotoButton, "coverPhotoButton"}, {styleBox, "styleBox"},
+            {paperBox, "paperBox"}, {orientationBox, "orientationBox"}, {weekStartBox, "weekStartBox"},
+            {bleedBox, "bleedBox"}, {hangingBox, "hangingBox"}, {undoButton, "undoButton"},
+            {allButton, "allButton"}, {previewButton, "previewButton"}, {printButton, "printButton"},
+            {pdfButton, "pdfButton"}, {openButton, "openButton"}, {saveButton, "saveButton"}};
     for (const auto &[widget, name] : names)
         widget->setObjectName(QLatin1String(name));
     for (int i = 0; i < 12; ++i)
         monthButtons[std::size_t(i)]->setObjectName(QStringLiteral("monthButton%1").arg(i));
     yearBox->setAccessibleName(QStringLiteral("年"));
     startMonthBox->setAccessibleName(QStringLiteral("開始月"));
+    titleEdit->setAccessibleName(QStringLiteral("表紙の題"));
     styleBox->setAccessibleName(QStringLiteral("見た目"));
     paperBox->setAccessibleName(QStringLiteral("用紙"));
     orientationBox->setAccessibleName(QStringLiteral("向き"));
@@ -153,6 +167,7 @@ void TwelveMonthControls::connectChanges(QObject &receiver, const std::function<
     QObject::connect(yearBox, &QSpinBox::valueChanged, &receiver, changed);
     QObject::connect(startMonthBox, &QSpinBox::valueChanged, &receiver, changed);
     QObject::connect(coverBox, &QCheckBox::toggled, &receiver, changed);
+    QObject::connect(titleEdit, &QLineEdit::textChanged, &receiver, changed);
     QObject::connect(hangingBox, &QCheckBox::toggled, &receiver, changed);
     for (QComboBox *box : {styleBox, paperBox, orientationBox, weekStartBox})
         QObject::connect(box, &QComboBox::currentIndexChanged, &receiver, changed);
@@ -164,6 +179,7 @@ void TwelveMonthControls::readPlan(TwelveMonthPlan &plan) const
     plan.year = yearBox->value();
     plan.startMonth = startMonthBox->value();
     plan.cover = coverBox->isChecked();
+    plan.coverTitle = titleEdit->text().trimmed();
     plan.look.style = CalendarStyle(styleBox->currentData().toInt());
     plan.paperMm = paperSizeByName(paperBox->currentText().toStdString()).value_or(QSizeF(210, 297));
     plan.landscape = orientationBox->currentIndex() == 1;
@@ -174,13 +190,14 @@ void TwelveMonthControls::readPlan(TwelveMonthPlan &plan) const
 
 void TwelveMonthControls::showPlan(const TwelveMonthPlan &p)
 {
-    const QSignalBlocker blockers[]
-        = {QSignalBlocker(yearBox), QSignalBlocker(startMonthBox), QSignalBlocker(coverBox),
-            QSignalBlocker(styleBox), QSignalBlocker(paperBox), QSignalBlocker(orientationBox),
-            QSignalBlocker(weekStartBox), QSignalBlocker(bleedBox), QSignalBlocker(hangingBox)};
+    const QSignalBlocker blockers[] = {QSignalBlocker(yearBox), QSignalBlocker(startMonthBox),
+        QSignalBlocker(coverBox), QSignalBlocker(titleEdit), QSignalBlocker(styleBox),
+        QSignalBlocker(paperBox), QSignalBlocker(orientationBox), QSignalBlocker(weekStartBox),
+        QSignalBlocker(bleedBox), QSignalBlocker(hangingBox)};
     yearBox->setValue(p.year);
     startMonthBox->setValue(p.startMonth);
     coverBox->setChecked(p.cover);
+    titleEdit->setText(p.coverTitle);
     styleBox->setCurrentIndex(std::max(0, styleBox->findData(int(p.look.style))));
     paperBox->setCurrentIndex(std::max(0, paperBox->findText(paperName(p.paperMm))));
     orientationBox->setCurrentIndex(p.landscape ? 1 : 0);

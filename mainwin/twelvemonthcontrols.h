@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QIcon;
+class QLineEdit;
 class QObject;
 class QImage;
 class QPoint;
@@ -49,6 +50,8 @@ struct TwelveMonthControls {
     QSpinBox *yearBox = nullptr;
     QSpinBox *startMonthBox = nullptr;
     QCheckBox *coverBox = nullptr; // a year page first, over the first month's picture
+    QLineEdit *titleEdit = nullptr; // the cover's title; empty: the year's own
+    QPushButton *coverPhotoButton = nullptr; // the chosen picture on the cover
     std::array<QToolButton *, 12> monthButtons {};
     QPushButton *undoButton = nullptr;
     QPushButton *allButton = nullptr;

@@ -21,6 +21,7 @@
 #include "print/printtarget.h"
 #include "print/twelvemonthjob.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -63,6 +64,13 @@ TwelveMonthWindow::TwelveMonthWindow(const MainWindowServices &services, std::fu
     connectChanges(*this, [this] { refresh(); });
     connect(undoButton, &QPushButton::clicked, this, &TwelveMonthWindow::undo);
     connect(allButton, &QPushButton::clicked, this, &TwelveMonthWindow::assignChosenToAll);
+    connect(coverPhotoButton, &QPushButton::clicked, this, [this] {
+        m_coverPicture = m_chosenPath();
+        if (!m_coverPicture.isEmpty())
+            coverBox->setChecked(true);
+        coverPhotoButton->setToolTip(
+            m_coverPicture.isEmpty() ? QStringLiteral("表紙は最初の月の画像です") : m_coverPicture);
+    });
     connect(previewButton, &QPushButton::clicked, this, &TwelveMonthWindow::previewCursorMonth);
     connect(printButton, &QPushButton::clicked, this, &TwelveMonthWindow::printAll);
     connect(pdfButton, &QPushButton::clicked, this, &TwelveMonthWindow::saveAllAsPdf);
@@ -362,6 +370,7 @@ bool TwelveMonthWindow::runJob(PrintTarget &target)
     request.plan = plan();
     for (int i = 0; i < 12; ++i)
         request.pictures[static_cast<std::size_t>(i)] = m_assignment.pictureOf(i);
+    request.coverPicture = m_coverPicture;
     QStringList unread; // the grid already marks coarse pictures, and no month lacks one here
     const JobResult result = printTwelveMonths(
         request, target, m_services.decoder, [&unread](JobNote note, const QString &text) {
@@ -394,6 +403,7 @@ void TwelveMonthWindow::saveDocument()
     doc.plan = p;
     for (int i = 0; i < 12; ++i)
         doc.pictures[static_cast<std::size_t>(i)] = m_assignment.pictureOf(i);
+    doc.coverPicture = m_coverPicture;
     QString problem;
     if (!doc.write(path, &problem)) {
         m_services.messages.show(this, MessageIcon::Warning, problem, kTitle);
@@ -439,6 +449,11 @@ bool TwelveMonthWindow::openDocumentAt(const QString &path, bool quiet)
         }
     }
     m_assignment.assignEach(pictures);
+    m_coverPicture = doc->coverPicture;
+    if (!m_coverPicture.isEmpty() && !QFileInfo::exists(m_coverPicture)) {
+        missing << m_coverPicture;
+        m_coverPicture.clear();
+    }
     m_documentPath = path;
     if (m_services.settings) {
         m_services.settings->setLastCalendar(path);

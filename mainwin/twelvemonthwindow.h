@@ -115,6 +115,7 @@ private:
     QHash<QString, QSize> m_pictureSizes;
     QHash<QString, QImage> m_icons; // by path; a null image: being decoded or unreadable
     QString m_documentPath;
+    QString m_coverPicture; // empty: the first month's
     std::unique_ptr<EventSource> m_events;
     std::vector<std::string> m_eventWarnings; // the last shown
     bool m_busy = false;

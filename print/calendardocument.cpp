@@ -131,6 +131,7 @@ std::optional<CalendarDocument> CalendarDocument::read(const QString &path, QStr
     plan.look.era = root.value(QLatin1String("era")).toBool(false);
     plan.look.koyomi = root.value(QLatin1String("koyomi")).toBool(false);
     plan.cover = root.value(QLatin1String("cover")).toBool(false);
+    plan.coverTitle = root.value(QLatin1String("coverTitle")).toString();
     plan.paperMm
         = paperSizeByName(root.value(QLatin1String("paper")).toString(QStringLiteral("A4")).toStdString())
               .value_or(QSizeF(210, 297));
@@ -149,6 +150,8 @@ std::optional<CalendarDocument> CalendarDocument::read(const QString &path, QStr
                                                        : OverviewPlace::Last;
 
     const QDir folder = QFileInfo(path).absoluteDir();
+    if (const QString cover = root.value(QLatin1String("coverPicture")).toString(); !cover.isEmpty())
+        doc.coverPicture = QDir::cleanPath(folder.absoluteFilePath(cover));
     const QJsonArray months = root.value(QLatin1String("months")).toArray();
     for (qsizetype i = 0; i < std::min<qsizetype>(12, months.size()); ++i) {
         const QJsonObject month = months.at(i).toObject();
@@ -185,6 +188,8 @@ bool CalendarDocument::write(const QString &path, QString *problem) const
     root.insert(QLatin1String("era"), plan.look.era);
     root.insert(QLatin1String("koyomi"), plan.look.koyomi);
     root.insert(QLatin1String("cover"), plan.cover);
+    if (!plan.coverTitle.isEmpty())
+        root.insert(QLatin1String("coverTitle"), plan.coverTitle);
     const QString paper = paperName(plan.paperMm);
     root.insert(QLatin1String("paper"), paper.isEmpty() ? QStringLiteral("A4") : paper);
     root.insert(QLatin1String("orientation"),
@@ -204,16 +209,19 @@ bool CalendarDocument::write(const QString &path, QString *problem) const
         notes << QStringLiteral("events");
     root.insert(
         QLatin1String("notes"), notes.isEmpty() ? QStringLiteral("none") : notes.join(QLatin1Char(',')));
+    // Inside the document's folder a path moves with it; elsewhere it stays absolute.
+    const auto stored = [&folder](const QString &picture) {
+        const QString relative = folder.relativeFilePath(picture);
+        return relative.startsWith(QLatin1String("..")) ? picture : relative;
+    };
+    if (!coverPicture.isEmpty())
+        root.insert(QLatin1String("coverPicture"), stored(coverPicture));
     QJsonArray months;
     for (std::size_t i = 0; i < 12; ++i) {
         QJsonObject month;
         const QString &picture = pictures[i];
-        if (!picture.isEmpty()) {
-            // Inside the document's folder the path moves with it; elsewhere it stays absolute.
-            const QString relative = folder.relativeFilePath(picture);
-            month.insert(
-                QLatin1String("picture"), relative.startsWith(QLatin1String("..")) ? picture : relative);
-        }
+        if (!picture.isEmpty())
+            month.insert(QLatin1String("picture"), stored(picture));
         month.insert(QLatin1String("crop"), QJsonArray {plan.crops[i].x(), plan.crops[i].y()});
         months.append(month);
     }

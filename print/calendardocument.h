@@ -18,11 +18,12 @@ std::optional<QSizeF> paperSizeByName(std::string_view name);
 QString paperName(QSizeF paperMm); // "A4"; empty for a size with no name
 
 // A twelve-month calendar as the user made it: the plan (year, start month, look, sheet, crops)
-// and each month's picture. Saved as a small JSON file ending in .solnea-calendar, the pictures
+// each month's picture and the cover's. Saved as a small JSON file ending in .solnea-calendar, the pictures
 // stored relative to the file when they lie in its folder.
 struct CalendarDocument {
     TwelveMonthPlan plan;
     std::array<QString, 12> pictures; // absolute paths; empty: no picture chosen
+    QString coverPicture; // absolute; empty: the cover shows the first month's
 
     static constexpr std::string_view kSuffix = ".solnea-calendar";
 

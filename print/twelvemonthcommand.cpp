@@ -106,15 +106,15 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
     // Each source made ready once, at no more than print detail for the largest place it takes,
     // and kept only until its last page: the same image on every page is one object in the PDF.
     std::map<int, QImage> ready;
-    std::array<int, 12> lastUse {};
+    std::array<int, 13> lastUse {}; // by source: twelve months and a cover of its own
     for (int i = 0; i < 12; ++i) {
         if (m_sourceOf[static_cast<std::size_t>(i)] >= 0)
             lastUse[static_cast<std::size_t>(m_sourceOf[static_cast<std::size_t>(i)])] = i;
     }
+    const int coverSource = m_coverSource >= 0 ? m_coverSource : m_sourceOf[0];
     int asked = -1;
     bool complete = true;
-    const auto sourceFor = [&](int month) -> QImage {
-        const int source = m_sourceOf[static_cast<std::size_t>(month)];
+    const auto sourceFor = [&](int source) -> QImage {
         if (source < 0)
             return QImage();
         if (const auto found = ready.find(source); found != ready.end())
@@ -125,9 +125,11 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
         if (picture.isNull())
             return picture;
         double needed = kMaxPrintPpi / std::max(1.0, printedPpi(picture.size(), frame));
-        if (source == m_sourceOf[0] && m_plan.cover)
+        if (source == coverSource && m_plan.cover)
             needed = std::max(
                 needed, kMaxPrintPpi / std::max(1.0, printedPpi(picture.size(), coverFrame, true)));
+        if (source == m_coverSource)
+            needed = kMaxPrintPpi / std::max(1.0, printedPpi(picture.size(), coverFrame, true));
         return ready[source] = pictureForPrint(picture, needed);
     };
 
@@ -150,7 +152,7 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
         PageLayout layout;
         if (ref.kind == WallPageRef::Month) {
             const int source = m_sourceOf[static_cast<std::size_t>(ref.month)];
-            const QImage picture = sourceFor(ref.month);
+            const QImage picture = sourceFor(source);
             if (picture.isNull() && source >= 0) {
                 complete = false;
                 break;
@@ -166,12 +168,15 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
             if (source >= 0 && lastUse[static_cast<std::size_t>(source)] == ref.month)
                 ready.erase(source);
         } else if (ref.kind == WallPageRef::Cover) {
-            const QImage picture = sourceFor(0);
-            if (picture.isNull() && m_sourceOf[0] >= 0) {
+            const QImage picture = sourceFor(coverSource);
+            if (picture.isNull() && coverSource >= 0) {
                 complete = false;
                 break;
             }
-            layout = layoutWallCover(sheet, options, m_plan.year, m_plan.startMonth, {picture}, measure);
+            layout = layoutWallCover(
+                sheet, options, m_plan.year, m_plan.startMonth, {picture}, m_plan.coverTitle, measure);
+            if (coverSource == m_coverSource)
+                ready.erase(coverSource);
         } else {
             layout = layoutWallOverview(sheet, options, m_plan.year, m_plan.startMonth, measure);
         }

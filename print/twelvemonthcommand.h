@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QSize>
 #include <QSizeF>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -29,6 +30,7 @@ struct TwelveMonthPlan {
     std::int32_t year = 0;
     std::int32_t startMonth = 1; // 4 for a fiscal year: April to March of the next year
     bool cover = false; // the year layout of year over the first month's picture (the photo whole in wall)
+    QString coverTitle; // wall: the cover's title; empty: 「2027年 カレンダー」
     CalendarLook look;
     // The wall look's sheet: one size and orientation for every page.
     QSizeF paperMm {210, 297}; // portrait
@@ -105,6 +107,9 @@ public:
     // Wall look: month i shows source sourceOf[i] (-1: none, an empty frame); pictureOf is then
     // asked for each source index once, in order. By default each month has its own.
     void setSources(const std::array<int, 12> &sourceOf) { m_sourceOf = sourceOf; }
+    // Wall look: the cover shows this source instead of the first month's; it comes before the
+    // months' sources, as the cover comes before their pages.
+    void setCoverSource(int source) { m_coverSource = source; }
     // The user's events for the wall look's cells (the plan's notes must name them); not owned.
     void setEvents(const EventCalendar *events) { m_events = events; }
 
@@ -120,6 +125,7 @@ private:
     PrinterSurface &m_printer;
     TwelveMonthPlan m_plan;
     std::array<int, 12> m_sourceOf {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    int m_coverSource = -1; // -1: the first month's
     const EventCalendar *m_events = nullptr;
 };
 

@@ -54,9 +54,38 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
         return refused(QStringLiteral("この年のカレンダーは作れません。年を指定し直してください。"));
     const bool wall = plan.look.style == CalendarStyle::Wall;
 
-    QStringList paths; // each distinct picture once, in the order of its first month
+    QStringList paths; // each distinct picture once, in the order of its first page
     std::array<int, 12> sourceOf {};
     std::vector<QSize> sizes;
+    int coverSource = -1;
+    if (!request.coverPicture.isEmpty() || !plan.coverTitle.isEmpty()) {
+        // Only the wall look has a cover of its own; elsewhere the choice would be lost unseen.
+        if (!wall)
+            return refused(QStringLiteral("表紙の写真と題は wall の見た目でだけ使えます"));
+    }
+    if (!request.coverPicture.isEmpty()) {
+        QString reason;
+        const QSize size = pictureFileSize(request.coverPicture, reason);
+        if (!size.isValid()) {
+            if (!request.fromDocument)
+                return refused(QStringLiteral("表紙の画像を読み込めません: %1%2")
+                                   .arg(request.coverPicture,
+                                       reason.isEmpty() ? QString() : QStringLiteral("（%1）").arg(reason)));
+            note(JobNote::NoPicture,
+                QStringLiteral("表紙の画像が見つからないか読み込めません（1月の写真で印刷します）: %1")
+                    .arg(request.coverPicture));
+        } else if (plan.cover) {
+            coverSource = 0;
+            paths << request.coverPicture;
+            sizes.push_back(size);
+            const double ppi = printedPpi(size, wallCoverFrame(wallSheetOf(plan)), true);
+            if (ppi < kLowPrintPpi)
+                note(JobNote::CoarsePicture,
+                    QStringLiteral("画像の解像度が印刷には足りません（約%1 ppi、150 ppi 以上を勧めます）: %2")
+                        .arg(std::lround(ppi))
+                        .arg(request.coverPicture));
+        }
+    }
     for (std::size_t i = 0; i < 12; ++i) {
         const PlannedMonth month = plannedMonth(plan, static_cast<int>(i));
         const QString monthName = QStringLiteral("%1年%2月").arg(month.year).arg(month.month);
@@ -69,7 +98,7 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
             sourceOf[i] = -1;
             continue;
         }
-        const qsizetype known = paths.indexOf(picture);
+        const qsizetype known = paths.indexOf(picture, coverSource + 1);
         if (known >= 0) {
             sourceOf[i] = static_cast<int>(known);
             continue;
@@ -119,6 +148,8 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
         }
     } else if (wall) {
         std::vector<bool> warned(static_cast<std::size_t>(paths.size()), false);
+        if (coverSource >= 0)
+            warned[static_cast<std::size_t>(coverSource)] = true;
         for (int i = 0; i < 12; ++i) {
             const int source = sourceOf[static_cast<std::size_t>(i)];
             if (source < 0 || warned[static_cast<std::size_t>(source)])
@@ -193,6 +224,7 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
     };
     TwelveMonthCommand command(*printer, plan);
     command.setSources(sourceOf);
+    command.setCoverSource(coverSource);
     if (haveEvents)
         command.setEvents(&events.calendar());
     return target.finish(command.run(pictureOf));

@@ -17,6 +17,7 @@ class PictureDecoder;
 struct TwelveMonthRequest {
     TwelveMonthPlan plan;
     std::array<QString, 12> pictures; // empty: none chosen
+    QString coverPicture; // wall: the cover's own photo; empty: the first month's
     // From a saved calendar: a month whose picture is gone prints with an empty frame (wall look).
     bool fromDocument = false;
     // The sheet is the plan's for every look, else the printer's own for the classic and legible.

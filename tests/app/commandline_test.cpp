@@ -316,6 +316,8 @@ const std::map<std::string, std::string> kSampleValues = {
     {"--today", "2026-05-03"},
     {"--end", "2026-05-04"},
     {"--bleed", "3"},
+    {"--cover-photo", "@p.png"},
+    {"--title", "山田商店"},
     {"--calendar", "@calendar.solnea-calendar"},
     {"--pdf", "@out.pdf"},
 };
@@ -423,7 +425,7 @@ TEST(CommandTable, JoinedValuesRunAsSeparateOnes)
                 "@out.png"}},
     };
     const std::vector<std::string> twelveOnly = {"--start-month", "--paper", "--orientation", "--week-start",
-        "--overview", "--bleed", "--cover", "--hanging", "--rows", "--marks"};
+        "--overview", "--bleed", "--cover", "--hanging", "--rows", "--marks", "--cover-photo", "--title"};
     int runs = 0;
     for (const CommandEntry &c : commandTable()) {
         // The events and the wallpaper change the user's files: their runs are elsewhere.

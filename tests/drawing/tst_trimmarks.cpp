@@ -47,7 +47,7 @@ private slots:
         WallOptions options;
         options.family = m_family;
         const PageLayout page = kind == 0 ? layoutWallMonth(sheet, options, 2027, 1, {}, nullptr, m_measure)
-            : kind == 1                   ? layoutWallCover(sheet, options, 2027, 1, {}, m_measure)
+            : kind == 1                   ? layoutWallCover(sheet, options, 2027, 1, {}, QString(), m_measure)
             : kind == 2                   ? layoutWallYear(sheet, options, 2027, {}, m_measure)
                                           : layoutWallOverview(sheet, options, 2027, 1, m_measure);
         const QRectF t = page.trim;

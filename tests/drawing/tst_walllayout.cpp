@@ -651,7 +651,7 @@ private slots:
         const WallSheet sheet = sheetOf({210, 297}, false);
         QImage picture(1200, 1600, QImage::Format_RGB32);
         picture.fill(Qt::blue);
-        const PageLayout cover = layoutWallCover(sheet, options, 2026, 4, {picture}, m_measure);
+        const PageLayout cover = layoutWallCover(sheet, options, 2026, 4, {picture}, QString(), m_measure);
         QCOMPARE(cover.photos.size(), std::size_t(1));
         QVERIFY(cover.photos.front().source.isEmpty()); // the whole picture
         const QRectF target = cover.photos.front().target;
@@ -659,8 +659,8 @@ private slots:
         QStringList coverTexts;
         for (const TextRun &t : cover.texts)
             coverTexts << t.text;
-        QVERIFY(coverTexts.contains(QStringLiteral("2026")));
-        QVERIFY(coverTexts.contains(QStringLiteral("令和8年")));
+        QVERIFY(coverTexts.contains(QStringLiteral("2026年 カレンダー")));
+        QVERIFY(!coverTexts.join(QString()).contains(QStringLiteral("令和"))); // 和暦 only when asked
 
         const PageLayout overview = layoutWallOverview(sheet, options, 2026, 4, m_measure);
         QStringList titles;
@@ -671,6 +671,120 @@ private slots:
         QCOMPARE(titles.size(), 12);
         QCOMPARE(titles.front(), QStringLiteral("4月"));
         QCOMPARE(titles.back(), QStringLiteral("2027年3月"));
+    }
+
+    // The cover's title: the default names the year, with its era when asked; the user's own keeps
+    // the year under it; a long one is made to fit the sheet.
+    void coverTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("era");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("default") << QString() << false << QStringList {QStringLiteral("2027年 カレンダー")};
+        QTest::newRow("default with era")
+            << QString() << true
+            << QStringList {QStringLiteral("2027年 カレンダー"), QStringLiteral("令和9年")};
+        QTest::newRow("own") << QStringLiteral("山田商店") << false
+                             << QStringList {QStringLiteral("山田商店"), QStringLiteral("2027年")};
+        QTest::newRow("own with era")
+            << QStringLiteral("山田商店") << true
+            << QStringList {QStringLiteral("山田商店"), QStringLiteral("2027年（令和9年）")};
+        QTest::newRow("long") << QStringLiteral(
+            "株式会社ソルネア写真館・山田商店街振興組合カレンダー二〇二七")
+                              << false << QStringList {QStringLiteral("2027年")};
+    }
+    void coverTitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, era);
+        QFETCH(QStringList, expected);
+        WallOptions options;
+        options.family = m_family;
+        options.era = era;
+        const WallSheet sheet = sheetOf({210, 297}, false);
+        const PageLayout cover = layoutWallCover(sheet, options, 2027, 1, {}, title, m_measure);
+        QStringList texts;
+        for (const Ink &ink : inksOf(cover, m_measure)) {
+            texts << ink.run->text;
+            QVERIFY2(QRectF(QPointF(), cover.size).contains(ink.ink), qPrintable(ink.run->text));
+        }
+        for (const QString &e : expected)
+            QVERIFY2(
+                texts.contains(e), qPrintable(e + QStringLiteral(" in ") + texts.join(QLatin1Char('|'))));
+        if (!title.isEmpty())
+            QVERIFY(texts.contains(title));
+    }
+
+    // The back lists the holidays of the calendar's twelve months with their weekdays and shows the
+    // three months after them, for a calendar year and a fiscal one.
+    void overviewHolidaysAndNextMonths_data()
+    {
+        QTest::addColumn<int>("startMonth");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<QStringList>("holidays");
+        QTest::addColumn<QStringList>("absent");
+        QTest::addColumn<QString>("nextHeading");
+        QTest::newRow("2027") << 1 << false
+                              << QStringList {QStringLiteral("1月1日|金|元日"),
+                                     QStringLiteral("3月22日|月|振替休日"),
+                                     QStringLiteral("11月23日|火|勤労感謝の日")}
+                              << QStringList {QStringLiteral("1月10日")} << QStringLiteral("2028年1〜3月");
+        QTest::newRow("fiscal 2027 landscape")
+            << 4 << true
+            << QStringList {QStringLiteral("4月29日|木|昭和の日"), QStringLiteral("1月10日|月|成人の日"),
+                   QStringLiteral("3月20日|月|春分の日")}
+            << QStringList {QStringLiteral("1月11日")} << QStringLiteral("2028年4〜6月");
+    }
+    void overviewHolidaysAndNextMonths()
+    {
+        QFETCH(int, startMonth);
+        QFETCH(bool, landscape);
+        QFETCH(QStringList, holidays);
+        QFETCH(QStringList, absent);
+        QFETCH(QString, nextHeading);
+        WallOptions options;
+        options.family = m_family;
+        const PageLayout page
+            = layoutWallOverview(sheetOf({210, 297}, landscape), options, 2027, startMonth, m_measure);
+        // Each row read left to right by ink: the texts sharing a line, in order.
+        const std::vector<Ink> inks = inksOf(page, m_measure);
+        std::map<int, std::vector<const Ink *>> lines;
+        QStringList texts;
+        for (const Ink &ink : inks) {
+            texts << ink.run->text;
+            lines[qRound(ink.ink.center().y() / 4)].push_back(&ink);
+        }
+        QStringList rows;
+        for (auto &[y, runs] : lines) {
+            std::sort(runs.begin(), runs.end(),
+                [](const Ink *a, const Ink *b) { return a->ink.left() < b->ink.left(); });
+            for (std::size_t k = 0; k + 2 < runs.size(); ++k)
+                rows << runs[k]->run->text + QLatin1Char('|') + runs[k + 1]->run->text + QLatin1Char('|')
+                        + runs[k + 2]->run->text;
+        }
+        for (const QString &h : holidays)
+            QVERIFY2(rows.contains(h),
+                qPrintable(h + QStringLiteral(" in ")
+                    + rows.filter(h.section(QLatin1Char('|'), 0, 0)).join(QLatin1Char(' '))));
+        for (const QString &a : absent)
+            QVERIFY2(!texts.contains(a), qPrintable(a));
+        QVERIFY(texts.contains(nextHeading));
+        // The twelve months' titles stay, and the next three come small after them.
+        int big = 0;
+        int small = 0;
+        for (const TextRun &t : page.texts) {
+            if (t.role == TextRole::Mini && t.text.endsWith(QStringLiteral("月")) && t.text.size() > 1)
+                ++(t.size > 12 * kPoint ? big : small);
+        }
+        QCOMPARE(big, 12);
+        QCOMPARE(small, 3);
+        // Nothing runs off the sheet or over another text.
+        for (std::size_t a = 0; a < inks.size(); ++a) {
+            QVERIFY(QRectF(QPointF(), page.size).contains(inks[a].ink));
+            for (std::size_t b = a + 1; b < inks.size(); ++b)
+                QVERIFY2(!inks[a].ink.intersects(inks[b].ink),
+                    qPrintable(QStringLiteral("%1 overlaps %2").arg(inks[a].run->text, inks[b].run->text)));
+        }
     }
 
     // The grid alone at screen pixels: the same cells for the wallpaper.

@@ -4,13 +4,16 @@
 #include "mainwin/wallpagepreview.h"
 #include "platform/japanesefont.h"
 #include "platform/settings.h"
+#include "print/calendardocument.h"
 #include "print/twelvemonthcommand.h"
 #include "tests/support/mainwindowharness.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -197,10 +200,18 @@ private slots:
             h.settle();
             h.form.chooseThumbnail(1, MainWindow::ClickOrigin::User);
             h.settle();
+            w.coverPhotoButton->click(); // the chosen picture on the cover, which it asks for
+            QVERIFY(w.coverBox->isChecked());
+            w.titleEdit->setText(QStringLiteral("山田商店のカレンダー"));
             h.saveDialog.answers << file;
             w.saveButton->click();
             QVERIFY(QFileInfo::exists(file));
             QCOMPARE(settings.lastCalendar(), file);
+            QString problem;
+            const auto saved = CalendarDocument::read(file, &problem);
+            QVERIFY2(saved, qPrintable(problem));
+            QVERIFY(saved->coverPicture.endsWith(QStringLiteral("b-tiny.jpg")));
+            QCOMPARE(saved->plan.coverTitle, QStringLiteral("山田商店のカレンダー"));
         }
         {
             MainWindowHarness h(m_dir.path(), options);
@@ -209,7 +220,14 @@ private slots:
             QCOMPARE(w.paperBox->currentText(), QStringLiteral("B4"));
             QCOMPARE(w.orientationBox->currentIndex(), 1);
             QVERIFY(w.assignment().pictureOf(1).endsWith(QStringLiteral("b-tiny.jpg")));
+            QCOMPARE(w.titleEdit->text(), QStringLiteral("山田商店のカレンダー"));
             QVERIFY(h.messages.messages.isEmpty());
+            // Saved again, the cover's photo stays.
+            h.saveDialog.answers << file;
+            w.saveButton->click();
+            QString problem;
+            QVERIFY(
+                CalendarDocument::read(file, &problem)->coverPicture.endsWith(QStringLiteral("b-tiny.jpg")));
         }
         QVERIFY(QFile::rename(m_dir.filePath("b-tiny.jpg"), m_dir.filePath("b-moved.jpg")));
         MainWindowHarness h(m_dir.path(), options);

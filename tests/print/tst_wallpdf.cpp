@@ -355,6 +355,8 @@ private slots:
         doc.plan.paperMm = QSizeF(257, 364);
         doc.plan.crops[2] = QPointF(0.25, 1);
         doc.plan.weekRows = 6;
+        doc.plan.coverTitle = QStringLiteral("山田商店のカレンダー");
+        doc.coverPicture = path("large.jpg");
         for (std::size_t i = 0; i < 12; ++i)
             doc.pictures[i] = path(i == 5 ? "gone.jpg" : "medium.jpg");
         doc.pictures[7] = QString(); // no picture chosen
@@ -365,6 +367,7 @@ private slots:
         QVERIFY(raw.open(QIODevice::ReadOnly));
         const QByteArray json = raw.readAll();
         QVERIFY(json.contains("\"medium.jpg\"")); // relative: it lies beside the document
+        QVERIFY(json.contains("\"large.jpg\""));
         QVERIFY(!json.contains(m_dir.path().toUtf8()));
 
         const auto back = CalendarDocument::read(file, &problem);
@@ -378,6 +381,8 @@ private slots:
         QVERIFY(back->plan.landscape && back->plan.cover && back->plan.look.era);
         QCOMPARE(back->plan.bleedMm, 3.0);
         QCOMPARE(back->plan.weekRows, 6);
+        QCOMPARE(back->plan.coverTitle, doc.plan.coverTitle);
+        QCOMPARE(back->coverPicture, doc.coverPicture);
 
         const QString pdf = path("document.pdf");
         const PrintRun r = runPrint({"--calendar", file, "--pdf", pdf});
@@ -388,6 +393,74 @@ private slots:
         const auto boxes = pageBoxes(pdf);
         QCOMPARE(boxes["TrimBox"].size(), 14);
         QVERIFY(boxes["TrimBox"][0].width() > boxes["TrimBox"][0].height()); // landscape B4
+        QVERIFY(tool(QStringLiteral("pdftotext"), {"-f", "1", "-l", "1", pdf, "-"})
+                    .contains(QStringLiteral("山田商店のカレンダー")));
+    }
+
+    // The cover shows the photo and the title it is given; the back lists every holiday of the
+    // year as `holidays` prints them and the three months of the next year.
+    void coverAndBack()
+    {
+        writePicture(path("cover-red.jpg"), QSize(1600, 1200), QColor(0xc8, 0x20, 0x20));
+        const QString pdf = path("cover.pdf");
+        const PrintRun r = runPrint({"--layout", "twelve", "--year", "2027", path("large.jpg"),
+            "--cover-photo", path("cover-red.jpg"), "--title", "山田商店のカレンダー", "--pdf", pdf});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(pageBoxes(pdf)["MediaBox"].size(), 14); // the cover, twelve months, the back
+
+        const QString cover = tool(QStringLiteral("pdftotext"), {"-f", "1", "-l", "1", pdf, "-"});
+        QVERIFY2(cover.contains(QStringLiteral("山田商店のカレンダー")), qPrintable(cover));
+        QVERIFY(cover.contains(QStringLiteral("2027年")));
+        const QString png = path("cover-page");
+        tool(QStringLiteral("pdftoppm"), {"-f", "1", "-l", "1", "-r", "30", "-png", "-singlefile", pdf, png});
+        const QImage page(png + QStringLiteral(".png"));
+        QVERIFY(!page.isNull());
+        // The middle of the photo's frame is the cover's own red, not January's green.
+        const QColor middle = page.pixelColor(page.width() / 2, page.height() * 3 / 10);
+        QVERIFY2(middle.red() > 150 && middle.green() < 80 && middle.blue() < 80, qPrintable(middle.name()));
+
+        QStringList holidays;
+        {
+            std::ostringstream out, err;
+            QCOMPARE(runCommandLine({"holidays", "2027"}, out, err, false).value_or(-1), 0);
+            holidays = QString::fromStdString(out.str()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
+        QVERIFY(holidays.size() >= 16);
+        const QString back = tool(QStringLiteral("pdftotext"), {"-f", "14", "-l", "14", "-layout", pdf, "-"});
+        for (const QString &line : holidays) {
+            const QDate date = QDate::fromString(line.section(QLatin1Char('\t'), 0, 0), Qt::ISODate);
+            const QString name = line.section(QLatin1Char('\t'), 1);
+            // The law's 休日 prints as the cell names it.
+            const QString shown = name == QStringLiteral("休日") ? QStringLiteral("振替休日") : name;
+            static const QRegularExpression space(QStringLiteral("\\s+"));
+            const QString row
+                = QStringLiteral("%1月%2日 %3 %4")
+                      .arg(date.month())
+                      .arg(date.day())
+                      .arg(
+                          QLocale(QLocale::Japanese).dayName(date.dayOfWeek(), QLocale::NarrowFormat), shown);
+            QVERIFY2(QString(back).replace(space, QStringLiteral(" ")).contains(row),
+                qPrintable(row + "\n" + back));
+        }
+        QVERIFY2(back.contains(QStringLiteral("2028年1〜3月")), qPrintable(back));
+        for (const char *month : {"1月", "2月", "3月"}) {
+            // Each of the three small months after the twelve.
+            QVERIFY(back.count(QString::fromUtf8(month)) >= 2);
+        }
+        QVERIFY(back.contains(QStringLiteral("29")));
+    }
+
+    // A cover photo that cannot be read is refused by name before any page is made.
+    void missingCoverPhotoIsRefused()
+    {
+        const QString pdf = path("no-cover.pdf");
+        const QString gone = path("gone-cover.jpg");
+        const PrintRun r = runPrint({"--layout", "twelve", "--year", "2027", path("medium.jpg"),
+            "--cover-photo", gone, "--pdf", pdf});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("表紙の画像を読み込めません")) && r.err.contains(gone),
+            qPrintable(r.err));
+        QVERIFY(!QFile::exists(pdf));
     }
 
     void badInputIsRefused_data()
