@@ -53,7 +53,7 @@ for deb in "${debs[@]}"; do
     fi
     # Neither folder the builds ran in may show in any file (the debug symbols included).
     root=$work/unpacked/$(basename "$deb")
-    dpkg-deb -x "$deb" "$root"
+    mkdir -p "$root" && dpkg-deb -x "$deb" "$root"
     if grep -rlaF -e "$first" -e "$second" -e "$src" "$root" >&2; then
         fail "$(basename "$deb") holds the path it was built in"
     fi
