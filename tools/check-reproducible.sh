@@ -68,7 +68,8 @@ if [ -z "$deb" ]; then
 fi
 package=$(ls "$first"/solnea_*_amd64.deb)
 [ "$(basename "$deb")" = "$(basename "$package")" ] || fail "make package made $(basename "$deb"), not $(basename "$package")"
-listing() { dpkg-deb -c "$1" | awk '{print $1, $2, $6}'; }
+# dpkg-deb writes the archive's root entry ./, CPack does not.
+listing() { dpkg-deb -c "$1" | awk '$6 != "./" {print $1, $2, $6}'; }
 fields() { dpkg-deb -f "$1" | grep -v '^Installed-Size:'; }
 diff -u <(listing "$package") <(listing "$deb") >&2 || fail "make package holds other files than the Debian build"
 diff -u <(fields "$package") <(fields "$deb") >&2 || fail "make package has other control fields than the Debian build"
