@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# tools/check-package.sh DEB [TEST-BUILD]
+# tools/check-package.sh DEB [BUILD]
 # Checks a built Debian package: lintian, its files, its declared dependencies, and that the program
-# runs from the unpacked files (on pictures of the build beside DEB, and of TEST-BUILD's tests).
+# runs from the unpacked files, on pictures of BUILD (the build beside DEB unless given).
 set -euo pipefail
 deb=$1
-tests=${2:-$(dirname "$deb")}
+pictures=${2:-$(dirname "$deb")}
 fail() { echo "check-package: $*" >&2; exit 1; }
 id=io.github.solnea.Solnea
 
@@ -66,11 +66,11 @@ apt-get install --simulate --no-install-recommends "$(realpath "$deb")" >/dev/nu
 
 "$root/usr/bin/solnea" --version | grep -qx 'solnea [0-9.]*' || fail "--version"
 "$root/usr/bin/solnea" holidays 2026 | grep -q $'2026-05-06\t休日' || fail "holidays"
-picture=$(dirname "$deb")/app/sample-landscape.jpg
+picture=$pictures/app/sample-landscape.jpg
 env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/solnea" render --layout year --year 2026 --screen 640x480 \
     "$picture" "$root/year.png" >/dev/null || fail "render from the unpacked package"
 # Phone photos through the packaged HEIF plugin.
-heic=$tests/tests/heif/fixtures/turned.heic
+heic=$pictures/tests/heif/fixtures/turned.heic
 if [ -f "$heic" ]; then
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_PLUGIN_PATH "$root/usr/bin/solnea" render --layout month --year 2026 \
         --month 5 "$heic" "$root/heic.png" >/dev/null || fail "render of a HEIC photo from the unpacked package"

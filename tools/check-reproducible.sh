@@ -70,7 +70,15 @@ package=$(ls "$first"/solnea_*_amd64.deb)
 [ "$(basename "$deb")" = "$(basename "$package")" ] || fail "make package made $(basename "$deb"), not $(basename "$package")"
 # dpkg-deb writes the archive's root entry ./, CPack does not.
 listing() { dpkg-deb -c "$1" | awk '$6 != "./" {print $1, $2, $6}'; }
-fields() { dpkg-deb -f "$1" | grep -v '^Installed-Size:'; }
+# The fields by name (the two write them in other orders), all but the size the binaries make.
+fields() {
+    local field
+    for field in $(dpkg-deb -f "$1" | sed -n 's/^\([A-Za-z-]*\):.*/\1/p' | grep -vx Installed-Size | sort); do
+        printf '%s: %s\n' "$field" "$(dpkg-deb -f "$1" "$field")"
+    done
+}
 diff -u <(listing "$package") <(listing "$deb") >&2 || fail "make package holds other files than the Debian build"
 diff -u <(fields "$package") <(fields "$deb") >&2 || fail "make package has other control fields than the Debian build"
+# And the Debian build passes what CI asks of make package's.
+"$src/tools/check-package.sh" "$package" "$(dirname "$deb")" >/dev/null || fail "check-package on $(basename "$package")"
 echo "check-reproducible: ${debs[*]##*/} are the same bytes from both builds; make package matches"
