@@ -64,9 +64,13 @@ install-files:
 uninstall:
 	cmake -DMANIFEST=$(INSTALLED) -P cmake/uninstall.cmake
 
-# A Debian package in $(BUILD)/, installed with `apt-get install ./$(BUILD)/solnea_*.deb`.
-package: build
-	cd $(BUILD) && cpack -G DEB
+# The Debian package of debian/, quickly from the program's own build (no tests, so none of their
+# packages): $(RUN_BUILD)/solnea_<version>_amd64.deb, installed with
+# `apt-get install ./$(RUN_BUILD)/solnea_*.deb`. File times are the last commit's, so the same
+# commit gives the same bytes. `dpkg-buildpackage -us -uc -b` makes the same package the Debian way.
+package: program
+	cd $(RUN_BUILD) && SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git -C $(CURDIR) log -1 --format=%ct 2>/dev/null || \
+		dpkg-parsechangelog -l $(CURDIR)/debian/changelog -STimestamp)} cpack -G DEB
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer. Without
 # intercept_tls_get_addr=0 the leak check can crash on the thread storage of unloaded Qt plugins.

@@ -1,29 +1,56 @@
-# `make package`: a Debian package whose dependencies come from the libraries actually linked
-# (dpkg-shlibdeps: libgio-2.0 for the desktops' GSettings keys brings in libglib2.0-0), plus what is
-# only loaded at run time.
+# `make package`: the package debian/ describes, made quickly from this build tree by CPack. Its
+# version and control fields are read from debian/changelog and debian/control, so it cannot
+# drift from what dpkg-buildpackage makes. The dependencies come from the libraries actually
+# linked (dpkg-shlibdeps, over the private libraries too: libical from solnea-events.so), plus
+# what debian/control names for what is only loaded at run time.
+set(SOLNEA_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/debian)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${SOLNEA_DEBIAN_DIR}/control ${SOLNEA_DEBIAN_DIR}/changelog)
+
+file(STRINGS ${SOLNEA_DEBIAN_DIR}/changelog top LIMIT_COUNT 1)
+if(NOT top MATCHES "^solnea \\(([0-9.]+)-([0-9A-Za-z.+~]+)\\) ")
+    message(FATAL_ERROR "debian/changelog does not begin with an entry of solnea: ${top}")
+endif()
+if(NOT CMAKE_MATCH_1 VERSION_EQUAL PROJECT_VERSION)
+    message(WARNING "debian/changelog is at ${CMAKE_MATCH_1}, the project at ${PROJECT_VERSION}")
+endif()
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${CMAKE_MATCH_2})
+
+# The fields of debian/control as solnea_control_<Field> (the source's, then the binary's over
+# them); continuation lines are kept, one per line, without their leading space.
+file(STRINGS ${SOLNEA_DEBIAN_DIR}/control lines)
+set(field)
+foreach(line IN LISTS lines)
+    if(line MATCHES "^([A-Za-z-]+):[ ]*(.*)$")
+        set(field ${CMAKE_MATCH_1})
+        set(solnea_control_${field} "${CMAKE_MATCH_2}")
+    elseif(field AND line MATCHES "^ (.*)$")
+        set(solnea_control_${field} "${solnea_control_${field}}\n${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME solnea)
+set(CPACK_PACKAGE_NAME ${solnea_control_Package})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Japanese calendars laid over photos")
-# Lines within 80 columns, as Debian's control files want them.
-set(CPACK_PACKAGE_DESCRIPTION "Solnea makes picture calendars: pick a photo through a thumbnail browser,
-pick a year and a month, preview the Japanese calendar laid over the photo,
-print it or make it the desktop wallpaper. The calendars and the old
-calendar (rokuyo, solar terms) are also on the command line.")
+string(FIND "${solnea_control_Description}" "\n" end)
+string(SUBSTRING "${solnea_control_Description}" 0 ${end} CPACK_PACKAGE_DESCRIPTION_SUMMARY)
+math(EXPR end "${end} + 1")
+string(SUBSTRING "${solnea_control_Description}" ${end} -1 CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Solnea developers <solnea@users.noreply.github.com>")
-set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${solnea_control_Maintainer}")
+set(CPACK_DEBIAN_PACKAGE_SECTION ${solnea_control_Section})
+set(CPACK_DEBIAN_PACKAGE_PRIORITY ${solnea_control_Priority})
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${solnea_control_Homepage})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/solnea/solnea")
-# Qt loads at run time what no linked library names: its platform plugins (xcb and Wayland for the
-# window, offscreen for the commands), the image plugins (WebP, TIFF), its own translations for
-# the dialogs; and the calendars need a Japanese font. libical is linked by solnea-events.so,
-# which solnea loads itself; named here so the package never goes without it. libgs-common holds
-# the colour profiles a print shop's PDF names (print --print-shop).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-wayland, qt6-image-formats-plugins, qt6-translations-l10n, fonts-noto-cjk | fonts-ipafont-gothic, libical3, libgs-common")
+# Depends without the substitutions dh fills in (CPack adds dpkg-shlibdeps' list after it).
+string(REGEX REPLACE "[ \n]+" " " depends "${solnea_control_Depends}")
+string(REGEX REPLACE ",? *\\$\\{[^}]*\\}" "" depends "${depends}")
+string(STRIP "${depends}" CPACK_DEBIAN_PACKAGE_DEPENDS)
 # No maintainer scripts: the private libraries need no ldconfig (cmake/installdirs.cmake).
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+# What dh puts in beside the install: the Debian changelog and the lintian overrides.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debianfiles.cmake.in ${CMAKE_BINARY_DIR}/debianfiles.cmake @ONLY)
+set(CPACK_INSTALL_SCRIPTS ${CMAKE_BINARY_DIR}/debianfiles.cmake)
 include(CPack)

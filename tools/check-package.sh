@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
+# tools/check-package.sh DEB [BUILD]
 # Checks a built Debian package: lintian, its files, its declared dependencies, and that the program
-# runs from the unpacked files.
+# runs from the unpacked files, on pictures of BUILD (the build beside DEB unless given).
 set -euo pipefail
 deb=$1
+pictures=${2:-$(dirname "$deb")}
 fail() { echo "check-package: $*" >&2; exit 1; }
 id=io.github.solnea.Solnea
 
@@ -15,6 +17,7 @@ for path in ./usr/bin/solnea ./usr/lib/x86_64-linux-gnu/solnea/solnea-qt.so \
     ./usr/share/icons/hicolor/16x16/apps/$id.png ./usr/share/icons/hicolor/256x256/apps/$id.png \
     ./usr/share/man/man1/solnea.1.gz ./usr/share/man/ja/man1/solnea.1.gz \
     ./usr/share/doc/solnea/copyright ./usr/share/doc/solnea/changelog.gz \
+    ./usr/share/doc/solnea/changelog.Debian.gz ./usr/share/lintian/overrides/solnea \
     ./usr/lib/systemd/user/solnea-wallpaper.timer ./usr/lib/systemd/user/solnea-wallpaper.service; do
     grep -qxF "$path" <<<"$files" || fail "the package lacks $path"
 done
@@ -51,19 +54,23 @@ for package in "${wanted[@]}"; do
     grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = solnea ] || fail "the package is not called solnea"
-# The changelog's newest entry is the package's version.
+# The Debian changelog's newest entry is the package's version, the program's its upstream part.
 version=$(dpkg-deb -f "$deb" Version)
+[[ $version == *-* ]] || fail "the version $version has no Debian revision"
+top=$(gzip -dc "$root/usr/share/doc/solnea/changelog.Debian.gz" | head -n 1)
+[[ $top == "solnea ($version) "* ]] || fail "the Debian changelog starts with '$top', not version $version"
 top=$(gzip -dc "$root/usr/share/doc/solnea/changelog.gz" | head -n 1)
-[[ $top == "solnea ($version) "* ]] || fail "the changelog starts with '$top', not version $version"
+[[ $top == "solnea (${version%-*}) "* ]] || fail "the changelog starts with '$top', not version ${version%-*}"
+[ "$(tr ',' '\n' <<<"$depends" | sed 's/(.*//; s/ //g' | sort | uniq -d)" = "" ] || fail "Depends names a package twice: $depends"
 apt-get install --simulate --no-install-recommends "$(realpath "$deb")" >/dev/null || fail "its dependencies cannot be installed"
 
 "$root/usr/bin/solnea" --version | grep -qx 'solnea [0-9.]*' || fail "--version"
 "$root/usr/bin/solnea" holidays 2026 | grep -q $'2026-05-06\t休日' || fail "holidays"
-picture=$(dirname "$deb")/app/sample-landscape.jpg
+picture=$pictures/app/sample-landscape.jpg
 env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/solnea" render --layout year --year 2026 --screen 640x480 \
     "$picture" "$root/year.png" >/dev/null || fail "render from the unpacked package"
 # Phone photos through the packaged HEIF plugin.
-heic=$(dirname "$deb")/tests/heif/fixtures/turned.heic
+heic=$pictures/tests/heif/fixtures/turned.heic
 if [ -f "$heic" ]; then
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_PLUGIN_PATH "$root/usr/bin/solnea" render --layout month --year 2026 \
         --month 5 "$heic" "$root/heic.png" >/dev/null || fail "render of a HEIC photo from the unpacked package"

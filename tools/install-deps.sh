@@ -23,5 +23,7 @@ else
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another apt or dpkg at work (an unattended upgrade, a second make) holds the lock: wait for it.
+wait=(-o DPkg::Lock::Timeout=600)
+"${sudo[@]}" apt-get "${wait[@]}" update -q
+"${sudo[@]}" apt-get "${wait[@]}" install -y -q --no-install-recommends "${missing[@]}"
