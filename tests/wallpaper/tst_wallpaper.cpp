@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -466,11 +467,23 @@ private slots:
         QTemporaryDir dir;
         const QString data = dir.filePath("share/solnea");
         QTemporaryDir outside(QDir::current().filePath("program-XXXXXX")); // the build folder
+        // The build folder may itself lie in the temporary folder (a build under /tmp): then the
+        // temporary folder root's program may use is made one of the test's own.
+        const QByteArray temporary = qgetenv("TMPDIR");
+        const auto restoreTemporary = qScopeGuard([&] {
+            if (temporary.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", temporary);
+        });
         if (folder == "root's outside") {
             if (::geteuid() != 0)
                 QSKIP("root's own folders are the case");
             QVERIFY(outside.isValid());
             folder = outside.path();
+            const QString ownTemporary = dir.filePath("tmp");
+            QVERIFY(QDir().mkdir(ownTemporary));
+            qputenv("TMPDIR", QFile::encodeName(ownTemporary));
         } else if (!folder.startsWith(u'/')) {
             const QString made = dir.filePath(folder);
             QVERIFY(QDir().mkdir(made));
