@@ -3,6 +3,7 @@
 #include "print/calendardocument.h"
 #include "tests/support/neutralcolours.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -136,14 +137,17 @@ QRectF titleArea(const QString &pdf, int page)
 // Ghostscript's ink (C M Y K) of one page cut to area: the page's CropBox set, read by its box.
 QList<double> inkIn(const QString &pdf, int page, const QRectF &area, const QString &out)
 {
+    // qpdf keeps the names it is given as pointers: they must outlive the writer.
+    const QByteArray source = QFile::encodeName(pdf);
+    const QByteArray target = QFile::encodeName(out);
     QPDF document;
-    document.processFile(pdf.toLocal8Bit().constData());
+    document.processFile(source.constData());
     QPDFObjectHandle dict
         = QPDFPageDocumentHelper(document).getAllPages().at(std::size_t(page - 1)).getObjectHandle();
     dict.replaceKey("/CropBox",
         QPDFObjectHandle::newArray(
             QPDFObjectHandle::Rectangle(area.left(), area.top(), area.right(), area.bottom())));
-    QPDFWriter writer(document, out.toLocal8Bit().constData());
+    QPDFWriter writer(document, target.constData());
     writer.write();
     const QStringList f = QString::fromLatin1(
         tool(QStringLiteral("gs"),
