@@ -151,15 +151,22 @@ const EventCalendar *TwelveMonthWindow::events(const TwelveMonthPlan &plan)
     std::vector<std::string> said = m_events->warnings();
     if (!m_events->refusal().empty())
         said.insert(said.begin(), m_events->refusal() + "（予定は載せていません）");
-    if (said != m_eventWarnings) {
-        m_eventWarnings = said;
-        QString text;
-        for (const std::string &w : said)
-            text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(w);
-        if (!text.isEmpty())
-            m_services.messages.show(this, MessageIcon::Warning, text, kTitle);
-    }
+    showEventWarnings(said);
     return calendar;
+}
+
+void TwelveMonthWindow::showEventWarnings(const std::vector<std::string> &warnings)
+{
+    // Each said once: what the file warns about, and what a month's expansion left out.
+    QString text;
+    for (const std::string &w : warnings) {
+        if (std::find(m_eventWarnings.begin(), m_eventWarnings.end(), w) != m_eventWarnings.end())
+            continue;
+        m_eventWarnings.push_back(w);
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(w);
+    }
+    if (!text.isEmpty())
+        m_services.messages.show(this, MessageIcon::Warning, text, kTitle);
 }
 
 QSize TwelveMonthWindow::pictureSize(const QString &path)
@@ -209,9 +216,11 @@ void TwelveMonthWindow::refreshPage()
     options.weekRows = p.weekRows;
     WallNotes notes;
     const QImage picture = path.isEmpty() ? QImage() : previewPicture(path);
+    std::vector<std::string> cut;
+    const WallNotes *shown = wallNotesOf(p, m.year, m.month, notes, events(p), &cut);
+    showEventWarnings(cut);
     PageLayout layout = layoutWallMonth(wallSheetOf(p), options, m.year, m.month,
-        {picture, m_crops[static_cast<std::size_t>(page)]}, wallNotesOf(p, m.year, m.month, notes, events(p)),
-        wallTextMeasure(options.family));
+        {picture, m_crops[static_cast<std::size_t>(page)]}, shown, wallTextMeasure(options.family));
     pagePreview->setPage(
         std::move(layout), picture.isNull() ? -1 : 0, m_crops[static_cast<std::size_t>(page)]);
 }

@@ -95,6 +95,7 @@ private:
     QSize pictureSize(const QString &path);
     // The user's events when the notes show them, read once; null without a file.
     const EventCalendar *events(const TwelveMonthPlan &plan);
+    void showEventWarnings(const std::vector<std::string> &warnings);
     // False after telling the user which months still need a picture.
     bool readyToPrint();
     // The twelve-month job, what went wrong told; false then.
@@ -117,7 +118,7 @@ private:
     QString m_documentPath;
     QString m_coverPicture; // empty: the first month's
     std::unique_ptr<EventSource> m_events;
-    std::vector<std::string> m_eventWarnings; // the last shown
+    std::vector<std::string> m_eventWarnings; // each said once
     bool m_busy = false;
 };
 

@@ -48,7 +48,7 @@ double monthPicturePpi(const TwelveMonthPlan &plan, int i, QSize picture)
 }
 
 const WallNotes *wallNotesOf(const TwelveMonthPlan &plan, std::int32_t year, std::int32_t month,
-    WallNotes &room, const EventCalendar *events)
+    WallNotes &room, const EventCalendar *events, std::vector<std::string> *cut)
 {
     const NoteGroups groups {plan.notes.zassetsu, plan.notes.gyoji, plan.notes.events && events};
     if (!plan.look.koyomi && !groups.any())
@@ -59,7 +59,7 @@ const WallNotes *wallNotesOf(const TwelveMonthPlan &plan, std::int32_t year, std
     if (groups.any()) {
         notes = notesOfMonth(year, month, groups, nullptr, hasKoyomi ? &days : nullptr);
         if (groups.events)
-            addEventNotes(*events, std::span(&notes, 1));
+            addEventNotes(*events, std::span(&notes, 1), cut);
     }
     room = wallCellNotes(plan.look.koyomi && hasKoyomi ? &days : nullptr, groups.any() ? &notes : nullptr);
     return &room;
@@ -159,12 +159,18 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
             }
             const PlannedMonth m = plannedMonth(m_plan, ref.month);
             WallNotes room;
+            std::vector<std::string> cut;
             // A calendar on the wall hangs all year: a day is marked only when one was named.
             const std::optional<QDate> &today = m_plan.look.today;
             options.today = today && today->year() == m.year && today->month() == m.month ? today->day() : 0;
             layout = layoutWallMonth(sheet, options, m.year, m.month,
                 {picture, m_plan.crops[static_cast<std::size_t>(ref.month)]},
-                wallNotesOf(m_plan, m.year, m.month, room, m_events), measure);
+                wallNotesOf(m_plan, m.year, m.month, room, m_events, &cut), measure);
+            for (std::string &said : cut) {
+                if (std::find(m_eventsCut.begin(), m_eventsCut.end(), said) == m_eventsCut.end())
+                    m_eventsCut.push_back(std::move(said));
+            }
+            cut.clear();
             if (source >= 0 && lastUse[static_cast<std::size_t>(source)] == ref.month)
                 ready.erase(source);
         } else if (ref.kind == WallPageRef::Cover) {

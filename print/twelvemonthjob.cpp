@@ -227,7 +227,10 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
     command.setCoverSource(coverSource);
     if (haveEvents)
         command.setEvents(&events.calendar());
-    return target.finish(command.run(pictureOf));
+    const JobOutcome outcome = command.run(pictureOf);
+    for (const std::string &w : command.eventsCut())
+        note(JobNote::EventsUnread, QString::fromStdString(w));
+    return target.finish(outcome);
 }
 
 } // namespace solnea

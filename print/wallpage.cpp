@@ -84,8 +84,12 @@ PageLayout layoutWallPage(CalendarKind kind, QSizeF size, const CalendarLook &lo
     if (!events.refusal().empty())
         std::cerr << "solnea: 注意: " << events.refusal() << "（予定は載せていません）\n";
     WallNotes notes;
-    return layoutWallMonth(sheet, options, year, month, {picture},
-        wallNotesOf(plan, year, month, notes, haveEvents ? &events.calendar() : nullptr), measure);
+    std::vector<std::string> cut;
+    const WallNotes *shown
+        = wallNotesOf(plan, year, month, notes, haveEvents ? &events.calendar() : nullptr, &cut);
+    for (const std::string &w : cut)
+        std::cerr << "solnea: 注意: " << w << '\n';
+    return layoutWallMonth(sheet, options, year, month, {picture}, shown, measure);
 }
 
 QImage renderWallPage(CalendarKind kind, QSize size, const CalendarLook &look, std::int32_t year,

@@ -191,6 +191,28 @@ private slots:
             QVERIFY2(r.out.contains(QStringLiteral("読める予定")), qPrintable(r.out));
     }
 
+    // An event whose repetition is past the expansion's bound: every route, the wall's cells
+    // included, names it instead of dropping it without a word.
+    void everyRouteSaysWhatABoundLeftOut_data() { everyRouteSaysWhatItCouldNotRead_data(); }
+
+    void everyRouteSaysWhatABoundLeftOut()
+    {
+        QFETCH(QStringList, words);
+        QTemporaryDir data;
+        QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("solnea"))));
+        QFile file(data.filePath(QStringLiteral("solnea/events.ics")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//t//t//EN\nBEGIN:VEVENT\nUID:s\n"
+                   "DTSTART:20260101T000000\nRRULE:FREQ=SECONDLY;COUNT=100000000\nSUMMARY:毎秒\nEND:VEVENT\n"
+                   "END:VCALENDAR\n");
+        file.close();
+        m_data = data.path();
+        const Run r = solnea(words);
+        m_data.clear();
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("予定「毎秒」の繰り返しは回数が多すぎる")), qPrintable(r.err));
+    }
+
     void theNextDayHasNoneOfIt()
     {
         const Run days = solnea({QStringLiteral("days"), QStringLiteral("2026"), QStringLiteral("5")});
