@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/displaywidth.h"
 
+#include <algorithm>
+#include <array>
 #include <clocale>
 #include <cwchar>
 #include <locale.h>
+#include <optional>
 
 namespace solnea {
 
@@ -19,10 +22,52 @@ locale_t utf8Locale()
     return locale;
 }
 
+struct Block {
+    char32_t first;
+    char32_t last;
+    int columns;
+};
+
+// Blocks whose every character takes the same columns in any Unicode version: printable ASCII,
+// kana, the common ideographs, full- and half-width forms. Calendars and help text are made of
+// these, and loading the C library's tables would cost a command more than all its other work.
+constexpr std::array kSteadyBlocks
+    = {Block {0x20, 0x7e, 1}, Block {0x3000, 0x3029, 2}, Block {0x3041, 0x3096, 2}, Block {0x309b, 0x30ff, 2},
+        Block {0x4e00, 0x9fff, 2}, Block {0xff01, 0xff60, 2}, Block {0xff61, 0xff9f, 1}};
+
+// The width when every character is in a steady block; none otherwise.
+std::optional<int> steadyWidth(std::string_view utf8)
+{
+    int width = 0;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead & 0xf0) == 0xe0 ? 3 : 0;
+        if (length == 0 || i + length > utf8.size())
+            return std::nullopt; // two- and four-byte characters are in no steady block
+        char32_t c = length == 1 ? lead : lead & 0x0fu;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xc0) != 0x80)
+                return std::nullopt;
+            c = (c << 6) | (next & 0x3fu);
+        }
+        const auto block = std::find_if(kSteadyBlocks.begin(), kSteadyBlocks.end(),
+            [c](const Block &b) { return c >= b.first && c <= b.last; });
+        if (block == kSteadyBlocks.end())
+            return std::nullopt;
+        width += block->columns;
+        i += length;
+    }
+    return width;
+}
+
 } // namespace
 
 int displayWidth(std::string_view utf8)
 {
+    if (const auto width = steadyWidth(utf8))
+        return *width;
     const locale_t locale = utf8Locale();
     if (!locale)
         return int(utf8.size());

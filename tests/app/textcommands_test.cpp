@@ -69,6 +69,10 @@ TEST(DisplayWidth, FullWidthCharactersTakeTwoColumns)
         {"\xf0\x9f\x8c\xb8", 2}, // cherry blossom
         {"\xff", 1}, // not UTF-8
         {"\xe5\xb9", 2}, // cut in the middle of a character
+        {"令和9年、ソルネア・カレンダー。", 31}, // ideographs, kana, their punctuation
+        {"\xe3\x80\xaa", 0}, // a combining tone mark among the CJK symbols
+        {"\xe5\xb9\x41", 3}, // a lead byte followed by a byte that does not continue it
+        {"\t", 0}, // a control character
     };
     for (const auto &[text, width] : cases)
         EXPECT_EQ(displayWidth(text), width) << text;
