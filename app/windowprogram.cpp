@@ -4,7 +4,10 @@
 #include "app/platformchoice.h"
 #include "app/privateruntimefolder.h"
 #include "app/qttranslations.h"
+#include "mainwin/earlythumbnails.h"
 #include "mainwin/mainwindow.h"
+#include "mainwin/mainwindowcontrols.h"
+#include "mainwin/startfolder.h"
 #include "platform/clock.h"
 #include "platform/desktopicons.h"
 #include "platform/desktopwallpaper.h"
@@ -37,6 +40,7 @@
 #include <QTranslator>
 
 #include <iostream>
+#include <optional>
 #include <unistd.h>
 
 namespace solnea {
@@ -99,6 +103,18 @@ int runWindowProgram(int argc, char **argv, const std::vector<std::string> &pict
         qputenv("QT_QPA_PLATFORM", platform.platforms);
     const PrivateRuntimeFolder runtimeFolder;
     QApplication app(argc, argv);
+    // The first folder's pictures are decoded while Qt, the fonts and the window are set up.
+    const QtPictureDecoder decoder;
+    FreedesktopThumbnailCache thumbnailCache;
+    const ExecutableFolder folder;
+    Settings settingsFile(Settings::defaultPath());
+    std::optional<EarlyThumbnails> early;
+    if (pictures.empty()) {
+        early.emplace(decoder, thumbnailCache,
+            chooseStartFolder(probeStartFolder(settingsFile.folder(), folder.path())),
+            QSize(qRound(kThumbnailCell.width() * app.devicePixelRatio()),
+                qRound(kThumbnailCell.height() * app.devicePixelRatio())));
+    }
     QTranslator qtTexts;
     if (loadQtTranslations(qtTexts))
         QCoreApplication::installTranslator(&qtTexts);
@@ -110,15 +126,12 @@ int runWindowProgram(int argc, char **argv, const std::vector<std::string> &pict
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.solnea.Solnea"), programIcon()));
 
     const SystemClock clock;
-    const ExecutableFolder folder;
-    const QtPictureDecoder decoder;
     const MountedVolumes volumes;
     const PrimaryScreen screen;
     SystemPrinters printers;
     MessageBoxSink messages;
     PreviewWindowSlot preview;
 
-    Settings settingsFile(Settings::defaultPath());
     QProcessRunner runner;
     GioSettingsKeys keys;
     DesktopSettingsWallpaper desktop(
@@ -133,10 +146,9 @@ int runWindowProgram(int argc, char **argv, const std::vector<std::string> &pict
     });
 
     FileSaveDialog saveDialog;
-    FreedesktopThumbnailCache thumbnailCache;
     AllocatorMemoryRelease memory;
     MainWindow form({clock, folder, decoder, volumes, screen, printers, messages, preview, thumbnailCache,
-        memory, &settingsFile, &saveDialog, &wallpaper});
+        memory, &settingsFile, &saveDialog, &wallpaper, early ? &*early : nullptr});
     if (const QString problem = settingsFile.startProblem(); !problem.isEmpty())
         messages.show(nullptr, MessageIcon::Warning, problem, QStringLiteral("ソルネア"));
     form.loadStartState();

@@ -70,8 +70,8 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     resize(MainWindowControls::designedSize());
     m_ui = std::make_unique<MainWindowControls>(*this, services.volumes);
     m_chosen = new ChosenPicture(services.decoder, this);
-    m_grid = new ThumbnailGrid(
-        services.decoder, services.thumbnailCache, services.memory, *m_ui->thumbnails, kThumbnailCell, this);
+    m_grid = new ThumbnailGrid(services.decoder, services.thumbnailCache, services.memory, *m_ui->thumbnails,
+        kThumbnailCell, services.early, this);
     if (services.wallpaper) {
         auto *wallpaper = new WallpaperFlow(*services.wallpaper, services.preview, this);
         connect(wallpaper, &WallpaperFlow::wallpaperSet, this, &MainWindow::showStatus);

@@ -16,6 +16,7 @@ namespace solnea {
 
 class ChosenPicture;
 class Clock;
+class EarlyThumbnails;
 class MemoryRelease;
 class MessageSink;
 class PictureDecoder;
@@ -49,6 +50,7 @@ struct MainWindowServices {
     Settings *settings = nullptr; // keeps the folder and layout between runs; none: nothing kept
     SaveDialog *saveDialog = nullptr; // where PDFに保存 asks for the file; none: no PDFs
     WallpaperCommand *wallpaper = nullptr; // what 壁紙に設定 in the preview runs; none: nothing
+    EarlyThumbnails *early = nullptr; // the first folder's thumbnails, begun before the window
 };
 
 // The main window: picture browser, year and month, layout, and the commands. Its controls are

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwin/thumbnailgrid.h"
 
+#include "mainwin/earlythumbnails.h"
 #include "mainwin/picturefiles.h"
 #include "mainwin/picturelistmodel.h"
 #include "mainwin/thumbnailloader.h"
@@ -22,16 +23,20 @@ constexpr int kKeptAround = 600;
 } // namespace
 
 ThumbnailGrid::ThumbnailGrid(const PictureDecoder &decoder, ThumbnailCache &cache, MemoryRelease &memory,
-    ThumbnailView &view, const QSize &cell, QObject *parent)
+    ThumbnailView &view, const QSize &cell, EarlyThumbnails *early, QObject *parent)
     : QObject(parent)
     , m_memory(memory)
     , m_view(view)
     , m_cell(cell)
     , m_model(new PictureListModel(this))
-    , m_maker(std::make_unique<ThumbnailMaker>(decoder, cache))
-    , m_loader(std::make_unique<ThumbnailLoader>(*m_maker))
+    , m_maker(early ? early->takeMaker() : std::make_unique<ThumbnailMaker>(decoder, cache))
+    , m_loader(early ? early->takeLoader() : std::make_unique<ThumbnailLoader>(*m_maker))
     , m_listing(new QFutureWatcher<Listing>(this))
 {
+    if (early) {
+        m_early = Listing {early->folder(), early->files()};
+        m_earlyCell = early->deviceCell();
+    }
     m_view.setModel(m_model);
     connect(m_loader.get(), &ThumbnailLoader::resultsReady, this, &ThumbnailGrid::take);
     connect(m_loader.get(), &ThumbnailLoader::finished, this, &ThumbnailGrid::finish);
@@ -72,6 +77,16 @@ QSize ThumbnailGrid::devicePixelCell() const
 
 void ThumbnailGrid::show(const QString &folder)
 {
+    // Taken over only while the early decodes still run: results they finished with went unseen.
+    const std::optional<Listing> early = std::exchange(m_early, std::nullopt);
+    if (early && early->folder == folder && m_earlyCell == devicePixelCell() && m_loader->isRunning()) {
+        m_listingWanted = false;
+        m_refilling = false;
+        m_folder = folder;
+        m_view.holdPosition();
+        fill(early->files, true);
+        return;
+    }
     cancel();
     m_folder = folder;
     // The last folder's rows go at once; the new ones come when the folder is listed and sorted,
@@ -88,7 +103,7 @@ void ThumbnailGrid::show(const QString &folder)
     emit progressChanged(QStringLiteral("読み込み中"));
 }
 
-void ThumbnailGrid::fill(const QStringList &files)
+void ThumbnailGrid::fill(const QStringList &files, bool started)
 {
     m_model->setFiles(files);
     m_view.releasePosition();
@@ -101,7 +116,8 @@ void ThumbnailGrid::fill(const QStringList &files)
         return;
     }
     dropFar();
-    m_loader->start(files, devicePixelCell());
+    if (!started)
+        m_loader->start(files, devicePixelCell());
     preferVisible();
     showProgress();
 }

@@ -6,12 +6,14 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 template<typename T> class QFutureWatcher;
 
 namespace solnea {
 
+class EarlyThumbnails;
 class MemoryRelease;
 class PictureDecoder;
 class PictureListModel;
@@ -29,8 +31,9 @@ class ThumbnailGrid : public QObject
     Q_OBJECT
 
 public:
+    // early: the first folder's thumbnails, begun before the window was made; taken over here.
     ThumbnailGrid(const PictureDecoder &decoder, ThumbnailCache &cache, MemoryRelease &memory,
-        ThumbnailView &view, const QSize &cell, QObject *parent = nullptr);
+        ThumbnailView &view, const QSize &cell, EarlyThumbnails *early = nullptr, QObject *parent = nullptr);
     ~ThumbnailGrid() override;
 
     PictureListModel &model() { return *m_model; }
@@ -51,7 +54,8 @@ private:
         QString folder;
         QStringList files;
     };
-    void fill(const QStringList &files);
+    // started: the loader already works on these files, begun early.
+    void fill(const QStringList &files, bool started = false);
     void take();
     void finish();
     void preferVisible();
@@ -70,6 +74,8 @@ private:
     QFutureWatcher<Listing> *m_listing;
     QString m_folder;
     bool m_listingWanted = false;
+    std::optional<Listing> m_early; // the folder whose files the loader began before the window
+    QSize m_earlyCell;
     std::vector<int> m_refillFiles; // listing indices of the files a refill reads again
     bool m_refilling = false;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwin/chosenpicture.h"
 #include "mainwin/drivelist.h"
+#include "mainwin/earlythumbnails.h"
 #include "mainwin/folderlist.h"
 #include "mainwin/mainwindow.h"
 #include "mainwin/picturefiles.h"
@@ -762,6 +763,48 @@ private slots:
             QCOMPARE(QFileInfo(h.form.pictures().path(k)).path(), small);
             QVERIFY(!h.form.pictures().thumbnail(k).isNull());
         }
+    }
+
+    void earlyThumbnailsAreTakenOver_data()
+    {
+        QTest::addColumn<bool>("sameFolder");
+        QTest::newRow("the folder the window starts in") << true;
+        QTest::newRow("another folder") << false;
+    }
+
+    // The program begins the first folder's thumbnails before the window exists: the window shows
+    // the grid it would have read itself, each picture decoded once; those of another folder are
+    // dropped.
+    void earlyThumbnailsAreTakenOver()
+    {
+        QFETCH(bool, sameFolder);
+        QTemporaryDir dir;
+        const QString start = subfolder(dir, "start");
+        const QString other = subfolder(dir, "other");
+        testing::writePictures(start, {"b.jpg", "a10.bmp", "a2.gif"});
+        QVERIFY(picturegen::writeDamagedJpeg(QDir(start).filePath("c.jpg")));
+        testing::writePictures(other, testing::numberedNames(30));
+        const QtPictureDecoder decoder;
+        testing::HeldPictureDecoder held(decoder);
+        MemoryThumbnailCache cache;
+        // Held, so that the window meets the decodes still at work, however fast the machine.
+        EarlyThumbnails early(held, cache, sameFolder ? start + u'/' : other, QSize(50, 50));
+        testing::MainWindowHarness h(
+            start, {.settle = false, .thumbnailCache = &cache, .decoder = &held, .early = &early});
+        const auto releaseOnEveryExit = qScopeGuard([&] { held.release(); });
+        QCOMPARE(h.form.lastThumbnail(), sameFolder ? 3 : -1); // rows at once when listed early
+        held.release();
+        h.settle();
+        QTest::qWait(50); // anything a dropped decode still delivered would arrive now
+        QStringList shown;
+        for (int k = 0; k <= h.form.lastThumbnail(); ++k) {
+            shown << QFileInfo(h.form.pictures().path(k)).fileName();
+            QCOMPARE(QFileInfo(h.form.pictures().path(k)).path(), start);
+            QVERIFY(!h.form.pictures().thumbnail(k).isNull());
+        }
+        QCOMPARE(shown, (QStringList {"a2.gif", "a10.bmp", "b.jpg"}));
+        if (sameFolder)
+            QCOMPARE(held.calls(), 4 * 2); // the camera's small picture looked for, then the decode
     }
 
     void progressShowsWhileReading()

@@ -16,9 +16,16 @@ void HeldPictureDecoder::release()
     m_released.wakeAll();
 }
 
+int HeldPictureDecoder::calls() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_calls;
+}
+
 void HeldPictureDecoder::waitForRelease() const
 {
     QMutexLocker lock(&m_mutex);
+    ++m_calls;
     while (m_held)
         m_released.wait(&m_mutex);
 }

@@ -16,6 +16,7 @@ public:
     explicit HeldPictureDecoder(const PictureDecoder &decoder);
 
     void release();
+    int calls() const; // of every kind, since it was made
 
     QImage thumbnail(const QString &path, const QSize &size, PictureFacts *facts = nullptr,
         const std::atomic<bool> *cancelled = nullptr) const override;
@@ -30,6 +31,7 @@ private:
     mutable QMutex m_mutex;
     mutable QWaitCondition m_released;
     bool m_held = true;
+    mutable int m_calls = 0;
 };
 
 } // namespace solnea::testing

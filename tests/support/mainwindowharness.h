@@ -42,6 +42,7 @@ struct HarnessOptions {
     MemoryRelease *memory = nullptr; // one that only counts when null
     const PictureDecoder *decoder = nullptr; // Qt's own when null
     WallpaperCommand *wallpaper = nullptr; // 壁紙に設定 does nothing when null
+    EarlyThumbnails *early = nullptr; // thumbnails begun before the window, as the program does
 };
 
 // A window's control by its name; the test fails (null) when there is none of that type.
