@@ -103,15 +103,18 @@ int runWindowProgram(int argc, char **argv, const std::vector<std::string> &pict
         qputenv("QT_QPA_PLATFORM", platform.platforms);
     const PrivateRuntimeFolder runtimeFolder;
     QApplication app(argc, argv);
-    // The first folder's pictures are decoded while Qt, the fonts and the window are set up.
+    // The first folder's pictures are decoded while the fonts and the window are set up.
     const QtPictureDecoder decoder;
     FreedesktopThumbnailCache thumbnailCache;
     const ExecutableFolder folder;
     Settings settingsFile(Settings::defaultPath());
     std::optional<EarlyThumbnails> early;
     if (pictures.empty()) {
-        early.emplace(decoder, thumbnailCache,
-            chooseStartFolder(probeStartFolder(settingsFile.folder(), folder.path())),
+        early.emplace(
+            decoder, thumbnailCache,
+            [remembered = settingsFile.folder(), program = folder.path()] {
+                return chooseStartFolder(probeStartFolder(remembered, program));
+            },
             QSize(qRound(kThumbnailCell.width() * app.devicePixelRatio()),
                 qRound(kThumbnailCell.height() * app.devicePixelRatio())));
     }

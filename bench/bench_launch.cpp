@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the user waits for from the moment a program starts, beside the tool that sets its floor,
 // the two taken in turns in one run so that both meet the same load:
-//   bench_launch grid FOLDER WORK   the real window program under Xvfb on FOLDER (the folder it
+//   bench_launch grid FOLDER WORK [OTHER]
+//                                   the real window program under Xvfb on FOLDER (the folder it
 //                                   remembers), from exec to its last thumbnail cache entry, and
-//                                   djpeg -scale 1/8 on all cores on the same files; five of each
+//                                   djpeg -scale 1/8 on all cores on the same files; five of each;
+//                                   OTHER: another build's solnea, in the same turns
 //   bench_launch cal [RUNS]         solnea cal 2027 1 beside ncal -b 1 2027, wall and CPU time
 // WORK holds the runs' private home folders; a fresh thumbnail cache makes every grid cold.
 #include <algorithm>
@@ -201,7 +203,8 @@ GridRun gridRun(const std::string &solnea, const std::string &home, int display,
     return run;
 }
 
-int grid(const std::string &solnea, const std::string &folder, const std::string &work)
+int grid(
+    const std::string &solnea, const std::string &folder, const std::string &work, const std::string &other)
 {
     const std::vector<std::string> files = jpegsIn(folder);
     if (files.empty()) {
@@ -223,34 +226,44 @@ int grid(const std::string &solnea, const std::string &folder, const std::string
         return 1;
     }
     const std::string loadBefore = loadAverage();
-    std::vector<double> floors, grids, firsts;
-    gridRun(solnea, home, display, files.size()); // the program's own files into the page cache
-    for (int round = 0; round < 5; ++round) {
-        // In turns, and each side first in every other round.
-        for (int side = 0; side < 2; ++side) {
-            if ((side + round) % 2 == 0) {
+    std::vector<std::string> programs = {solnea};
+    if (!other.empty())
+        programs.push_back(other);
+    std::vector<double> floors;
+    std::vector<std::vector<double>> grids(programs.size()), firsts(programs.size());
+    for (const std::string &program : programs)
+        gridRun(program, home, display, files.size()); // the program's own files into the page cache
+    const std::size_t sides = programs.size() + 1;
+    for (std::size_t round = 0; round < 5; ++round) {
+        // In turns, and each side first in some round.
+        for (std::size_t turn = 0; turn < sides; ++turn) {
+            const std::size_t side = (turn + round) % sides;
+            if (side == programs.size()) {
                 floors.push_back(floorMs(files, cores));
-            } else {
-                const GridRun run = gridRun(solnea, home, display, files.size());
-                if (run.ms < 0) {
-                    std::fprintf(stderr, "the grid did not write all %zu entries\n", files.size());
-                    kill(server, SIGTERM);
-                    reap(server);
-                    return 1;
-                }
-                grids.push_back(run.ms);
-                firsts.push_back(run.firstMs);
+                continue;
             }
+            const GridRun run = gridRun(programs[side], home, display, files.size());
+            if (run.ms < 0) {
+                std::fprintf(stderr, "the grid did not write all %zu entries\n", files.size());
+                kill(server, SIGTERM);
+                reap(server);
+                return 1;
+            }
+            grids[side].push_back(run.ms);
+            firsts[side].push_back(run.firstMs);
         }
     }
     kill(server, SIGTERM);
     reap(server);
     std::printf("cold grid of %zu JPEGs from launch, medians of five (load %s, then %s):\n", files.size(),
         loadBefore.c_str(), loadAverage().c_str());
-    std::printf("  solnea to its first cache entry ms  %.1f\n", median(firsts));
-    std::printf("  solnea to its last cache entry ms   %.1f\n", median(grids));
-    std::printf("  djpeg -scale 1/8 on %u cores ms     %.1f\n", cores, median(floors));
-    std::printf("  ratio                               %.3f\n", median(grids) / median(floors));
+    for (std::size_t k = 0; k < programs.size(); ++k) {
+        std::printf("%s\n", programs[k].c_str());
+        std::printf("  to its first cache entry ms         %.1f\n", median(firsts[k]));
+        std::printf("  to its last cache entry ms          %.1f\n", median(grids[k]));
+        std::printf("  ratio to djpeg                      %.3f\n", median(grids[k]) / median(floors));
+    }
+    std::printf("djpeg -scale 1/8 on %u cores ms       %.1f\n", cores, median(floors));
     return 0;
 }
 
@@ -288,10 +301,10 @@ int cal(const std::string &solnea, int runs)
 int main(int argc, char **argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "grid" && argc == 4)
-        return grid(SOLNEA_EXECUTABLE, argv[2], argv[3]);
+    if (mode == "grid" && (argc == 4 || argc == 5))
+        return grid(SOLNEA_EXECUTABLE, argv[2], argv[3], argc == 5 ? argv[4] : "");
     if (mode == "cal" && argc <= 3)
         return cal(SOLNEA_EXECUTABLE, argc == 3 ? std::atoi(argv[2]) : 1000);
-    std::fprintf(stderr, "usage: %s grid FOLDER WORK | cal [RUNS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s grid FOLDER WORK [OTHER_SOLNEA] | cal [RUNS]\n", argv[0]);
     return 2;
 }

@@ -10,20 +10,38 @@
 
 namespace solnea {
 
-EarlyThumbnails::EarlyThumbnails(
-    const PictureDecoder &decoder, ThumbnailCache &cache, const QString &folder, const QSize &deviceCell)
-    : m_folder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())) // as the folder list names it
+EarlyThumbnails::EarlyThumbnails(const PictureDecoder &decoder, ThumbnailCache &cache,
+    std::function<QString()> folder, const QSize &deviceCell)
+    : m_folder(std::make_shared<QString>())
     , m_deviceCell(deviceCell)
     , m_maker(std::make_unique<ThumbnailMaker>(decoder, cache))
     , m_loader(std::make_unique<ThumbnailLoader>(*m_maker))
 {
-    // Listed here, not on another thread: no window waits yet, and the decodes start at once.
-    bool listed = false;
-    m_files = listPictureFiles(m_folder, &listed);
-    m_loader->start(m_files, deviceCell);
+    m_loader->startListing(
+        [chosen = m_folder, folder = std::move(folder)] {
+            *chosen = QDir::cleanPath(QFileInfo(folder()).absoluteFilePath()); // as the folder list names it
+            bool listed = false;
+            return listPictureFiles(*chosen, &listed);
+        },
+        deviceCell);
 }
 
 EarlyThumbnails::~EarlyThumbnails() = default;
+
+QString EarlyThumbnails::folder()
+{
+    files();
+    return *m_folder;
+}
+
+QStringList EarlyThumbnails::files()
+{
+    if (!m_listed && m_loader) {
+        m_files = m_loader->files();
+        m_listed = true;
+    }
+    return m_files;
+}
 
 std::unique_ptr<ThumbnailMaker> EarlyThumbnails::takeMaker()
 {
@@ -32,6 +50,7 @@ std::unique_ptr<ThumbnailMaker> EarlyThumbnails::takeMaker()
 
 std::unique_ptr<ThumbnailLoader> EarlyThumbnails::takeLoader()
 {
+    files();
     return std::move(m_loader);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QMutex>
 #include <QRunnable>
+#include <QWaitCondition>
 
 #include <atomic>
 
@@ -25,6 +26,16 @@ struct ThumbnailLoader::Job {
         , claimed(static_cast<std::size_t>(files.size()), false)
         , made(static_cast<std::size_t>(files.size()), false)
     { }
+
+    void takeListing(const QStringList &listedFiles)
+    {
+        const QMutexLocker lock(&mutex);
+        files = listedFiles;
+        claimed.assign(static_cast<std::size_t>(files.size()), false);
+        made.assign(static_cast<std::size_t>(files.size()), false);
+        listed = true;
+        listing.wakeAll();
+    }
 
     // The next file to make: a preferred one while any waits, else the first waiting in list order.
     // A worker told no leaves in the same lock, so that again() sees who is still there.
@@ -57,7 +68,8 @@ struct ThumbnailLoader::Job {
     {
         int file = 0;
         while (claim(&file)) {
-            QImage picture = maker.make(files[file], cell, &cancelled);
+            QImage picture
+                = maker.make(files.at(file), cell, &cancelled); // at(): read by many threads, never detached
             const QMutexLocker lock(&mutex);
             if (cancelled) {
                 --running;
@@ -70,10 +82,12 @@ struct ThumbnailLoader::Job {
     }
 
     const ThumbnailMaker &maker;
-    const QStringList files;
+    QStringList files; // set once, when listed
     const QSize cell;
     std::atomic<bool> cancelled = false;
     QMutex mutex;
+    QWaitCondition listing;
+    bool listed = true;
     std::vector<bool> claimed;
     std::vector<bool> made;
     int nextFile = 0;
@@ -107,6 +121,38 @@ void ThumbnailLoader::start(const QStringList &files, const QSize &cell)
     m_job = std::make_shared<Job>(m_maker, files, cell);
     startWorkers(qMin(m_pool.maxThreadCount(), static_cast<int>(files.size())));
     m_collectTimer.start();
+}
+
+void ThumbnailLoader::startListing(std::function<QStringList()> list, const QSize &cell)
+{
+    cancel();
+    m_job = std::make_shared<Job>(m_maker, QStringList(), cell);
+    m_job->listed = false;
+    m_job->running = 1; // the lister, which then makes thumbnails too
+    QThreadPool *pool = &m_pool; // waited for by this object's end, which outlives the job's workers
+    m_pool.start([job = m_job, list = std::move(list), pool] {
+        job->takeListing(list());
+        int others = 0;
+        {
+            const QMutexLocker lock(&job->mutex);
+            others = qMax(0, qMin(pool->maxThreadCount(), static_cast<int>(job->files.size())) - 1);
+            job->running += others;
+        }
+        for (int i = 0; i < others; ++i)
+            pool->start([job] { job->run(); });
+        job->run();
+    });
+    m_collectTimer.start();
+}
+
+QStringList ThumbnailLoader::files() const
+{
+    if (!m_job)
+        return {};
+    QMutexLocker lock(&m_job->mutex);
+    while (!m_job->listed)
+        m_job->listing.wait(&m_job->mutex);
+    return m_job->files;
 }
 
 void ThumbnailLoader::startWorkers(int count)
@@ -177,7 +223,10 @@ int ThumbnailLoader::doneCount() const
 
 int ThumbnailLoader::fileCount() const
 {
-    return m_job ? static_cast<int>(m_job->files.size()) : 0;
+    if (!m_job)
+        return 0;
+    const QMutexLocker lock(&m_job->mutex);
+    return static_cast<int>(m_job->files.size());
 }
 
 std::vector<ThumbnailLoader::Result> ThumbnailLoader::takeResults()
@@ -200,7 +249,7 @@ void ThumbnailLoader::collect()
     {
         const QMutexLocker lock(&job->mutex);
         waiting = !job->results.empty();
-        complete = job->done == job->files.size();
+        complete = job->listed && job->done == job->files.size();
     }
     if (waiting)
         emit resultsReady();

@@ -8,6 +8,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,11 @@ public:
     ~ThumbnailLoader() override;
 
     void start(const QStringList &files, const QSize &cell);
+    // list runs on one of the pool's threads, and the files it gives are made as start() makes
+    // them; this thread goes on meanwhile.
+    void startListing(std::function<QStringList()> list, const QSize &cell);
+    // The files being made, once listed (until then it waits); none after cancel().
+    QStringList files() const;
     void cancel();
     // Files first to 'last', counted in the started list; those are made before any other still waiting.
     void prefer(int first, int last);

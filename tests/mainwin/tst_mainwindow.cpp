@@ -788,7 +788,8 @@ private slots:
         testing::HeldPictureDecoder held(decoder);
         MemoryThumbnailCache cache;
         // Held, so that the window meets the decodes still at work, however fast the machine.
-        EarlyThumbnails early(held, cache, sameFolder ? start + u'/' : other, QSize(50, 50));
+        EarlyThumbnails early(
+            held, cache, [&] { return sameFolder ? start + u'/' : other; }, QSize(50, 50));
         testing::MainWindowHarness h(
             start, {.settle = false, .thumbnailCache = &cache, .decoder = &held, .early = &early});
         const auto releaseOnEveryExit = qScopeGuard([&] { held.release(); });
