@@ -108,6 +108,7 @@ bench: build
 	$(BUILD)/bench/bench_settings
 	$(BUILD)/bench/bench_window
 	bench/thumbnails.sh $(BUILD)
+	bench/launch.sh $(BUILD)
 
 SOURCES = find $(wildcard engine platform mainwin preview print wallpaper drawing events heif app tests bench tools) \
 	\( -name '*.cpp' -o -name '*.h' \) -print0
