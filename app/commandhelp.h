@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,13 +33,13 @@ struct CommandEntry {
     std::string_view synopsis; // the words after "solnea NAME"
     std::string_view summary;
     std::string_view details; // lines after the summary, may be empty
-    std::vector<OptionEntry> options;
-    std::vector<std::pair<std::string_view, std::string_view>> operands; // their help rows
+    std::span<const OptionEntry> options;
+    std::span<const std::pair<std::string_view, std::string_view>> operands; // their help rows
     bool operandsFirst = false; // in the help, as the events' subcommands
 };
 
 // Every command, the window program last.
-const std::vector<CommandEntry> &commandTable();
+std::span<const CommandEntry> commandTable();
 // The command of that name, the window program for an empty one; null when there is none.
 const CommandEntry *findCommand(std::string_view name);
 const OptionEntry *findOption(const CommandEntry &command, std::string_view word);
