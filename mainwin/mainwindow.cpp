@@ -28,6 +28,7 @@
 #include "preview/previewcommand.h"
 #include "preview/previewwindow.h"
 #include "preview/previewwindowslot.h"
+#include "print/calendardocument.h"
 #include "print/pagejob.h"
 #include "print/printtarget.h"
 #include "version.h"
@@ -199,8 +200,25 @@ void MainWindow::tellSettingsProblem(const QString &problem)
         m_services.messages.show(this, MessageIcon::Warning, problem, kTitle);
 }
 
+bool MainWindow::openCalendar(const QString &path)
+{
+    TwelveMonthWindow &w = twelveMonthWindow();
+    if (!w.openFile(QFileInfo(path).absoluteFilePath()))
+        return false;
+    if (!w.isVisible())
+        w.placeBeside(*this);
+    w.showNormal();
+    w.raise();
+    w.activateWindow();
+    return true;
+}
+
 bool MainWindow::openPicture(const QString &path)
 {
+    if (path.endsWith(
+            QLatin1String(CalendarDocument::kSuffix.data(), qsizetype(CalendarDocument::kSuffix.size())),
+            Qt::CaseInsensitive))
+        return openCalendar(path);
     const QFileInfo info(path);
     const QString file = QDir::cleanPath(info.absoluteFilePath());
     if (!isPictureName(file) || !m_ui->folderList->setPath(info.absolutePath())) {
@@ -382,6 +400,11 @@ void MainWindow::onSavePdfClicked()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Quitting leaves no calendar's changes unsaved without asking.
+    if (m_twelveMonthWindow && !m_twelveMonthWindow->settleChanges(false)) {
+        event->ignore();
+        return;
+    }
     m_grid->cancel();
     m_services.preview.unload();
     QWidget::closeEvent(event);
@@ -479,6 +502,7 @@ TwelveMonthWindow &MainWindow::twelveMonthWindow()
         connect(
             m_twelveMonthWindow, &TwelveMonthWindow::assignmentChanged, this, &MainWindow::showMonthBadges);
         connect(m_twelveMonthWindow, &TwelveMonthWindow::openChanged, this, &MainWindow::showMonthBadges);
+        connect(m_twelveMonthWindow, &TwelveMonthWindow::quitRequested, this, &QWidget::close);
     }
     return *m_twelveMonthWindow;
 }

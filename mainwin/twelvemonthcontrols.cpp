@@ -119,6 +119,9 @@ void TwelveMonthControls::createControls(QWidget &w, int year)
     pagePreview->setToolTip(QStringLiteral("写真をドラッグすると、枠の中の位置を動かせます"));
     body->addWidget(pagePreview, 1);
     column->addLayout(body, 1);
+    statusLabel = new QLabel(&w);
+    statusLabel->setWordWrap(true);
+    column->addWidget(statusLabel);
 
     auto *commands = new QHBoxLayout;
     undoButton = new QPushButton(QStringLiteral("元に戻す(&U)"), &w);
@@ -128,7 +131,7 @@ void TwelveMonthControls::createControls(QWidget &w, int year)
     printButton = new QPushButton(QStringLiteral("12ページ印刷(&P)"), &w);
     pdfButton = new QPushButton(QStringLiteral("PDFに保存(&D)…"), &w);
     openButton = new QPushButton(QStringLiteral("開く(&O)…"), &w);
-    saveButton = new QPushButton(QStringLiteral("保存(&S)…"), &w);
+    saveButton = new QPushButton(QStringLiteral("保存(&S)"), &w);
     for (QPushButton *b :
         {undoButton, allButton, previewButton, openButton, saveButton, printButton, pdfButton})
         commands->addWidget(b);
@@ -141,7 +144,7 @@ void TwelveMonthControls::createControls(QWidget &w, int year)
             {paperBox, "paperBox"}, {orientationBox, "orientationBox"}, {weekStartBox, "weekStartBox"},
             {bleedBox, "bleedBox"}, {hangingBox, "hangingBox"}, {undoButton, "undoButton"},
             {allButton, "allButton"}, {previewButton, "previewButton"}, {printButton, "printButton"},
-            {pdfButton, "pdfButton"}, {openButton, "openButton"}, {saveButton, "saveButton"}};
+            {pdfButton, "pdfButton"}, {openButton, "openButton"}, {saveButton, "saveButton"}, {statusLabel, "statusLabel"}};
     for (const auto &[widget, name] : names)
         widget->setObjectName(QLatin1String(name));
     for (int i = 0; i < 12; ++i)

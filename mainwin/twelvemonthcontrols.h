@@ -11,6 +11,7 @@ class QIcon;
 class QLineEdit;
 class QObject;
 class QImage;
+class QLabel;
 class QPoint;
 class QRect;
 class QComboBox;
@@ -67,6 +68,7 @@ struct TwelveMonthControls {
     QCheckBox *hangingBox = nullptr;
     QPushButton *openButton = nullptr;
     QPushButton *saveButton = nullptr;
+    QLabel *statusLabel = nullptr; // what the last pick or save did
     WallPagePreview *pagePreview = nullptr;
 };
 

@@ -15,7 +15,8 @@ MainWindowHarness::MainWindowHarness(const QString &folder, const HarnessOptions
           options.primaryScreen ? static_cast<const ScreenSource &>(primaryScreen) : fixedScreen,
           options.printers ? *options.printers : systemPrinters, messages, preview,
           options.thumbnailCache ? *options.thumbnailCache : thumbnailCache,
-          options.memory ? *options.memory : memory, options.settings, &saveDialog, options.wallpaper})
+          options.memory ? *options.memory : memory, options.settings, &saveDialog, options.wallpaper,
+          &unsavedQuestion})
 {
     form.loadStartState();
     if (options.settle)
