@@ -7,6 +7,7 @@
 #include "mainwin/awaited.h"
 #include "mainwin/eventsdialog.h"
 #include "mainwin/mainwindow.h"
+#include "mainwin/picturetrouble.h"
 #include "mainwin/unsavedquestion.h"
 #include "mainwin/wallpagepreview.h"
 #include "platform/clock.h"
@@ -71,11 +72,16 @@ TwelveMonthWindow::TwelveMonthWindow(const MainWindowServices &services, std::fu
             m_state.cursor = i;
             refresh();
         });
+        // Its own menu, not the button's: a tool button with actions would open them on a long press.
         auto *clear = new QAction(QStringLiteral("この月の画像を外す(&R)"), b);
         clear->setObjectName(QStringLiteral("clearMonthAction%1").arg(i));
         connect(clear, &QAction::triggered, this, [this, i] { clearMonth(i); });
-        b->addAction(clear);
-        b->setContextMenuPolicy(Qt::ActionsContextMenu);
+        b->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(b, &QWidget::customContextMenuRequested, this, [b, clear](const QPoint &at) {
+            QMenu menu(b);
+            menu.addAction(clear);
+            menu.exec(b->mapToGlobal(at));
+        });
     }
 
     connectChanges(*this, [this] {
@@ -275,6 +281,8 @@ void TwelveMonthWindow::newDocument()
 
 TwelveMonthWindow::~TwelveMonthWindow()
 {
+    // The stack goes with the children, after this window's members: it must not call back.
+    m_undo->disconnect();
     // Their decodes go through the services, which may go after this window.
     for (auto *watcher : findChildren<QFutureWatcher<QImage> *>())
         watcher->waitForFinished();
@@ -442,9 +450,9 @@ void TwelveMonthWindow::refresh()
         b->setChecked(i == m_assignment.cursor());
     }
     for (int i = 0; i < 12; ++i) {
-        const auto actions = monthButtons[static_cast<std::size_t>(i)]->actions();
-        for (QAction *a : actions)
-            a->setEnabled(!m_assignment.pictureOf(i).isEmpty());
+        if (auto *clear = monthButtons[static_cast<std::size_t>(i)]->findChild<QAction *>(
+                QStringLiteral("clearMonthAction%1").arg(i), Qt::FindDirectChildrenOnly))
+            clear->setEnabled(!m_assignment.pictureOf(i).isEmpty());
     }
     undoButton->setEnabled(m_undo->canUndo());
     refreshPage();
@@ -577,9 +585,15 @@ void TwelveMonthWindow::previewMonth()
     const QImage picture = path.isEmpty()
         ? QImage()
         : awaited(QtConcurrent::run([&decoder, path] { return decoder.full(path); }));
+    if (path.isEmpty()) {
+        m_services.messages.explain(this, MessageIcon::Information,
+            QStringLiteral("%1にはまだ画像がありません。").arg(monthName(page)),
+            QStringLiteral("メイン画面で画像をクリックすると、この月に割り当てます。"), kTitle);
+        return;
+    }
     if (picture.isNull()) {
-        m_services.messages.show(
-            this, MessageIcon::Information, QStringLiteral("この月の画像がないか、読み込めません。"), kTitle);
+        m_services.messages.explain(this, MessageIcon::Stop, QStringLiteral("表示不可能なピクチャです。"),
+            pictureTrouble(path), QStringLiteral("表示できない画像！"));
         return;
     }
     const TwelveMonthPlan p = plan();
@@ -643,10 +657,9 @@ bool TwelveMonthWindow::writeDocument(const QString &path)
     doc.coverPicture = m_coverPicture;
     QString problem;
     if (!doc.write(path, &problem)) {
-        m_services.messages.show(this, MessageIcon::Warning,
-            QStringLiteral("%1\n変更はこの画面に残っています。書き込めるフォルダーを選んで、名前を付けて保存"
-                           "してください。")
-                .arg(problem),
+        m_services.messages.explain(this, MessageIcon::Warning, problem,
+            QStringLiteral(
+                "変更はこの画面に残っています。書き込めるフォルダーを選んで、名前を付けて保存してください。"),
             kTitle);
         return false;
     }
@@ -677,7 +690,11 @@ bool TwelveMonthWindow::openDocumentAt(const QString &path, bool quiet)
     const auto doc = CalendarDocument::read(path, &problem);
     if (!doc) {
         if (!quiet)
-            m_services.messages.show(this, MessageIcon::Warning, problem, kTitle);
+            m_services.messages.explain(this, MessageIcon::Warning, problem,
+                QStringLiteral(
+                    "ファイルの名前と場所を確かめるか、別のカレンダー（.solnea-calendar）を開いてください。"
+                    "いま開いているカレンダーはそのままです。"),
+                kTitle);
         return false;
     }
     const TwelveMonthPlan &p = doc->plan;
@@ -714,8 +731,11 @@ bool TwelveMonthWindow::openDocumentAt(const QString &path, bool quiet)
     say(QString());
     refresh();
     if (!missing.isEmpty() && !quiet)
-        m_services.messages.show(this, MessageIcon::Information,
-            QStringLiteral("見つからない画像があります: %1").arg(missing.join(QStringLiteral("、"))), kTitle);
+        m_services.messages.explain(this, MessageIcon::Information,
+            QStringLiteral("見つからない画像があります: %1").arg(missing.join(QStringLiteral("、"))),
+            QStringLiteral(
+                "移動したか、削除されたようです。その月は空のままなので、画像を選び直して保存してください。"),
+            kTitle);
     return true;
 }
 

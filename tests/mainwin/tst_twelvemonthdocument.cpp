@@ -264,6 +264,61 @@ private slots:
         QVERIFY(!w.isWindowModified());
     }
 
+    // Each failure says what failed, why and what to do next; only a picture that cannot be
+    // shown keeps the program's one message as its first line.
+    void failuresSayWhyAndWhatNext_data()
+    {
+        QTest::addColumn<QString>("given"); // to the program, or * for a picture broken in the grid
+        QTest::addColumn<QByteArray>("bytes"); // its content; null: no such file
+        QTest::addColumn<QString>("text"); // the message starts so
+        QTest::addColumn<QString>("reason"); // its second part says so
+        QTest::newRow("missing picture") << "gone.jpg" << QByteArray() << "画像が見つかりません。"
+                                         << "移動したか、削除された";
+        QTest::newRow("missing file") << "gone.txt" << QByteArray() << "画像が見つかりません。"
+                                      << "名前と場所を確かめて";
+        QTest::newRow("missing folder") << "gone/a.jpg" << QByteArray() << "画像が見つかりません。"
+                                        << "そのフォルダーがありません";
+        QTest::newRow("not a picture") << "notes.txt" << QByteArray("notes") << "表示不可能なピクチャです。"
+                                       << "画像のファイルではありません";
+        QTest::newRow("picture broken since its thumbnail")
+            << "*" << QByteArray(4096, 'x') << "表示不可能なピクチャです。"
+            << "壊れているか";
+        QTest::newRow("broken calendar")
+            << "bad.solnea-calendar" << QByteArray("{\"format\":") << "ソルネアのカレンダーではありません"
+            << "別のカレンダー";
+        QTest::newRow("missing calendar")
+            << "gone.solnea-calendar" << QByteArray() << "カレンダーのファイルを開けません"
+            << "別のカレンダー";
+    }
+    void failuresSayWhyAndWhatNext()
+    {
+        QFETCH(QString, given);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), {"a.jpg"}, 64, 48);
+        MainWindowHarness h(dir.path());
+        const QString file = dir.filePath(given == QLatin1String("*") ? QStringLiteral("a.jpg") : given);
+        if (!bytes.isNull()) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size());
+        }
+        if (given == QLatin1String("*")) {
+            h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+            h.settle();
+        } else {
+            h.form.openPicture(file); // a picture's name: told once its folder is listed
+            h.settle();
+        }
+        QCOMPARE(h.messages.messages.size(), 1);
+        const auto &said = h.messages.messages[0];
+        QVERIFY2(said.text.startsWith(text), qPrintable(said.text));
+        QVERIFY2(said.reason.contains(reason), qPrintable(said.reason));
+        QVERIFY(said.text.contains(file) || said.reason.contains(file));
+        QVERIFY(!h.form.twelveMonthWindow().isVisible());
+    }
+
     // Picks fill the months still empty; once all twelve have one, a pick replaces the month
     // shown as chosen and says which, never January unseen.
     void picksPastTheTwelfthMonth()
