@@ -434,6 +434,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    if (m_twelveMonthWindow)
+        m_twelveMonthWindow->rememberGeometry();
     m_grid->cancel();
     m_services.preview.unload();
     QWidget::closeEvent(event);

@@ -17,6 +17,7 @@ class QRect;
 class QComboBox;
 class QDoubleSpinBox;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QToolButton;
 class QWidget;
@@ -69,6 +70,9 @@ struct TwelveMonthControls {
     QPushButton *openButton = nullptr;
     QPushButton *saveButton = nullptr;
     QLabel *statusLabel = nullptr; // what the last pick or save did
+    QScrollArea *scrollArea = nullptr; // round all but the commands and the status line
+    // The window's size that shows everything without scrolling.
+    QSize fullSize(const QWidget &window) const;
     WallPagePreview *pagePreview = nullptr;
 };
 

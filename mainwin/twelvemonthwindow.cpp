@@ -41,6 +41,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace solnea {
@@ -258,6 +259,7 @@ void TwelveMonthWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    storeGeometry();
     QWidget::closeEvent(event);
 }
 
@@ -288,10 +290,47 @@ TwelveMonthWindow::~TwelveMonthWindow()
         watcher->waitForFinished();
 }
 
+void TwelveMonthWindow::rememberGeometry()
+{
+    if (isVisible())
+        storeGeometry();
+}
+
+void TwelveMonthWindow::storeGeometry()
+{
+    if (!m_services.settings)
+        return;
+    const QRect g = geometry();
+    m_services.settings->setTwelveMonthGeometry(
+        QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+    m_services.settings->saveTellingOnce();
+}
+
 void TwelveMonthWindow::placeBeside(QWidget &main)
 {
-    adjustSize();
     const QRect free = main.screen() ? main.screen()->availableGeometry() : main.frameGeometry();
+    // The window manager's frame, once known; the window with it no larger than the screen.
+    create();
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize frame
+        = (frameGeometry().size() - size())
+              .expandedTo(QSize(margins.left() + margins.right(), margins.top() + margins.bottom()));
+    const QSize room = free.size() - frame;
+    const QStringList kept = m_services.settings
+        ? m_services.settings->twelveMonthGeometry().split(u',', Qt::SkipEmptyParts)
+        : QStringList();
+    if (kept.size() == 4) {
+        QRect g(kept[0].toInt(), kept[1].toInt(), kept[2].toInt(), kept[3].toInt());
+        g.setSize(g.size().boundedTo(room).expandedTo(minimumSizeHint()));
+        if (g.isValid() && free.intersects(g)) {
+            // Back where it was left, moved onto the screen when that has changed.
+            g.moveLeft(qBound(free.left(), g.left(), qMax(free.left(), free.right() + 1 - g.width())));
+            g.moveTop(qBound(free.top(), g.top(), qMax(free.top(), free.bottom() + 1 - g.height())));
+            setGeometry(g);
+            return;
+        }
+    }
+    resize(fullSize(*this).boundedTo(room));
     const QRect mine = roomBeside(main.frameGeometry(), frameGeometry().size(), free);
     main.move(mine.topLeft());
     move(placeBeside(mine, frameGeometry().size(), free));

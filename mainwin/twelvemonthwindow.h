@@ -57,6 +57,8 @@ public:
     // The folder the main window shows: where the file dialogs open.
     void setShownFolder(std::function<QString()> folder) { m_shownFolder = std::move(folder); }
     using TwelveMonthControls::placeBeside;
+    // Its frame kept in the settings, for the next time it opens.
+    void rememberGeometry();
     // A print, a PDF or a preview is under way; those commands are off meanwhile.
     bool busy() const { return m_busy; }
 
@@ -107,6 +109,7 @@ private:
     std::function<QString()> m_shownFolder;
     void refresh();
     void createCommands();
+    void storeGeometry();
     TwelveMonthState current() const;
     // The change made since the last one, as one step to take back (nothing if none was made).
     void record(const QString &text, int mergeKey = -1);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "mainwin/lookpanel.h"
 #include "mainwin/twelvemonthwindow.h"
 #include "mainwin/unsavedquestion.h"
 #include "mainwin/wallpagepreview.h"
+#include "platform/settings.h"
 #include "print/calendardocument.h"
 #include "tests/support/mainwindowharness.h"
 #include "tests/support/picturefolder.h"
@@ -10,6 +12,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -317,6 +322,56 @@ private slots:
         QVERIFY2(said.reason.contains(reason), qPrintable(said.reason));
         QVERIFY(said.text.contains(file) || said.reason.contains(file));
         QVERIFY(!h.form.twelveMonthWindow().isVisible());
+    }
+
+    // Opened beside the main window, the window fits the screen with every command in sight
+    // (the rest scrolls), and opens again where and as large as it was left.
+    void fitsTheScreenAndKeepsItsPlace()
+    {
+        Settings settings(m_dir.filePath("geometry.ini"));
+        testing::HarnessOptions options;
+        options.settings = &settings;
+        options.primaryScreen = true;
+        QRect left;
+        {
+            MainWindowHarness h(m_dir.path(), options);
+            h.form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&h.form));
+            h.control<LookPanel>("lookPanel")->twelveMonthButton->click();
+            TwelveMonthWindow &w = h.form.twelveMonthWindow();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            const QRect free = w.screen()->availableGeometry();
+            const auto spelled = [](const QRect &r) {
+                return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+            };
+            QVERIFY2(free.contains(w.frameGeometry()),
+                qPrintable(spelled(w.frameGeometry()) + QStringLiteral(" in ") + spelled(free)));
+            for (QWidget *b : std::initializer_list<QWidget *> {w.undoButton, w.allButton, w.openButton,
+                     w.saveButton, w.previewButton, w.printButton, w.pdfButton}) {
+                const QRect at(b->mapTo(&w, QPoint()), b->size());
+                QVERIFY2(w.rect().contains(at), qPrintable(b->objectName()));
+            }
+            // Nothing squeezed below its smallest size: what has no room scrolls.
+            const QWidget &page = *w.scrollArea->widget();
+            QVERIFY(page.width() >= page.minimumSizeHint().width());
+            QVERIFY(page.height() >= page.minimumSizeHint().height());
+            if (const QByteArray shots = qgetenv("SOLNEA_SCREENSHOTS"); !shots.isEmpty()) {
+                QVERIFY(w.grab().save(QDir(QString::fromLocal8Bit(shots))
+                                          .filePath(QStringLiteral("twelve-months-%1x%2-scale%3.png")
+                                                        .arg(free.width())
+                                                        .arg(free.height())
+                                                        .arg(w.devicePixelRatioF()))));
+            }
+            w.setGeometry(
+                QRect(free.topLeft() + QPoint(20, 30), w.minimumSizeHint().expandedTo(QSize(300, 200))));
+            left = w.geometry();
+            w.close();
+        }
+        QCOMPARE(Settings(settings.path()).twelveMonthGeometry().isEmpty(), false);
+        MainWindowHarness h(m_dir.path(), options);
+        h.form.show();
+        h.control<LookPanel>("lookPanel")->twelveMonthButton->click();
+        QCOMPARE(h.form.twelveMonthWindow().geometry(), left);
     }
 
     // Picks fill the months still empty; once all twelve have one, a pick replaces the month
