@@ -156,13 +156,13 @@ void TwelveMonthControls::createControls(QWidget &window, int year)
     outer->addLayout(commands);
 
     // Named for tests and accessibility tools.
-    const std::pair<QWidget *, const char *> names[]
-        = {{yearBox, "yearBox"}, {startMonthBox, "startMonthBox"}, {coverBox, "coverBox"},
-            {titleEdit, "titleEdit"}, {coverPhotoButton, "coverPhotoButton"}, {styleBox, "styleBox"},
-            {paperBox, "paperBox"}, {orientationBox, "orientationBox"}, {weekStartBox, "weekStartBox"},
-            {bleedBox, "bleedBox"}, {hangingBox, "hangingBox"}, {undoButton, "undoButton"},
-            {allButton, "allButton"}, {previewButton, "previewButton"}, {printButton, "printButton"},
-            {pdfButton, "pdfButton"}, {openButton, "openButton"}, {saveButton, "saveButton"}, {statusLabel, "statusLabel"}};
+    const std::pair<QWidget *, const char *> names[] = {{yearBox, "yearBox"},
+        {startMonthBox, "startMonthBox"}, {coverBox, "coverBox"}, {titleEdit, "titleEdit"},
+        {coverPhotoButton, "coverPhotoButton"}, {styleBox, "styleBox"}, {paperBox, "paperBox"},
+        {orientationBox, "orientationBox"}, {weekStartBox, "weekStartBox"}, {bleedBox, "bleedBox"},
+        {hangingBox, "hangingBox"}, {undoButton, "undoButton"}, {allButton, "allButton"},
+        {previewButton, "previewButton"}, {printButton, "printButton"}, {pdfButton, "pdfButton"},
+        {openButton, "openButton"}, {saveButton, "saveButton"}, {statusLabel, "statusLabel"}};
     for (const auto &[widget, name] : names)
         widget->setObjectName(QLatin1String(name));
     for (int i = 0; i < 12; ++i)

@@ -19,6 +19,7 @@ struct TwelveMonthState {
     int cursor = 0; // where the user is, not part of the calendar
     std::array<QPointF, 12> crops = TwelveMonthPlan::filledCrops();
     TwelveMonthPlan sheet;
+    QString coverPicture; // empty: the first month's
 
     bool sameCalendar(const TwelveMonthState &other) const;
 };

@@ -97,6 +97,7 @@ TwelveMonthWindow::TwelveMonthWindow(const MainWindowServices &services, std::fu
             coverBox->setChecked(true);
         coverPhotoButton->setToolTip(
             m_coverPicture.isEmpty() ? QStringLiteral("表紙は最初の月の画像です") : m_coverPicture);
+        record(QStringLiteral("表紙の画像"));
     });
     connect(previewButton, &QPushButton::clicked, this, &TwelveMonthWindow::previewCursorMonth);
     connect(printButton, &QPushButton::clicked, this, &TwelveMonthWindow::printAll);
@@ -167,6 +168,7 @@ TwelveMonthState TwelveMonthWindow::current() const
     state.pictures = m_assignment.pictures();
     state.cursor = m_assignment.cursor();
     state.crops = m_crops;
+    state.coverPicture = m_coverPicture;
     readPlan(state.sheet);
     return state;
 }
@@ -188,6 +190,7 @@ void TwelveMonthWindow::apply(const TwelveMonthState &state)
     m_applying = true;
     showPlan(state.sheet);
     m_crops = state.crops;
+    m_coverPicture = state.coverPicture;
     m_assignment.restore(state.pictures, state.cursor);
     m_state = state;
     m_applying = false;
@@ -267,6 +270,7 @@ void TwelveMonthWindow::resetDocument()
 {
     m_assignment.restore({}, 0);
     m_crops.fill(QPointF(0.5, 0.5));
+    m_coverPicture.clear();
     m_documentPath.clear();
     m_undo->clear();
     m_state = current();

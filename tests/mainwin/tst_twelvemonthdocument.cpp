@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -26,7 +27,7 @@ using testing::MainWindowHarness;
 
 namespace {
 
-enum class Edit { Picture, Crop, Sheet, Clear };
+enum class Edit { Picture, Crop, Sheet, Clear, CoverTitle };
 
 QString fileOf(const TwelveMonthWindow &w, int page)
 {
@@ -115,6 +116,7 @@ private slots:
         QTest::newRow("crop") << Edit::Crop;
         QTest::newRow("sheet") << Edit::Sheet;
         QTest::newRow("month cleared") << Edit::Clear;
+        QTest::newRow("cover title") << Edit::CoverTitle;
     }
     void undoAndRedo()
     {
@@ -127,8 +129,8 @@ private slots:
         w.assignPicture(path("b.jpg"));
         w.monthButtons[1]->click();
         const auto state = [&w] {
-            return QStringList {
-                fileOf(w, 0), fileOf(w, 1), QString::number(w.cropOf(1).x()), w.paperBox->currentText()};
+            return QStringList {fileOf(w, 0), fileOf(w, 1), QString::number(w.cropOf(1).x()),
+                w.paperBox->currentText(), w.titleEdit->text()};
         };
         const QStringList before = state();
         switch (edit) {
@@ -144,6 +146,9 @@ private slots:
             break;
         case Edit::Clear:
             w.monthButtons[1]->findChild<QAction *>("clearMonthAction1")->trigger();
+            break;
+        case Edit::CoverTitle:
+            w.titleEdit->setText(QStringLiteral("家族のカレンダー"));
             break;
         }
         const QStringList after = state();
