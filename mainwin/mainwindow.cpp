@@ -13,6 +13,7 @@
 #include "mainwin/mainwindowcontrols.h"
 #include "mainwin/monthbadges.h"
 #include "mainwin/picturelistmodel.h"
+#include "mainwin/picturetrouble.h"
 #include "mainwin/startfolder.h"
 #include "mainwin/thumbnailgrid.h"
 #include "mainwin/thumbnailview.h"
@@ -28,6 +29,7 @@
 #include "preview/previewcommand.h"
 #include "preview/previewwindow.h"
 #include "preview/previewwindowslot.h"
+#include "print/calendardocument.h"
 #include "print/pagejob.h"
 #include "print/printtarget.h"
 #include "version.h"
@@ -136,9 +138,9 @@ void MainWindow::connectControls()
     connect(m_grid, &ThumbnailGrid::progressChanged, this, &MainWindow::showStatus);
     connect(m_grid, &ThumbnailGrid::listed, this, &MainWindow::takeListing);
     connect(m_chosen, &ChosenPicture::changed, this, &MainWindow::takeChosenPicture);
-    connect(m_chosen, &ChosenPicture::failed, this, [this] {
-        m_services.messages.show(this, MessageIcon::Stop, QStringLiteral("表示不可能なピクチャです。"),
-            QStringLiteral("表示できない画像！"));
+    connect(m_chosen, &ChosenPicture::failed, this, [this](const QString &path) {
+        m_services.messages.explain(this, MessageIcon::Stop, QStringLiteral("表示不可能なピクチャです。"),
+            pictureTrouble(path), QStringLiteral("表示できない画像！"));
     });
 }
 
@@ -199,13 +201,54 @@ void MainWindow::tellSettingsProblem(const QString &problem)
         m_services.messages.show(this, MessageIcon::Warning, problem, kTitle);
 }
 
+bool MainWindow::openCalendar(const QString &path)
+{
+    TwelveMonthWindow &w = twelveMonthWindow();
+    if (!w.openFile(QFileInfo(path).absoluteFilePath()))
+        return false;
+    if (!w.isVisible())
+        w.placeBeside(*this);
+    w.showNormal();
+    w.raise();
+    w.activateWindow();
+    return true;
+}
+
 bool MainWindow::openPicture(const QString &path)
 {
+    if (path.endsWith(
+            QLatin1String(CalendarDocument::kSuffix.data(), qsizetype(CalendarDocument::kSuffix.size())),
+            Qt::CaseInsensitive))
+        return openCalendar(path);
     const QFileInfo info(path);
     const QString file = QDir::cleanPath(info.absoluteFilePath());
-    if (!isPictureName(file) || !m_ui->folderList->setPath(info.absolutePath())) {
-        m_services.messages.show(this, MessageIcon::Stop,
-            QStringLiteral("表示不可能なピクチャです。\n%1").arg(path), QStringLiteral("表示できない画像！"));
+    // A picture's name is looked for in its folder's listing, which also finds names that are
+    // not UTF-8; only the other cases are told here.
+    if (!isPictureName(file) && !info.exists()) {
+        m_services.messages.explain(this, MessageIcon::Stop,
+            QStringLiteral("画像が見つかりません。\n%1").arg(path),
+            QStringLiteral("名前と場所を確かめて、もう一度開いてください。"),
+            QStringLiteral("表示できない画像！"));
+        return false;
+    }
+    if (!isPictureName(file)) {
+        m_services.messages.explain(this, MessageIcon::Stop,
+            QStringLiteral("表示不可能なピクチャです。\n%1").arg(path),
+            QStringLiteral("画像のファイルではありません。開けるのは JPEG・PNG などの画像と、"
+                           "12か月のカレンダー（.solnea-calendar）です。"),
+            QStringLiteral("表示できない画像！"));
+        return false;
+    }
+    if (!m_ui->folderList->setPath(info.absolutePath())) {
+        const bool gone = !QFileInfo::exists(info.absolutePath());
+        m_services.messages.explain(this, MessageIcon::Stop,
+            (gone ? QStringLiteral("画像が見つかりません。\n%1")
+                  : QStringLiteral("表示不可能なピクチャです。\n%1"))
+                .arg(path),
+            gone
+                ? QStringLiteral("そのフォルダーがありません。名前と場所を確かめて、もう一度開いてください。")
+                : QStringLiteral("画像のあるフォルダーを開けません。フォルダーの権限を確かめてください。"),
+            QStringLiteral("表示できない画像！"));
         return false;
     }
     // Chosen once the folder is listed: its thumbnail need not be read, the picture is what is asked for.
@@ -225,8 +268,12 @@ void MainWindow::takeListing()
     const QString file = std::exchange(m_opening, QString());
     const int row = model.rowOfPath(file);
     if (row < 0) {
-        m_services.messages.show(this, MessageIcon::Stop,
-            QStringLiteral("表示不可能なピクチャです。\n%1").arg(file), QStringLiteral("表示できない画像！"));
+        const bool gone = !QFileInfo::exists(file);
+        m_services.messages.explain(this, MessageIcon::Stop,
+            (gone ? QStringLiteral("画像が見つかりません。\n%1")
+                  : QStringLiteral("表示不可能なピクチャです。\n%1"))
+                .arg(file),
+            pictureTrouble(file), QStringLiteral("表示できない画像！"));
         return;
     }
     m_ui->thumbnails->setCurrentIndex(model.index(row));
@@ -382,6 +429,13 @@ void MainWindow::onSavePdfClicked()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Quitting leaves no calendar's changes unsaved without asking.
+    if (m_twelveMonthWindow && !m_twelveMonthWindow->settleChanges(false)) {
+        event->ignore();
+        return;
+    }
+    if (m_twelveMonthWindow)
+        m_twelveMonthWindow->rememberGeometry();
     m_grid->cancel();
     m_services.preview.unload();
     QWidget::closeEvent(event);
@@ -479,6 +533,7 @@ TwelveMonthWindow &MainWindow::twelveMonthWindow()
         connect(
             m_twelveMonthWindow, &TwelveMonthWindow::assignmentChanged, this, &MainWindow::showMonthBadges);
         connect(m_twelveMonthWindow, &TwelveMonthWindow::openChanged, this, &MainWindow::showMonthBadges);
+        connect(m_twelveMonthWindow, &TwelveMonthWindow::quitRequested, this, &QWidget::close);
     }
     return *m_twelveMonthWindow;
 }

@@ -31,6 +31,7 @@ class Settings;
 class ThumbnailCache;
 class ThumbnailGrid;
 class TwelveMonthWindow;
+class UnsavedQuestion;
 class VolumeSource;
 class WallpaperCommand;
 struct CalendarRequest;
@@ -51,6 +52,7 @@ struct MainWindowServices {
     SaveDialog *saveDialog = nullptr; // where PDFに保存 asks for the file; none: no PDFs
     WallpaperCommand *wallpaper = nullptr; // what 壁紙に設定 in the preview runs; none: nothing
     EarlyThumbnails *early = nullptr; // the first folder's thumbnails, begun before the window
+    UnsavedQuestion *unsavedQuestion = nullptr; // before unsaved changes go; none: a message box
 };
 
 // The main window: picture browser, year and month, layout, and the commands. Its controls are
@@ -69,9 +71,10 @@ public:
     void loadStartState();
     // The window's frame, decorations included, in the middle of the screen's free area.
     void centreOnScreen();
-    // The picture's folder listed and the picture chosen, as if clicked (for "solnea PICTURE").
-    // False, after telling the user, when it names no picture in a folder that can be listed; one
-    // missing from the listing is told once the folder is listed.
+    // The picture's folder listed and the picture chosen, as if clicked (for "solnea PICTURE");
+    // a twelve-month calendar's document opens in its window. False, after telling the user, when
+    // it names no picture in a folder that can be listed; one missing from the listing is told
+    // once the folder is listed.
     bool openPicture(const QString &path);
 
     void chooseYearLayout();
@@ -107,6 +110,7 @@ protected:
 
 private:
     void connectControls();
+    bool openCalendar(const QString &path);
     void takeNumber(QComboBox *box, std::int32_t &value, bool onlyWhenDifferent);
     // The calendar the controls ask for over the chosen picture; none after telling the user why.
     std::optional<CalendarRequest> shownRequest();

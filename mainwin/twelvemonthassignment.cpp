@@ -20,7 +20,27 @@ void TwelveMonthAssignment::assign(const QString &path)
 {
     remember();
     m_pictures[static_cast<std::size_t>(m_cursor)] = path;
-    m_cursor = (m_cursor + 1) % 12;
+    for (int step = 1; step < 12; ++step) {
+        const int next = (m_cursor + step) % 12;
+        if (m_pictures[static_cast<std::size_t>(next)].isEmpty()) {
+            m_cursor = next;
+            return;
+        }
+    }
+}
+
+void TwelveMonthAssignment::clear(int page)
+{
+    if (page < 0 || page >= 12 || m_pictures[static_cast<std::size_t>(page)].isEmpty())
+        return;
+    remember();
+    m_pictures[static_cast<std::size_t>(page)].clear();
+}
+
+void TwelveMonthAssignment::restore(const std::array<QString, 12> &pictures, int cursor)
+{
+    m_pictures = pictures;
+    moveCursor(cursor);
 }
 
 void TwelveMonthAssignment::assignToAll(const QString &path)

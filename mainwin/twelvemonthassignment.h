@@ -9,8 +9,10 @@
 namespace solnea {
 
 // Which picture each page of a twelve-month calendar gets. Pages are counted from the start month
-// (0..11). Each picture given goes to the page the cursor is on and moves the cursor on, so
-// clicking pictures in turn fills the months in order; every change can be taken back.
+// (0..11). Each picture given goes to the page the cursor is on and moves the cursor on to the
+// next page still without one, so clicking pictures in turn fills the months in order; once every
+// page has one the cursor stays, and a pick replaces the page it shows. Every change can be taken
+// back.
 class TwelveMonthAssignment
 {
 public:
@@ -26,6 +28,11 @@ public:
     // Every page's picture at once (a calendar opened), as one change to take back.
     void assignEach(const std::array<QString, 12> &pictures);
     void undo();
+    // The page's picture taken away, as one change to take back.
+    void clear(int page);
+    // Pictures and cursor as they were at another step, outside this history.
+    void restore(const std::array<QString, 12> &pictures, int cursor);
+    const std::array<QString, 12> &pictures() const { return m_pictures; }
 
 private:
     struct State {

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
@@ -32,9 +33,20 @@ constexpr std::array<const char *, 6> kPapers = {"A4", "A3", "B4", "B5", "Letter
 
 } // namespace
 
-void TwelveMonthControls::createControls(QWidget &w, int year)
+void TwelveMonthControls::createControls(QWidget &window, int year)
 {
+    // Everything but the commands scrolls: on a small screen or at a large scale the window fits
+    // the screen and its buttons stay in sight.
+    auto *outer = new QVBoxLayout(&window);
+    scrollArea = new QScrollArea(&window);
+    scrollArea->setObjectName(QStringLiteral("scrollArea"));
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setFocusPolicy(Qt::NoFocus); // Tab goes to its controls, which it scrolls into view
+    auto *page = new QWidget(scrollArea);
+    QWidget &w = *page;
     auto *column = new QVBoxLayout(&w);
+    column->setContentsMargins(0, 0, 0, 0);
 
     auto *settings = new QHBoxLayout;
     yearBox = new QSpinBox(&w);
@@ -119,29 +131,38 @@ void TwelveMonthControls::createControls(QWidget &w, int year)
     pagePreview->setToolTip(QStringLiteral("写真をドラッグすると、枠の中の位置を動かせます"));
     body->addWidget(pagePreview, 1);
     column->addLayout(body, 1);
+    scrollArea->setWidget(page);
+    outer->addWidget(scrollArea, 1);
+    statusLabel = new QLabel(&window);
+    statusLabel->setWordWrap(true);
+    outer->addWidget(statusLabel);
 
-    auto *commands = new QHBoxLayout;
-    undoButton = new QPushButton(QStringLiteral("元に戻す(&U)"), &w);
-    allButton = new QPushButton(QStringLiteral("全部の月にこの画像(&A)"), &w);
+    // Two rows, so that the commands fit the width of a small screen.
+    auto *commands = new QGridLayout;
+    undoButton = new QPushButton(QStringLiteral("元に戻す(&U)"), &window);
+    allButton = new QPushButton(QStringLiteral("全部の月にこの画像(&A)"), &window);
     allButton->setToolTip(QStringLiteral("メイン画面で選んでいる画像を12か月すべてに使います"));
-    previewButton = new QPushButton(QStringLiteral("プレビュー(&V)"), &w);
-    printButton = new QPushButton(QStringLiteral("12ページ印刷(&P)"), &w);
-    pdfButton = new QPushButton(QStringLiteral("PDFに保存(&D)…"), &w);
-    openButton = new QPushButton(QStringLiteral("開く(&O)…"), &w);
-    saveButton = new QPushButton(QStringLiteral("保存(&S)…"), &w);
+    previewButton = new QPushButton(QStringLiteral("プレビュー(&V)"), &window);
+    printButton = new QPushButton(QStringLiteral("12ページ印刷(&P)"), &window);
+    pdfButton = new QPushButton(QStringLiteral("PDFに保存(&D)…"), &window);
+    openButton = new QPushButton(QStringLiteral("開く(&O)…"), &window);
+    saveButton = new QPushButton(QStringLiteral("保存(&S)"), &window);
+    int place = 0;
     for (QPushButton *b :
-        {undoButton, allButton, previewButton, openButton, saveButton, printButton, pdfButton})
-        commands->addWidget(b);
-    column->addLayout(commands);
+        {undoButton, allButton, openButton, saveButton, previewButton, printButton, pdfButton}) {
+        commands->addWidget(b, place / 4, place % 4);
+        ++place;
+    }
+    outer->addLayout(commands);
 
     // Named for tests and accessibility tools.
-    const std::pair<QWidget *, const char *> names[]
-        = {{yearBox, "yearBox"}, {startMonthBox, "startMonthBox"}, {coverBox, "coverBox"},
-            {titleEdit, "titleEdit"}, {coverPhotoButton, "coverPhotoButton"}, {styleBox, "styleBox"},
-            {paperBox, "paperBox"}, {orientationBox, "orientationBox"}, {weekStartBox, "weekStartBox"},
-            {bleedBox, "bleedBox"}, {hangingBox, "hangingBox"}, {undoButton, "undoButton"},
-            {allButton, "allButton"}, {previewButton, "previewButton"}, {printButton, "printButton"},
-            {pdfButton, "pdfButton"}, {openButton, "openButton"}, {saveButton, "saveButton"}};
+    const std::pair<QWidget *, const char *> names[] = {{yearBox, "yearBox"},
+        {startMonthBox, "startMonthBox"}, {coverBox, "coverBox"}, {titleEdit, "titleEdit"},
+        {coverPhotoButton, "coverPhotoButton"}, {styleBox, "styleBox"}, {paperBox, "paperBox"},
+        {orientationBox, "orientationBox"}, {weekStartBox, "weekStartBox"}, {bleedBox, "bleedBox"},
+        {hangingBox, "hangingBox"}, {undoButton, "undoButton"}, {allButton, "allButton"},
+        {previewButton, "previewButton"}, {printButton, "printButton"}, {pdfButton, "pdfButton"},
+        {openButton, "openButton"}, {saveButton, "saveButton"}, {statusLabel, "statusLabel"}};
     for (const auto &[widget, name] : names)
         widget->setObjectName(QLatin1String(name));
     for (int i = 0; i < 12; ++i)
@@ -237,6 +258,15 @@ QRect TwelveMonthControls::roomBeside(const QRect &main, const QSize &size, cons
         return main;
     // The pair centred on the screen, the main window on the left.
     return main.translated(free.left() + (free.width() - both) / 2 - main.left(), 0);
+}
+
+QSize TwelveMonthControls::fullSize(const QWidget &window) const
+{
+    const QSize whole = window.sizeHint();
+    const QSize page = scrollArea->widget()->sizeHint();
+    const QMargins margins = window.layout()->contentsMargins();
+    return QSize(qMax(whole.width(), page.width() + margins.left() + margins.right()),
+        whole.height() - scrollArea->sizeHint().height() + page.height());
 }
 
 QPoint TwelveMonthControls::placeBeside(const QRect &main, const QSize &size, const QRect &free)

@@ -11,11 +11,13 @@ class QIcon;
 class QLineEdit;
 class QObject;
 class QImage;
+class QLabel;
 class QPoint;
 class QRect;
 class QComboBox;
 class QDoubleSpinBox;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QToolButton;
 class QWidget;
@@ -67,6 +69,10 @@ struct TwelveMonthControls {
     QCheckBox *hangingBox = nullptr;
     QPushButton *openButton = nullptr;
     QPushButton *saveButton = nullptr;
+    QLabel *statusLabel = nullptr; // what the last pick or save did
+    QScrollArea *scrollArea = nullptr; // round all but the commands and the status line
+    // The window's size that shows everything without scrolling.
+    QSize fullSize(const QWidget &window) const;
     WallPagePreview *pagePreview = nullptr;
 };
 

@@ -7,6 +7,8 @@
 #include "mainwin/awaited.h"
 #include "mainwin/eventsdialog.h"
 #include "mainwin/mainwindow.h"
+#include "mainwin/picturetrouble.h"
+#include "mainwin/unsavedquestion.h"
 #include "mainwin/wallpagepreview.h"
 #include "platform/clock.h"
 #include "platform/japanesefont.h"
@@ -21,16 +23,25 @@
 #include "print/printtarget.h"
 #include "print/twelvemonthjob.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHideEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QToolButton>
+#include <QUndoStack>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace solnea {
@@ -40,6 +51,7 @@ namespace {
 const QString kTitle = QStringLiteral("ソルネア");
 // The wall page's preview: pictures decoded to cover this, enough for a window's page.
 const QSize kPreviewPicture(900, 600);
+constexpr int kCropMerge = 100; // + the month: one drag of its photo is one step
 
 } // namespace
 
@@ -50,19 +62,34 @@ TwelveMonthWindow::TwelveMonthWindow(const MainWindowServices &services, std::fu
     , m_look(std::move(look))
     , m_chosenPath(std::move(chosenPath))
     , m_afterPreview(std::move(afterPreview))
+    , m_undo(new QUndoStack(this))
 {
-    setWindowTitle(QStringLiteral("12か月のカレンダー"));
     setAttribute(Qt::WA_QuitOnClose, false);
     createControls(*this, services.clock.today().year());
     for (int i = 0; i < 12; ++i) {
-        connect(monthButtons[std::size_t(i)], &QToolButton::clicked, this, [this, i] {
+        QToolButton *b = monthButtons[std::size_t(i)];
+        connect(b, &QToolButton::clicked, this, [this, i] {
             m_assignment.moveCursor(i);
+            m_state.cursor = i;
             refresh();
+        });
+        // Its own menu, not the button's: a tool button with actions would open them on a long press.
+        auto *clear = new QAction(QStringLiteral("この月の画像を外す(&R)"), b);
+        clear->setObjectName(QStringLiteral("clearMonthAction%1").arg(i));
+        connect(clear, &QAction::triggered, this, [this, i] { clearMonth(i); });
+        b->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(b, &QWidget::customContextMenuRequested, this, [b, clear](const QPoint &at) {
+            QMenu menu(b);
+            menu.addAction(clear);
+            menu.exec(b->mapToGlobal(at));
         });
     }
 
-    connectChanges(*this, [this] { refresh(); });
-    connect(undoButton, &QPushButton::clicked, this, &TwelveMonthWindow::undo);
+    connectChanges(*this, [this] {
+        record(QStringLiteral("設定の変更"));
+        refresh();
+    });
+    createCommands();
     connect(allButton, &QPushButton::clicked, this, &TwelveMonthWindow::assignChosenToAll);
     connect(coverPhotoButton, &QPushButton::clicked, this, [this] {
         m_coverPicture = m_chosenPath();
@@ -70,6 +97,7 @@ TwelveMonthWindow::TwelveMonthWindow(const MainWindowServices &services, std::fu
             coverBox->setChecked(true);
         coverPhotoButton->setToolTip(
             m_coverPicture.isEmpty() ? QStringLiteral("表紙は最初の月の画像です") : m_coverPicture);
+        record(QStringLiteral("表紙の画像"));
     });
     connect(previewButton, &QPushButton::clicked, this, &TwelveMonthWindow::previewCursorMonth);
     connect(printButton, &QPushButton::clicked, this, &TwelveMonthWindow::printAll);
@@ -77,28 +105,236 @@ TwelveMonthWindow::TwelveMonthWindow(const MainWindowServices &services, std::fu
     connect(openButton, &QPushButton::clicked, this, &TwelveMonthWindow::openDocument);
     connect(saveButton, &QPushButton::clicked, this, &TwelveMonthWindow::saveDocument);
     connect(pagePreview, &WallPagePreview::cropMoved, this, [this](QPointF crop) {
-        m_crops[static_cast<std::size_t>(m_assignment.cursor())] = crop;
+        const int page = m_assignment.cursor();
+        m_crops[static_cast<std::size_t>(page)] = crop;
+        record(QStringLiteral("%1の写真の位置").arg(monthName(page)), kCropMerge + page);
         refreshPage();
     });
     m_crops.fill(QPointF(0.5, 0.5));
+    m_state = current();
     // The calendar worked on last comes back as it was left.
     const QString last = services.settings ? services.settings->lastCalendar() : QString();
     if (!last.isEmpty() && QFileInfo::exists(last))
         openDocumentAt(last, true);
+    updateTitle();
     refresh();
+}
+
+void TwelveMonthWindow::createCommands()
+{
+    auto *bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("menuBar"));
+    static_cast<QVBoxLayout *>(layout())->setMenuBar(bar);
+    const auto command
+        = [this](QMenu *menu, const QString &text, const char *name, const QKeySequence &keys, auto slot) {
+              auto *action = menu->addAction(text);
+              action->setObjectName(QLatin1String(name));
+              action->setShortcut(keys);
+              addAction(action); // the keys work with the menu closed
+              connect(action, &QAction::triggered, this, slot);
+              return action;
+          };
+    QMenu *file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    command(
+        file, QStringLiteral("新規(&N)"), "newAction", QKeySequence::New, &TwelveMonthWindow::newDocument);
+    command(file, QStringLiteral("開く(&O)…"), "openAction", QKeySequence::Open,
+        &TwelveMonthWindow::openDocument);
+    command(
+        file, QStringLiteral("保存(&S)"), "saveAction", QKeySequence::Save, &TwelveMonthWindow::saveDocument);
+    command(file, QStringLiteral("名前を付けて保存(&A)…"), "saveAsAction",
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TwelveMonthWindow::saveDocumentAs);
+    file->addSeparator();
+    command(file, QStringLiteral("閉じる(&C)"), "closeAction", QKeySequence(Qt::CTRL | Qt::Key_W),
+        &QWidget::close);
+    command(file, QStringLiteral("終了(&Q)"), "quitAction", QKeySequence(Qt::CTRL | Qt::Key_Q),
+        &TwelveMonthWindow::quitRequested);
+    QMenu *edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    QAction *undoAction = command(edit, QStringLiteral("元に戻す(&U)"), "undoAction",
+        QKeySequence(Qt::CTRL | Qt::Key_Z), &TwelveMonthWindow::undo);
+    QAction *redoAction = command(edit, QStringLiteral("やり直す(&R)"), "redoAction",
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TwelveMonthWindow::redo);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+    connect(undoButton, &QPushButton::clicked, this, &TwelveMonthWindow::undo);
+    undoAction->setEnabled(false);
+    redoAction->setEnabled(false);
+    connect(m_undo, &QUndoStack::canUndoChanged, undoAction, &QAction::setEnabled);
+    connect(m_undo, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
+    connect(m_undo, &QUndoStack::cleanChanged, this, &TwelveMonthWindow::updateTitle);
+}
+
+TwelveMonthState TwelveMonthWindow::current() const
+{
+    TwelveMonthState state;
+    state.pictures = m_assignment.pictures();
+    state.cursor = m_assignment.cursor();
+    state.crops = m_crops;
+    state.coverPicture = m_coverPicture;
+    readPlan(state.sheet);
+    return state;
+}
+
+void TwelveMonthWindow::record(const QString &text, int mergeKey)
+{
+    if (m_applying)
+        return;
+    const TwelveMonthState now = current();
+    if (!now.sameCalendar(m_state)) {
+        m_undo->push(new TwelveMonthEdit(
+            m_state, now, text, mergeKey, [this](const TwelveMonthState &state) { apply(state); }));
+    }
+    m_state = now;
+}
+
+void TwelveMonthWindow::apply(const TwelveMonthState &state)
+{
+    m_applying = true;
+    showPlan(state.sheet);
+    m_crops = state.crops;
+    m_coverPicture = state.coverPicture;
+    m_assignment.restore(state.pictures, state.cursor);
+    m_state = state;
+    m_applying = false;
+    refresh();
+}
+
+QString TwelveMonthWindow::monthName(int page) const
+{
+    TwelveMonthPlan p;
+    readPlan(p);
+    return QStringLiteral("%1月").arg(plannedMonth(p, page).month);
+}
+
+QString TwelveMonthWindow::documentName() const
+{
+    return m_documentPath.isEmpty() ? QStringLiteral("無題") : QFileInfo(m_documentPath).fileName();
+}
+
+QString TwelveMonthWindow::statusText() const
+{
+    return statusLabel->text();
+}
+
+void TwelveMonthWindow::updateTitle()
+{
+    setWindowTitle(QStringLiteral("%1[*] – 12か月のカレンダー").arg(documentName()));
+    setWindowModified(!m_undo->isClean());
+}
+
+void TwelveMonthWindow::say(const QString &text)
+{
+    statusLabel->setText(text);
+}
+
+UnsavedQuestion &TwelveMonthWindow::unsavedQuestion()
+{
+    if (m_services.unsavedQuestion)
+        return *m_services.unsavedQuestion;
+    if (!m_ownQuestion)
+        m_ownQuestion = std::make_unique<MessageBoxUnsavedQuestion>();
+    return *m_ownQuestion;
+}
+
+bool TwelveMonthWindow::settleChanges(bool closing)
+{
+    if (m_undo->isClean())
+        return true;
+    QWidget *parent = isVisible() ? this : parentWidget();
+    switch (unsavedQuestion().ask(parent, documentName())) {
+    case UnsavedAnswer::Save:
+        return saveDocument();
+    case UnsavedAnswer::Discard:
+        // Closed, the window shows the calendar as saved when it opens again; quitting, the
+        // windows Qt closes on the way out must not ask again.
+        if (!closing)
+            m_undo->setClean();
+        else if (m_documentPath.isEmpty() || !openDocumentAt(m_documentPath, true))
+            resetDocument();
+        return true;
+    case UnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TwelveMonthWindow::closeEvent(QCloseEvent *event)
+{
+    if (!settleChanges(true)) {
+        event->ignore();
+        return;
+    }
+    storeGeometry();
+    QWidget::closeEvent(event);
+}
+
+void TwelveMonthWindow::resetDocument()
+{
+    m_assignment.restore({}, 0);
+    m_crops.fill(QPointF(0.5, 0.5));
+    m_coverPicture.clear();
+    m_documentPath.clear();
+    m_undo->clear();
+    m_state = current();
+    updateTitle();
+    say(QString());
+    refresh();
+}
+
+void TwelveMonthWindow::newDocument()
+{
+    if (settleChanges(false))
+        resetDocument();
 }
 
 TwelveMonthWindow::~TwelveMonthWindow()
 {
+    // The stack goes with the children, after this window's members: it must not call back.
+    m_undo->disconnect();
     // Their decodes go through the services, which may go after this window.
     for (auto *watcher : findChildren<QFutureWatcher<QImage> *>())
         watcher->waitForFinished();
 }
 
+void TwelveMonthWindow::rememberGeometry()
+{
+    if (isVisible())
+        storeGeometry();
+}
+
+void TwelveMonthWindow::storeGeometry()
+{
+    if (!m_services.settings)
+        return;
+    const QRect g = geometry();
+    m_services.settings->setTwelveMonthGeometry(
+        QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+    m_services.settings->saveTellingOnce();
+}
+
 void TwelveMonthWindow::placeBeside(QWidget &main)
 {
-    adjustSize();
     const QRect free = main.screen() ? main.screen()->availableGeometry() : main.frameGeometry();
+    // The window manager's frame, once known; the window with it no larger than the screen.
+    create();
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize frame
+        = (frameGeometry().size() - size())
+              .expandedTo(QSize(margins.left() + margins.right(), margins.top() + margins.bottom()));
+    const QSize room = free.size() - frame;
+    const QStringList kept = m_services.settings
+        ? m_services.settings->twelveMonthGeometry().split(u',', Qt::SkipEmptyParts)
+        : QStringList();
+    if (kept.size() == 4) {
+        QRect g(kept[0].toInt(), kept[1].toInt(), kept[2].toInt(), kept[3].toInt());
+        g.setSize(g.size().boundedTo(room).expandedTo(minimumSizeHint()));
+        if (g.isValid() && free.intersects(g)) {
+            // Back where it was left, moved onto the screen when that has changed.
+            g.moveLeft(qBound(free.left(), g.left(), qMax(free.left(), free.right() + 1 - g.width())));
+            g.moveTop(qBound(free.top(), g.top(), qMax(free.top(), free.bottom() + 1 - g.height())));
+            setGeometry(g);
+            return;
+        }
+    }
+    resize(fullSize(*this).boundedTo(room));
     const QRect mine = roomBeside(main.frameGeometry(), frameGeometry().size(), free);
     main.move(mine.topLeft());
     move(placeBeside(mine, frameGeometry().size(), free));
@@ -256,7 +492,12 @@ void TwelveMonthWindow::refresh()
         b->setProperty("coarse", coarse);
         b->setChecked(i == m_assignment.cursor());
     }
-    undoButton->setEnabled(m_assignment.canUndo());
+    for (int i = 0; i < 12; ++i) {
+        if (auto *clear = monthButtons[static_cast<std::size_t>(i)]->findChild<QAction *>(
+                QStringLiteral("clearMonthAction%1").arg(i), Qt::FindDirectChildrenOnly))
+            clear->setEnabled(!m_assignment.pictureOf(i).isEmpty());
+    }
+    undoButton->setEnabled(m_undo->canUndo());
     refreshPage();
     emit assignmentChanged();
 }
@@ -284,7 +525,32 @@ void TwelveMonthWindow::changeEvent(QEvent *event)
 
 void TwelveMonthWindow::assignPicture(const QString &path)
 {
+    const int page = m_assignment.cursor();
+    const QString before = m_assignment.pictureOf(page);
     m_assignment.assign(path);
+    const QString month = monthName(page);
+    record(QStringLiteral("%1の画像").arg(month));
+    const QString name = QFileInfo(path).fileName();
+    if (!before.isEmpty() && before != path) {
+        say(QStringLiteral("%1の画像 %2 を %3 に置き換えました（Ctrl+Z で元に戻せます）。")
+                .arg(month, QFileInfo(before).fileName(), name));
+    } else if (m_assignment.complete()) {
+        say(QStringLiteral(
+            "%1に %2 を割り当てました。12か月すべてに画像があります。次の画像は選択中の%3と置き換わります。")
+                .arg(month, name, monthName(m_assignment.cursor())));
+    } else {
+        say(QStringLiteral("%1に %2 を割り当てました。").arg(month, name));
+    }
+    refresh();
+}
+
+void TwelveMonthWindow::clearMonth(int page)
+{
+    if (page < 0 || page >= 12 || m_assignment.pictureOf(page).isEmpty())
+        return;
+    m_assignment.clear(page);
+    record(QStringLiteral("%1の画像を外す").arg(monthName(page)));
+    say(QStringLiteral("%1の画像を外しました。").arg(monthName(page)));
     refresh();
 }
 
@@ -297,13 +563,18 @@ void TwelveMonthWindow::assignChosenToAll()
         return;
     }
     m_assignment.assignToAll(path);
+    record(QStringLiteral("全部の月に同じ画像"));
     refresh();
 }
 
 void TwelveMonthWindow::undo()
 {
-    m_assignment.undo();
-    refresh();
+    m_undo->undo();
+}
+
+void TwelveMonthWindow::redo()
+{
+    m_undo->redo();
 }
 
 bool TwelveMonthWindow::readyToPrint()
@@ -357,9 +628,15 @@ void TwelveMonthWindow::previewMonth()
     const QImage picture = path.isEmpty()
         ? QImage()
         : awaited(QtConcurrent::run([&decoder, path] { return decoder.full(path); }));
+    if (path.isEmpty()) {
+        m_services.messages.explain(this, MessageIcon::Information,
+            QStringLiteral("%1にはまだ画像がありません。").arg(monthName(page)),
+            QStringLiteral("メイン画面で画像をクリックすると、この月に割り当てます。"), kTitle);
+        return;
+    }
     if (picture.isNull()) {
-        m_services.messages.show(
-            this, MessageIcon::Information, QStringLiteral("この月の画像がないか、読み込めません。"), kTitle);
+        m_services.messages.explain(this, MessageIcon::Stop, QStringLiteral("表示不可能なピクチャです。"),
+            pictureTrouble(path), QStringLiteral("表示できない画像！"));
         return;
     }
     const TwelveMonthPlan p = plan();
@@ -395,10 +672,15 @@ bool TwelveMonthWindow::runJob(PrintTarget &target)
     return true;
 }
 
-void TwelveMonthWindow::saveDocument()
+bool TwelveMonthWindow::saveDocument()
+{
+    return m_documentPath.isEmpty() ? saveDocumentAs() : writeDocument(m_documentPath);
+}
+
+bool TwelveMonthWindow::saveDocumentAs()
 {
     if (!m_services.saveDialog)
-        return;
+        return false;
     const TwelveMonthPlan p = plan();
     const QString suggested = !m_documentPath.isEmpty()
         ? m_documentPath
@@ -406,28 +688,38 @@ void TwelveMonthWindow::saveDocument()
               .filePath(
                   QStringLiteral("カレンダー%1年%2月から.solnea-calendar").arg(p.year).arg(p.startMonth));
     const QString path = m_services.saveDialog->askCalendarPath(this, suggested, true);
-    if (path.isEmpty())
-        return;
+    return !path.isEmpty() && writeDocument(path);
+}
+
+bool TwelveMonthWindow::writeDocument(const QString &path)
+{
     CalendarDocument doc;
-    doc.plan = p;
+    doc.plan = plan();
     for (int i = 0; i < 12; ++i)
         doc.pictures[static_cast<std::size_t>(i)] = m_assignment.pictureOf(i);
     doc.coverPicture = m_coverPicture;
     QString problem;
     if (!doc.write(path, &problem)) {
-        m_services.messages.show(this, MessageIcon::Warning, problem, kTitle);
-        return;
+        m_services.messages.explain(this, MessageIcon::Warning, problem,
+            QStringLiteral(
+                "変更はこの画面に残っています。書き込めるフォルダーを選んで、名前を付けて保存してください。"),
+            kTitle);
+        return false;
     }
     m_documentPath = path;
     if (m_services.settings) {
         m_services.settings->setLastCalendar(path);
         m_services.settings->saveTellingOnce();
     }
+    m_undo->setClean();
+    updateTitle();
+    say(QStringLiteral("%1 に保存しました。").arg(QFileInfo(path).fileName()));
+    return true;
 }
 
 void TwelveMonthWindow::openDocument()
 {
-    if (!m_services.saveDialog)
+    if (!m_services.saveDialog || !settleChanges(false))
         return;
     const QString path = m_services.saveDialog->askCalendarPath(
         this, m_documentPath.isEmpty() ? shownFolder() : m_documentPath, false);
@@ -441,7 +733,11 @@ bool TwelveMonthWindow::openDocumentAt(const QString &path, bool quiet)
     const auto doc = CalendarDocument::read(path, &problem);
     if (!doc) {
         if (!quiet)
-            m_services.messages.show(this, MessageIcon::Warning, problem, kTitle);
+            m_services.messages.explain(this, MessageIcon::Warning, problem,
+                QStringLiteral(
+                    "ファイルの名前と場所を確かめるか、別のカレンダー（.solnea-calendar）を開いてください。"
+                    "いま開いているカレンダーはそのままです。"),
+                kTitle);
         return false;
     }
     const TwelveMonthPlan &p = doc->plan;
@@ -463,16 +759,32 @@ bool TwelveMonthWindow::openDocumentAt(const QString &path, bool quiet)
         missing << m_coverPicture;
         m_coverPicture.clear();
     }
+    // The next pick goes to the first month still without a picture.
+    const auto empty
+        = std::find_if(pictures.begin(), pictures.end(), [](const QString &p) { return p.isEmpty(); });
+    m_assignment.moveCursor(empty == pictures.end() ? 0 : int(empty - pictures.begin()));
     m_documentPath = path;
     if (m_services.settings) {
         m_services.settings->setLastCalendar(path);
         m_services.settings->saveTellingOnce();
     }
+    m_undo->clear();
+    m_state = current();
+    updateTitle();
+    say(QString());
     refresh();
     if (!missing.isEmpty() && !quiet)
-        m_services.messages.show(this, MessageIcon::Information,
-            QStringLiteral("見つからない画像があります: %1").arg(missing.join(QStringLiteral("、"))), kTitle);
+        m_services.messages.explain(this, MessageIcon::Information,
+            QStringLiteral("見つからない画像があります: %1").arg(missing.join(QStringLiteral("、"))),
+            QStringLiteral(
+                "移動したか、削除されたようです。その月は空のままなので、画像を選び直して保存してください。"),
+            kTitle);
     return true;
+}
+
+bool TwelveMonthWindow::openFile(const QString &path)
+{
+    return settleChanges(false) && openDocumentAt(path, false);
 }
 
 void TwelveMonthWindow::printAll()

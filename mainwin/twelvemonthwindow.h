@@ -4,6 +4,7 @@
 #include "drawing/calendarstyle.h"
 #include "mainwin/twelvemonthassignment.h"
 #include "mainwin/twelvemonthcontrols.h"
+#include "mainwin/twelvemonthedit.h"
 
 #include <QDir>
 #include <QHash>
@@ -22,6 +23,7 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
+class QUndoStack;
 
 namespace solnea {
 
@@ -29,6 +31,7 @@ struct MainWindowServices;
 struct TwelveMonthPlan;
 class EventCalendar;
 class EventSource;
+class UnsavedQuestion;
 class WallPagePreview;
 
 // The twelve-month calendar: a picture for each month, given by clicking pictures in the main
@@ -54,20 +57,36 @@ public:
     // The folder the main window shows: where the file dialogs open.
     void setShownFolder(std::function<QString()> folder) { m_shownFolder = std::move(folder); }
     using TwelveMonthControls::placeBeside;
+    // Its frame kept in the settings, for the next time it opens.
+    void rememberGeometry();
     // A print, a PDF or a preview is under way; those commands are off meanwhile.
     bool busy() const { return m_busy; }
 
-    // A picture clicked in the main window: it goes to the month the cursor is on.
+    // A picture clicked in the main window: it goes to the month the cursor is on; a month that
+    // had one is named in the window's status line.
     void assignPicture(const QString &path);
     void assignChosenToAll();
+    void clearMonth(int page);
     void undo();
+    void redo();
+    QUndoStack &undoStack() { return *m_undo; }
     void previewCursorMonth();
     void printAll();
     void saveAllAsPdf();
-    // The calendar as a .solnea-calendar document: asked for by a dialog, or the path given.
-    void saveDocument();
+    // The calendar as a .solnea-calendar document. Saving asks for a name only when it has none;
+    // false when it was not saved (cancelled, or told why). New and open first settle the changes.
+    void newDocument();
+    bool saveDocument();
+    bool saveDocumentAs();
     void openDocument();
     bool openDocumentAt(const QString &path, bool quiet);
+    // A document named on the command line or by a file manager, after the changes are settled.
+    bool openFile(const QString &path);
+    // True when nothing unsaved would be lost: none, saved, or the user let them go (then, when
+    // closing, the calendar goes back to its saved state). False: the user wants to stay.
+    bool settleChanges(bool closing);
+    QString documentName() const;
+    QString statusText() const;
     // Where month i's photo sits in its frame on the wall page.
     QPointF cropOf(int i) const { return m_crops[static_cast<std::size_t>(i)]; }
 
@@ -76,16 +95,31 @@ signals:
     void assignmentChanged();
     // Opened or closed by the user or the program, or minimised and back.
     void openChanged();
+    // Ctrl+Q here: the whole program quits, as from the main window.
+    void quitRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QString shownFolder() const { return m_shownFolder ? m_shownFolder() : QDir::homePath(); }
     std::function<QString()> m_shownFolder;
     void refresh();
+    void createCommands();
+    void storeGeometry();
+    TwelveMonthState current() const;
+    // The change made since the last one, as one step to take back (nothing if none was made).
+    void record(const QString &text, int mergeKey = -1);
+    void apply(const TwelveMonthState &state);
+    void resetDocument();
+    bool writeDocument(const QString &path);
+    void updateTitle();
+    void say(const QString &text);
+    QString monthName(int page) const;
+    UnsavedQuestion &unsavedQuestion();
     void refreshPage();
     // Decoded off the window's thread: null until then, the page or the icons redrawn once it is.
     QImage previewPicture(const QString &path);
@@ -119,6 +153,10 @@ private:
     QString m_coverPicture; // empty: the first month's
     std::unique_ptr<EventSource> m_events;
     std::vector<std::string> m_eventWarnings; // each said once
+    QUndoStack *m_undo;
+    TwelveMonthState m_state; // as the last step left it
+    bool m_applying = false;
+    std::unique_ptr<UnsavedQuestion> m_ownQuestion; // when the services bring none
     bool m_busy = false;
 };
 

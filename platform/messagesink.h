@@ -16,12 +16,21 @@ class MessageSink
 public:
     virtual ~MessageSink() = default;
     virtual void show(QWidget *parent, MessageIcon icon, const QString &text, const QString &title) = 0;
+    // text, and below it why and what to do next.
+    virtual void explain(
+        QWidget *parent, MessageIcon icon, const QString &text, const QString &reason, const QString &title)
+    {
+        show(parent, icon, reason.isEmpty() ? text : text + u'\n' + reason, title);
+    }
 };
 
 class MessageBoxSink final : public MessageSink
 {
 public:
     void show(QWidget *parent, MessageIcon icon, const QString &text, const QString &title) override;
+    // The reason as the box's informative text.
+    void explain(QWidget *parent, MessageIcon icon, const QString &text, const QString &reason,
+        const QString &title) override;
 };
 
 // For commands without a window: they say what went wrong through their own result.
@@ -29,6 +38,7 @@ class SilentMessageSink final : public MessageSink
 {
 public:
     void show(QWidget *, MessageIcon, const QString &, const QString &) override { }
+    void explain(QWidget *, MessageIcon, const QString &, const QString &, const QString &) override { }
 };
 
 } // namespace solnea

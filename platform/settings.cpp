@@ -30,6 +30,7 @@ const QString kKoyomi = QStringLiteral("Calendar/Koyomi");
 const QString kNotes = QStringLiteral("Calendar/Notes");
 const QString kPicture = QStringLiteral("Wallpaper/Picture");
 const QString kLastCalendar = QStringLiteral("TwelveMonth/LastCalendar");
+const QString kTwelveMonthGeometry = QStringLiteral("TwelveMonth/Geometry");
 const QString kWallpaperLayout = QStringLiteral("Wallpaper/Layout");
 const QString kWallpaperStyle = QStringLiteral("Wallpaper/Style");
 const QString kWallpaperEra = QStringLiteral("Wallpaper/Era");
@@ -270,6 +271,16 @@ QString Settings::lastCalendar() const
 void Settings::setLastCalendar(const QString &path)
 {
     setPath(kLastCalendar, path);
+}
+
+QString Settings::twelveMonthGeometry() const
+{
+    return text(kTwelveMonthGeometry);
+}
+
+void Settings::setTwelveMonthGeometry(const QString &geometry)
+{
+    setText(kTwelveMonthGeometry, geometry);
 }
 
 QString Settings::wallpaperPicture() const

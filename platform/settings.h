@@ -66,6 +66,9 @@ public:
 
     QString lastCalendar() const; // the .solnea-calendar saved or opened last
     void setLastCalendar(const QString &path);
+    // The 12か月 window's frame as "x,y,width,height"; empty when never kept.
+    QString twelveMonthGeometry() const;
+    void setTwelveMonthGeometry(const QString &geometry);
 
     // Where the calendar's panel sits over the photo (auto, top-left, ..., as the command line
     // spells it) and the first day of the week (sunday, monday); empty when never chosen.

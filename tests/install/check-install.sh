@@ -21,6 +21,15 @@ for key in 'Name' 'Name\[ja\]' 'Comment' 'Comment\[ja\]' 'Categories=Graphics;Ph
     grep -q "^$key" "$desktop" || fail "the desktop entry lacks $key"
 done
 
+grep -q '^MimeType=.*application/x-solnea-calendar;' "$desktop" || fail "the desktop entry does not open calendars"
+# The calendar's type, read as shared-mime-info reads it: the glob reaches the type and its icon.
+mime=$prefix/share/mime
+test -s "$mime/packages/$id.xml" || fail "no MIME package for the calendar documents"
+xmllint --noout "$mime/packages/$id.xml" || fail "the MIME package is no XML"
+update-mime-database "$mime" || fail "update-mime-database refuses the package"
+grep -qx 'application/x-solnea-calendar:\*.solnea-calendar' "$mime/globs" || fail "no glob for *.solnea-calendar"
+grep -qx "application/x-solnea-calendar:$id" "$mime/icons" || fail "the calendar type names another icon"
+
 test -s "$prefix/share/icons/hicolor/scalable/apps/$id.svg" || fail "no scalable icon"
 for size in 16 22 24 32 48 64 128 256; do
     png=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png

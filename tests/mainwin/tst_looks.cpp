@@ -222,6 +222,12 @@ private slots:
             << QList<Op> {{Cursor, "11"}, {Assign, "l"}, {Assign, "a"}}
             << QStringList {"a", "", "", "", "", "", "", "", "", "", "", "l"} << 1;
         QTest::newRow("undo with nothing to undo") << QList<Op> {{Undo, {}}} << QStringList {} << 0;
+        QTest::newRow("past a month that has one")
+            << QList<Op> {{Cursor, "1"}, {Assign, "b"}, {Cursor, "0"}, {Assign, "a"}, {Assign, "c"}}
+            << QStringList {"a", "b", "c"} << 3;
+        QTest::newRow("all twelve given: the cursor stays, the 13th replaces the month it shows")
+            << QList<Op> {{AssignAll, "z"}, {Cursor, "5"}, {Assign, "a"}, {Assign, "b"}}
+            << QStringList {"z", "z", "z", "z", "z", "b", "z", "z", "z", "z", "z", "z"} << 5;
     }
 
     void assignment()

@@ -169,8 +169,10 @@ private slots:
         testing::control<QSpinBox>(w, "startMonthBox")->setValue(11);
         QCOMPARE(badge(h, 0), QStringLiteral("11・1月"));
         QCOMPARE(badge(h, 1), QStringLiteral("12月"));
-        testing::control<QPushButton>(w, "undoButton")->click();
-        QCOMPARE(badge(h, 0), QStringLiteral("11月"));
+        testing::control<QPushButton>(w, "undoButton")->click(); // the start month back
+        QCOMPARE(badge(h, 0), QStringLiteral("4・6月"));
+        testing::control<QPushButton>(w, "undoButton")->click(); // the last click
+        QCOMPARE(badge(h, 0), QStringLiteral("4月"));
         testing::control<QPushButton>(w, "allButton")->click(); // the chosen picture, a.jpg
         QCOMPARE(badge(h, 0), QStringLiteral("全月"));
         QVERIFY(badge(h, 1).isEmpty());
@@ -197,7 +199,10 @@ private slots:
         QVERIFY2(changed(plain, arrived, kCorner) > 0.9, "no plate over the thumbnail read later");
         QCOMPARE(changed(plain, arrived, kFarCorner), 0.0);
 
+        h.unsavedQuestion.answers << UnsavedAnswer::Save; // closed with its changes saved
+        h.saveDialog.answers << QDir(dir.path()).filePath("badges.solnea-calendar");
         w.close();
+        QVERIFY(!w.isVisible());
         QVERIFY(badge(h, 0).isEmpty());
         QCOMPARE(changed(plain, cellImage(h, 0), kCorner), 0.0);
 
@@ -223,7 +228,10 @@ private slots:
         QCOMPARE(w.assignment().cursor(), 1);
         w.showNormal();
         QCOMPARE(badge(h, 0), QStringLiteral("1月"));
+        h.unsavedQuestion.answers << UnsavedAnswer::Save;
+        h.saveDialog.answers << QDir(dir.path()).filePath("open.solnea-calendar");
         w.close();
+        QVERIFY(!w.isVisible());
         click(h, 1);
         QCOMPARE(w.assignment().cursor(), 1);
         QVERIFY(w.assignment().pictureOf(1).isEmpty());

@@ -22,6 +22,7 @@
 #include "tests/support/memorythumbnailcache.h"
 #include "tests/support/recordingmessagesink.h"
 #include "tests/support/scriptedsavedialog.h"
+#include "tests/support/scriptedunsavedquestion.h"
 
 #include <QDate>
 #include <QListView>
@@ -94,6 +95,7 @@ public:
     SystemPrinters systemPrinters;
     RecordingMessageSink messages;
     ScriptedSaveDialog saveDialog; // cancels until given answers
+    ScriptedUnsavedQuestion unsavedQuestion; // キャンセル until given answers
     PreviewWindowSlot preview;
     MemoryThumbnailCache thumbnailCache;
     CountingMemoryRelease memory;

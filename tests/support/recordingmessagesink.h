@@ -15,10 +15,16 @@ public:
         MessageIcon icon;
         QString text;
         QString title;
+        QString reason; // why, and what to do next
     };
     void show(QWidget *, MessageIcon icon, const QString &text, const QString &title) override
     {
-        messages.append({icon, text, title});
+        messages.append({icon, text, title, {}});
+    }
+    void explain(QWidget *, MessageIcon icon, const QString &text, const QString &reason,
+        const QString &title) override
+    {
+        messages.append({icon, text, title, reason});
     }
     QList<Message> messages;
 };
