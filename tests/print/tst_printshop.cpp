@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/commandline.h"
 #include "print/calendardocument.h"
 #include "tests/support/neutralcolours.h"
+#include "tests/support/printrun.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -24,22 +24,10 @@ using namespace solnea;
 
 // The twelve months for a print shop, checked as a preflight would: qpdf's JSON of the PDF/X keys,
 // the output intent, the boxes, colour spaces and fonts; Ghostscript's ink of the black type.
+using solnea::testing::PrintRun;
+using solnea::testing::runPrint;
+
 namespace {
-
-struct Run {
-    int code = -1;
-    QString err;
-};
-
-Run runPrint(const QStringList &words)
-{
-    std::vector<std::string> args {"print"};
-    for (const QString &w : words)
-        args.push_back(w.toStdString());
-    std::ostringstream out, err;
-    const auto code = runCommandLine(args, out, err, false);
-    return {code.value_or(-1), QString::fromStdString(err.str())};
-}
 
 QByteArray tool(const QString &program, const QStringList &arguments)
 {
@@ -185,8 +173,8 @@ private slots:
         writePicture(path("large.jpg"), QSize(4200, 2800)); // > 300 ppi across A4 and its bleed
         writePicture(path("medium.jpg"), QSize(2400, 1600)); // about 280 ppi there
         m_pdf = path("shop.pdf");
-        const Run r = runPrint({"--layout", "twelve", "--year", "2027", "--cover", "--koyomi", "--print-shop",
-            "--marks", "japanese", path("large.jpg"), "--pdf", m_pdf});
+        const PrintRun r = runPrint({"--layout", "twelve", "--year", "2027", "--cover", "--koyomi",
+            "--print-shop", "--marks", "japanese", path("large.jpg"), "--pdf", m_pdf});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     }
@@ -323,7 +311,7 @@ private slots:
         QStringList words {"--layout", "twelve", "--year", "2027", "--start-month", "4", "--print-shop"};
         for (int i = 0; i < 12; ++i)
             words << path(i % 4 == 1 ? "medium.jpg" : "large.jpg");
-        const Run r = runPrint(words + QStringList {"--pdf", path("low.pdf")});
+        const PrintRun r = runPrint(words + QStringList {"--pdf", path("low.pdf")});
         QCOMPARE(r.code, 0);
         const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
@@ -349,7 +337,8 @@ private slots:
         const QString file = path("saved.solnea-calendar");
         QVERIFY2(doc.write(file, &problem), qPrintable(problem));
         const QString pdf = path("saved.pdf");
-        const Run r = runPrint({"--calendar", file, "--print-shop", "--marks", "japanese", "--pdf", pdf});
+        const PrintRun r
+            = runPrint({"--calendar", file, "--print-shop", "--marks", "japanese", "--pdf", pdf});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         const PdfJson json(pdf);
         QCOMPARE(json.info()["/GTS_PDFXVersion"].toString(), QStringLiteral("u:PDF/X-4"));
@@ -365,7 +354,7 @@ private slots:
     void fiscalYearTitles()
     {
         const QString pdf = path("fiscal.pdf");
-        const Run r = runPrint({"--layout", "twelve", "--year", "2027", "--cover", "--fiscal-year",
+        const PrintRun r = runPrint({"--layout", "twelve", "--year", "2027", "--cover", "--fiscal-year",
             path("large.jpg"), "--pdf", pdf});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         const auto text = [&pdf](int page) {
@@ -407,7 +396,7 @@ private slots:
         QFETCH(QString, reason);
         const QString out = path(QStringLiteral("refused-%1.pdf").arg(QTest::currentDataTag()));
         words.replaceInStrings(QRegularExpression(QStringLiteral("^@$")), out);
-        const Run r = runPrint(
+        const PrintRun r = runPrint(
             QStringList {"--layout", "twelve", "--year", "2027"} + words + QStringList {path("large.jpg")});
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.contains(reason), qPrintable(r.err));

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/commandline.h"
 #include "engine/koyomi.h"
 #include "mainwin/mainwindow.h"
 #include "mainwin/twelvemonthwindow.h"
 #include "print/calendardocument.h"
 #include "tests/support/mainwindowharness.h"
+#include "tests/support/printrun.h"
 
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -21,6 +21,9 @@
 using namespace solnea;
 
 // The wall calendar checked in the PDF itself, read back with poppler's tools.
+using solnea::testing::PrintRun;
+using solnea::testing::runPrint;
+
 namespace {
 
 QString tool(const QString &program, const QStringList &arguments)
@@ -29,21 +32,6 @@ QString tool(const QString &program, const QStringList &arguments)
     p.start(program, arguments);
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-struct PrintRun {
-    int code = -1;
-    QString err;
-};
-
-PrintRun runPrint(const QStringList &words)
-{
-    std::vector<std::string> args {"print"};
-    for (const QString &w : words)
-        args.push_back(w.toStdString());
-    std::ostringstream out, err;
-    const auto code = runCommandLine(args, out, err, false);
-    return {code.value_or(-1), QString::fromStdString(err.str())};
 }
 
 void writePicture(const QString &path, QSize size, QColor colour)
