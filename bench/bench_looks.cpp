@@ -2,16 +2,16 @@
 // The legible look and the twelve-month calendar (wall, legible, classic), each through the real program:
 // render of a year at 3840 x 2160, and a twelve-page A4 PDF from twelve 24-megapixel photos (time, file size
 // and the peak memory of the process).
+#include "bench/benchphotos.h"
 #include "bench/finishingtime.h"
 #include "bench/programrun.h"
-#include "tools/picturegen/testpictures.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,13 +34,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QString solnea = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/solnea");
     QTemporaryDir dir;
-    QList<int> photos;
-    for (int i = 0; i < 12; ++i)
-        photos << i;
-    QtConcurrent::blockingMap(photos, [&](int i) {
-        solnea::picturegen::photoLike(i % 3 == 2 ? 4000 : 6000, i % 3 == 2 ? 6000 : 4000, 100 + i, 20)
-            .save(dir.filePath(QStringLiteral("photo%1.jpg").arg(i)), "JPEG", 90);
-    });
+    const QStringList photos = solnea::bench::writeTwelvePhotos(QDir(dir.path()), 100, true);
 
     for (const char *out : {"year.png", "year.jpg"}) {
         std::vector<Run> renders;
@@ -59,8 +53,7 @@ int main(int argc, char **argv)
     // wall: the twelve-month default, each photo stored once at no more than 300 ppi (goal < 25 MB).
     for (const char *style : {"wall", "legible", "classic"}) {
         QStringList words {"print", "--layout", "twelve", "--year", "2026", "--style", style};
-        for (int i = 0; i < 12; ++i)
-            words << dir.filePath(QStringLiteral("photo%1.jpg").arg(i));
+        words << photos;
         const QString pdf = dir.filePath(QStringLiteral("twelve-%1.pdf").arg(style));
         words << "--pdf" << pdf;
         std::vector<Run> prints;
@@ -78,8 +71,7 @@ int main(int argc, char **argv)
     // 雑節, 行事) beside the plain one, runs interleaved: what laying out the notes costs.
     {
         QStringList plain {"print", "--layout", "twelve", "--year", "2026"};
-        for (int i = 0; i < 12; ++i)
-            plain << dir.filePath(QStringLiteral("photo%1.jpg").arg(i));
+        plain << photos;
         QStringList busy = plain;
         busy << "--koyomi"
              << "--notes"

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The twelve months with twelve 24-megapixel photos and a 3 mm bleed, as a print shop's PDF/X and
 // as the plain PDF, the two run in turn: what the PDF/X finishing adds to the user's wait.
+#include "bench/benchphotos.h"
 #include "bench/programrun.h"
-#include "tools/picturegen/testpictures.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <QtConcurrent>
 
 #include <cstdio>
 #include <vector>
@@ -22,19 +22,11 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QString solnea = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/solnea");
     QTemporaryDir dir;
-    QList<int> photos;
-    for (int i = 0; i < 12; ++i)
-        photos << i;
-    QtConcurrent::blockingMap(photos, [&](int i) {
-        solnea::picturegen::photoLike(6000, 4000, 300 + i, 20)
-            .save(dir.filePath(QStringLiteral("photo%1.jpg").arg(i)), "JPEG", 90);
-    });
+    const QStringList photos = solnea::bench::writeTwelvePhotos(QDir(dir.path()), 300, false);
     const auto wordsFor = [&](bool shop) {
         QStringList words {"print", "--layout", "twelve", "--year", "2027", "--cover", "--koyomi"};
         words << (shop ? QStringList {"--print-shop", "--marks", "japanese"} : QStringList {"--bleed", "3"});
-        for (int i = 0; i < 12; ++i)
-            words << dir.filePath(QStringLiteral("photo%1.jpg").arg(i));
-        return words << "--pdf" << dir.filePath(shop ? "shop.pdf" : "plain.pdf");
+        return words << photos << "--pdf" << dir.filePath(shop ? "shop.pdf" : "plain.pdf");
     };
     std::vector<ProgramRun> plain, shop;
     for (int i = 0; i < 5; ++i) {
