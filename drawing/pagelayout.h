@@ -67,6 +67,7 @@ enum class TextRole : std::uint8_t {
     Mini,
     Other,
     More, // "＋N": notes a full cell has no line for
+    Imprint, // a company's name, address and telephone at the foot of the page
 };
 
 // How a text is put on the page.

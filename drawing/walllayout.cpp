@@ -163,6 +163,22 @@ PageLayout emptyPage(const SheetGeometry &g)
     return page;
 }
 
+// The company's band at the sheet's foot across width from left; returns the top of what stays
+// above it, the sheet's bottom less margin without a band.
+double addImprint(PageLayout &page, Typesetter &ts, const SheetGeometry &g, const ImprintStyle &style,
+    const ImprintBand &band, double left, double width, double margin)
+{
+    const double bottom = g.trim.bottom() - margin;
+    if (band.isEmpty())
+        return bottom;
+    const TextMeasure measure
+        = [&ts](const QString &text, double size, bool bold) { return ts.metrics(text, size, bold); };
+    const double bandBottom = g.trim.bottom() - g.mm(5);
+    const double h = imprintBandHeight(band, style, measure, width);
+    layoutImprintBand(page, ts, QRectF(left, bandBottom - h, width, h), band, style);
+    return std::min(bottom, bandBottom - h - g.mm(2.5));
+}
+
 struct MonthData {
     MonthTable table;
     HolidayMarks marks;
@@ -301,6 +317,19 @@ WallTypeScale wallTypeScale(const WallSheet &sheet)
     t.note = g.pt(6.5);
     t.rule = g.pt(0.4);
     return t;
+}
+
+ImprintStyle wallImprintStyle(const WallSheet &sheet)
+{
+    const WallTypeScale type = wallTypeScale(sheet);
+    ImprintStyle style;
+    style.name = type.weekday;
+    style.text = type.note;
+    style.rule = type.rule;
+    style.ink = kInk;
+    style.softInk = kSoftInk;
+    style.ruleColour = kRule;
+    return style;
 }
 
 QRectF wallPhotoFrame(const WallSheet &sheet)
@@ -686,7 +715,9 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
     for (std::int32_t d = 1; d <= table.dayCount; ++d) {
         const std::size_t k = static_cast<std::size_t>(d);
         std::vector<CellItem> items = beforeItems[k];
-        if (const char *name = holidayName(data.marks.cause[k], data.marks.name[k], HolidayWording::Display))
+        if (const char *name = style.holidayNames
+                ? holidayName(data.marks.cause[k], data.marks.name[k], HolidayWording::Display)
+                : nullptr)
             items.push_back({utf8(name), kRed, true, TextRole::HolidayName});
         if (const auto era = eraBeginningOn(year, month, d))
             items.push_back({QString::fromStdString(eraYearText(*era)), kSoftInk, false, TextRole::Note});
@@ -739,15 +770,19 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
     PageLayout page = emptyPage(g);
     Typesetter ts(page, measure, wallStyle(options.family));
 
-    const QRectF frame = wallPhotoFrame(sheet);
+    const double side = g.mm(g.portrait ? 10 : 12);
+    const double contentBottom = addImprint(page, ts, g, wallImprintStyle(sheet), options.imprint,
+        g.trim.left() + side, g.trim.width() - 2 * side, g.mm(9));
+    QRectF frame = wallPhotoFrame(sheet);
+    // The cells keep their height, a busy day its notes: the photo makes the band's room.
+    frame.setBottom(frame.bottom() - (g.trim.bottom() - g.mm(9) - contentBottom));
     if (!addCoveringPhoto(page, picture, frame))
         addBox(page, frame, QColor(0xe4, 0xe4, 0xe2));
 
     // The header: the month's number as the hero, year and era beside it, the months around it
     // on the right.
-    const double side = g.mm(g.portrait ? 10 : 12);
-    const QRectF content(g.trim.left() + side, frame.bottom(), g.trim.width() - 2 * side,
-        g.trim.bottom() - frame.bottom() - g.mm(9));
+    const QRectF content(
+        g.trim.left() + side, frame.bottom(), g.trim.width() - 2 * side, contentBottom - frame.bottom());
     const double headerH = g.mm(g.portrait ? 31 : 25);
     const QRectF header(content.left(), content.top() + g.mm(4), content.width(), headerH);
     // The number centred in a box as wide as two figures: the year line starts at one place on
@@ -777,7 +812,8 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
         parts.push_back({QString::fromStdString(eras), false, 0.1});
         parts.push_back({QStringLiteral("）"), false, 0.1});
     }
-    parts.push_back({QString::fromStdString(yearStemBranch(year)), false, 0.55});
+    if (!options.abroad)
+        parts.push_back({QString::fromStdString(yearStemBranch(year)), false, 0.55});
     const auto lineWidth = [&](double size) {
         double w = 0;
         for (const Part &part : parts)
@@ -794,8 +830,10 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
             x + part.gap * yearSize, headTop, HAlign::Left, VAlign::InkTop);
         x = ink.right();
     }
-    const QString name = utf8(kWafuMonths[static_cast<std::size_t>(month - 1)]) + QStringLiteral("　")
-        + utf8(kEnglishMonths[static_cast<std::size_t>(month - 1)]);
+    const QString english = utf8(kEnglishMonths[static_cast<std::size_t>(month - 1)]);
+    const QString name = options.abroad
+        ? english
+        : utf8(kWafuMonths[static_cast<std::size_t>(month - 1)]) + QStringLiteral("　") + english;
     ts.place(name, type.monthName, false, kQuietInk, TextRole::Subtitle, textLeft, headBottom, HAlign::Left,
         VAlign::InkBottom);
 
@@ -823,6 +861,7 @@ PageLayout layoutWallMonth(const WallSheet &sheet, const WallOptions &options, s
     grid.rule = type.rule;
     grid.weekRows = options.weekRows;
     grid.today = options.today;
+    grid.holidayNames = !options.abroad;
     grid.headHeight = g.mm(g.portrait ? 6.5 : 6);
     grid.weekStart = options.weekStart;
     const QRectF gridArea(content.left(), header.bottom() + g.mm(3), content.width(),
@@ -841,7 +880,7 @@ PageLayout layoutWallCover(const WallSheet &sheet, const WallOptions &options, s
     const QRectF frame = wallCoverFrame(sheet);
     // The photo whole, as large as the frame allows, and the title under it: the two as one group
     // a little above the sheet's middle, whatever the photo's shape.
-    const QSizeF size = picture.picture.isNull()
+    QSizeF size = picture.picture.isNull()
         ? QSizeF(frame.width(), 0)
         : QSizeF(picture.picture.size()).scaled(frame.size(), Qt::KeepAspectRatio);
     const QString yearTitle
@@ -854,7 +893,12 @@ PageLayout layoutWallCover(const WallSheet &sheet, const WallOptions &options, s
         titleSize = std::max(g.pt(14), titleSize * room / w * 0.99);
     const double textH = measure(heading, titleSize, true).ink.height() + g.mm(g.portrait ? 24 : 18);
     const double gap = g.mm(g.portrait ? 14 : 8);
-    const double space = g.trim.bottom() - g.mm(12) - (g.trim.top() + g.hang + g.mm(12));
+    const double foot = addImprint(page, ts, g, wallImprintStyle(sheet), options.imprint,
+        g.trim.left() + g.mm(14), g.trim.width() - g.mm(28), g.mm(12));
+    const double space = foot - (g.trim.top() + g.hang + g.mm(12));
+    // A band at the foot takes its room from the photo, never from the title.
+    if (const double most = space - gap - textH; size.height() > most && most > 0)
+        size.scale(QSizeF(frame.width(), most), Qt::KeepAspectRatio);
     const double groupTop
         = g.trim.top() + g.hang + g.mm(12) + std::max(0.0, (space - size.height() - gap - textH) * 0.42);
     if (!picture.picture.isNull()) {
@@ -959,8 +1003,10 @@ PageLayout layoutWallOverview(const WallSheet &sheet, const WallOptions &options
     PageLayout page = emptyPage(g);
     Typesetter ts(page, measure, wallStyle(options.family));
     const double margin = g.mm(14);
+    const double foot = addImprint(page, ts, g, wallImprintStyle(sheet), options.imprint,
+        g.trim.left() + margin, g.trim.width() - 2 * margin, margin);
     const QRectF inner(g.trim.left() + margin, g.trim.top() + g.hang + margin, g.trim.width() - 2 * margin,
-        g.trim.height() - g.hang - 2 * margin);
+        foot - g.trim.top() - g.hang - margin);
     const auto last = shifted(year, startMonth, 11);
     const QString title = options.fiscalYear ? QStringLiteral("%1年度").arg(year)
         : startMonth == 1                    ? QString::number(year)
@@ -1015,7 +1061,9 @@ PageLayout layoutWallOverview(const WallSheet &sheet, const WallOptions &options
                                 .arg(startMonth)
                                 .arg(last.first)
                                 .arg(last.second);
-    layoutHolidayTable(ts, g, table, heading, holidaysFrom(year, startMonth), small);
+    // Abroad the holidays are the cells' colour alone: no list names them.
+    if (!options.abroad)
+        layoutHolidayTable(ts, g, table, heading, holidaysFrom(year, startMonth), small);
 
     const auto after = shifted(year, startMonth, 12);
     const QRectF nextArea(
@@ -1061,8 +1109,10 @@ PageLayout layoutWallYear(const WallSheet &sheet, const WallOptions &options, st
     const int rows = 12 / columns;
     const double gapX = g.mm(8);
     const double gapY = g.mm(5);
+    const double foot = addImprint(page, ts, g, wallImprintStyle(sheet), options.imprint,
+        g.trim.left() + side, g.trim.width() - 2 * side, g.mm(10));
     const QRectF blocks(g.trim.left() + side, yearInk.bottom() + g.mm(6), g.trim.width() - 2 * side,
-        g.trim.bottom() - g.mm(10) - yearInk.bottom() - g.mm(6));
+        foot - yearInk.bottom() - g.mm(6));
     const double blockW = (blocks.width() - (columns - 1) * gapX) / columns;
     const double blockH = (blocks.height() - (rows - 1) * gapY) / rows;
     for (int m = 1; m <= 12; ++m) {

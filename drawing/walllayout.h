@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drawing/imprintband.h"
 #include "drawing/pagelayout.h"
 #include "drawing/trimmarks.h"
 #include "drawing/typesetter.h"
@@ -67,6 +68,9 @@ struct WallOptions {
     int weekRows = 5; // 5: the sixth week's days share the fifth row's cells (23/30, 24/31)
     int today = 0; // the day of the month to mark, 0 for none
     bool fiscalYear = false; // the year from April titled as one: 2027年度, 令和9年度
+    // For customers abroad: holidays in their colour but not named, and no 干支 or 和風月名.
+    bool abroad = false;
+    ImprintBand imprint; // a company's band at the foot of every page; empty: none
 };
 
 // A picture in its frame: crop is where the frame sits in the part that overflows, 0..1 on each
@@ -114,6 +118,7 @@ struct WallGridStyle {
     int weekRows = 5;
     QColor eventInk {}; // invalid: the wall calendar's own
     int today = 0; // ringed in the accent colour; 0 for none
+    bool holidayNames = true; // false: holidays in their colour alone
 };
 
 // A month grid in area: the weekday row and five (or six) week rows of cells. Each kind of note
@@ -137,6 +142,9 @@ PageLayout layoutWallYear(const WallSheet &sheet, const WallOptions &options, st
     const WallPicture &picture, const TextMeasure &measure);
 PageLayout layoutWallOverview(const WallSheet &sheet, const WallOptions &options, std::int32_t year,
     std::int32_t startMonth, const TextMeasure &measure);
+
+// The company's band in the wall look's type: its name at the weekday's size, the rest at the notes'.
+ImprintStyle wallImprintStyle(const WallSheet &sheet);
 
 // The day number's cell column (0..6) and week row (0..5) of a month, by week start.
 int wallColumn(std::int32_t sundayColumn, WeekStart start); // sundayColumn 1 Sunday .. 7 Saturday

@@ -145,6 +145,39 @@ WallNotes stressNotes()
     return notes;
 }
 
+// The company's band: its lines and logo on the sheet under a hairline, and everything else of
+// the page (the grid, the notes, the photo) above that hairline; nothing over the logo.
+void checkBand(const PageLayout &page, const TextMeasure &measure)
+{
+    const auto hairline = std::max_element(page.lines.begin(), page.lines.end(),
+        [](const LineItem &a, const LineItem &b) { return a.line.y1() < b.line.y1(); });
+    QVERIFY(hairline != page.lines.end());
+    const double bandTop = hairline->line.y1();
+    const auto logo = std::find_if(page.photos.begin(), page.photos.end(),
+        [](const PhotoPlacement &p) { return p.picture.size() == QSize(400, 160); });
+    QVERIFY(logo != page.photos.end());
+    QVERIFY(qAbs(logo->target.width() / logo->target.height() - 2.5) < 1e-6);
+    QVERIFY(logo->target.top() > bandTop && logo->target.bottom() < page.size.height());
+    int lines = 0;
+    for (const Ink &ink : inksOf(page, measure)) {
+        const bool inBand = ink.run->role == TextRole::Imprint;
+        lines += inBand;
+        QVERIFY2(inBand ? ink.ink.top() > bandTop && QRectF(QPointF(), page.size).contains(ink.ink)
+                        : ink.ink.bottom() < bandTop,
+            qPrintable(ink.run->text));
+        QVERIFY2(!ink.ink.intersects(logo->target), qPrintable(ink.run->text));
+    }
+    QVERIFY2(lines >= 2, "the name, and the address with the telephone");
+    for (const LineItem &l : page.lines) {
+        if (&l != &*hairline)
+            QVERIFY(std::max(l.line.y1(), l.line.y2()) < bandTop);
+    }
+    for (const PhotoPlacement &p : page.photos) {
+        if (&p != &*logo)
+            QVERIFY(p.target.bottom() < bandTop);
+    }
+}
+
 } // namespace
 
 class TstWallLayout : public QObject
@@ -154,13 +187,27 @@ class TstWallLayout : public QObject
     QString m_family;
     TextMeasure m_measure;
 
-    WallOptions optionsFor(int weekStart, bool era = false) const
+    WallOptions optionsFor(int weekStart, bool era = false, bool imprint = false) const
     {
         WallOptions options;
         options.family = m_family;
         options.era = era;
         options.weekStart = WeekStart(weekStart);
+        if (imprint)
+            options.imprint = companyBand();
         return options;
+    }
+
+    // A shop's band as customers give it: name, address, telephone and a wide logo.
+    static ImprintBand companyBand()
+    {
+        ImprintBand band;
+        band.lines = QStringList {QStringLiteral("株式会社ソルネア写真館"),
+            QStringLiteral("〒150-0001 東京都渋谷区神宮前1-2-3 ソルネアビル4階"),
+            QStringLiteral("TEL 03-1234-5678")};
+        band.logo = QImage(400, 160, QImage::Format_ARGB32);
+        band.logo.fill(QColor(0x1c, 0x4f, 0xa8));
+        return band;
     }
 
 private slots:
@@ -175,14 +222,24 @@ private slots:
         QTest::addColumn<QSizeF>("paper");
         QTest::addColumn<bool>("landscape");
         QTest::addColumn<int>("weekStart");
+        QTest::addColumn<bool>("imprint");
         for (const Paper &p : kPapers) {
             for (const bool landscape : {false, true}) {
                 QTest::addRow("%s %s", p.name, landscape ? "landscape" : "portrait")
-                    << p.mm << landscape << int(WeekStart::Sunday);
+                    << p.mm << landscape << int(WeekStart::Sunday) << false;
             }
         }
-        QTest::addRow("A4 portrait, Monday first") << QSizeF(210, 297) << false << int(WeekStart::Monday);
-        QTest::addRow("A4 landscape, Monday first") << QSizeF(210, 297) << true << int(WeekStart::Monday);
+        QTest::addRow("A4 portrait, Monday first")
+            << QSizeF(210, 297) << false << int(WeekStart::Monday) << false;
+        QTest::addRow("A4 landscape, Monday first")
+            << QSizeF(210, 297) << true << int(WeekStart::Monday) << false;
+        // A company's band at the foot takes its room from the grid.
+        for (const Paper &p : {kPapers[0], kPapers[2]}) {
+            for (const bool landscape : {false, true}) {
+                QTest::addRow("%s %s, imprint", p.name, landscape ? "landscape" : "portrait")
+                    << p.mm << landscape << int(WeekStart::Sunday) << true;
+            }
+        }
     }
 
     // Every month of a calendar has the same sizes by role, whatever its number of weeks; day
@@ -194,9 +251,10 @@ private slots:
         QFETCH(QSizeF, paper);
         QFETCH(bool, landscape);
         QFETCH(int, weekStart);
+        QFETCH(bool, imprint);
         const WallSheet sheet = sheetOf(paper, landscape);
         const double scale = std::min(sheet.trim.width(), sheet.trim.height()) / (210 * kWallUnitsPerMm);
-        const WallOptions options = optionsFor(weekStart, true);
+        const WallOptions options = optionsFor(weekStart, true, imprint);
         std::map<TextRole, double> sizes;
         // Feb 2026 (four weeks), May 2026 and Aug 2026 (six), Jan 1989 and May 2019 (era changes).
         const std::pair<int, int> months[]
@@ -232,8 +290,9 @@ private slots:
         QFETCH(QSizeF, paper);
         QFETCH(bool, landscape);
         QFETCH(int, weekStart);
+        QFETCH(bool, imprint);
         const WallOptions options
-            = optionsFor(weekStart, true); // the longest titles: 1989年（昭和64年・平成元年）
+            = optionsFor(weekStart, true, imprint); // the longest titles: 1989年（昭和64年・平成元年）
         for (const auto &[year, month] :
             {std::pair {2026, 5}, std::pair {2026, 1}, std::pair {1989, 1}, std::pair {2025, 3}}) {
             const WallNotes notes = year == 2025 ? stressNotes() : fullNotes(year, month);
@@ -254,7 +313,10 @@ private slots:
                 for (std::size_t b = a + 1; b < inks.size(); ++b)
                     QVERIFY2(!note.ink.intersects(inks[b].ink),
                         qPrintable(QStringLiteral("%1 overlaps %2").arg(note.run->text, inks[b].run->text)));
+                QVERIFY2(QRectF(QPointF(), page.size).contains(note.ink), qPrintable(note.run->text));
             }
+            if (imprint)
+                checkBand(page, m_measure);
             QCOMPARE(numbers, QDate(year, month, 1).daysInMonth());
             QVERIFY(checked > 31); // every 六曜 at least
             QVERIFY(std::any_of(
@@ -271,7 +333,8 @@ private slots:
         QFETCH(QSizeF, paper);
         QFETCH(bool, landscape);
         QFETCH(int, weekStart);
-        const WallOptions options = optionsFor(weekStart);
+        QFETCH(bool, imprint);
+        const WallOptions options = optionsFor(weekStart, false, imprint);
         const WallNotes notes = stressNotes();
         const PageLayout page
             = layoutWallMonth(sheetOf(paper, landscape), options, 2025, 3, {}, &notes, m_measure);
@@ -364,12 +427,13 @@ private slots:
         QFETCH(QSizeF, paper);
         QFETCH(bool, landscape);
         QFETCH(int, weekStart);
+        QFETCH(bool, imprint);
         const QString longest = QStringLiteral(
             "町内会の春の大掃除と花見の会の打ち合わせ（公民館の二階の会議室、資料を持参のこと）");
         WallNotes notes {};
         notes[29].events.push_back({longest});
         const PageLayout page = layoutWallMonth(
-            sheetOf(paper, landscape), optionsFor(weekStart), 2027, 4, {}, &notes, m_measure);
+            sheetOf(paper, landscape), optionsFor(weekStart, false, imprint), 2027, 4, {}, &notes, m_measure);
         QString shown;
         for (const TextRun &t : page.texts) {
             if (t.role == TextRole::Event)
@@ -418,9 +482,10 @@ private slots:
         QFETCH(QSizeF, paper);
         QFETCH(bool, landscape);
         QFETCH(int, weekStart);
+        QFETCH(bool, imprint);
         WallSheet sheet = sheetOf(paper, landscape);
         sheet.hanging = true;
-        const WallOptions options = optionsFor(weekStart, true);
+        const WallOptions options = optionsFor(weekStart, true, imprint);
         const WallTypeScale type = wallTypeScale(sheet);
         std::optional<QPointF> yearAt;
         for (int month = 1; month <= 12; ++month) {
@@ -461,7 +526,8 @@ private slots:
         QFETCH(QSizeF, paper);
         QFETCH(bool, landscape);
         QFETCH(int, weekStart);
-        const WallOptions options = optionsFor(weekStart);
+        QFETCH(bool, imprint);
+        const WallOptions options = optionsFor(weekStart, false, imprint);
         const WallSheet sheet = sheetOf(paper, landscape);
         struct Placed {
             QString text;
@@ -781,6 +847,38 @@ private slots:
         // Nothing runs off the sheet or over another text.
         for (std::size_t a = 0; a < inks.size(); ++a) {
             QVERIFY(QRectF(QPointF(), page.size).contains(inks[a].ink));
+            for (std::size_t b = a + 1; b < inks.size(); ++b)
+                QVERIFY2(!inks[a].ink.intersects(inks[b].ink),
+                    qPrintable(QStringLiteral("%1 overlaps %2").arg(inks[a].run->text, inks[b].run->text)));
+        }
+    }
+
+    // The band stands at the foot of the cover, the back and the one-page year as of the months.
+    void imprintBandOnEveryPage_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("landscape");
+        for (const char *page : {"cover", "overview", "year"}) {
+            for (const bool landscape : {false, true})
+                QTest::addRow("%s %s", page, landscape ? "landscape" : "portrait")
+                    << QString::fromLatin1(page) << landscape;
+        }
+    }
+    void imprintBandOnEveryPage()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, landscape);
+        const WallOptions options = optionsFor(0, true, true);
+        const WallSheet sheet = sheetOf({210, 297}, landscape);
+        QImage photo(1600, 1200, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        const PageLayout laid = page == QLatin1String("cover") ? layoutWallCover(sheet, options, 2027, 1,
+                                    {photo}, QStringLiteral("ソルネア写真館 2027"), m_measure)
+            : page == QLatin1String("overview") ? layoutWallOverview(sheet, options, 2027, 1, m_measure)
+                                                : layoutWallYear(sheet, options, 2027, {photo}, m_measure);
+        checkBand(laid, m_measure);
+        const std::vector<Ink> inks = inksOf(laid, m_measure);
+        for (std::size_t a = 0; a < inks.size(); ++a) {
             for (std::size_t b = a + 1; b < inks.size(); ++b)
                 QVERIFY2(!inks[a].ink.intersects(inks[b].ink),
                     qPrintable(QStringLiteral("%1 overlaps %2").arg(inks[a].run->text, inks[b].run->text)));
