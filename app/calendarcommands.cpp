@@ -76,7 +76,8 @@ NotesOption readNotesOption(const CommandWords &words, NoteGroups defaults)
         if (groups)
             o.groups = *groups;
         else
-            o.error = "--notes に使えるのは zassetsu、gyoji、events（コンマ区切り）か none です: " + *value;
+            o.error = "--notes に使えるのは zassetsu、gyoji、events、kichijitsu（コンマ区切り）か none です: "
+                + *value;
     }
     return o;
 }
@@ -209,7 +210,8 @@ void printMonth(std::ostream &out, std::int32_t year, std::int32_t month, const 
         const DayExtras &n = marks.notes->days[static_cast<std::size_t>(d)];
         std::vector<std::string> names;
         for (const auto &[on, group] : {std::pair {marks.listed.zassetsu, &n.zassetsu},
-                 std::pair {marks.listed.gyoji, &n.gyoji}, std::pair {marks.listed.events, &n.events}}) {
+                 std::pair {marks.listed.kichijitsu, &n.kichijitsu}, std::pair {marks.listed.gyoji, &n.gyoji},
+                 std::pair {marks.listed.events, &n.events}}) {
             if (on)
                 names.insert(names.end(), group->begin(), group->end());
         }
@@ -443,6 +445,10 @@ int runDaysCommand(
     const NotesOption notes = readNotesOption(words, NoteGroups::all());
     if (!notes.error.empty())
         return fail(err, words, notes.error);
+    // days has a column for each group it lists; 吉日 have theirs on the calendars.
+    if (notes.groups.kichijitsu)
+        return fail(
+            err, words, "--notes kichijitsu は days では使えません（吉日は cal と各カレンダーに載せます）");
     const CalendarRequest a = readCalendarRequest(words);
     if (!a.error.empty())
         return fail(err, words, a.error);

@@ -31,15 +31,22 @@ constexpr OptionEntry kPosition {"--position", {}, kChoice, "位置",
     "bottom",
     "auto|top-left|top-right|bottom-left|bottom-right|bottom"};
 constexpr OptionEntry kCellNotes {"--notes", {}, kWord, "種類,…",
-    "1か月の各日に添える覚え（classic 以外）: zassetsu（雑節）、gyoji（行事）、events（予定）"};
+    "1か月の各日に添える覚え（classic 以外）: zassetsu（雑節）、gyoji（行事）、events（予定）、"
+    "kichijitsu（吉日: 一粒万倍日・天赦日）"};
 constexpr OptionEntry kWeekStart {"--week-start", {}, kChoice, "sunday|monday", "週の始まり（既定 sunday）"};
 constexpr OptionEntry kScreen {"--screen", {}, kWord, "幅x高さ", "想定する画面の大きさ（既定 1024x768）"};
+constexpr OptionEntry kImprint {"--imprint", {}, kWord, "文字",
+    "wall の名入れ: 全ページの下の帯に載せる行（会社名、住所、電話。\\n で区切るか、くり返す）"};
+constexpr OptionEntry kImprintLogo {"--imprint-logo", {}, kWord, "画像", "名入れの帯のロゴ（SVG か PNG）"};
+constexpr OptionEntry kAbroad {"--no-koyomi-holidays", {}, kNone, {},
+    "wall の海外向け: 六曜・旧暦・節気・雑節・吉日を載せず、祝日は色だけで名前を書かない"};
 constexpr Row kYearOperand = {"年", "西暦の年（32ビットの整数）"};
 constexpr Row kMonthOperand = {"月", "1から12"};
 
 // The tables stand in the executable as they are: a text command builds nothing on the heap.
 constexpr OptionEntry kCalOptions[] = {kRules, kEra,
-    {"--notes", {}, kWord, "種類,…", "下に並べる覚え（既定 events）: zassetsu、gyoji、events、none"},
+    {"--notes", {}, kWord, "種類,…",
+        "下に並べる覚え（既定 events）: zassetsu、gyoji、events、kichijitsu（吉日）、none"},
     {"-1", {}, kNone, {}, "その月だけ（年と月があるときの既定）"},
     {"-3", {}, kNone, {}, "前の月、その月、次の月"}, {"-y", {}, kNone, {}, "その年の12か月"},
     {"-m", {}, kNone, {}, "月曜日から始める"}, {"-s", {}, kNone, {}, "日曜日から始める（既定）"}, kHelp};
@@ -61,8 +68,8 @@ constexpr Row kEventsOperands[]
         {"add 日付 名前", "日付（YYYY-MM-DD）に終日の予定を足し、その UID を表示する"},
         {"list [年 [月]]", "予定の一覧。年があれば、その年（月）の日ごとに「日付<TAB>名前<TAB>UID」"},
         {"remove UID", "その予定を消す"}};
-constexpr OptionEntry kRenderOptions[]
-    = {kLayout, kYear, kMonth, kScreen, kStyle, kEra, kKoyomi, kCellNotes, kPosition, kToday, kHelp};
+constexpr OptionEntry kRenderOptions[] = {kLayout, kYear, kMonth, kScreen, kStyle, kEra, kKoyomi, kCellNotes,
+    kPosition, kToday, kImprint, kImprintLogo, kAbroad, kHelp};
 constexpr Row kRenderOperands[]
     = {{"画像", "重ねる写真"}, {"出力", "書き出すファイル（.png、.jpg、.jpeg、.webp、または -）"}};
 constexpr OptionEntry kPrintOptions[] = {{"--layout", {}, kChoice, "month|year|twelve",
@@ -84,6 +91,11 @@ constexpr OptionEntry kPrintOptions[] = {{"--layout", {}, kChoice, "month|year|t
     {"--rows", {}, kChoice, "5|6", "wall の週の行（既定 5: 6週目は 23/30・24/31 のように5行目と分け合う）"},
     {"--marks", {}, kChoice, "western|japanese",
         "塗り足しのトンボ: western（角だけ、既定）か japanese（二重の角トンボとセンタートンボ）"},
+    kImprint, kImprintLogo,
+    {"--imprint-csv", {}, kWord, "ファイル.csv",
+        "twelve の名入れを顧客ごとに: 1行に1つの PDF を --pdf のフォルダーへ（見出し行の列 "
+        "name、address、tel、logo、file。file が PDF の名前）"},
+    kAbroad,
     {"--print-shop", {}, kNone, {},
         "印刷所にそのまま渡せる PDF/X-4（出力インテント付き、黒と灰色は K 版だけ、"
         "塗り足しの既定 3）。300 ppi に足りない写真はその月を知らせる"},
@@ -99,8 +111,8 @@ constexpr OptionEntry kWallpaperOptions[]
             "カレンダーの見た目（既定は画面用の板、classic はプレビューと同じカレンダー）"},
         kEra, kKoyomi,
         {"--notes", {}, kWord, "種類,…",
-            "1か月の各日に添える覚え: zassetsu（雑節）、gyoji（行事）、events（予定）、none"
-            "（既定は「予定…」で選んだもの）"},
+            "1か月の各日に添える覚え: zassetsu（雑節）、gyoji（行事）、events（予定）、"
+            "kichijitsu（吉日）、none（既定は「予定…」で選んだもの）"},
         kToday,
         {"--position", {}, kChoice, "位置",
             "カレンダーの位置: "

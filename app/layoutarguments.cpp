@@ -4,6 +4,8 @@
 #include "app/arguments.h"
 #include "app/commandwords.h"
 #include "app/privateruntimefolder.h"
+#include "platform/filename.h"
+#include "print/imprintlogo.h"
 
 #include <QApplication>
 #include <QThreadPool>
@@ -47,7 +49,21 @@ DrawingWords readDrawingWords(const CommandWords &words,
                 return failWith(*error);
             continue;
         }
-        if (name == "--era" || name == "--koyomi") {
+        if (name == "--imprint") {
+            // One line per --imprint, or several in one with \n between them.
+            for (const QString &line : QString::fromStdString(value)
+                                           .replace(QLatin1String("\\n"), QStringLiteral("\n"))
+                                           .split(QLatin1Char('\n'))) {
+                if (!line.trimmed().isEmpty())
+                    w.look.imprint.lines << line.trimmed();
+            }
+        } else if (name == "--imprint-logo") {
+            if (value.empty())
+                return failWith("--imprint-logo の後にロゴの画像（SVG か PNG）を指定してください");
+            w.imprintLogo = value;
+        } else if (name == "--no-koyomi-holidays") {
+            w.look.abroad = true;
+        } else if (name == "--era" || name == "--koyomi") {
             (name == "--era" ? w.look.era : w.look.koyomi) = true;
         } else if (name == "--year") {
             w.year = parseInt32(value);
@@ -57,7 +73,8 @@ DrawingWords readDrawingWords(const CommandWords &words,
             const auto groups = parseNoteGroups(value);
             if (!groups)
                 return failWith(
-                    "--notes に使えるのは zassetsu、gyoji、events（コンマ区切り）か none です: " + value);
+                    "--notes に使えるのは zassetsu、gyoji、events、kichijitsu（コンマ区切り）か none です: "
+                    + value);
             w.look.notes = *groups;
         } else if (name == "--today") {
             if (value == "none") {
@@ -82,6 +99,32 @@ DrawingWords readDrawingWords(const CommandWords &words,
         }
     }
     return w;
+}
+
+std::string wallOnlyProblem(const CalendarLook &look, bool logo)
+{
+    if (look.style != CalendarStyle::Wall) {
+        if (!look.imprint.lines.isEmpty() || logo)
+            return "--imprint と --imprint-logo は wall の見た目（--style wall）でだけ使えます";
+        if (look.abroad)
+            return "--no-koyomi-holidays は wall の見た目（--style wall）でだけ使えます";
+    }
+    if (look.abroad && look.koyomi)
+        return "--no-koyomi-holidays と --koyomi は一緒に使えません（海外向けには六曜や節気を載せません）";
+    if (look.abroad && (look.notes.zassetsu || look.notes.kichijitsu))
+        return "--no-koyomi-holidays と --notes の zassetsu・kichijitsu は一緒に使えません"
+               "（海外向けには雑節や吉日を載せません）";
+    return {};
+}
+
+bool loadImprintLogo(CalendarLook &look, const std::string &logo, std::string &problem)
+{
+    if (logo.empty())
+        return true;
+    QString why;
+    look.imprint.logo = readImprintLogo(decodeFileName(QByteArray::fromStdString(logo)), &why);
+    problem = encodeFileName(why).toStdString();
+    return !look.imprint.logo.isNull();
 }
 
 LayoutArguments parseLayoutArguments(const CommandWords &words, std::size_t files, bool lastOptional,
@@ -120,9 +163,12 @@ LayoutArguments parseLayoutArguments(const CommandWords &words, std::size_t file
     if (!w.error.empty())
         return failWith(w.error);
     a.look = w.look;
+    a.imprintLogo = w.imprintLogo;
     a.pdf = w.pdf;
     a.files = w.files;
     a.year = w.year.value_or(0);
+    if (const std::string problem = wallOnlyProblem(a.look, !a.imprintLogo.empty()); !problem.empty())
+        return failWith(problem);
     if (!kindGiven || !w.year)
         return failWith("--layout と --year を指定してください");
     if (a.kind == CalendarKind::Month && !monthGiven)

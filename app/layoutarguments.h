@@ -26,6 +26,7 @@ struct LayoutArguments {
     QSize screen {1024, 768};
     std::string pdf;
     CalendarLook look; // --style classic|legible|wall, --era, --koyomi
+    std::string imprintLogo; // --imprint-logo FILE, read once Qt runs (loadImprintLogo)
     std::vector<std::string> files;
     std::string error; // one line, Japanese; empty when the words are usable
 };
@@ -37,6 +38,7 @@ struct LayoutArguments {
 // which does).
 struct DrawingWords {
     CalendarLook look;
+    std::string imprintLogo;
     std::optional<std::int32_t> year;
     std::string pdf;
     std::vector<std::string> files;
@@ -46,6 +48,13 @@ DrawingWords readDrawingWords(const CommandWords &words,
     const std::function<std::optional<std::string>(const std::string &name, const std::string &value)>
         &readExtra,
     std::string_view usedBy);
+
+// What the wall look alone draws (--imprint, --imprint-logo, --no-koyomi-holidays) asked of another,
+// or 暦注 asked beside --no-koyomi-holidays: the line that says so, else empty.
+std::string wallOnlyProblem(const CalendarLook &look, bool logo);
+
+// The logo of --imprint-logo into look's band; false with problem in Japanese. Needs Qt running.
+bool loadImprintLogo(CalendarLook &look, const std::string &logo, std::string &problem);
 
 // files: the number of file names; with lastOptional, one fewer will do as well. readElsewhere:
 // options the command reads itself.

@@ -46,6 +46,8 @@ int runPrintCommand(const CommandWords &words, std::ostream &out, std::ostream &
     request.year = a.year;
     request.month = a.month;
     request.look = a.look;
+    if (std::string problem; !loadImprintLogo(request.look, a.imprintLogo, problem))
+        return fail(problem, ExitFailure);
 
     SystemPrinters printers;
     std::unique_ptr<PrintTarget> target = a.pdf.empty()

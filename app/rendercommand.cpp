@@ -61,7 +61,7 @@ int runRenderCommand(const CommandWords &words, std::ostream &out, std::ostream 
         err << "solnea: " << message << '\n';
         return status;
     };
-    const LayoutArguments a = parseLayoutArguments(words, 2);
+    LayoutArguments a = parseLayoutArguments(words, 2);
     if (!a.error.empty())
         return refuseUsage(err, words.command, a.error);
     const std::string &outputName = a.files[1];
@@ -74,6 +74,8 @@ int runRenderCommand(const CommandWords &words, std::ostream &out, std::ostream 
     if (!QImageWriter::supportedImageFormats().contains(format->format))
         return fail(
             std::string("この形式を書き出す Qt のプラグインがありません: ") + format->format, ExitFailure);
+    if (std::string problem; !loadImprintLogo(a.look, a.imprintLogo, problem))
+        return fail(problem, ExitFailure);
 
     // The picture is only shown at screen size here, so it need not be decoded any larger.
     const QtPictureDecoder decoder;

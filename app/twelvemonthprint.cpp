@@ -7,13 +7,20 @@
 #include "app/layoutarguments.h"
 #include "engine/daynotes.h"
 #include "platform/filename.h"
+#include "platform/nativefiles.h"
 #include "platform/picturedecoder.h"
 #include "platform/qtprinter.h"
 #include "print/calendardocument.h"
+#include "print/imprintcsv.h"
+#include "print/imprintlogo.h"
 #include "print/printtarget.h"
 #include "print/twelvemonthjob.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -28,6 +35,8 @@ struct TwelveArguments {
     bool paperGiven = false;
     std::string calendar; // --calendar FILE: everything else from the document
     std::string coverPicture;
+    std::string imprintLogo;
+    std::string imprintCsv; // one PDF for each of its rows, into the folder of pdf
     std::vector<std::string> files;
     std::string error;
 };
@@ -100,11 +109,16 @@ TwelveArguments parse(const CommandWords &words)
             } else if (word == "--notes") {
                 const auto groups = parseNoteGroups(value);
                 if (!groups)
-                    return "--notes に使えるのは zassetsu、gyoji、events（コンマ区切り）か none です: "
+                    return "--notes に使えるのは zassetsu、gyoji、events、kichijitsu（コンマ区切り）か none "
+                           "です: "
                         + value;
                 a.plan.notes = *groups;
             } else if (word == "--calendar") {
                 a.calendar = value;
+            } else if (word == "--imprint-csv") {
+                if (value.empty())
+                    return "--imprint-csv の後に CSV ファイルを指定してください";
+                a.imprintCsv = value;
             } else if (word == "--rows") {
                 a.plan.weekRows = value == "6" ? 6 : 5;
             } else if (word == "--hanging") {
@@ -135,10 +149,20 @@ TwelveArguments parse(const CommandWords &words)
     if (!w.error.empty())
         return failWith(w.error);
     a.plan.look = w.look;
+    a.imprintLogo = w.imprintLogo;
+    a.pdf = w.pdf;
     // The twelve-month calendar is a wall calendar unless the words ask for another look.
     if (!words.has("--style"))
         a.plan.look.style = CalendarStyle::Wall;
-    a.pdf = w.pdf;
+    if (const std::string problem
+        = wallOnlyProblem(a.plan.look, !a.imprintLogo.empty() || !a.imprintCsv.empty());
+        !problem.empty())
+        return failWith(problem);
+    if (!a.imprintCsv.empty() && a.pdf.empty())
+        return failWith("--imprint-csv には PDF を書くフォルダーを --pdf で指定してください");
+    if (!a.imprintCsv.empty() && (!a.plan.look.imprint.lines.isEmpty() || !a.imprintLogo.empty()))
+        return failWith(
+            "--imprint-csv と --imprint・--imprint-logo は一緒に使えません（名入れは CSV の各行が決めます）");
     a.files = w.files;
     if (!a.calendar.empty()) {
         if (!a.files.empty())
@@ -146,8 +170,9 @@ TwelveArguments parse(const CommandWords &words)
         // The document fixes the year, the pictures and every look: an option beside it would be
         // dropped without a word.
         for (const auto &[name, value] : words.options) {
+            // The band is the shop's, not the calendar's: it goes on any calendar.
             if (name != "--layout" && name != "--calendar" && name != "--pdf" && name != "--print-shop"
-                && name != "--marks")
+                && name != "--marks" && !name.starts_with("--imprint"))
                 return failWith(
                     "--calendar と " + name + " は一緒に使えません（カレンダーのファイルが決めます）");
         }
@@ -172,6 +197,160 @@ TwelveArguments parse(const CommandWords &words)
     if (!planFits(a.plan))
         return failWith("5879610年7月以降のカレンダーは作れません（日数が32ビットの範囲を超えます）");
     return a;
+}
+
+// A PDF's name from a row: a plain name in the folder, never a path or an option.
+QString safePdfName(const QString &given, QString &problem)
+{
+    const QString name = given.trimmed();
+    if (name.isEmpty())
+        problem = QStringLiteral("file の列が空です");
+    else if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        problem = QStringLiteral("ファイル名に / や \\ は使えません: %1").arg(name);
+    else if (name.contains(QLatin1String("..")))
+        problem = QStringLiteral("ファイル名に .. は使えません: %1").arg(name);
+    else if (name.startsWith(QLatin1Char('-')) || name.startsWith(QLatin1Char('.')))
+        problem = QStringLiteral("ファイル名を - や . で始めることはできません: %1").arg(name);
+    else if (std::any_of(
+                 name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        problem = QStringLiteral("ファイル名に制御文字は使えません");
+    if (!problem.isEmpty())
+        return QString();
+    return name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".pdf");
+}
+
+// The columns a row of --imprint-csv may have; the band's lines in this order.
+constexpr const char *kBandColumns[] = {"name", "address", "tel"};
+
+// --imprint-csv: one calendar for each row, its own band, into the folder --pdf names. A row that
+// cannot be used is named by its line and left out; the others are made. 1 when any failed.
+int printForEachRow(
+    const TwelveMonthRequest &base, const TwelveArguments &a, std::ostream &out, std::ostream &err)
+{
+    const QString csvPath = decodeFileName(QByteArray::fromStdString(a.imprintCsv));
+    const QString folder = decodeFileName(QByteArray::fromStdString(a.pdf));
+    const auto say
+        = [&err](const QString &text) { err << "solnea: " << encodeFileName(text).toStdString() << '\n'; };
+    QString reason;
+    const std::unique_ptr<QFile> file = openForReading(csvPath, &reason);
+    if (!file) {
+        say(QStringLiteral("CSV を読み込めません: %1（%2）").arg(csvPath, reason));
+        return ExitFailure;
+    }
+    if (file->size() > 16 * 1024 * 1024) {
+        say(QStringLiteral("CSV が大きすぎます（16 MiB まで）: %1").arg(csvPath));
+        return ExitFailure;
+    }
+    const CsvTable table = readCsv(file->readAll());
+    if (!table.error.isEmpty()) {
+        say(csvPath + QStringLiteral(": ") + table.error);
+        return ExitFailure;
+    }
+    if (!table.note.isEmpty())
+        say(QStringLiteral("注意: ") + csvPath + QStringLiteral(": ") + table.note);
+    if (table.records.empty() || !table.records.front().problem.isEmpty()) {
+        say(csvPath + QStringLiteral(": 1行目に列の名前（name,address,tel,logo,file）を書いてください"));
+        return ExitFailure;
+    }
+    std::map<QString, int> column;
+    const QStringList header = table.records.front().fields;
+    for (int i = 0; i < header.size(); ++i)
+        column[header[i].trimmed().toLower()] = i;
+    if (!column.count(QStringLiteral("file")) || !column.count(QStringLiteral("name"))) {
+        say(csvPath
+            + QStringLiteral(": 見出しの行に name と file の列が要ります（ほかに address、tel、logo）"));
+        return ExitFailure;
+    }
+    for (const QString &h : header) {
+        const QString c = h.trimmed().toLower();
+        if (c != QLatin1String("file") && c != QLatin1String("logo")
+            && std::none_of(std::begin(kBandColumns), std::end(kBandColumns),
+                [&c](const char *b) { return c == QLatin1String(b); }))
+            say(QStringLiteral(
+                "注意: %1: 列「%2」は使いません（名入れの列は name、address、tel、logo、file）")
+                    .arg(csvPath, h));
+    }
+    if (!isFolder(folder) && !QDir().mkpath(folder)) {
+        say(QStringLiteral("PDF のフォルダーを作れません: %1").arg(folder));
+        return ExitFailure;
+    }
+    const QDir csvFolder = QFileInfo(csvPath).absoluteDir();
+    const QtPictureDecoder decoder;
+    std::map<QString, int> made; // file name to its line
+    QStringList failed;
+    int rows = 0;
+    for (std::size_t r = 1; r < table.records.size(); ++r) {
+        const CsvRecord &record = table.records[r];
+        ++rows;
+        const auto skip = [&](const QString &why) {
+            say(QStringLiteral("%1: %2行目: %3（この行は作りません）")
+                    .arg(csvPath)
+                    .arg(record.line)
+                    .arg(why));
+            failed << QStringLiteral("%1行目").arg(record.line);
+        };
+        if (!record.problem.isEmpty()) {
+            skip(record.problem);
+            continue;
+        }
+        if (record.fields.size() != header.size()) {
+            skip(QStringLiteral("列の数が見出しと違います（%1列のはずが%2列）")
+                     .arg(header.size())
+                     .arg(record.fields.size()));
+            continue;
+        }
+        const auto field = [&](const char *name) {
+            const auto c = column.find(QLatin1String(name));
+            return c == column.end() ? QString() : record.fields[c->second].trimmed();
+        };
+        QString problem;
+        const QString name = safePdfName(field("file"), problem);
+        if (name.isEmpty()) {
+            skip(problem);
+            continue;
+        }
+        if (const auto before = made.find(name); before != made.end()) {
+            skip(QStringLiteral("%1 は %2行目と同じ名前です").arg(name).arg(before->second));
+            continue;
+        }
+        TwelveMonthRequest request = base;
+        ImprintBand &band = request.plan.look.imprint;
+        for (const char *c : kBandColumns) {
+            if (!field(c).isEmpty())
+                band.lines << field(c);
+        }
+        if (band.lines.isEmpty()) {
+            skip(QStringLiteral("name の列が空です"));
+            continue;
+        }
+        if (const QString logo = field("logo"); !logo.isEmpty()) {
+            band.logo = readImprintLogo(csvFolder.absoluteFilePath(logo), &problem);
+            if (band.logo.isNull()) {
+                skip(problem);
+                continue;
+            }
+        }
+        const QString pdf = QDir(folder).filePath(name);
+        PrintTarget target(pdf);
+        const JobResult result
+            = printTwelveMonths(request, target, decoder, [&](JobNote, const QString &text) {
+                  say(QStringLiteral("注意: %1行目: %2").arg(record.line).arg(text));
+              });
+        if (!result.ok()) {
+            skip(result.problem);
+            continue;
+        }
+        made[name] = record.line;
+        out << encodeFileName(pdf).toStdString() << '\n';
+    }
+    if (failed.isEmpty() && rows > 0)
+        return ExitSuccess;
+    say(rows == 0 ? QStringLiteral("%1: 名入れの行がありません").arg(csvPath)
+                  : QStringLiteral("名入れ: %1行のうち %2 件の PDF を作りました。作れなかった行: %3")
+                        .arg(rows)
+                        .arg(made.size())
+                        .arg(failed.join(QStringLiteral("、"))));
+    return ExitFailure;
 }
 
 } // namespace
@@ -208,6 +387,11 @@ int runTwelveMonthPrint(const CommandWords &words, std::ostream &out, std::ostre
         request.plan = doc->plan;
         request.plan.printShop = asked.printShop;
         request.plan.marks = asked.marks;
+        request.plan.look.imprint = asked.look.imprint;
+        if (const std::string refused
+            = wallOnlyProblem(request.plan.look, !a.imprintLogo.empty() || !a.imprintCsv.empty());
+            !refused.empty())
+            return refuseUsage(err, words.command, refused);
         if (const std::string refused = printShopProblem(request.plan, false, a.pdf); !refused.empty())
             return refuseUsage(err, words.command, refused);
         request.paperGiven = true;
@@ -221,6 +405,11 @@ int runTwelveMonthPrint(const CommandWords &words, std::ostream &out, std::ostre
             request.pictures[i]
                 = decodeFileName(QByteArray::fromStdString(a.files[a.files.size() == 1 ? 0 : i]));
     }
+    std::string logoProblem;
+    if (!loadImprintLogo(request.plan.look, a.imprintLogo, logoProblem))
+        return fail(logoProblem);
+    if (!a.imprintCsv.empty())
+        return printForEachRow(request, a, out, err);
     SystemPrinters printers;
     const QString pdf = decodeFileName(QByteArray::fromStdString(a.pdf));
     std::unique_ptr<PrintTarget> target

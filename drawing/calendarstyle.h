@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drawing/imprint.h"
 #include "drawing/panelposition.h"
 #include "engine/daynotes.h"
 
@@ -56,6 +57,9 @@ struct CalendarLook {
     NoteGroups notes {}; // 雑節, 行事 and the user's events in the month cells (--notes); none by default
     PanelPosition position = PanelPosition::Auto; // where the wallpaper's calendar sits on the photo
     std::optional<QDate> today = std::nullopt; // marked in the legible look and the wallpaper where shown
+    // Wall look, for customers abroad (--no-koyomi-holidays): no 暦注, holidays coloured, not named.
+    bool abroad = false;
+    ImprintBand imprint = {}; // wall look: a company's band at the foot of every page (名入れ)
 };
 
 } // namespace solnea

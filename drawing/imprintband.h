@@ -1,24 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drawing/imprint.h"
 #include "drawing/pagelayout.h"
 #include "drawing/typesetter.h"
 
 #include <QColor>
-#include <QImage>
 #include <QRectF>
-#include <QStringList>
 
 namespace solnea {
-
-// A company's name on its calendars (名入れ): the lines a print shop sets at the foot of every
-// page, the name first, then address and telephone, and the company's logo beside them.
-struct ImprintBand {
-    QStringList lines;
-    QImage logo; // null: none
-
-    bool isEmpty() const { return lines.isEmpty() && logo.isNull(); }
-};
 
 // The band's type, in the units of the page it goes on.
 struct ImprintStyle {

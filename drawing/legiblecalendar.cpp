@@ -17,7 +17,7 @@ std::optional<LegibleLayout> layoutLegibleCalendar(CalendarKind kind, QSizeF are
     const FontMeasure measure = legibleFontMeasure();
     if (kind == CalendarKind::Year)
         return layoutLegibleYear(area, year, look.era, measure);
-    const NoteGroups groups {look.notes.zassetsu, look.notes.gyoji, false};
+    const NoteGroups groups {look.notes.zassetsu, look.notes.gyoji, false, look.notes.kichijitsu};
     if (!look.koyomi && !groups.any() && !notes)
         return layoutLegibleMonth(area, year, month, look.era, nullptr, measure);
     DayNotes days = look.koyomi ? koyomiNotes(year, month, true) : DayNotes {};
@@ -25,7 +25,7 @@ std::optional<LegibleLayout> layoutLegibleCalendar(CalendarKind kind, QSizeF are
     const MonthNotes &extras = notes ? *notes : own;
     for (std::int32_t d = 1; d <= extras.dayCount && d < 32; ++d) {
         const DayExtras &e = extras.days[static_cast<std::size_t>(d)];
-        for (const auto *group : {&e.zassetsu, &e.gyoji, &e.events}) {
+        for (const auto *group : {&e.zassetsu, &e.kichijitsu, &e.gyoji, &e.events}) {
             for (const std::string &name : *group)
                 days[static_cast<std::size_t>(d)].extras << QString::fromStdString(name);
         }

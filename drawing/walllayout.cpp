@@ -710,7 +710,7 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
         placeLine(shown, textLeft, lineTop, bar.colour, false, TextRole::Event);
     }
 
-    // Under the number, in this order: the holiday, 雑節, 行事, the user's own dates; each wraps
+    // Under the number, in this order: the holiday, 雑節, 吉日, 行事, the user's own dates; each wraps
     // before it is cut, and what has no line left is counted on the last one.
     for (std::int32_t d = 1; d <= table.dayCount; ++d) {
         const std::size_t k = static_cast<std::size_t>(d);
@@ -724,7 +724,8 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
         if (notes) {
             const WallDayNote &day = (*notes)[k];
             // Two of a kind share a line when they fit on it, else each has its own.
-            for (const QStringList *kind : {&day.zassetsu, &day.gyoji}) {
+            // 吉日 are the almanac's as 雑節 are: they follow them.
+            for (const QStringList *kind : {&day.zassetsu, &day.kichijitsu, &day.gyoji}) {
                 const QString joined = kind->join(QStringLiteral("・"));
                 if (kind->isEmpty())
                     continue;

@@ -56,6 +56,7 @@ struct WallDayNote {
     QString lunar; // 旧暦, e.g. 旧1月1日
     QString moon; // ●◐○◑ on the days of the moon's four phases
     QStringList zassetsu; // 雑節
+    QStringList kichijitsu; // 吉日: 天赦日, 一粒万倍日
     QStringList gyoji; // 行事
     std::vector<WallEvent> events;
 };
@@ -123,7 +124,7 @@ struct WallGridStyle {
 
 // A month grid in area: the weekday row and five (or six) week rows of cells. Each kind of note
 // has its place in every cell: the number top left with the moon beside it, 六曜 top right and
-// 節気/旧暦 under it, then the holiday's name, 雑節, 行事 and the user's events under the number,
+// 節気/旧暦 under it, then the holiday's name, 雑節, 吉日, 行事 and the user's events under the number,
 // wrapped before they are cut; an event of several days is one bar across them. A note no line
 // has room for is counted on the last line, "＋N" (PageLayout::hidden lists them). Used by the
 // wall page and, at screen pixels, by the wallpaper. False when the engine cannot build the month.

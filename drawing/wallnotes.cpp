@@ -46,6 +46,8 @@ WallNotes wallCellNotes(const KoyomiMonth *koyomi, const MonthNotes *extras)
             WallDayNote &note = room[static_cast<std::size_t>(d)];
             for (const std::string &name : day.zassetsu)
                 note.zassetsu << QString::fromStdString(name);
+            for (const std::string &name : day.kichijitsu)
+                note.kichijitsu << QString::fromStdString(name);
             for (const std::string &name : day.gyoji)
                 note.gyoji << QString::fromStdString(name);
             // The same name on the next day is the same trip, as the events file spreads an event

@@ -3,6 +3,7 @@
 
 #include "engine/calendar.h"
 #include "engine/gyoji.h"
+#include "engine/kichijitsu.h"
 #include "engine/zassetsu.h"
 
 namespace solnea {
@@ -23,6 +24,8 @@ std::optional<NoteGroups> parseNoteGroups(std::string_view text)
             groups.gyoji = true;
         else if (word == "events")
             groups.events = true;
+        else if (word == "kichijitsu")
+            groups.kichijitsu = true;
         else
             return std::nullopt;
         if (comma == std::string_view::npos)
@@ -57,6 +60,19 @@ MonthNotes notesOfMonth(std::int32_t year, std::int32_t month, NoteGroups groups
             for (const ZassetsuDate &d : zassetsu->dates()) {
                 if (d.month == month)
                     out.days[static_cast<std::size_t>(d.day)].zassetsu.emplace_back(zassetsuName(d.kind));
+            }
+        }
+    }
+    if (groups.kichijitsu) {
+        KichijitsuMonth days;
+        if (kichijitsuOfMonth(year, month, days, koyomi) != KoyomiStatus::OutOfRange) {
+            for (std::int32_t d = 1; d <= days.dayCount; ++d) {
+                const KichijitsuDay &k = days.days[static_cast<std::size_t>(d)];
+                std::vector<std::string> &names = out.days[static_cast<std::size_t>(d)].kichijitsu;
+                if (k.tensha)
+                    names.emplace_back(kichijitsuName(Kichijitsu::Tensha));
+                if (k.ichiryumanbai)
+                    names.emplace_back(kichijitsuName(Kichijitsu::Ichiryumanbai));
             }
         }
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The notes a calendar cell carries besides the holiday: 雑節, 行事 and the user's own events,
+// The notes a calendar cell carries besides the holiday: 雑節, 吉日, 行事 and the user's own events,
 // per day of one month. The engine fills the first two; events/ adds the third
 // (addEventNotes in events/eventnotes.h), so every layout asks one place:
 //
@@ -26,13 +26,16 @@ struct NoteGroups {
     bool zassetsu = false;
     bool gyoji = false;
     bool events = false;
+    bool kichijitsu = false; // 一粒万倍日 and 天赦日 (大安 is the 六曜's)
 
-    static constexpr NoteGroups all() { return {true, true, true}; }
-    constexpr bool any() const { return zassetsu || gyoji || events; }
+    // The groups every calendar lists unless told otherwise; 吉日 only when asked.
+    static constexpr NoteGroups all() { return {true, true, true, false}; }
+    constexpr bool any() const { return zassetsu || gyoji || events || kichijitsu; }
     friend constexpr bool operator==(const NoteGroups &, const NoteGroups &) = default;
 };
 
-// "zassetsu,events,gyoji" in any order, "" or "none" for none, "all"; nullopt for an unknown word.
+// "zassetsu,events,gyoji,kichijitsu" in any order, "" or "none" for none, "all" (all()); nullopt
+// for an unknown word.
 std::optional<NoteGroups> parseNoteGroups(std::string_view text);
 // The groups the user keeps (as parseNoteGroups reads them); all of them when nothing was ever
 // chosen or the kept text is not understood.
@@ -42,8 +45,9 @@ struct DayExtras {
     std::vector<std::string> zassetsu;
     std::vector<std::string> gyoji;
     std::vector<std::string> events;
+    std::vector<std::string> kichijitsu; // 天赦日 first, then 一粒万倍日
 
-    bool empty() const { return zassetsu.empty() && gyoji.empty() && events.empty(); }
+    bool empty() const { return zassetsu.empty() && gyoji.empty() && events.empty() && kichijitsu.empty(); }
 };
 
 struct MonthNotes {
@@ -57,7 +61,7 @@ struct MonthNotes {
 
 class ZassetsuYear;
 
-// 雑節 and 行事 as groups asks; events are left to events/. A caller that has the year's 雑節 or
+// 雑節, 吉日 and 行事 as groups asks; events are left to events/. A caller that has the year's 雑節 or
 // the month's old calendar already passes them.
 MonthNotes notesOfMonth(std::int32_t year, std::int32_t month, NoteGroups groups,
     const ZassetsuYear *zassetsu = nullptr, const KoyomiMonth *koyomi = nullptr);

@@ -207,6 +207,8 @@ bool CalendarDocument::write(const QString &path, QString *problem) const
         notes << QStringLiteral("gyoji");
     if (plan.notes.events)
         notes << QStringLiteral("events");
+    if (plan.notes.kichijitsu)
+        notes << QStringLiteral("kichijitsu");
     root.insert(
         QLatin1String("notes"), notes.isEmpty() ? QStringLiteral("none") : notes.join(QLatin1Char(',')));
     // Inside the document's folder a path moves with it; elsewhere it stays absolute.

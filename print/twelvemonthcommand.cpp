@@ -50,8 +50,11 @@ double monthPicturePpi(const TwelveMonthPlan &plan, int i, QSize picture)
 const WallNotes *wallNotesOf(const TwelveMonthPlan &plan, std::int32_t year, std::int32_t month,
     WallNotes &room, const EventCalendar *events, std::vector<std::string> *cut)
 {
-    const NoteGroups groups {plan.notes.zassetsu, plan.notes.gyoji, plan.notes.events && events};
-    if (!plan.look.koyomi && !groups.any())
+    const NoteGroups groups {plan.notes.zassetsu && !plan.look.abroad, plan.notes.gyoji,
+        plan.notes.events && events, plan.notes.kichijitsu && !plan.look.abroad};
+    // Abroad no 暦注 is shown: 六曜, 節気, 旧暦 and 雑節 stay out whatever else asks.
+    const bool koyomi = plan.look.koyomi && !plan.look.abroad;
+    if (!koyomi && !groups.any())
         return nullptr;
     KoyomiMonth days;
     const bool hasKoyomi = koyomiOfMonth(year, month, days) != KoyomiStatus::OutOfRange;
@@ -61,7 +64,7 @@ const WallNotes *wallNotesOf(const TwelveMonthPlan &plan, std::int32_t year, std
         if (groups.events)
             addEventNotes(*events, std::span(&notes, 1), cut);
     }
-    room = wallCellNotes(plan.look.koyomi && hasKoyomi ? &days : nullptr, groups.any() ? &notes : nullptr);
+    room = wallCellNotes(koyomi && hasKoyomi ? &days : nullptr, groups.any() ? &notes : nullptr);
     return &room;
 }
 
@@ -101,6 +104,8 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
     options.weekStart = m_plan.weekStart;
     options.weekRows = m_plan.weekRows;
     options.fiscalYear = m_plan.fiscalYear;
+    options.abroad = m_plan.look.abroad;
+    options.imprint = m_plan.look.imprint;
     const TextMeasure measure = wallTextMeasure(options.family);
 
     // Each source made ready once, at no more than print detail for the largest place it takes,

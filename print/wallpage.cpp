@@ -64,6 +64,8 @@ PageLayout layoutWallPage(CalendarKind kind, QSizeF size, const CalendarLook &lo
     WallOptions options;
     options.family = wallFontFamily();
     options.era = look.era;
+    options.abroad = look.abroad;
+    options.imprint = look.imprint;
     // Marked only when a day was named: the window's today never reaches paper.
     if (look.today && look.today->year() == year && look.today->month() == month)
         options.today = look.today->day();
