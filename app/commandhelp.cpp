@@ -62,7 +62,8 @@ constexpr OptionEntry kDaysOptions[] = {kRules,
 constexpr Row kDaysOperands[] = {kYearOperand, kMonthOperand};
 constexpr OptionEntry kEventsOptions[] = {{"--yearly", {}, kNone, {}, "add: 毎年くり返す"},
     {"--monthly", {}, kNone, {}, "add: 毎月くり返す"}, {"--weekly", {}, kNone, {}, "add: 毎週くり返す"},
-    {"--end", {}, kWord, "日付", "add: 何日も続く予定の最後の日"}, kHelp};
+    {"--end", {}, kWord, "日付", "add: 何日も続く予定の最後の日"},
+    {"--birthday", {}, kNone, {}, "add: 誕生日（毎年くり返し、その日から数えた年齢を名前に添える）"}, kHelp};
 constexpr Row kEventsOperands[]
     = {{"import ファイル.ics", "ほかのプログラムが書き出した予定を合わせる（同じ UID は置き換え）"},
         {"add 日付 名前", "日付（YYYY-MM-DD）に終日の予定を足し、その UID を表示する"},
@@ -148,7 +149,7 @@ constexpr CommandEntry kCommands[] = {
     {"events", CommandPart::Text, "import|add|list|remove …",
         "自分の予定（誕生日、記念日、旅行など）を iCalendar のファイルで扱う",
         "  solnea events import ファイル.ics\n"
-        "  solnea events add 日付 名前 [--yearly|--monthly|--weekly] [--end 日付]\n"
+        "  solnea events add 日付 名前 [--yearly|--monthly|--weekly] [--end 日付] [--birthday]\n"
         "  solnea events list [年 [月]]\n"
         "  solnea events remove UID\n"
         "予定は $XDG_DATA_HOME/solnea/events.ics（なければ ~/.local/share/solnea/events.ics）に入ります。"

@@ -277,6 +277,8 @@ icalcomponent *eventFromDraft(const EventDraft &draft, const std::string &uid)
                                                 : ICAL_WEEKLY_RECURRENCE;
         icalcomponent_add_property(e, icalproperty_new_rrule(r));
     }
+    if (draft.birthday)
+        icalcomponent_add_property(e, icalproperty_new_categories("BIRTHDAY"));
     icalcomponent_add_property(e, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     return e;
 }
@@ -1303,11 +1305,12 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
         const LocalDate lastDay = clock.dateOf(at + seconds - 1);
         return {day, lastDay < day ? day : lastDay};
     };
+    Occasion occasion; // the event's at hand
     const auto emit = [&](const Span &span, const char *summary, const char *uid) {
         LocalDate d = span.first < first ? first : span.first;
         const LocalDate end = span.last < last ? span.last : last;
         for (int guard = 0; d <= end && guard < 400; ++guard, d = nextDay(d))
-            visit({d, summary ? summary : "", uid ? uid : ""});
+            visit({d, summary ? summary : "", uid ? uid : "", occasion});
     };
     // A margin of two days on each side covers every time zone's date line.
     icaltimetype windowStart = dateOf(first);
@@ -1326,6 +1329,7 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
             continue;
         const char *summary = icalcomponent_get_summary(e);
         const char *uid = icalcomponent_get_uid(e);
+        occasion = occasionOf(e);
         const icaltimetype start = resolvedTime(times.start, m_calendar);
         const icaltimetype end = endFrom(times, m_calendar, start);
         const icaldurationtype length = icaltime_subtract(end, start);

@@ -13,6 +13,7 @@
 // floating time on the date written.
 
 #include "events/icalptr.h"
+#include "events/occasion.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,7 @@ struct EventDraft {
     LocalDate end; // == start for one day
     std::string summary;
     Repeat repeat = Repeat::None;
+    bool birthday = false; // CATEGORIES:BIRTHDAY, its age counted from start's year
 };
 
 // One event of the file as a list shows it.
@@ -57,6 +59,7 @@ struct EventDay {
     LocalDate date;
     std::string_view summary;
     std::string_view uid;
+    Occasion occasion = {}; // a birthday or anniversary and the year it counts from
 };
 
 struct MergeCounts {

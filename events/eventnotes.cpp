@@ -26,7 +26,8 @@ void addEventNotes(
         [&](const EventDay &d) {
             for (MonthNotes &m : months) {
                 if (m.year == d.date.year && m.month == d.date.month && d.date.day <= m.dayCount)
-                    m.days[static_cast<std::size_t>(d.date.day)].events.push_back(oneLine(d.summary));
+                    m.days[static_cast<std::size_t>(d.date.day)].events.push_back(
+                        withYears(oneLine(d.summary), d.occasion, d.date.year));
             }
         },
         warnings);

@@ -149,6 +149,8 @@ int addCommand(const std::vector<std::string> &args, std::ostream &out, std::ost
             if (draft.repeat != Repeat::None)
                 return usage(err, "繰り返しは --yearly、--monthly、--weekly のどれか1つです");
             draft.repeat = repeat;
+        } else if (a == "--birthday") {
+            draft.birthday = true;
         } else if (a == "--end" || a.rfind("--end=", 0) == 0) {
             const std::string value = a == "--end" ? (i + 1 < args.size() ? args[++i] : "") : a.substr(6);
             end = parseDate(value);
@@ -178,6 +180,11 @@ int addCommand(const std::vector<std::string> &args, std::ostream &out, std::ost
     if (draft.end < draft.start)
         return usage(err, "--end の日が始まりの日より前です: " + dateText(draft.end));
     draft.summary = positional[1];
+    // A birthday comes every year, and its age counts from the date given.
+    if (draft.birthday && draft.repeat != Repeat::None && draft.repeat != Repeat::Yearly)
+        return usage(err, "--birthday は毎年くり返す予定です（--monthly、--weekly とは一緒に使えません）");
+    if (draft.birthday)
+        draft.repeat = Repeat::Yearly;
     if (!loadStore(store, err))
         return kFailure;
     const std::string uid = store.calendar().add(draft);
@@ -223,7 +230,8 @@ int listCommand(const std::vector<std::string> &args, std::ostream &out, std::os
         store.calendar().forEachDay(
             {*year, month.value_or(1), 1}, {*year, month.value_or(12), daysIn(*year, month.value_or(12))},
             [&](const EventDay &d) {
-                lines.push_back({d.date, lines.size(), std::string(d.summary), std::string(d.uid)});
+                lines.push_back({d.date, lines.size(), withYears(d.summary, d.occasion, d.date.year),
+                    std::string(d.uid)});
             },
             &cut);
         sayWarnings(err, store.path(), cut);

@@ -2,6 +2,7 @@
 // The user's own dates: an exported calendar imported and shown by days and cal, the events
 // commands, broken iCalendar refused cleanly, and the events file never half-written.
 #include "app/textcommands.h"
+#include "events/eventnotes.h"
 #include "events/eventsource.h"
 #include "events/eventstore.h"
 #include "events/icsreader.h"
@@ -1114,6 +1115,161 @@ TEST(SeriesAtScale, OverlappingInstancesGiveEachDayOnce)
     EXPECT_EQ(days["b"].size(), 365u);
     EXPECT_EQ(std::set<LocalDate>(days["b"].begin(), days["b"].end()).size(), 365u);
     EXPECT_TRUE(warnings.empty()) << joined(warnings);
+}
+
+} // namespace
+
+// --- birthdays and anniversaries --------------------------------------------------------------
+
+namespace {
+
+struct OccasionCase {
+    std::string name;
+    std::string events; // VEVENTs, without the calendar around them
+    int year;
+    std::set<std::string> days; // "YYYY-MM-DD name" as every calendar's notes carry it
+};
+
+void PrintTo(const OccasionCase &c, std::ostream *os)
+{
+    *os << c.name << " in " << c.year;
+}
+
+class Occasions : public ::testing::TestWithParam<OccasionCase>
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv("TZ", "Asia/Tokyo", 1);
+        ::tzset();
+    }
+};
+
+std::string isoDay(int year, int month, int day)
+{
+    const auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    return std::to_string(year) + "-" + two(month) + "-" + two(day);
+}
+
+TEST_P(Occasions, CarryTheirYearsOnEachDay)
+{
+    const OccasionCase &c = GetParam();
+    IcsReadResult r = readIcs(kHead + c.events + kTail);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const EventCalendar calendar(std::move(r.calendar));
+    std::vector<MonthNotes> months;
+    for (int m = 1; m <= 12; ++m)
+        months.push_back(notesOfMonth(c.year, m, NoteGroups {}));
+    addEventNotes(calendar, months);
+    std::set<std::string> got;
+    for (const MonthNotes &m : months) {
+        for (int d = 1; d <= m.dayCount; ++d) {
+            for (const std::string &name : m.days[static_cast<std::size_t>(d)].events)
+                got.insert(isoDay(m.year, m.month, d) + " " + name);
+        }
+    }
+    EXPECT_EQ(got, c.days);
+}
+
+std::string birthday(const std::string &uid, const std::string &lines)
+{
+    return "BEGIN:VEVENT\nUID:" + uid + "\n" + lines + "END:VEVENT\n";
+}
+
+// Shapes as calendar programs write birthdays: Thunderbird's and phones' categories, KDE's address
+// book's property, Google's contacts calendar (one event per year, no rule, so no age), years an
+// address book did not know, the leap day, and a name that says it without a mark.
+INSTANTIATE_TEST_SUITE_P(Shapes, Occasions,
+    ::testing::Values(OccasionCase {"category, seven years on",
+                          birthday("a",
+                              "DTSTART;VALUE=DATE:20200320\nSUMMARY:颯太の誕生日\nRRULE:FREQ=YEARLY\n"
+                              "CATEGORIES:Birthday\n"),
+                          2027, {"2027-03-20 颯太の誕生日（7歳）"}},
+        OccasionCase {"category, the day of birth has no age",
+            birthday(
+                "a", "DTSTART;VALUE=DATE:20200320\nSUMMARY:颯太\nRRULE:FREQ=YEARLY\nCATEGORIES:BIRTHDAY\n"),
+            2020, {"2020-03-20 颯太"}},
+        OccasionCase {"category, one year on",
+            birthday(
+                "a", "DTSTART;VALUE=DATE:20200320\nSUMMARY:颯太\nRRULE:FREQ=YEARLY\nCATEGORIES:BIRTHDAY\n"),
+            2021, {"2021-03-20 颯太（1歳）"}},
+        OccasionCase {"before the year of birth nothing",
+            birthday(
+                "a", "DTSTART;VALUE=DATE:20200320\nSUMMARY:颯太\nRRULE:FREQ=YEARLY\nCATEGORIES:BIRTHDAY\n"),
+            2019, {}},
+        OccasionCase {"one of several categories",
+            birthday("a",
+                "DTSTART;VALUE=DATE:19570812\nSUMMARY:母\nRRULE:FREQ=YEARLY\n"
+                "CATEGORIES:Family,Birthday\n"),
+            2027, {"2027-08-12 母（70歳）"}},
+        OccasionCase {"Thunderbird's Japanese category",
+            birthday("a", "DTSTART;VALUE=DATE:19570812\nSUMMARY:母\nRRULE:FREQ=YEARLY\nCATEGORIES:誕生日\n"),
+            2027, {"2027-08-12 母（70歳）"}},
+        OccasionCase {"KDE's address book",
+            birthday("a",
+                "DTSTART;VALUE=DATE:19570812\nSUMMARY:Birthday of 母\nRRULE:FREQ=YEARLY\n"
+                "X-KDE-KABC-BIRTHDAY:YES\nX-KDE-KABC-NAME-1:母\n"),
+            2027, {"2027-08-12 Birthday of 母（70歳）"}},
+        OccasionCase {"a year the address book did not know",
+            birthday("a",
+                "DTSTART;VALUE=DATE:16040707\nSUMMARY:父の誕生日\nRRULE:FREQ=YEARLY\n"
+                "CATEGORIES:BIRTHDAY\n"),
+            2027, {"2027-07-07 父の誕生日"}},
+        OccasionCase {"Google's contacts, one event a year",
+            birthday("2027_BIRTHDAY_self@google.com",
+                "DTSTART;VALUE=DATE:20270508\nDTEND;VALUE=DATE:20270509\nSUMMARY:Happy birthday!\n"
+                "X-GOOGLE-CALENDAR-CONTENT-DISPLAY:chip\nX-GOOGLE-CALENDAR-CONTENT-ICON:https://"
+                "calendar.google.com/"
+                "googlecalendar/images/cake.gif\n"),
+            2027, {"2027-05-08 Happy birthday!"}},
+        OccasionCase {"leap day, a rule that skips years without one",
+            birthday("a",
+                "DTSTART;VALUE=DATE:20160229\nSUMMARY:凛の誕生日\nRRULE:FREQ=YEARLY\n"
+                "CATEGORIES:BIRTHDAY\n"),
+            2027, {}},
+        OccasionCase {"leap day in a leap year",
+            birthday("a",
+                "DTSTART;VALUE=DATE:20160229\nSUMMARY:凛の誕生日\nRRULE:FREQ=YEARLY\n"
+                "CATEGORIES:BIRTHDAY\n"),
+            2028, {"2028-02-29 凛の誕生日（12歳）"}},
+        OccasionCase {"leap day, a rule for the month's last day",
+            birthday("a",
+                "DTSTART;VALUE=DATE:20160229\nSUMMARY:凛の誕生日\n"
+                "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1\nCATEGORIES:BIRTHDAY\n"),
+            2027, {"2027-02-28 凛の誕生日（11歳）"}},
+        OccasionCase {"anniversary in years",
+            birthday("a",
+                "DTSTART;VALUE=DATE:20171103\nSUMMARY:結婚\nRRULE:FREQ=YEARLY\nCATEGORIES:ANNIVERSARY\n"),
+            2027, {"2027-11-03 結婚（10周年）"}},
+        OccasionCase {"named so, with no mark: the year it was added is no birth",
+            birthday("a", "DTSTART;VALUE=DATE:20250101\nSUMMARY:祖父の誕生日\nRRULE:FREQ=YEARLY\n"), 2027,
+            {"2027-01-01 祖父の誕生日"}},
+        OccasionCase {"marked, but monthly: no age",
+            birthday("a",
+                "DTSTART;VALUE=DATE:20260115\nSUMMARY:誕生日会\nRRULE:FREQ=MONTHLY;COUNT=2\n"
+                "CATEGORIES:BIRTHDAY\n"),
+            2026, {"2026-01-15 誕生日会", "2026-02-15 誕生日会"}},
+        OccasionCase {"every other year counts no age",
+            birthday("a",
+                "DTSTART;VALUE=DATE:20200320\nSUMMARY:颯太\nRRULE:FREQ=YEARLY;INTERVAL=2\n"
+                "CATEGORIES:BIRTHDAY\n"),
+            2026, {"2026-03-20 颯太"}}));
+
+TEST_F(EventsHome, AddedBirthdayCountsItsYears)
+{
+    const Run added = run({"events", "add", "2020-03-20", "颯太の誕生日", "--birthday"});
+    ASSERT_EQ(added.code, 0) << added.err;
+    const std::string text = readAll(eventsPath());
+    EXPECT_NE(text.find("CATEGORIES:BIRTHDAY"), std::string::npos) << text;
+    EXPECT_NE(text.find("RRULE:FREQ=YEARLY"), std::string::npos) << text;
+    const std::string uid = added.out.substr(0, added.out.size() - 1);
+    EXPECT_EQ(run({"events", "list", "2027", "3"}).out, "2027-03-20\t颯太の誕生日（7歳）\t" + uid + "\n");
+    EXPECT_EQ(eventsColumn("2027").at("2027-03-20"), "颯太の誕生日（7歳）");
+    const Run cal = run({"cal", "2027", "3"});
+    EXPECT_NE(cal.out.find("3月20日 颯太の誕生日（7歳）"), std::string::npos) << cal.out;
+    const Run monthly = run({"events", "add", "2020-03-20", "x", "--birthday", "--monthly"});
+    EXPECT_EQ(monthly.code, 2);
+    EXPECT_NE(monthly.err.find("--birthday"), std::string::npos) << monthly.err;
 }
 
 } // namespace
