@@ -585,7 +585,17 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
         const QRectF numberInk = ts.place(QString::number(d), size, true, kindColour(table.dayKind[k]),
             TextRole::Day, box.left() + pad, box.top() + p - figures.ascent - figures.ink.top(), HAlign::Left,
             VAlign::LineTop);
-        if (d == style.today) {
+        double besideLeft = numberInk.right() + gap;
+        double besideBottom = box.top() + p + figures.ink.height();
+        if (d == style.today && style.todayDisc.isValid()) {
+            // Round the number with some air, never smaller for one digit than for two.
+            const double radius
+                = std::max(size * 0.66, std::max(numberInk.width(), numberInk.height()) / 2 + size * 0.18);
+            out.rings.push_back({numberInk.center(), radius, 0, style.todayDisc, true, true});
+            out.texts.back().colour = style.onToday;
+            besideLeft = std::max(besideLeft, numberInk.center().x() + radius + gap);
+            besideBottom = std::max(besideBottom, numberInk.center().y() + radius);
+        } else if (d == style.today) {
             BoxItem mark;
             mark.rect = numberInk.adjusted(-p * 0.45, -p * 0.35, p * 0.45, p * 0.35);
             mark.stroke = eventInk;
@@ -595,13 +605,11 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
             out.boxes.push_back(mark);
         }
         const WallDayNote *day = notes ? &(*notes)[k] : nullptr;
-        double besideLeft = numberInk.right() + gap;
         if (day && !day->moon.isEmpty()) {
             const QRectF moon = ts.place(day->moon, note, false, kSoftInk, TextRole::Note, besideLeft,
                 box.top() + p, HAlign::Left, VAlign::InkTop);
             besideLeft = moon.right() + gap;
         }
-        double besideBottom = box.top() + p + figures.ink.height();
         const double right = box.right() - pad;
         double lineTop = box.top() + p;
         QStringList almanac;

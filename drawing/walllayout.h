@@ -119,6 +119,10 @@ struct WallGridStyle {
     int weekRows = 5;
     QColor eventInk {}; // invalid: the wall calendar's own
     int today = 0; // ringed in the accent colour; 0 for none
+    // A screen's today: a disc of this colour behind the number, which takes onToday, and the
+    // day's notes start under the disc. Invalid: the paper's ring.
+    QColor todayDisc {};
+    QColor onToday {};
     bool holidayNames = true; // false: holidays in their colour alone
 };
 

@@ -180,46 +180,28 @@ void placeGrid(PageLayout &page, Typesetter &ts, const QRectF &grid, const Month
     }
 }
 
-// Today's number, among the texts from first on (measured by measure), gets the accent's disc
-// behind it and the ink that stands on it.
-void markToday(PageLayout &layout, std::size_t first, int today, double size, const Inks &inks,
-    const TextMeasure &measure)
-{
-    if (!today)
-        return;
-    for (std::size_t i = first; i < layout.texts.size(); ++i) {
-        TextRun &t = layout.texts[i];
-        if (t.role != TextRole::Day || t.text != QString::number(today))
-            continue;
-        const TextMetrics metrics = measure(t.text, t.size, t.bold);
-        const QRectF &ink = metrics.ink;
-        const QPointF centre = t.placement == TextPlacement::Line
-            ? t.box.topLeft() + QPointF(ink.center().x(), metrics.ascent + ink.center().y())
-            : t.box.center();
-        // Round the number's ink with some air, never smaller for one digit than for two.
-        const double radius
-            = std::max(size * kDiscShare, std::max(ink.width(), ink.height()) / 2 + size * 0.18);
-        layout.rings.push_back({centre, radius, 0, inks.today, true, true});
-        t.colour = inks.onToday;
-        return;
-    }
-}
-
 int todayIn(const std::optional<QDate> &today, std::int32_t year, std::int32_t month)
 {
     return today && today->year() == year && today->month() == month ? today->day() : 0;
 }
 
-// Sizes in units: a month panel is 7 columns of 1.45 by a title of 1.35, heads of 0.55 and six
-// rows of 1, with 0.3 of padding round it.
+// Sizes in units: a month panel is 7 columns of 1.3 by a title of 1.35, heads of 0.55 and the
+// rows the month draws (five, or six), each 1, with 0.3 of padding round it. The unit is found for
+// six rows, so that the type is the same either way and five rows make a shorter panel.
 constexpr double kMonthColumn = 1.3;
 constexpr double kMonthTitle = 1.35;
 constexpr double kMonthHead = 0.55;
 constexpr double kPad = 0.3;
+constexpr int kUnitRows = 6;
 
-QSizeF monthPanel(double unit)
+double monthPanelHeight(int rows)
 {
-    return QSizeF((7 * kMonthColumn + 2 * kPad) * unit, (kMonthTitle + kMonthHead + 6 + 2 * kPad) * unit);
+    return kMonthTitle + kMonthHead + rows + 2 * kPad;
+}
+
+QSizeF monthPanel(double unit, int rows)
+{
+    return QSizeF((7 * kMonthColumn + 2 * kPad) * unit, monthPanelHeight(rows) * unit);
 }
 
 // A twelve-month panel: minis of 7 columns of 1.25 by a title of 1.2, heads of 0.9 and six rows of
@@ -285,12 +267,13 @@ std::optional<WallpaperLayout> layoutWallpaper(
     QSizeF panelSize;
     int columns = 1;
     int rows = 1;
+    const int weekRows = page.weekRows == 6 ? 6 : 5;
     if (!page.twelveMonths) {
-        const double preferred = safe.height() * 0.48 / (kMonthTitle + kMonthHead + 6 + 2 * kPad);
+        const double preferred = safe.height() * 0.48 / monthPanelHeight(kUnitRows);
         const double least = floor / 0.19;
-        const double widest = safe.width() * 0.94 / monthPanel(1).width();
-        const double tallest = safe.height() * 0.9 / monthPanel(1).height();
-        panelSize = monthPanel(std::min({std::max(preferred, least), widest, tallest}));
+        const double widest = safe.width() * 0.94 / monthPanel(1, weekRows).width();
+        const double tallest = safe.height() * 0.9 / monthPanel(1, weekRows).height();
+        panelSize = monthPanel(std::min({std::max(preferred, least), widest, tallest}), weekRows);
     } else {
         const bool band = !tall && page.position == PanelPosition::Bottom;
         columns = tall ? 3 : band ? 6 : 4;
@@ -323,7 +306,7 @@ std::optional<WallpaperLayout> layoutWallpaper(
     type.family = page.family;
     Typesetter ts(layout, lineBoxMetrics(measure), type);
     if (!page.twelveMonths) {
-        const double unit = out.panel.height() / (kMonthTitle + kMonthHead + 6 + 2 * kPad);
+        const double unit = out.panel.height() / monthPanelHeight(weekRows);
         const QRectF inner = out.panel.adjusted(kPad * unit, kPad * unit, -kPad * unit, -kPad * unit);
         // The month is the hero; the year (or its era) beside it, smaller.
         const QRectF titleRow(inner.left(), inner.top(), inner.width(), kMonthTitle * unit);
@@ -341,7 +324,7 @@ std::optional<WallpaperLayout> layoutWallpaper(
             TextRole::Subtitle, Qt::AlignRight | Qt::AlignBottom);
         // The wall calendar's own cells, at screen pixels.
         const QRectF grid(inner.left(), titleRow.bottom(), inner.width(), inner.bottom() - titleRow.bottom());
-        const double rowH = grid.height() / (6 + kMonthHead);
+        const double rowH = grid.height() / (weekRows + kMonthHead);
         WallGridStyle style;
         style.family = page.family;
         style.headHeight = rowH * kMonthHead;
@@ -350,17 +333,17 @@ std::optional<WallpaperLayout> layoutWallpaper(
         style.note = std::max(floor, rowH * 0.17);
         style.rule = std::max(1.0, rowH * 0.012);
         style.weekStart = page.mondayFirst ? WeekStart::Monday : WeekStart::Sunday;
+        style.weekRows = weekRows;
+        style.today = todayIn(page.today, page.year, page.month);
+        style.todayDisc = inks.today;
+        style.onToday = inks.onToday;
         const MonthData &data = *months[std::size_t(page.month)];
         const bool extras = page.notes.dayCount > 0;
         const WallNotes notes
             = wallCellNotes(data.hasKoyomi ? &data.koyomi : nullptr, extras ? &page.notes : nullptr);
-        const std::size_t firstText = layout.texts.size();
-        const TextMeasure gridMeasure = wallTextMeasure(page.family);
         if (!layoutWallMonthGrid(layout, grid, page.year, page.month, style,
-                data.hasKoyomi || extras ? &notes : nullptr, gridMeasure))
+                data.hasKoyomi || extras ? &notes : nullptr, wallTextMeasure(page.family)))
             return std::nullopt;
-        markToday(
-            layout, firstText, todayIn(page.today, page.year, page.month), style.day, inks, gridMeasure);
         return out;
     }
 

@@ -31,6 +31,7 @@ struct WallpaperPage {
     bool era = false; // 和暦 in the title
     bool koyomi = false; // 六曜 and 二十四節気 (旧暦 on each lunar month's first day) in the cells
     bool mondayFirst = false;
+    int weekRows = 5; // the month's week rows: 5, the sixth week sharing the fifth row's cells, or 6
     std::optional<QDate> today; // marked where the calendar shows it
     MonthNotes notes; // 雑節, 行事 and the user's events under the month's days; none at dayCount 0
     QString family; // the calendar's font

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <map>
+
 using namespace solnea;
 using solnea::testing::photoBusyIn;
 
@@ -432,6 +434,48 @@ private slots:
         QVERIFY(qAbs(secondM->box.left() - first->box.left()) < sunday.panel.width() / 28); // Monday first
         QVERIFY(secondM->box.top() > firstM->box.top()); // and in the next week
         QCOMPARE(second->box.top(), first->box.top());
+    }
+
+    // The month's panel holds the rows it draws: five by default (the sixth week sharing the
+    // fifth row's cells), six when asked, each as tall as the type needs and no taller, on the
+    // screens people have.
+    void monthPanelFitsItsRows_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1080x1920") << QSize(1080, 1920);
+    }
+    void monthPanelFitsItsRows()
+    {
+        QFETCH(QSize, screen);
+        std::map<int, QRectF> panels;
+        std::map<int, double> rowHeights;
+        for (const int rows : {5, 6}) {
+            WallpaperPage p = page(screen, 8); // August 2026 spans six weeks
+            p.weekRows = rows;
+            const WallpaperLayout layout = laid(p, QImage());
+            panels[rows] = layout.panel;
+            // The week rows' rules, top to bottom, inside the panel.
+            std::vector<double> rules;
+            for (const LineItem &l : layout.page.lines) {
+                if (l.line.y1() == l.line.y2() && l.line.length() > layout.panel.width() * 0.8)
+                    rules.push_back(l.line.y1());
+            }
+            std::sort(rules.begin(), rules.end());
+            rules.erase(std::unique(rules.begin(), rules.end()), rules.end());
+            QVERIFY2(int(rules.size()) >= rows + 1, qPrintable(QString::number(rules.size())));
+            const double rowH = rules.back() - rules[rules.size() - 2];
+            rowHeights[rows] = rowH;
+            // The last rule closes the grid just above the panel's padding.
+            QVERIFY(layout.panel.bottom() - rules.back() < rowH * 0.5);
+            QVERIFY(layout.panel.contains(
+                QRectF(layout.panel.left(), rules.front(), 1, rules.back() - rules.front())));
+        }
+        // The same type and row height either way; five rows a row shorter.
+        QVERIFY(qAbs(rowHeights[5] - rowHeights[6]) < 1);
+        QVERIFY(qAbs(panels[6].height() - panels[5].height() - rowHeights[5]) < 2);
+        QCOMPARE(panels[5].width(), panels[6].width());
     }
 };
 
