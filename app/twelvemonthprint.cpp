@@ -154,8 +154,10 @@ TwelveArguments parse(const CommandWords &words)
     // The twelve-month calendar is a wall calendar unless the words ask for another look.
     if (!words.has("--style"))
         a.plan.look.style = CalendarStyle::Wall;
-    if (const std::string problem
-        = wallOnlyProblem(a.plan.look, !a.imprintLogo.empty() || !a.imprintCsv.empty());
+    // The twelve months read --notes into the plan: the look's check sees them there.
+    CalendarLook asked = a.plan.look;
+    asked.notes = a.plan.notes;
+    if (const std::string problem = wallOnlyProblem(asked, !a.imprintLogo.empty() || !a.imprintCsv.empty());
         !problem.empty())
         return failWith(problem);
     if (!a.imprintCsv.empty() && a.pdf.empty())

@@ -178,6 +178,8 @@ QRectF layoutImprintBand(
             ts.place(p.text, p.size, p.bold, &p == &set.rows.front().front() ? style.ink : style.softInk,
                 TextRole::Imprint, x, baseline - m.ascent, Typesetter::HAlign::Left,
                 Typesetter::VAlign::LineTop);
+            // A telephone number reads in its own figures, not a table's.
+            page.texts.back().tabularFigures = false;
             x += m.advance + set.partGap;
         }
         y += size * kPitch;

@@ -853,6 +853,58 @@ private slots:
         }
     }
 
+    // Abroad: holidays keep their colour but no name, and neither 干支 nor 和風月名 is printed; the
+    // back lists no holidays.
+    void abroadNamesNoHoliday()
+    {
+        WallOptions options = optionsFor(0);
+        const WallSheet sheet = sheetOf({210, 297}, false);
+        for (const bool abroad : {false, true}) {
+            options.abroad = abroad;
+            const PageLayout page = layoutWallMonth(sheet, options, 2027, 1, {}, nullptr, m_measure);
+            QStringList texts;
+            QColor newYear;
+            for (const TextRun &t : page.texts) {
+                texts << t.text;
+                if (t.role == TextRole::Day && t.text == QLatin1String("1"))
+                    newYear = t.colour;
+            }
+            const bool named = std::any_of(page.texts.begin(), page.texts.end(),
+                [](const TextRun &t) { return t.role == TextRole::HolidayName; });
+            QCOMPARE(named, !abroad);
+            QCOMPARE(texts.contains(QStringLiteral("元日")), !abroad);
+            QCOMPARE(texts.join(QString()).contains(QStringLiteral("丁未")), !abroad);
+            QCOMPARE(texts.join(QString()).contains(QStringLiteral("睦月")), !abroad);
+            QVERIFY(texts.join(QString()).contains(QStringLiteral("January")));
+            QCOMPARE(newYear, QColor(0xc8, 0x16, 0x1e)); // 元日 is red either way
+            const PageLayout back = layoutWallOverview(sheet, options, 2027, 1, m_measure);
+            const bool listed = std::any_of(back.texts.begin(), back.texts.end(),
+                [](const TextRun &t) { return t.text == QStringLiteral("成人の日"); });
+            QCOMPARE(listed, !abroad);
+        }
+    }
+
+    // 吉日 are almanac notes: under the 雑節 of the day, before its 行事 and the user's events, the
+    // two of one day on one line.
+    void kichijitsuFollowTheZassetsu()
+    {
+        WallNotes notes;
+        notes[8].zassetsu << QStringLiteral("社日");
+        notes[8].kichijitsu << QStringLiteral("天赦日") << QStringLiteral("一粒万倍日");
+        notes[8].gyoji << QStringLiteral("七夕");
+        notes[8].events.push_back({QStringLiteral("歯医者")});
+        const PageLayout page
+            = layoutWallMonth(sheetOf({210, 297}, false), optionsFor(0), 2027, 7, {}, &notes, m_measure);
+        std::map<QString, double> top;
+        for (const Ink &ink : inksOf(page, m_measure))
+            top[ink.run->text] = ink.ink.top();
+        const QString both = QStringLiteral("天赦日・一粒万倍日");
+        QVERIFY2(top.count(both), qPrintable(QStringList(top.size(), QString()).join(QString())));
+        QVERIFY(top[QStringLiteral("社日")] < top[both]);
+        QVERIFY(top[both] < top[QStringLiteral("七夕")]);
+        QVERIFY(top[QStringLiteral("七夕")] < top[QStringLiteral("歯医者")]);
+    }
+
     // The band stands at the foot of the cover, the back and the one-page year as of the months.
     void imprintBandOnEveryPage_data()
     {

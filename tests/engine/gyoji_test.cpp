@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Words, NoteGroupWords,
         GroupsCase {"gyoji", NoteGroups {false, true, false}}, GroupsCase {"none", NoteGroups {}},
         GroupsCase {"", NoteGroups {}}, GroupsCase {"all", NoteGroups::all()},
         GroupsCase {"gyoji,", std::nullopt}, GroupsCase {"holidays", std::nullopt},
-        GroupsCase {"zassetsu,,gyoji", std::nullopt}));
+        GroupsCase {"zassetsu,,gyoji", std::nullopt},
+        GroupsCase {"kichijitsu,events", NoteGroups {false, false, true, true}}));
 
 // What the window keeps: all until the user chooses, and a choice of none stays none.
 TEST(KeptNoteGroups, AllUntilChosen)

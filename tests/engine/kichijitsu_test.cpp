@@ -2,6 +2,7 @@
 // 一粒万倍日 and 天赦日 against the dates the almanac makers published: a calendar maker's list of
 // every one in 2026, a monthly almanac's for February to April 2024 and for October 2023, and the
 // days of 2024 and 2025 announced as both at once.
+#include "engine/daynotes.h"
 #include "engine/kichijitsu.h"
 
 #include <gtest/gtest.h>
@@ -112,3 +113,14 @@ TEST(Kichijitsu, OutsideTheAlmanac)
 }
 
 } // namespace
+
+// As a notes group: each day's 吉日 by name, 天赦日 first, and nothing when not asked for.
+TEST(Kichijitsu, AsNotesOfTheDay)
+{
+    const MonthNotes march = notesOfMonth(2026, 3, NoteGroups {false, false, false, true});
+    EXPECT_EQ(march.days[5].kichijitsu, (std::vector<std::string> {"天赦日", "一粒万倍日"}));
+    EXPECT_EQ(march.days[4].kichijitsu, (std::vector<std::string> {"一粒万倍日"}));
+    EXPECT_TRUE(march.days[6].kichijitsu.empty());
+    EXPECT_TRUE(notesOfMonth(2026, 3, NoteGroups::all()).days[5].kichijitsu.empty());
+    EXPECT_TRUE(notesOfMonth(1850, 3, NoteGroups {false, false, false, true}).days[5].kichijitsu.empty());
+}

@@ -243,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(Words, EventsUsage,
         UsageCase {{"events", "add", "2027-03-14", "x", "--daily"}, "不明なオプション"},
         UsageCase {{"events", "list", "2027", "13"}, "1から12"},
         UsageCase {{"events", "frobnicate"}, "不明な events"},
-        UsageCase {{"days", "--notes", "holidays", "2026"}, "--notes"}));
+        UsageCase {{"days", "--notes", "holidays", "2026"}, "--notes"},
+        UsageCase {{"days", "--notes", "kichijitsu", "2026"}, "days では使えません"}));
 
 // --- broken iCalendar -------------------------------------------------------------------------
 
@@ -1270,6 +1271,16 @@ TEST_F(EventsHome, AddedBirthdayCountsItsYears)
     const Run monthly = run({"events", "add", "2020-03-20", "x", "--birthday", "--monthly"});
     EXPECT_EQ(monthly.code, 2);
     EXPECT_NE(monthly.err.find("--birthday"), std::string::npos) << monthly.err;
+}
+
+// cal lists the 吉日 when asked, after the 雑節 of the day.
+TEST_F(EventsHome, CalListsTheKichijitsu)
+{
+    const Run cal = run({"cal", "--notes", "kichijitsu,zassetsu", "2026", "3"});
+    ASSERT_EQ(cal.code, 0) << cal.err;
+    EXPECT_NE(cal.out.find("3月5日 天赦日・一粒万倍日\n"), std::string::npos) << cal.out;
+    EXPECT_NE(cal.out.find("3月17日 彼岸入り・一粒万倍日\n"), std::string::npos) << cal.out;
+    EXPECT_EQ(run({"cal", "2026", "3"}).out.find("天赦日"), std::string::npos);
 }
 
 } // namespace
