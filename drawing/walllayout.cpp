@@ -237,6 +237,12 @@ bool startsNoLine(QChar c)
     return kNoStart.contains(c);
 }
 
+bool endsNoLine(QChar c)
+{
+    static const QString kNoEnd = QStringLiteral("（「『【〔〈《“‘");
+    return kNoEnd.contains(c);
+}
+
 // text in lines of at most width: whole, or empty when more than maxLines would be needed.
 QStringList wrapWhole(
     const TextMeasure &measure, const QString &text, double size, bool bold, double width, int maxLines)
@@ -256,6 +262,9 @@ QStringList wrapWhole(
         if (end == at)
             return {};
         for (qsizetype e = end; end < text.size() && e > at + 1 && startsNoLine(text[end]);)
+            end = --e;
+        // Nor after an opening one: 「母の誕生日（」 over 「70歳）」 reads badly.
+        for (qsizetype e = end; end < text.size() && e > at + 1 && endsNoLine(text[end - 1]);)
             end = --e;
         lines << text.mid(at, end - at);
         at = end;

@@ -193,15 +193,17 @@ constexpr double kMonthTitle = 1.35;
 constexpr double kMonthHead = 0.55;
 constexpr double kPad = 0.3;
 constexpr int kUnitRows = 6;
+// A portrait screen is narrow and tall: its rows take more height for the notes, at the same type.
+constexpr double kTallRow = 1.35;
 
-double monthPanelHeight(int rows)
+double monthPanelHeight(int rows, double rowShare = 1)
 {
-    return kMonthTitle + kMonthHead + rows + 2 * kPad;
+    return kMonthTitle + kMonthHead + rows * rowShare + 2 * kPad;
 }
 
-QSizeF monthPanel(double unit, int rows)
+QSizeF monthPanel(double unit, int rows, double rowShare)
 {
-    return QSizeF((7 * kMonthColumn + 2 * kPad) * unit, monthPanelHeight(rows) * unit);
+    return QSizeF((7 * kMonthColumn + 2 * kPad) * unit, monthPanelHeight(rows, rowShare) * unit);
 }
 
 // A twelve-month panel: minis of 7 columns of 1.25 by a title of 1.2, heads of 0.9 and six rows of
@@ -268,12 +270,13 @@ std::optional<WallpaperLayout> layoutWallpaper(
     int columns = 1;
     int rows = 1;
     const int weekRows = page.weekRows == 6 ? 6 : 5;
+    const double rowShare = tall ? kTallRow : 1.0;
     if (!page.twelveMonths) {
         const double preferred = safe.height() * 0.48 / monthPanelHeight(kUnitRows);
         const double least = floor / 0.19;
-        const double widest = safe.width() * 0.94 / monthPanel(1, weekRows).width();
-        const double tallest = safe.height() * 0.9 / monthPanel(1, weekRows).height();
-        panelSize = monthPanel(std::min({std::max(preferred, least), widest, tallest}), weekRows);
+        const double widest = safe.width() * 0.94 / monthPanel(1, weekRows, rowShare).width();
+        const double tallest = safe.height() * 0.9 / monthPanel(1, weekRows, rowShare).height();
+        panelSize = monthPanel(std::min({std::max(preferred, least), widest, tallest}), weekRows, rowShare);
     } else {
         const bool band = !tall && page.position == PanelPosition::Bottom;
         columns = tall ? 3 : band ? 6 : 4;
@@ -306,7 +309,7 @@ std::optional<WallpaperLayout> layoutWallpaper(
     type.family = page.family;
     Typesetter ts(layout, lineBoxMetrics(measure), type);
     if (!page.twelveMonths) {
-        const double unit = out.panel.height() / monthPanelHeight(weekRows);
+        const double unit = out.panel.height() / monthPanelHeight(weekRows, rowShare);
         const QRectF inner = out.panel.adjusted(kPad * unit, kPad * unit, -kPad * unit, -kPad * unit);
         // The month is the hero; the year (or its era) beside it, smaller.
         const QRectF titleRow(inner.left(), inner.top(), inner.width(), kMonthTitle * unit);
@@ -324,7 +327,7 @@ std::optional<WallpaperLayout> layoutWallpaper(
             TextRole::Subtitle, Qt::AlignRight | Qt::AlignBottom);
         // The wall calendar's own cells, at screen pixels.
         const QRectF grid(inner.left(), titleRow.bottom(), inner.width(), inner.bottom() - titleRow.bottom());
-        const double rowH = grid.height() / (weekRows + kMonthHead);
+        const double rowH = unit; // the type's measure; a portrait screen's rows are taller
         WallGridStyle style;
         style.family = page.family;
         style.headHeight = rowH * kMonthHead;
