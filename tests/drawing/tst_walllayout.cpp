@@ -937,6 +937,40 @@ private slots:
         }
     }
 
+    // A note wraps where Japanese lines may break: never after an opening bracket, never before
+    // a closing one, at every cell width.
+    void wrapsKeepBracketsWithTheirWords()
+    {
+        WallNotes notes;
+        const QString name = QStringLiteral("母の誕生日（70歳）");
+        notes[8].events.push_back({name});
+        WallGridStyle style;
+        style.family = m_family;
+        style.day = 28;
+        style.weekday = 16;
+        style.note = 13;
+        style.rule = 1;
+        style.headHeight = 30;
+        int wrapped = 0;
+        for (int width = 420; width <= 1400; width += 7) {
+            PageLayout page;
+            page.size = QSizeF(2000, 1200);
+            QVERIFY(layoutWallMonthGrid(page, QRectF(0, 0, width, 900), 2027, 3, style, &notes, m_measure));
+            QStringList lines;
+            for (const TextRun &t : page.texts) {
+                if (t.role == TextRole::Event)
+                    lines << t.text;
+            }
+            if (lines.join(QString()) != name)
+                continue; // cut or counted: another test's matter
+            wrapped += lines.size() > 1;
+            for (const QString &l : lines)
+                QVERIFY2(!l.endsWith(QStringLiteral("（")) && !l.startsWith(QStringLiteral("）")),
+                    qPrintable(lines.join(QLatin1Char('/'))));
+        }
+        QVERIFY(wrapped > 0);
+    }
+
     // The grid alone at screen pixels: the same cells for the wallpaper.
     void gridAtScreenPixels()
     {
