@@ -318,6 +318,9 @@ const std::map<std::string, std::string> kSampleValues = {
     {"--bleed", "3"},
     {"--cover-photo", "@p.png"},
     {"--title", "山田商店"},
+    {"--imprint", "山田商店"},
+    {"--imprint-logo", "@p.png"},
+    {"--imprint-csv", "@customers.csv"},
     {"--calendar", "@calendar.solnea-calendar"},
     {"--pdf", "@out.pdf"},
 };
@@ -354,6 +357,7 @@ std::string folder()
         for (int m = 0; m < 12; ++m)
             calendar << (m ? ", " : "") << R"({"picture": "p.png"})";
         calendar << "]}\n";
+        std::ofstream(f + "/customers.csv") << "name,tel,file\n山田商店,03-0000-0000,yamada\n";
         return f;
     }();
     return path;
@@ -426,6 +430,8 @@ TEST(CommandTable, JoinedValuesRunAsSeparateOnes)
     };
     const std::vector<std::string> twelveOnly = {"--start-month", "--paper", "--orientation", "--week-start",
         "--overview", "--bleed", "--cover", "--hanging", "--rows", "--marks", "--cover-photo", "--title"};
+    // The company's band belongs to the wall look.
+    const std::vector<std::string> wallOnly = {"--imprint", "--imprint-logo"};
     int runs = 0;
     for (const CommandEntry &c : commandTable()) {
         // The events and the wallpaper change the user's files: their runs are elsewhere.
@@ -445,6 +451,8 @@ TEST(CommandTable, JoinedValuesRunAsSeparateOnes)
                 base = bases.at(std::string(c.name));
             } else if (name == "--calendar") {
                 base = {"--pdf", "@out.pdf"};
+            } else if (name == "--imprint-csv") {
+                base = {"--layout", "twelve", "--year", "2026", "@p.png", "--pdf", "@customers"};
             } else {
                 const bool twelve = value == "twelve"
                     || std::find(twelveOnly.begin(), twelveOnly.end(), name) != twelveOnly.end();
@@ -453,6 +461,8 @@ TEST(CommandTable, JoinedValuesRunAsSeparateOnes)
                     base[1] = "twelve", base.resize(4);
                 base.insert(base.end(), {"@p.png", "--pdf", "@out.pdf"});
             }
+            if (std::find(wallOnly.begin(), wallOnly.end(), name) != wallOnly.end())
+                base.insert(base.end(), {"--style", "wall"});
             std::vector<std::string> apart = {std::string(c.name), name, value};
             std::vector<std::string> together = {std::string(c.name), name + "=" + value};
             apart.insert(apart.end(), base.begin(), base.end());
