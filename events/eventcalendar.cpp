@@ -1267,11 +1267,14 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
     // Changed instances by UID, so their series leaves those instants out or moves them.
     std::unordered_map<std::string, std::vector<Override>> overrides;
     std::unordered_set<std::string> masters;
+    std::unordered_map<std::string, Occasion> seriesOccasion; // a moved birthday keeps its years
     for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
          e = icalcomponent_get_next_component(m_calendar, ICAL_VEVENT_COMPONENT)) {
         const EventTimes times = timesOf(e);
         if (!times.recurrenceId) {
             masters.insert(uidOf(e));
+            if (const Occasion o = occasionOf(e); o.kind != OccasionKind::None)
+                seriesOccasion[uidOf(e)] = o;
             continue;
         }
         if (!times.start)
@@ -1336,6 +1339,8 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
         // A changed instance on its own days; one without its series (sent alone, as in an
         // invitation) is a series of its own.
         if (times.recurrenceId && masters.count(uid ? uid : "")) {
+            if (const auto series = seriesOccasion.find(uid ? uid : ""); series != seriesOccasion.end())
+                occasion = series->second;
             if (localOf(end) >= windowFirst && localOf(start) <= windowLast)
                 emit(spanOf(zones.inWindow(start), zones.inWindow(end), clock), summary, uid);
             continue;

@@ -1250,6 +1250,12 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Occasions,
                 "DTSTART;VALUE=DATE:20260115\nSUMMARY:誕生日会\nRRULE:FREQ=MONTHLY;COUNT=2\n"
                 "CATEGORIES:BIRTHDAY\n"),
             2026, {"2026-01-15 誕生日会", "2026-02-15 誕生日会"}},
+        OccasionCase {"a moved instance keeps its series' years",
+            birthday(
+                "a", "DTSTART;VALUE=DATE:20200320\nSUMMARY:颯太\nRRULE:FREQ=YEARLY\nCATEGORIES:BIRTHDAY\n")
+                + birthday(
+                    "a", "RECURRENCE-ID;VALUE=DATE:20270320\nDTSTART;VALUE=DATE:20270321\nSUMMARY:颯太\n"),
+            2027, {"2027-03-21 颯太（7歳）"}},
         OccasionCase {"every other year counts no age",
             birthday("a",
                 "DTSTART;VALUE=DATE:20200320\nSUMMARY:颯太\nRRULE:FREQ=YEARLY;INTERVAL=2\n"

@@ -169,16 +169,28 @@ private slots:
         }
     }
 
-    // The band on every page of the calendar: cover, twelve months and the back.
+    // The band on every page: the twelve months' cover, months and back, and the one-page month
+    // and year of the wall look.
+    void bandOnEveryPage_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("twelve") << QStringList {"--layout", "twelve", "--cover"} << 14;
+        QTest::newRow("month") << QStringList {"--layout", "month", "--month", "3", "--style", "wall"} << 1;
+        QTest::newRow("year") << QStringList {"--layout", "year", "--style", "wall"} << 1;
+    }
     void bandOnEveryPage()
     {
-        const QString pdf = path("band.pdf");
-        const PrintRun r = runPrint({"--layout", "twelve", "--year", "2027", "--cover", "--imprint",
-            "株式会社ソルネア写真館\\n東京都渋谷区神宮前1-2-3", "--imprint", "電話 03-1234-5678",
-            "--imprint-logo", path("logo.svg"), path("photo.jpg"), "--pdf", pdf});
+        QFETCH(QStringList, words);
+        QFETCH(int, pages);
+        const QString pdf = path(QStringLiteral("band-%1.pdf").arg(QTest::currentDataTag()));
+        const PrintRun r = runPrint(words
+            + QStringList {"--year", "2027", "--imprint", "株式会社ソルネア写真館\\n東京都渋谷区神宮前1-2-3",
+                "--imprint", "電話 03-1234-5678", "--imprint-logo", path("logo.svg"), path("photo.jpg"),
+                "--pdf", pdf});
         QVERIFY2(r.code == 0, qPrintable(r.err));
-        QCOMPARE(pageCount(pdf), 14);
-        for (int page = 1; page <= 14; ++page) {
+        QCOMPARE(pageCount(pdf), pages);
+        for (int page = 1; page <= pages; ++page) {
             const QString text = pdfText(pdf, page);
             for (const char *line :
                 {"株式会社ソルネア写真館", "東京都渋谷区神宮前1-2-3", "電話 03-1234-5678"})
