@@ -603,7 +603,7 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
             out.rings.push_back({numberInk.center(), radius, 0, style.todayDisc, true, true});
             out.texts.back().colour = style.onToday;
             besideLeft = std::max(besideLeft, numberInk.center().x() + radius + gap);
-            besideBottom = std::max(besideBottom, numberInk.center().y() + radius);
+            besideBottom = std::max(besideBottom, numberInk.center().y() + radius - gap * 0.6);
         } else if (d == style.today) {
             BoxItem mark;
             mark.rect = numberInk.adjusted(-p * 0.45, -p * 0.35, p * 0.45, p * 0.35);
