@@ -6,6 +6,7 @@
 #include "drawing/legiblecalendar.h"
 #include "drawing/pagerenderer.h"
 #include "drawing/previewpage.h"
+#include "drawing/walllayout.h"
 #include "drawing/wallpaperlayout.h"
 #include "platform/japanesefont.h"
 #include "tests/support/detailphotos.h"
@@ -476,6 +477,38 @@ private slots:
         QVERIFY(qAbs(rowHeights[5] - rowHeights[6]) < 1);
         QVERIFY(qAbs(panels[6].height() - panels[5].height() - rowHeights[5]) < 2);
         QCOMPARE(panels[5].width(), panels[6].width());
+    }
+
+    // Today's disc stands clear of that day's notes, which start under it, on the screens people
+    // have.
+    void todaysDiscLeavesItsNotesClear_data() { monthPanelFitsItsRows_data(); }
+    void todaysDiscLeavesItsNotesClear()
+    {
+        QFETCH(QSize, screen);
+        WallpaperPage p = page(screen, 3);
+        p.today = QDate(2026, 3, 20);
+        p.notes = notesOfMonth(2026, 3, NoteGroups {true, false, false});
+        p.notes.days[20].events.push_back("颯太の誕生日（6歳）");
+        const WallpaperLayout layout = laid(p, QImage());
+        const auto disc = std::find_if(
+            layout.page.rings.begin(), layout.page.rings.end(), [](const RingItem &r) { return r.filled; });
+        QVERIFY(disc != layout.page.rings.end());
+        const TextMeasure measure = wallTextMeasure(p.family);
+        int notes = 0;
+        for (const TextRun &t : layout.page.texts) {
+            if (t.role != TextRole::Note && t.role != TextRole::Event && t.role != TextRole::More)
+                continue;
+            const TextMetrics m = measure(t.text, t.size, t.bold);
+            const QRectF ink = m.ink.translated(t.box.left(), t.box.top() + m.ascent);
+            // The nearest point of the ink to the disc's centre lies outside the disc.
+            const QPointF c = disc->centre;
+            const QPointF nearest(
+                std::clamp(c.x(), ink.left(), ink.right()), std::clamp(c.y(), ink.top(), ink.bottom()));
+            QVERIFY2(QLineF(c, nearest).length() > disc->radius, qPrintable(t.text));
+            notes += ink.top() > c.y() && ink.left() < c.x() + disc->radius
+                && ink.right() > c.x() - disc->radius;
+        }
+        QVERIFY(notes >= 1); // 社日 (and the birthday where there is room) under the disc
     }
 };
 
