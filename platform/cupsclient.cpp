@@ -132,7 +132,8 @@ constexpr std::chrono::seconds kCancelLimit(2);
 
 // Create-Job on this connection alone: libcups's own cupsCreateJob first looks the queue up on a
 // connection of its own, which waits a minute for a silent server.
-int createJob(http_t *http, const QByteArray &queue, const QByteArray &title, const QByteArray &media)
+int createJob(
+    http_t *http, const QByteArray &queue, const QByteArray &title, const QByteArray &media, int copies)
 {
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(),
@@ -141,12 +142,15 @@ int createJob(http_t *http, const QByteArray &queue, const QByteArray &title, co
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
-    if (!media.isEmpty()) {
-        cups_option_t *options = nullptr;
-        const int count = cupsAddOption(CUPS_MEDIA, media.constData(), 0, &options);
+    cups_option_t *options = nullptr;
+    int count = 0;
+    if (!media.isEmpty())
+        count = cupsAddOption(CUPS_MEDIA, media.constData(), count, &options);
+    if (copies > 1)
+        count = cupsAddOption(CUPS_COPIES, QByteArray::number(copies).constData(), count, &options);
+    if (count > 0)
         cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
-        cupsFreeOptions(count, options);
-    }
+    cupsFreeOptions(count, options);
     ipp_t *response = cupsDoRequest(http, request, ("/printers/" + queue).constData()); // frees request
     int id = 0;
     if (response && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) {
@@ -167,15 +171,36 @@ std::optional<PrintQueue> CupsClient::defaultQueue(std::chrono::milliseconds lim
 
 std::optional<PrintQueue> CupsClient::defaultQueue(std::chrono::milliseconds limit, bool *notAnswering)
 {
-    *notAnswering = false;
+    QueueLookup status = QueueLookup::Found;
+    std::optional<PrintQueue> queue = findQueue(QString(), limit, &status);
+    *notAnswering = status == QueueLookup::NotAnswering;
+    return queue;
+}
+
+std::optional<PrintQueue> CupsClient::findQueue(
+    const QString &name, std::chrono::milliseconds limit, QueueLookup *status)
+{
     QDeadlineTimer deadline(limit);
     const Connection http = connectWithin(deadline);
-    if (!http)
+    if (!http) {
+        *status = deadline.hasExpired() ? QueueLookup::NotAnswering : QueueLookup::NoServer;
         return std::nullopt;
-    const std::unique_ptr<cups_dest_t, DestinationsFree> dest(cupsGetNamedDest(http.get(), nullptr, nullptr));
-    *notAnswering = deadline.hasExpired();
-    if (!dest || !dest->name || deadline.hasExpired())
+    }
+    const QByteArray wanted = name.toUtf8();
+    const std::unique_ptr<cups_dest_t, DestinationsFree> dest(
+        cupsGetNamedDest(http.get(), wanted.isEmpty() ? nullptr : wanted.constData(), nullptr));
+    if (deadline.hasExpired()) {
+        *status = QueueLookup::NotAnswering;
         return std::nullopt;
+    }
+    if (!dest || !dest->name) {
+        // A socket that nobody listens on connects on some systems and fails only at the request.
+        const ipp_status_t error = cupsLastError();
+        *status = error == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || error == IPP_STATUS_ERROR_INTERNAL
+            ? QueueLookup::NoServer
+            : QueueLookup::NoQueue;
+        return std::nullopt;
+    }
 
     PrintQueue queue;
     queue.name = QString::fromUtf8(dest->name);
@@ -201,14 +226,17 @@ std::optional<PrintQueue> CupsClient::defaultQueue(std::chrono::milliseconds lim
             size.right * kPointsPerHundredthMm, size.bottom * kPointsPerHundredthMm);
     }
     cupsFreeDestInfo(info);
-    *notAnswering = deadline.hasExpired();
-    if (deadline.hasExpired())
+    if (deadline.hasExpired()) {
+        *status = QueueLookup::NotAnswering;
         return std::nullopt;
+    }
+    *status = QueueLookup::Found;
     return queue;
 }
 
 JobOutcome CupsClient::printPdf(const QString &queue, const QByteArray &pdf, const QString &title,
-    const QString &mediaName, std::chrono::milliseconds limit, std::chrono::milliseconds watchLimit)
+    const QString &mediaName, std::chrono::milliseconds limit, std::chrono::milliseconds watchLimit,
+    int copies)
 {
     JobOutcome outcome;
     QDeadlineTimer deadline(limit);
@@ -221,7 +249,7 @@ JobOutcome CupsClient::printPdf(const QString &queue, const QByteArray &pdf, con
     const QByteArray name = queue.toUtf8();
     const QByteArray jobTitle = title.toUtf8();
     const QByteArray media = mediaName.toUtf8();
-    outcome.jobId = createJob(http.get(), name, jobTitle, media);
+    outcome.jobId = createJob(http.get(), name, jobTitle, media, copies);
 
     const auto failed = [&] {
         outcome.accepted = false;

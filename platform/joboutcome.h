@@ -22,6 +22,8 @@ struct JobOutcome {
     int jobId = 0;
     bool accepted = false; // Printing and Written: nothing less counts as done
     QString reason; // the server's or the queue's own words (state reasons, status message)
+    QString printer; // the queue the job went to; empty for a PDF
+    int pages = 0; // the pages the document had
 
     static JobOutcome done(State state)
     {
@@ -37,8 +39,6 @@ struct JobOutcome {
         outcome.reason = std::move(reason);
         return outcome;
     }
-    // What the user is told, in Japanese.
-    QString words() const;
 };
 
 } // namespace solnea

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qtprinter.h"
 
+#include "platform/joboutcomemessage.h"
 #include "platform/responsivewait.h"
 
 #include <QPageLayout>
@@ -16,9 +17,10 @@ constexpr double kMarginPoints = 10;
 
 } // namespace
 
-QtPrinterSurface::QtPrinterSurface(const PrintQueue &queue, std::chrono::milliseconds jobLimit)
+QtPrinterSurface::QtPrinterSurface(const PrintQueue &queue, std::chrono::milliseconds jobLimit, int copies)
     : m_queue(queue)
     , m_jobLimit(jobLimit)
+    , m_copies(qMax(1, copies))
 {
     m_document.open(QIODevice::WriteOnly);
     m_writer = std::make_unique<QPdfWriter>(&m_document);
@@ -55,6 +57,7 @@ QPainter &QtPrinterSurface::painter()
         m_couldNotStart = true; // no second attempt for every later step
         throw PrinterFailure("the printer could not start the document");
     }
+    m_pages = qMax(m_pages, 1);
     return m_painter;
 }
 
@@ -94,7 +97,9 @@ JobOutcome QtPrinterSurface::endDocument()
         // Written by Qt as it drew, so the pages never wait in memory beside the photos.
         if (!finishPdfFile(m_pdfPath, m_boxes, &problem))
             return JobOutcome::failed(State::Unfinished, problem);
-        return JobOutcome::done(done);
+        JobOutcome written = JobOutcome::done(done);
+        written.pages = m_pages;
+        return written;
     }
     const QByteArray pdf = finishedPdf(m_document.data(), m_boxes, &problem);
     m_document.close();
@@ -104,9 +109,13 @@ JobOutcome QtPrinterSurface::endDocument()
     // The job goes out on a worker thread: a slow server never freezes the window meanwhile.
     const PrintQueue queue = *m_queue;
     const QString media = pageLayout().pageSize().key();
-    return runWhileResponsive([queue, pdf, media, limit = m_jobLimit] {
-        return CupsClient::printPdf(queue.name, pdf, QStringLiteral("ソルネア"), media, limit);
+    JobOutcome outcome = runWhileResponsive([queue, pdf, media, limit = m_jobLimit, copies = m_copies] {
+        return CupsClient::printPdf(
+            queue.name, pdf, QStringLiteral("ソルネア"), media, limit, std::chrono::seconds(8), copies);
     });
+    outcome.printer = queue.name;
+    outcome.pages = m_pages;
+    return outcome;
 }
 
 void QtPrinterSurface::cancel()
@@ -121,6 +130,7 @@ void QtPrinterSurface::newPage()
     painter(); // a document that could not start has no next page either
     if (!m_writer->newPage())
         throw PrinterFailure("the printer could not start a new page");
+    ++m_pages;
 }
 
 void QtPrinterSurface::setPaper(const QPageSize &paper)
@@ -131,19 +141,16 @@ void QtPrinterSurface::setPaper(const QPageSize &paper)
 
 std::unique_ptr<PrinterSurface> SystemPrinters::open(QString *problem)
 {
-    bool notAnswering = false;
-    const std::optional<PrintQueue> queue = runWhileResponsive(
-        [limit = m_limits.lookUp, &notAnswering] { return CupsClient::defaultQueue(limit, &notAnswering); });
+    QueueLookup status = QueueLookup::Found;
+    const std::optional<PrintQueue> queue
+        = runWhileResponsive([limit = m_limits.lookUp, name = m_queue, &status] {
+              return CupsClient::findQueue(name, limit, &status);
+          });
     if (!queue) {
-        JobOutcome silent;
-        silent.state = JobOutcome::State::NotAnswering;
-        *problem = notAnswering
-            ? silent.words()
-            : QStringLiteral(
-                "プリンターが設定されていません。既定のプリンターを設定してから印刷してください。");
+        *problem = queueLookupMessage(status, m_queue);
         return nullptr;
     }
-    return std::make_unique<QtPrinterSurface>(*queue, m_limits.job);
+    return std::make_unique<QtPrinterSurface>(*queue, m_limits.job, m_copies);
 }
 
 std::unique_ptr<PrinterSurface> PdfPrinter::open(QString *)

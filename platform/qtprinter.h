@@ -23,7 +23,7 @@ namespace solnea {
 class QtPrinterSurface final : public PrinterSurface
 {
 public:
-    QtPrinterSurface(const PrintQueue &queue, std::chrono::milliseconds jobLimit);
+    QtPrinterSurface(const PrintQueue &queue, std::chrono::milliseconds jobLimit, int copies = 1);
     explicit QtPrinterSurface(const QString &pdfPath);
     ~QtPrinterSurface() override;
 
@@ -48,6 +48,8 @@ private:
     QPainter m_painter;
     bool m_ended = false;
     bool m_couldNotStart = false;
+    int m_copies = 1;
+    int m_pages = 0; // begun so far
 };
 
 // How long the print server may take: a look-up that takes longer finds no printer, a job that
@@ -57,16 +59,21 @@ struct PrintServerLimits {
     std::chrono::milliseconds job = std::chrono::seconds(30);
 };
 
+// The CUPS queues: the default one, or the one the user chose in the print dialog, copies times.
 class SystemPrinters final : public PrinterFactory
 {
 public:
-    explicit SystemPrinters(PrintServerLimits limits = {})
+    explicit SystemPrinters(PrintServerLimits limits = {}, QString queue = {}, int copies = 1)
         : m_limits(limits)
+        , m_queue(std::move(queue))
+        , m_copies(copies)
     { }
     std::unique_ptr<PrinterSurface> open(QString *problem) override;
 
 private:
     PrintServerLimits m_limits;
+    QString m_queue; // empty: the default
+    int m_copies;
 };
 
 class PdfPrinter final : public PrinterFactory

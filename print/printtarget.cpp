@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/printtarget.h"
 
+#include "platform/joboutcomemessage.h"
 #include "platform/qtprinter.h"
 #include "print/pdfoutput.h"
 
@@ -35,7 +36,7 @@ JobResult PrintTarget::finish(const JobOutcome &outcome)
         // Said as the printer told it: held in the queue, not answering and refused are not the same.
         result.problem = isPdf() && outcome.state != JobOutcome::State::Unfinished
             ? QStringLiteral("PDF を書き込めません: %1").arg(QDir::toNativeSeparators(m_pdf))
-            : outcome.words();
+            : jobOutcomeMessage(outcome);
         return result;
     }
     if (m_file)

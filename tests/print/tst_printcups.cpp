@@ -240,7 +240,12 @@ private slots:
         w.settle();
         w.form.onPrintClicked();
         QCOMPARE(w.messages.messages.size(), 1);
-        QVERIFY(w.messages.messages[0].text.contains(QStringLiteral("プリンターが設定されていません")));
+        // Nothing listens where the server should be: CUPS is not running, which a printer set up
+        // would not help.
+        const QString said = w.messages.messages[0].text;
+        QVERIFY2(said.contains(QStringLiteral("CUPS")) && said.contains(QStringLiteral("動いていません")),
+            qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("プリンターが設定されていません")), qPrintable(said));
         QVERIFY(!w.preview.existing()); // nothing was set up
     }
 };

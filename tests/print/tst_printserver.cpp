@@ -3,6 +3,7 @@
 // from the command line, and that nothing waits without end.
 #include "drawing/calendarrequest.h"
 #include "mainwin/mainwindow.h"
+#include "platform/joboutcomemessage.h"
 #include "platform/messagesink.h"
 #include "platform/qtprinter.h"
 #include "print/pagejob.h"
@@ -119,7 +120,8 @@ private slots:
         QTest::addColumn<QString>("device");
         QTest::addColumn<bool>("paused");
         QTest::addColumn<QString>("reason"); // a word of the queue's own reasons
-        QTest::newRow("a paused queue") << "cups-pdf:/solnea-pdf" << true << "paused";
+        // Said in the user's words, never the queue's raw keyword.
+        QTest::newRow("a paused queue") << "cups-pdf:/solnea-pdf" << true << "一時停止";
         QTest::newRow("its device is missing") << "ipp://127.0.0.1:1/ipp/print" << false << "";
     }
 
@@ -149,6 +151,8 @@ private slots:
             qPrintable(r.err));
         QVERIFY2(!r.err.contains(kRefused), qPrintable(r.err));
         QVERIFY2(r.err.contains(reason), qPrintable(r.err));
+        QVERIFY2(r.err.contains(queue), qPrintable(r.err)); // the printer is named
+        QVERIFY2(!r.err.contains(QStringLiteral("paused")), qPrintable(r.err));
 
         // The same words in the window.
         const QList<RecordingMessageSink::Message> told = printInWindow(queue);
@@ -199,9 +203,32 @@ private slots:
             QVERIFY(outcome.jobId > 0); // taken by the queue, printing or held
         if (!printing) {
             QVERIFY(!outcome.reason.isEmpty());
-            QCOMPARE(result.problem, outcome.words());
-            QVERIFY2(result.problem.contains(outcome.reason), qPrintable(result.problem));
+            QCOMPARE(result.problem, jobOutcomeMessage(outcome));
+            QCOMPARE(outcome.printer, queue);
+            if (state == int(JobOutcome::State::Refused))
+                QVERIFY2(result.problem.contains(outcome.reason), qPrintable(result.problem));
+            else // held: the job waits, and the user is told not to print it again
+                QVERIFY2(result.problem.contains(QStringLiteral("もう一度印刷しないで")),
+                    qPrintable(result.problem));
+        } else {
+            QCOMPARE(jobOutcomeMessage(outcome),
+                QStringLiteral("プリンター %1 に 1 ページを送りました（ジョブ %2）")
+                    .arg(queue)
+                    .arg(outcome.jobId));
         }
+    }
+
+    // A queue the server does not have is named, not told as a printer never set up.
+    void missingQueueIsNamed()
+    {
+        const QString missing = QStringLiteral("solnea-missing-%1").arg(QCoreApplication::applicationPid());
+        SystemPrinters printers({}, missing);
+        QString problem;
+        QVERIFY(!printers.open(&problem));
+        if (problem.contains(QStringLiteral("動いていません")))
+            QSKIP("no CUPS to ask (run tools/cups-test-printer.sh start as root)");
+        QVERIFY2(problem.contains(missing) && problem.contains(QStringLiteral("見つかりません")),
+            qPrintable(problem));
     }
 
     // A server that never answers: 印刷 in the window says so (not that no printer is set up),
