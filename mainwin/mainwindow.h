@@ -23,6 +23,7 @@ class PictureDecoder;
 class PictureListModel;
 class PreviewWindow;
 class PreviewWindowSlot;
+class PrintChoice;
 class PrinterFactory;
 class ProgramFolder;
 class SaveDialog;
@@ -53,6 +54,7 @@ struct MainWindowServices {
     WallpaperCommand *wallpaper = nullptr; // what 壁紙に設定 in the preview runs; none: nothing
     EarlyThumbnails *early = nullptr; // the first folder's thumbnails, begun before the window
     UnsavedQuestion *unsavedQuestion = nullptr; // before unsaved changes go; none: a message box
+    PrintChoice *printChoice = nullptr; // before a twelve-month print; none: Qt's print dialog
 };
 
 // The main window: picture browser, year and month, layout, and the commands. Its controls are

@@ -3,6 +3,7 @@
 
 #include "drawing/calendarstyle.h"
 #include "drawing/walllayout.h"
+#include "mainwin/monthbutton.h"
 #include "mainwin/wallpagepreview.h"
 #include "print/calendardocument.h"
 #include "print/twelvemonthcommand.h"
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace solnea {
 
@@ -33,11 +35,12 @@ constexpr std::array<const char *, 6> kPapers = {"A4", "A3", "B4", "B5", "Letter
 
 } // namespace
 
-void TwelveMonthControls::createControls(QWidget &window, int year)
+void TwelveMonthControls::createControls(QWidget &window, int year, QWidget *strip)
 {
-    // Everything but the commands scrolls: on a small screen or at a large scale the window fits
-    // the screen and its buttons stay in sight.
+    // Everything but the strip and the commands scrolls: on a small screen or at a large scale the
+    // window fits the screen and its buttons stay in sight.
     auto *outer = new QVBoxLayout(&window);
+    auto *top = new QHBoxLayout;
     scrollArea = new QScrollArea(&window);
     scrollArea->setObjectName(QStringLiteral("scrollArea"));
     scrollArea->setWidgetResizable(true);
@@ -95,33 +98,39 @@ void TwelveMonthControls::createControls(QWidget &window, int year)
     bleedBox->setDecimals(1);
     bleedBox->setSuffix(QStringLiteral(" mm"));
     bleedBox->setToolTip(QStringLiteral("印刷所に出すときの塗り足し（ふつう 3 mm）。トンボも付きます"));
-    hangingBox = new QCheckBox(QStringLiteral("上に綴じ代"), &w);
-    sheet->addWidget(new QLabel(QStringLiteral("見た目："), &w));
-    sheet->addWidget(styleBox);
-    sheet->addWidget(new QLabel(QStringLiteral("用紙："), &w));
-    sheet->addWidget(paperBox);
-    sheet->addWidget(orientationBox);
-    sheet->addWidget(weekStartBox);
-    sheet->addWidget(new QLabel(QStringLiteral("塗り足し："), &w));
-    sheet->addWidget(bleedBox);
+    hangingBox = new QCheckBox(QStringLiteral("上に綴じ代(&Y)"), &w);
+    const auto labelled = [&](const QString &text, QWidget *control) {
+        auto *label = new QLabel(text, &w);
+        label->setBuddy(control);
+        sheet->addWidget(label);
+        sheet->addWidget(control);
+    };
+    labelled(QStringLiteral("見た目(&L)："), styleBox);
+    labelled(QStringLiteral("用紙(&Z)："), paperBox);
+    labelled(QStringLiteral("向き(&R)："), orientationBox);
+    labelled(QStringLiteral("週(&W)："), weekStartBox);
+    labelled(QStringLiteral("塗り足し(&X)："), bleedBox);
     sheet->addWidget(hangingBox);
     sheet->addStretch();
     column->addLayout(sheet);
-    column->addWidget(new QLabel(QStringLiteral("メイン画面で画像をクリックすると、選択中の月から順に割り当て"
-                                                "ます。月をクリックすると、その月を選択します。"),
-        &w));
+    auto *monthsLabel
+        = new QLabel(QStringLiteral("月(&M)：写真を月へドラッグするか、メイン画面で画像をクリック"
+                                    "すると、選択中の月から順に割り当てます。月を別の月へ"
+                                    "ドラッグすると入れ替わります。"),
+            &w);
+    monthsLabel->setWordWrap(true);
+    column->addWidget(monthsLabel);
 
     auto *grid = new QGridLayout;
     for (int i = 0; i < 12; ++i) {
-        QToolButton *b = new QToolButton(&w);
-        b->setCheckable(true);
-        b->setAutoExclusive(true);
+        auto *b = new MonthButton(i, &w);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setIconSize(kThumbnail);
         b->setMinimumSize(kThumbnail + QSize(16, 28));
-        grid->addWidget(b, i / 6, i % 6);
+        grid->addWidget(b, i / kMonthColumns, i % kMonthColumns);
         monthButtons[static_cast<std::size_t>(i)] = b;
     }
+    monthsLabel->setBuddy(monthButtons[0]);
     auto *body = new QHBoxLayout;
     auto *months = new QVBoxLayout;
     months->addLayout(grid);
@@ -132,7 +141,10 @@ void TwelveMonthControls::createControls(QWidget &window, int year)
     body->addWidget(pagePreview, 1);
     column->addLayout(body, 1);
     scrollArea->setWidget(page);
-    outer->addWidget(scrollArea, 1);
+    if (strip)
+        top->addWidget(strip);
+    top->addWidget(scrollArea, 1);
+    outer->addLayout(top, 1);
     statusLabel = new QLabel(&window);
     statusLabel->setWordWrap(true);
     outer->addWidget(statusLabel);
@@ -143,7 +155,8 @@ void TwelveMonthControls::createControls(QWidget &window, int year)
     allButton = new QPushButton(QStringLiteral("全部の月にこの画像(&A)"), &window);
     allButton->setToolTip(QStringLiteral("メイン画面で選んでいる画像を12か月すべてに使います"));
     previewButton = new QPushButton(QStringLiteral("プレビュー(&V)"), &window);
-    printButton = new QPushButton(QStringLiteral("12ページ印刷(&P)"), &window);
+    printButton = new QPushButton(QStringLiteral("印刷(&P)…"), &window);
+    printButton->setDefault(true); // Enter in the window
     pdfButton = new QPushButton(QStringLiteral("PDFに保存(&D)…"), &window);
     openButton = new QPushButton(QStringLiteral("開く(&O)…"), &window);
     saveButton = new QPushButton(QStringLiteral("保存(&S)"), &window);
@@ -154,6 +167,24 @@ void TwelveMonthControls::createControls(QWidget &window, int year)
         ++place;
     }
     outer->addLayout(commands);
+
+    // Tab follows the window from the top left to the bottom right.
+    std::vector<QWidget *> order;
+    if (strip) {
+        for (QWidget *child : strip->findChildren<QWidget *>()) {
+            if (child->focusPolicy() & Qt::TabFocus)
+                order.push_back(child);
+        }
+    }
+    for (QWidget *c : std::initializer_list<QWidget *> {yearBox, startMonthBox, coverBox, titleEdit,
+             coverPhotoButton, styleBox, paperBox, orientationBox, weekStartBox, bleedBox, hangingBox})
+        order.push_back(c);
+    order.insert(order.end(), monthButtons.begin(), monthButtons.end());
+    for (QWidget *c : std::initializer_list<QWidget *> {
+             undoButton, allButton, openButton, saveButton, previewButton, printButton, pdfButton})
+        order.push_back(c);
+    for (std::size_t k = 1; k < order.size(); ++k)
+        QWidget::setTabOrder(order[k - 1], order[k]);
 
     // Named for tests and accessibility tools.
     const std::pair<QWidget *, const char *> names[] = {{yearBox, "yearBox"},

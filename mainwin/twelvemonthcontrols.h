@@ -24,14 +24,15 @@ class QWidget;
 
 namespace solnea {
 
+class MonthButton;
 class WallPagePreview;
 struct TwelveMonthPlan;
 
 // The twelve-month window's controls, laid out in it and named (objectName) for tests and
 // accessibility tools.
 struct TwelveMonthControls {
-    // Made inside w, the year box showing year.
-    void createControls(QWidget &w, int year);
+    // Made inside w, the year box showing year, the photo strip on the left.
+    void createControls(QWidget &w, int year, QWidget *strip);
 
     int startMonth() const;
     // changed runs, in receiver's thread, whenever the user changes the year, months or sheet.
@@ -48,13 +49,14 @@ struct TwelveMonthControls {
     static QRect roomBeside(const QRect &main, const QSize &size, const QRect &free);
 
     static constexpr QSize kThumbnail {72, 54};
+    static constexpr int kMonthColumns = 4;
 
     QSpinBox *yearBox = nullptr;
     QSpinBox *startMonthBox = nullptr;
     QCheckBox *coverBox = nullptr; // a year page first, over the first month's picture
     QLineEdit *titleEdit = nullptr; // the cover's title; empty: the year's own
     QPushButton *coverPhotoButton = nullptr; // the chosen picture on the cover
-    std::array<QToolButton *, 12> monthButtons {};
+    std::array<MonthButton *, 12> monthButtons {};
     QPushButton *undoButton = nullptr;
     QPushButton *allButton = nullptr;
     QPushButton *previewButton = nullptr;
@@ -70,7 +72,7 @@ struct TwelveMonthControls {
     QPushButton *openButton = nullptr;
     QPushButton *saveButton = nullptr;
     QLabel *statusLabel = nullptr; // what the last pick or save did
-    QScrollArea *scrollArea = nullptr; // round all but the commands and the status line
+    QScrollArea *scrollArea = nullptr; // round all but the strip, the commands and the status line
     // The window's size that shows everything without scrolling.
     QSize fullSize(const QWidget &window) const;
     WallPagePreview *pagePreview = nullptr;

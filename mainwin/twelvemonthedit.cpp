@@ -13,7 +13,7 @@ bool TwelveMonthState::sameCalendar(const TwelveMonthState &other) const
         && a.startMonth == b.startMonth && a.cover == b.cover && a.look.style == b.look.style
         && a.paperMm == b.paperMm && a.landscape == b.landscape && a.bleedMm == b.bleedMm
         && a.hanging == b.hanging && a.weekStart == b.weekStart && a.coverTitle == b.coverTitle
-        && a.fiscalYear == b.fiscalYear && coverPicture == other.coverPicture;
+        && a.fiscalYear == b.fiscalYear && a.overview == b.overview && coverPicture == other.coverPicture;
 }
 
 TwelveMonthEdit::TwelveMonthEdit(const TwelveMonthState &before, const TwelveMonthState &after,

@@ -7,13 +7,19 @@
 #include "mainwin/awaited.h"
 #include "mainwin/eventsdialog.h"
 #include "mainwin/mainwindow.h"
+#include "mainwin/monthbadges.h"
+#include "mainwin/monthbutton.h"
+#include "mainwin/photostrip.h"
 #include "mainwin/picturetrouble.h"
+#include "mainwin/printchoice.h"
 #include "mainwin/unsavedquestion.h"
 #include "mainwin/wallpagepreview.h"
 #include "platform/clock.h"
 #include "platform/japanesefont.h"
+#include "platform/joboutcomemessage.h"
 #include "platform/messagesink.h"
 #include "platform/picturedecoder.h"
+#include "platform/qtprinter.h"
 #include "platform/savedialog.h"
 #include "platform/settings.h"
 #include "preview/previewcommand.h"
@@ -23,26 +29,35 @@
 #include "print/printtarget.h"
 #include "print/twelvemonthjob.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QSignalBlocker>
+#include <QThread>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
 
 namespace solnea {
 
@@ -63,15 +78,27 @@ TwelveMonthWindow::TwelveMonthWindow(const MainWindowServices &services, std::fu
     , m_chosenPath(std::move(chosenPath))
     , m_afterPreview(std::move(afterPreview))
     , m_undo(new QUndoStack(this))
+    , m_strip(new PhotoStrip(services, this))
 {
     setAttribute(Qt::WA_QuitOnClose, false);
-    createControls(*this, services.clock.today().year());
+    createControls(*this, services.clock.today().year(), m_strip);
+    connect(m_strip, &PhotoStrip::pictureActivated, this, &TwelveMonthWindow::assignPicture);
     for (int i = 0; i < 12; ++i) {
-        QToolButton *b = monthButtons[std::size_t(i)];
+        MonthButton *b = monthButtons[std::size_t(i)];
         connect(b, &QToolButton::clicked, this, [this, i] {
             m_assignment.moveCursor(i);
             m_state.cursor = i;
             refresh();
+        });
+        connect(b, &MonthButton::picturesDropped, this,
+            [this, i](const QStringList &files) { dropPictures(i, files); });
+        connect(b, &MonthButton::monthDropped, this, [this, i](int from) { swapMonths(from, i); });
+        connect(b, &MonthButton::clearRequested, this, [this, i] { clearMonth(i); });
+        connect(b, &MonthButton::stepRequested, this, [this, i](int dx, int dy) {
+            const int column = i % kMonthColumns + dx;
+            const int to = i + dx + dy * kMonthColumns;
+            if (column >= 0 && column < kMonthColumns && to >= 0 && to < 12)
+                selectMonth(to);
         });
         // Its own menu, not the button's: a tool button with actions would open them on a long press.
         auto *clear = new QAction(QStringLiteral("この月の画像を外す(&R)"), b);
@@ -92,7 +119,7 @@ TwelveMonthWindow::TwelveMonthWindow(const MainWindowServices &services, std::fu
     createCommands();
     connect(allButton, &QPushButton::clicked, this, &TwelveMonthWindow::assignChosenToAll);
     connect(coverPhotoButton, &QPushButton::clicked, this, [this] {
-        m_coverPicture = m_chosenPath();
+        m_coverPicture = m_strip->chosen().isEmpty() ? m_chosenPath() : m_strip->chosen();
         if (!m_coverPicture.isEmpty())
             coverBox->setChecked(true);
         coverPhotoButton->setToolTip(
@@ -144,6 +171,11 @@ void TwelveMonthWindow::createCommands()
     command(file, QStringLiteral("名前を付けて保存(&A)…"), "saveAsAction",
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TwelveMonthWindow::saveDocumentAs);
     file->addSeparator();
+    command(
+        file, QStringLiteral("印刷(&P)…"), "printAction", QKeySequence::Print, &TwelveMonthWindow::printAll);
+    command(file, QStringLiteral("PDFに保存(&D)…"), "pdfAction",
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TwelveMonthWindow::saveAllAsPdf);
+    file->addSeparator();
     command(file, QStringLiteral("閉じる(&C)"), "closeAction", QKeySequence(Qt::CTRL | Qt::Key_W),
         &QWidget::close);
     command(file, QStringLiteral("終了(&Q)"), "quitAction", QKeySequence(Qt::CTRL | Qt::Key_Q),
@@ -170,6 +202,7 @@ TwelveMonthState TwelveMonthWindow::current() const
     state.crops = m_crops;
     state.coverPicture = m_coverPicture;
     readPlan(state.sheet);
+    state.sheet.overview = m_overview;
     return state;
 }
 
@@ -191,6 +224,7 @@ void TwelveMonthWindow::apply(const TwelveMonthState &state)
     showPlan(state.sheet);
     m_crops = state.crops;
     m_coverPicture = state.coverPicture;
+    m_overview = state.sheet.overview;
     m_assignment.restore(state.pictures, state.cursor);
     m_state = state;
     m_applying = false;
@@ -236,6 +270,11 @@ UnsavedQuestion &TwelveMonthWindow::unsavedQuestion()
 
 bool TwelveMonthWindow::settleChanges(bool closing)
 {
+    if (m_busy) {
+        // The job's pages are being made from this window: it stays until they are sent.
+        say(QStringLiteral("印刷が終わるまでお待ちください（進み具合の画面で取りやめられます）。"));
+        return false;
+    }
     if (m_undo->isClean())
         return true;
     QWidget *parent = isVisible() ? this : parentWidget();
@@ -271,6 +310,7 @@ void TwelveMonthWindow::resetDocument()
     m_assignment.restore({}, 0);
     m_crops.fill(QPointF(0.5, 0.5));
     m_coverPicture.clear();
+    m_overview = OverviewPlace::None;
     m_documentPath.clear();
     m_undo->clear();
     m_state = current();
@@ -370,6 +410,7 @@ TwelveMonthPlan TwelveMonthWindow::plan() const
     plan.look = m_look();
     plan.look.today.reset(); // the window's today, which paper never marks
     readPlan(plan);
+    plan.overview = m_overview;
     plan.crops = m_crops;
     plan.notes = EventsDialog::noteGroups(m_services.settings);
     return plan;
@@ -465,7 +506,7 @@ void TwelveMonthWindow::refresh()
 {
     const TwelveMonthPlan p = plan();
     for (int i = 0; i < 12; ++i) {
-        QToolButton *b = monthButtons[static_cast<std::size_t>(i)];
+        MonthButton *b = monthButtons[static_cast<std::size_t>(i)];
         const PlannedMonth m = plannedMonth(p, i);
         const QString &path = m_assignment.pictureOf(i);
         // A picture that prints coarse on its month is marked there, before anything is printed.
@@ -489,6 +530,7 @@ void TwelveMonthWindow::refresh()
         b->setAccessibleName(
             path.isEmpty() ? b->text() : QStringLiteral("%1 %2").arg(b->text(), QFileInfo(path).fileName()));
         b->setProperty("picture", path);
+        b->setPicture(path);
         b->setProperty("coarse", coarse);
         b->setChecked(i == m_assignment.cursor());
     }
@@ -498,13 +540,110 @@ void TwelveMonthWindow::refresh()
             clear->setEnabled(!m_assignment.pictureOf(i).isEmpty());
     }
     undoButton->setEnabled(m_undo->canUndo());
+    m_strip->setMonths(monthBadges(m_assignment, startMonth()));
+    updatePrintButton();
     refreshPage();
     emit assignmentChanged();
+}
+
+void TwelveMonthWindow::updatePrintButton()
+{
+    const TwelveMonthPlan p = plan();
+    const int pages = planFits(p) ? twelveMonthPageCount(p) : 0;
+    printButton->setText(
+        pages > 0 ? QStringLiteral("%1ページを印刷(&P)…").arg(pages) : QStringLiteral("印刷(&P)…"));
+    printButton->setToolTip(QStringLiteral("プリンター、部数、ページを選んでから印刷します（Ctrl+P）"));
+}
+
+void TwelveMonthWindow::selectMonth(int page)
+{
+    if (page < 0 || page >= 12)
+        return;
+    m_assignment.moveCursor(page);
+    m_state.cursor = page;
+    refresh();
+    monthButtons[static_cast<std::size_t>(page)]->setFocus(Qt::TabFocusReason);
+}
+
+void TwelveMonthWindow::dropPictures(int page, const QStringList &files)
+{
+    QStringList taken;
+    QStringList unreadable;
+    for (const QString &file : files)
+        (pictureSize(file).isValid() ? taken : unreadable) << file;
+    std::array<QString, 12> pictures = m_assignment.pictures();
+    int next = page;
+    for (const QString &file : taken) {
+        if (next >= 12)
+            break;
+        pictures[static_cast<std::size_t>(next++)] = file;
+    }
+    const int placed = next - page;
+    if (placed > 0) {
+        const QString before = m_assignment.pictureOf(page);
+        m_assignment.restore(pictures, page);
+        const QString month = monthName(page);
+        record(QStringLiteral("%1の画像").arg(month));
+        const QString name = QFileInfo(taken[0]).fileName();
+        QString said = placed > 1
+            ? QStringLiteral("%1から%2か月に写真を割り当てました。").arg(month).arg(placed)
+            : !before.isEmpty() && before != taken[0]
+            ? QStringLiteral("%1の画像 %2 を %3 に置き換えました（Ctrl+Z で元に戻せます）。")
+                  .arg(month, QFileInfo(before).fileName(), name)
+            : QStringLiteral("%1に %2 を割り当てました。").arg(month, name);
+        if (taken.size() > placed)
+            said += QStringLiteral("12か月を超えた %1 枚は使っていません。").arg(taken.size() - placed);
+        say(said);
+        refresh();
+    }
+    if (!unreadable.isEmpty()) {
+        QString reason = pictureTrouble(unreadable[0]);
+        if (unreadable.size() > 1)
+            reason += QStringLiteral("\nほかに読めないファイル: %1")
+                          .arg(unreadable.mid(1).join(QStringLiteral("、")));
+        m_services.messages.explain(this, MessageIcon::Stop, QStringLiteral("表示不可能なピクチャです。"),
+            QStringLiteral("%1\n%2").arg(unreadable[0], reason), QStringLiteral("表示できない画像！"));
+    }
+}
+
+void TwelveMonthWindow::swapMonths(int from, int to)
+{
+    if (from < 0 || from >= 12 || to < 0 || to >= 12 || from == to)
+        return;
+    std::array<QString, 12> pictures = m_assignment.pictures();
+    std::swap(pictures[static_cast<std::size_t>(from)], pictures[static_cast<std::size_t>(to)]);
+    std::swap(m_crops[static_cast<std::size_t>(from)], m_crops[static_cast<std::size_t>(to)]);
+    m_assignment.restore(pictures, to);
+    record(QStringLiteral("%1と%2の入れ替え").arg(monthName(from), monthName(to)));
+    say(QStringLiteral("%1と%2の写真を入れ替えました（Ctrl+Z で元に戻せます）。")
+            .arg(monthName(from), monthName(to)));
+    refresh();
+}
+
+void TwelveMonthWindow::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && event->modifiers() == Qt::NoModifier) {
+        // As in a dialog: a button with the focus is pressed, else the default one, 印刷….
+        // The folder's box takes its Enter for itself.
+        QWidget *focus = focusWidget();
+        if (focus == m_strip->folderEdit())
+            return;
+        if (auto *button = qobject_cast<QAbstractButton *>(focus); button && button->isEnabled())
+            button->animateClick();
+        else if (printButton->isEnabled())
+            printButton->animateClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TwelveMonthWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The strip starts in the folder the main window shows, then keeps its own.
+    if (m_strip->folder().isEmpty() && QFileInfo(shownFolder()).isDir())
+        m_strip->showFolder(shownFolder());
     if (!event->spontaneous())
         emit openChanged();
 }
@@ -556,10 +695,10 @@ void TwelveMonthWindow::clearMonth(int page)
 
 void TwelveMonthWindow::assignChosenToAll()
 {
-    const QString path = m_chosenPath();
+    const QString path = m_strip->chosen().isEmpty() ? m_chosenPath() : m_strip->chosen();
     if (path.isEmpty()) {
-        m_services.messages.show(
-            this, MessageIcon::Information, QStringLiteral("メイン画面で画像を１枚選んでください。"), kTitle);
+        m_services.messages.show(this, MessageIcon::Information,
+            QStringLiteral("左の写真の一覧かメイン画面で画像を１枚選んでください。"), kTitle);
         return;
     }
     m_assignment.assignToAll(path);
@@ -631,7 +770,8 @@ void TwelveMonthWindow::previewMonth()
     if (path.isEmpty()) {
         m_services.messages.explain(this, MessageIcon::Information,
             QStringLiteral("%1にはまだ画像がありません。").arg(monthName(page)),
-            QStringLiteral("メイン画面で画像をクリックすると、この月に割り当てます。"), kTitle);
+            QStringLiteral("左の写真をこの月へドラッグするか、メイン画面で画像をクリックしてください。"),
+            kTitle);
         return;
     }
     if (picture.isNull()) {
@@ -650,26 +790,86 @@ void TwelveMonthWindow::previewMonth()
     m_afterPreview();
 }
 
-bool TwelveMonthWindow::runJob(PrintTarget &target)
+bool TwelveMonthWindow::runJob(PrintTarget &target, int firstPage, int lastPage)
 {
     TwelveMonthRequest request;
     request.plan = plan();
     for (int i = 0; i < 12; ++i)
         request.pictures[static_cast<std::size_t>(i)] = m_assignment.pictureOf(i);
     request.coverPicture = m_coverPicture;
+    request.firstPage = firstPage;
+    request.lastPage = lastPage;
+
+    QProgressDialog progress(this);
+    progress.setObjectName(QStringLiteral("printProgress"));
+    progress.setWindowTitle(target.isPdf() ? QStringLiteral("PDFに保存") : QStringLiteral("印刷"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(0);
+    progress.setCancelButtonText(QStringLiteral("取りやめる(&C)"));
+    progress.setLabelText(QStringLiteral("ページを作っています…"));
+    std::atomic<bool> stop = false;
+    connect(&progress, &QProgressDialog::canceled, this, [&stop, &progress] {
+        stop = true;
+        progress.setLabelText(QStringLiteral("取りやめています…"));
+    });
+    const bool pdf = target.isPdf();
+    request.progress = [&stop, &progress, pdf](int page, int pages) {
+        // On the job's thread: the window hears of it through its events.
+        QMetaObject::invokeMethod(
+            &progress,
+            [&progress, page, pages, pdf] {
+                progress.setMaximum(pages);
+                progress.setValue(page == 0 ? pages : page - 1);
+                progress.setLabelText(page == 0
+                        ? (pdf ? QStringLiteral("PDF を書き込んでいます…")
+                               : QStringLiteral("プリンターに送っています…"))
+                        : QStringLiteral("ページ %1 / %2 を作っています…").arg(page).arg(pages));
+            },
+            Qt::QueuedConnection);
+        return !stop.load();
+    };
+    progress.show();
+
     QStringList unread; // the grid already marks coarse pictures, and no month lacks one here
-    const JobResult result = printTwelveMonths(
-        request, target, m_services.decoder, [&unread](JobNote note, const QString &text) {
+    JobResult result;
+    const PictureDecoder &decoder = m_services.decoder;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        result = printTwelveMonths(request, target, decoder, [&unread](JobNote note, const QString &text) {
             if (note == JobNote::EventsUnread)
                 unread << text;
         });
+    }));
+    QEventLoop loop;
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    progress.hide();
+
     if (!result.ok()) {
-        m_services.messages.show(this, MessageIcon::Warning, result.problem, kTitle);
+        say(result.problem);
+        if (!stop) // the user's own choice needs no message box
+            m_services.messages.show(this, MessageIcon::Warning, result.problem, kTitle);
         return false;
     }
+    say(pdf ? QStringLiteral("%1 に %2 ページを保存しました。")
+                  .arg(QFileInfo(target.pdfPath()).fileName())
+                  .arg(result.outcome.pages)
+            : jobOutcomeMessage(result.outcome));
     if (!unread.isEmpty())
         m_services.messages.show(this, MessageIcon::Information, unread.join(u'\n'), kTitle);
     return true;
+}
+
+PrintChoice &TwelveMonthWindow::printChoice()
+{
+    if (m_services.printChoice)
+        return *m_services.printChoice;
+    if (!m_ownPrintChoice)
+        m_ownPrintChoice = std::make_unique<PrintDialogChoice>();
+    return *m_ownPrintChoice;
 }
 
 bool TwelveMonthWindow::saveDocument()
@@ -743,6 +943,7 @@ bool TwelveMonthWindow::openDocumentAt(const QString &path, bool quiet)
     const TwelveMonthPlan &p = doc->plan;
     showPlan(p);
     m_crops = p.crops;
+    m_overview = p.overview;
     // A picture moved or deleted since is named; its month waits for a new one.
     std::array<QString, 12> pictures = doc->pictures;
     QStringList missing;
@@ -796,8 +997,47 @@ void TwelveMonthWindow::print()
 {
     if (!readyToPrint())
         return;
-    PrintTarget printer(m_services.printers);
-    runJob(printer);
+    const TwelveMonthPlan p = plan();
+    PrintChoices offered;
+    offered.printer = m_lastPrinter;
+    offered.cover = p.cover;
+    offered.overview = p.overview != OverviewPlace::None;
+    const bool wall = p.look.style == CalendarStyle::Wall;
+    const auto pages = [p](bool cover, bool overview) {
+        TwelveMonthPlan with = p;
+        with.cover = cover;
+        with.overview = overview ? OverviewPlace::Last : OverviewPlace::None;
+        return twelveMonthPageCount(with);
+    };
+    const std::optional<PrintChoices> chosen = printChoice().ask(this, offered, wall, pages);
+    if (!chosen) {
+        say(QStringLiteral("印刷を取りやめました。"));
+        return;
+    }
+    // The extra pages chosen are the calendar's own from now on, a step to take back.
+    const OverviewPlace overview = chosen->overview && wall
+        ? (p.overview == OverviewPlace::None ? OverviewPlace::Last : p.overview)
+        : OverviewPlace::None;
+    if (overview != m_overview || chosen->cover != p.cover) {
+        m_overview = overview;
+        {
+            const QSignalBlocker quiet(coverBox);
+            coverBox->setChecked(chosen->cover);
+        }
+        record(QStringLiteral("印刷するページ"));
+        refresh();
+    }
+    if (!chosen->pdfPath.isEmpty()) {
+        PrintTarget file(chosen->pdfPath);
+        runJob(file, chosen->firstPage, chosen->lastPage);
+        return;
+    }
+    m_lastPrinter = chosen->printer;
+    // The default printer as the services give it; a printer chosen by name, through CUPS.
+    SystemPrinters named({}, chosen->printer, chosen->copies);
+    PrintTarget printer(
+        chosen->printer.isEmpty() ? m_services.printers : static_cast<PrinterFactory &>(named));
+    runJob(printer, chosen->firstPage, chosen->lastPage);
 }
 
 void TwelveMonthWindow::saveAllAsPdf()

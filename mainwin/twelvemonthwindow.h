@@ -31,6 +31,9 @@ struct MainWindowServices;
 struct TwelveMonthPlan;
 class EventCalendar;
 class EventSource;
+class PhotoStrip;
+class PrintChoice;
+class PrintTarget;
 class UnsavedQuestion;
 class WallPagePreview;
 
@@ -65,6 +68,14 @@ public:
     // A picture clicked in the main window: it goes to the month the cursor is on; a month that
     // had one is named in the window's status line.
     void assignPicture(const QString &path);
+    // Files dropped on a month: the first becomes its picture, the others the next months'; an
+    // unreadable one is named. One step to take back.
+    void dropPictures(int page, const QStringList &files);
+    // One month's picture and crop dragged onto another month: the two change places.
+    void swapMonths(int from, int to);
+    // The month selected and given the keyboard's focus.
+    void selectMonth(int page);
+    PhotoStrip &strip() { return *m_strip; }
     void assignChosenToAll();
     void clearMonth(int page);
     void undo();
@@ -103,6 +114,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString shownFolder() const { return m_shownFolder ? m_shownFolder() : QDir::homePath(); }
@@ -132,8 +144,11 @@ private:
     void showEventWarnings(const std::vector<std::string> &warnings);
     // False after telling the user which months still need a picture.
     bool readyToPrint();
-    // The twelve-month job, what went wrong told; false then.
-    bool runJob(class PrintTarget &target);
+    // The twelve-month job on a thread of its own, its pages counted in a progress window that
+    // can stop it; afterwards the status line says what was sent, or a message what went wrong.
+    bool runJob(PrintTarget &target, int firstPage = 1, int lastPage = 0);
+    PrintChoice &printChoice();
+    void updatePrintButton();
     // Runs one command with the others off, and refuses a second while one runs.
     void exclusively(const std::function<void()> &command);
     void previewMonth();
@@ -157,6 +172,10 @@ private:
     TwelveMonthState m_state; // as the last step left it
     bool m_applying = false;
     std::unique_ptr<UnsavedQuestion> m_ownQuestion; // when the services bring none
+    std::unique_ptr<PrintChoice> m_ownPrintChoice; // likewise
+    PhotoStrip *m_strip;
+    OverviewPlace m_overview = OverviewPlace::None; // only when chosen: no page added unseen
+    QString m_lastPrinter; // offered first the next time
     bool m_busy = false;
 };
 

@@ -29,4 +29,9 @@ QString FileSaveDialog::askCalendarPath(QWidget *parent, const QString &suggeste
     return path;
 }
 
+QString FileSaveDialog::askFolder(QWidget *parent, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(parent, QStringLiteral("写真のフォルダーを選ぶ"), start);
+}
+
 } // namespace solnea

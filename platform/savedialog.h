@@ -24,6 +24,13 @@ public:
         Q_UNUSED(save);
         return QString();
     }
+    // A folder of photos to show, starting in start; empty: cancelled, or no dialog.
+    virtual QString askFolder(QWidget *parent, const QString &start)
+    {
+        Q_UNUSED(parent);
+        Q_UNUSED(start);
+        return QString();
+    }
 };
 
 class FileSaveDialog final : public SaveDialog
@@ -31,6 +38,7 @@ class FileSaveDialog final : public SaveDialog
 public:
     QString askPdfPath(QWidget *parent, const QString &suggestedName, const QString &folder = {}) override;
     QString askCalendarPath(QWidget *parent, const QString &suggestedPath, bool save) override;
+    QString askFolder(QWidget *parent, const QString &start) override;
 };
 
 } // namespace solnea

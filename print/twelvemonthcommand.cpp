@@ -82,6 +82,27 @@ std::vector<WallPageRef> wallPageOrder(const TwelveMonthPlan &plan)
     return pages;
 }
 
+int twelveMonthPageCount(const TwelveMonthPlan &plan)
+{
+    if (plan.look.style == CalendarStyle::Wall)
+        return static_cast<int>(wallPageOrder(plan).size());
+    return 12 + (plan.cover ? 1 : 0);
+}
+
+bool TwelveMonthCommand::wanted(int page)
+{
+    const int count = twelveMonthPageCount(m_plan);
+    const int first = std::clamp(m_firstPage, 1, count);
+    const int last = m_lastPage <= 0 ? count : std::clamp(m_lastPage, first, count);
+    if (page < first || page > last)
+        return false;
+    if (m_progress && !m_progress(page - first + 1, last - first + 1))
+        m_stopped = true;
+    if (!m_stopped)
+        ++m_drawn;
+    return !m_stopped;
+}
+
 bool planFits(const TwelveMonthPlan &plan)
 {
     const PlannedMonth last = plannedMonth(plan, 11);
@@ -153,7 +174,15 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
     }
 
     bool first = true;
+    int number = 0;
     for (const WallPageRef &ref : wallPageOrder(m_plan)) {
+        if (!wanted(++number)) {
+            if (m_stopped) {
+                complete = false;
+                break;
+            }
+            continue;
+        }
         PageLayout layout;
         if (ref.kind == WallPageRef::Month) {
             const int source = m_sourceOf[static_cast<std::size_t>(ref.month)];
@@ -206,6 +235,14 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
 
 JobOutcome TwelveMonthCommand::finish(bool complete)
 {
+    if (complete && !m_stopped && m_progress
+        && !m_progress(0, m_drawn)) // drawn, not yet sent: still to be stopped
+        m_stopped = true;
+    if (m_stopped) {
+        m_printer.cancel();
+        return JobOutcome::failed(JobOutcome::State::Unfinished,
+            QStringLiteral("印刷を取りやめました。プリンターには何も送っていません。"));
+    }
     if (!complete) {
         m_printer.cancel(); // part of a calendar is no calendar: none of it goes to the printer
         return JobOutcome::failed(JobOutcome::State::Unfinished,
@@ -225,7 +262,12 @@ JobOutcome TwelveMonthCommand::run(const PictureSource &pictureOf)
     bool first = true;
     bool complete = true;
     // Turning the sheet comes before the new page: setOrientation only reaches pages not yet begun.
+    int number = 0;
     const auto page = [&](const QImage &picture, CalendarKind kind, std::int32_t year, std::int32_t month) {
+        if (!wanted(++number)) {
+            complete = !m_stopped;
+            return;
+        }
         CalendarRequest request;
         request.picture = picture;
         request.kind = kind;

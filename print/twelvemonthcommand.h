@@ -93,6 +93,14 @@ struct WallPageRef {
     int month = 0; // 0..11 for Month
 };
 std::vector<WallPageRef> wallPageOrder(const TwelveMonthPlan &plan);
+// The pages the plan prints: the wall look's in that order, the others' twelve months and a
+// year page first with the cover.
+int twelveMonthPageCount(const TwelveMonthPlan &plan);
+
+// Before each page is drawn: its number in the pages drawn (1..), and how many those are; then
+// once with page 0 when all are drawn, before the document is sent. false stops the job, and
+// nothing of it is sent.
+using PageProgress = std::function<bool(int page, int pages)>;
 
 // Prints the plan as one document. pictureOf(i) gives month i's picture (0..11), asked for in
 // order, each once; a null picture stops the job. Each page turns to its picture as a one-page
@@ -113,6 +121,13 @@ public:
     void setCoverSource(int source) { m_coverSource = source; }
     // The user's events for the wall look's cells (the plan's notes must name them); not owned.
     void setEvents(const EventCalendar *events) { m_events = events; }
+    // Only pages first to last (1.., in print order; last 0: to the end) are drawn.
+    void setPageRange(int first, int last)
+    {
+        m_firstPage = first;
+        m_lastPage = last;
+    }
+    void setProgress(PageProgress progress) { m_progress = std::move(progress); }
     // What the events' expansion left out on the pages made, once each, after run().
     const std::vector<std::string> &eventsCut() const { return m_eventsCut; }
 
@@ -124,6 +139,8 @@ private:
     JobOutcome runWall(const PictureSource &pictureOf);
     // Ends the document when every page was drawn, else drops it.
     JobOutcome finish(bool complete);
+    // Whether page (1.., in print order) is drawn; false also when the user stopped the job.
+    bool wanted(int page);
 
     PrinterSurface &m_printer;
     TwelveMonthPlan m_plan;
@@ -131,6 +148,11 @@ private:
     int m_coverSource = -1; // -1: the first month's
     const EventCalendar *m_events = nullptr;
     std::vector<std::string> m_eventsCut;
+    int m_firstPage = 1;
+    int m_lastPage = 0;
+    int m_drawn = 0;
+    bool m_stopped = false;
+    PageProgress m_progress;
 };
 
 } // namespace solnea

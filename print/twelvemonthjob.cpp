@@ -225,6 +225,8 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
     TwelveMonthCommand command(*printer, plan);
     command.setSources(sourceOf);
     command.setCoverSource(coverSource);
+    command.setPageRange(request.firstPage, request.lastPage);
+    command.setProgress(request.progress);
     if (haveEvents)
         command.setEvents(&events.calendar());
     const JobOutcome outcome = command.run(pictureOf);

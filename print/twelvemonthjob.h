@@ -22,6 +22,11 @@ struct TwelveMonthRequest {
     bool fromDocument = false;
     // The sheet is the plan's for every look, else the printer's own for the classic and legible.
     bool paperGiven = false;
+    // The pages chosen (1.., in print order; lastPage 0: to the end), the others not drawn.
+    int firstPage = 1;
+    int lastPage = 0;
+    // Told before each page, on the job's thread; false stops the job and sends nothing.
+    PageProgress progress;
 };
 
 // What the job says on its way, besides its result.

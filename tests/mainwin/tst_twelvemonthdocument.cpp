@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwin/lookpanel.h"
+#include "mainwin/monthbutton.h"
 #include "mainwin/twelvemonthwindow.h"
 #include "mainwin/unsavedquestion.h"
 #include "mainwin/wallpagepreview.h"

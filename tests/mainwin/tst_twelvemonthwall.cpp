@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "mainwin/monthbutton.h"
 #include "mainwin/twelvemonthassignment.h"
 #include "mainwin/twelvemonthwindow.h"
 #include "mainwin/wallpagepreview.h"

@@ -21,6 +21,7 @@
 #include "tests/support/fixedvolumes.h"
 #include "tests/support/memorythumbnailcache.h"
 #include "tests/support/recordingmessagesink.h"
+#include "tests/support/scriptedprintchoice.h"
 #include "tests/support/scriptedsavedialog.h"
 #include "tests/support/scriptedunsavedquestion.h"
 
@@ -96,6 +97,7 @@ public:
     RecordingMessageSink messages;
     ScriptedSaveDialog saveDialog; // cancels until given answers
     ScriptedUnsavedQuestion unsavedQuestion; // キャンセル until given answers
+    ScriptedPrintChoice printChoice; // cancels until given answers
     PreviewWindowSlot preview;
     MemoryThumbnailCache thumbnailCache;
     CountingMemoryRelease memory;

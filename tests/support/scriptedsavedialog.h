@@ -22,6 +22,11 @@ public:
         suggested.append(suggestedPath);
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
+    QString askFolder(QWidget *, const QString &start) override
+    {
+        folders.append(start);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
     QStringList answers;
     QStringList suggested;
     QStringList folders;
