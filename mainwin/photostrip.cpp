@@ -41,19 +41,19 @@ PhotoStrip::PhotoStrip(const MainWindowServices &services, QWidget *parent)
 {
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(QStringLiteral("写真のフォルダー(&F)："), this);
+    auto *label = new QLabel(QStringLiteral("写真のフォルダー(&I)："), this);
     label->setBuddy(m_folderEdit);
     layout->addWidget(label, 0, 0, 1, 2);
     layout->addWidget(m_folderEdit, 1, 0);
     layout->addWidget(m_browse, 1, 1, 1, 2);
-    layout->addWidget(m_view, 2, 0, 1, 2);
-    layout->addWidget(m_scrollBar, 2, 2);
     auto *hint
         = new QLabel(QStringLiteral("写真を月へドラッグ（Enter かダブルクリックで選択中の月へ）"), this);
     hint->setWordWrap(true);
-    layout->addWidget(hint, 3, 0, 1, 3);
+    layout->addWidget(hint, 2, 0, 1, 3);
+    layout->addWidget(m_view, 3, 0, 1, 2);
+    layout->addWidget(m_scrollBar, 3, 2);
     layout->addWidget(m_progress, 4, 0, 1, 3);
-    layout->setRowStretch(2, 1);
+    layout->setRowStretch(3, 1);
     m_view->setFixedWidth(2 * kStep + kMargin + 2);
     m_view->setMinimumHeight(kStep + kMargin);
     m_view->setSideScrollBar(m_scrollBar);

@@ -810,10 +810,12 @@ bool TwelveMonthWindow::runJob(PrintTarget &target, int firstPage, int lastPage)
     progress.setCancelButtonText(QStringLiteral("取りやめる(&C)"));
     progress.setLabelText(QStringLiteral("ページを作っています…"));
     std::atomic<bool> stop = false;
-    connect(&progress, &QProgressDialog::canceled, this, [&stop, &progress] {
+    const auto stopJob = [&stop, &progress] {
         stop = true;
         progress.setLabelText(QStringLiteral("取りやめています…"));
-    });
+    };
+    connect(&progress, &QProgressDialog::canceled, this, stopJob);
+    connect(&progress, &QDialog::rejected, this, stopJob); // Escape
     const bool pdf = target.isPdf();
     request.progress = [&stop, &progress, pdf](int page, int pages) {
         // On the job's thread: the window hears of it through its events.
