@@ -47,8 +47,9 @@ PhotoStrip::PhotoStrip(const MainWindowServices &services, QWidget *parent)
     layout->addWidget(m_folderEdit, 1, 0);
     layout->addWidget(m_browse, 1, 1, 1, 2);
     auto *hint
-        = new QLabel(QStringLiteral("写真を月へドラッグ（Enter かダブルクリックで選択中の月へ）"), this);
+        = new QLabel(QStringLiteral("写真(&Q)：月へドラッグ、Enter かダブルクリックで選択中の月へ"), this);
     hint->setWordWrap(true);
+    hint->setBuddy(m_view);
     layout->addWidget(hint, 2, 0, 1, 3);
     layout->addWidget(m_view, 3, 0, 1, 2);
     layout->addWidget(m_scrollBar, 3, 2);

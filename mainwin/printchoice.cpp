@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwin/printchoice.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace solnea {
@@ -42,12 +46,27 @@ std::optional<PrintChoices> PrintDialogChoice::ask(
     const auto recount = [&] {
         const int n = pages(cover->isChecked(), overview->isChecked());
         count->setText(QStringLiteral("送るページ: %1 ページ（ページ指定はこの順の番号です）").arg(n));
+        dialog.setWindowTitle(QStringLiteral("12か月のカレンダーを印刷（%1ページ）").arg(n));
         dialog.setMinMax(1, n);
     };
     recount();
+    printer.setFromTo(1, pages(cover->isChecked(), overview->isChecked()));
     QObject::connect(cover, &QCheckBox::toggled, &dialog, recount);
     QObject::connect(overview, &QCheckBox::toggled, &dialog, recount);
     dialog.setOptionTabs({calendar});
+    // The dialog opens with its options folded away: opened, so the calendar's page is in sight.
+    QTimer::singleShot(0, &dialog, [&dialog, calendar] {
+        for (QDialogButtonBox *box : dialog.findChildren<QDialogButtonBox *>()) {
+            for (QAbstractButton *b : box->buttons()) {
+                if (box->buttonRole(b) == QDialogButtonBox::ResetRole && b->isVisible())
+                    b->click();
+            }
+        }
+        for (QTabWidget *tabs : dialog.findChildren<QTabWidget *>()) {
+            if (tabs->indexOf(calendar) >= 0)
+                tabs->setCurrentWidget(calendar);
+        }
+    });
 
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

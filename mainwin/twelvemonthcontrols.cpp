@@ -48,40 +48,25 @@ void TwelveMonthControls::createControls(QWidget &window, int year, QWidget *str
     scrollArea->setFocusPolicy(Qt::NoFocus); // Tab goes to its controls, which it scrolls into view
     auto *page = new QWidget(scrollArea);
     QWidget &w = *page;
-    auto *column = new QVBoxLayout(&w);
-    column->setContentsMargins(0, 0, 0, 0);
+    // The calendar's choices above its months and the sheet's below them, in a column as wide
+    // as the months, the page as it prints beside them: a narrow screen keeps all in one width.
+    auto *body = new QHBoxLayout(&w);
+    body->setContentsMargins(0, 0, 0, 0);
+    auto *column = new QVBoxLayout;
+    body->addLayout(column);
 
-    auto *settings = new QHBoxLayout;
     yearBox = new QSpinBox(&w);
     yearBox->setRange(1, 5879608);
     yearBox->setValue(year);
     startMonthBox = new QSpinBox(&w);
     startMonthBox->setRange(1, 12);
-    auto *yearLabel = new QLabel(QStringLiteral("年(&N)："), &w);
-    yearLabel->setBuddy(yearBox);
-    auto *startLabel = new QLabel(QStringLiteral("開始月(&G)："), &w);
-    startLabel->setBuddy(startMonthBox);
-    settings->addWidget(yearLabel);
-    settings->addWidget(yearBox);
-    settings->addWidget(startLabel);
-    settings->addWidget(startMonthBox);
     coverBox = new QCheckBox(QStringLiteral("表紙（1年分）を付ける(&K)"), &w);
-    settings->addWidget(coverBox);
     titleEdit = new QLineEdit(&w);
     titleEdit->setPlaceholderText(QStringLiteral("%1年 カレンダー").arg(year));
     titleEdit->setToolTip(QStringLiteral("壁掛けの表紙の題（空なら年の題）"));
-    auto *titleLabel = new QLabel(QStringLiteral("題(&T)："), &w);
-    titleLabel->setBuddy(titleEdit);
-    settings->addWidget(titleLabel);
-    settings->addWidget(titleEdit);
     coverPhotoButton = new QPushButton(QStringLiteral("表紙にこの画像(&H)"), &w);
     coverPhotoButton->setToolTip(
-        QStringLiteral("メイン画面で選んでいる画像を表紙に使います（既定は最初の月の画像）"));
-    settings->addWidget(coverPhotoButton);
-    settings->addStretch();
-    column->addLayout(settings);
-
-    auto *sheet = new QHBoxLayout;
+        QStringLiteral("左の一覧かメイン画面で選んでいる画像を表紙に使います（既定は最初の月の画像）"));
     styleBox = new QComboBox(&w);
     styleBox->addItem(QStringLiteral("壁掛け"), int(CalendarStyle::Wall));
     styleBox->addItem(QStringLiteral("見やすい表示"), int(CalendarStyle::Legible));
@@ -99,28 +84,47 @@ void TwelveMonthControls::createControls(QWidget &window, int year, QWidget *str
     bleedBox->setSuffix(QStringLiteral(" mm"));
     bleedBox->setToolTip(QStringLiteral("印刷所に出すときの塗り足し（ふつう 3 mm）。トンボも付きます"));
     hangingBox = new QCheckBox(QStringLiteral("上に綴じ代(&Y)"), &w);
-    const auto labelled = [&](const QString &text, QWidget *control) {
-        auto *label = new QLabel(text, &w);
-        label->setBuddy(control);
-        sheet->addWidget(label);
-        sheet->addWidget(control);
+
+    // Label and control pairs, two to a row.
+    const auto form = [&w](std::initializer_list<std::pair<const char *, QWidget *>> pairs) {
+        auto *grid = new QGridLayout;
+        int place = 0;
+        for (const auto &[text, control] : pairs) {
+            const int row = place / 2;
+            const int at = place % 2 * 2;
+            if (text) {
+                auto *label = new QLabel(QString::fromUtf8(text), &w);
+                label->setBuddy(control);
+                grid->addWidget(label, row, at);
+                grid->addWidget(control, row, at + 1);
+            } else {
+                grid->addWidget(control, row, at, 1, 2);
+            }
+            ++place;
+        }
+        grid->setColumnStretch(1, 1);
+        grid->setColumnStretch(3, 1);
+        return grid;
     };
-    labelled(QStringLiteral("見た目(&L)："), styleBox);
-    labelled(QStringLiteral("用紙(&Z)："), paperBox);
-    labelled(QStringLiteral("向き(&R)："), orientationBox);
-    labelled(QStringLiteral("週(&W)："), weekStartBox);
-    labelled(QStringLiteral("塗り足し(&X)："), bleedBox);
-    sheet->addWidget(hangingBox);
-    sheet->addStretch();
-    column->addLayout(sheet);
-    auto *monthsLabel
-        = new QLabel(QStringLiteral("月(&M)：写真を月へドラッグするか、メイン画面で画像をクリック"
-                                    "すると、選択中の月から順に割り当てます。月を別の月へ"
-                                    "ドラッグすると入れ替わります。"),
-            &w);
+    column->addLayout(form({{"年(&N)：", yearBox}, {"開始月(&G)：", startMonthBox}}));
+    auto *titleRow = new QHBoxLayout;
+    auto *titleLabel = new QLabel(QStringLiteral("題(&T)："), &w);
+    titleLabel->setBuddy(titleEdit);
+    titleRow->addWidget(titleLabel);
+    titleRow->addWidget(titleEdit, 1);
+    column->addLayout(titleRow);
+    auto *coverRow = new QHBoxLayout;
+    coverRow->addWidget(coverBox);
+    coverRow->addWidget(coverPhotoButton);
+    coverRow->addStretch();
+    column->addLayout(coverRow);
+
+    auto *monthsLabel = new QLabel(QStringLiteral("月(&M)：写真を月へドラッグするか、メイン画面で画像を"
+                                                  "クリックすると、選択中の月から順に割り当てます。"
+                                                  "月を別の月へドラッグすると入れ替わります。"),
+        &w);
     monthsLabel->setWordWrap(true);
     column->addWidget(monthsLabel);
-
     auto *grid = new QGridLayout;
     for (int i = 0; i < 12; ++i) {
         auto *b = new MonthButton(i, &w);
@@ -131,15 +135,16 @@ void TwelveMonthControls::createControls(QWidget &window, int year, QWidget *str
         monthButtons[static_cast<std::size_t>(i)] = b;
     }
     monthsLabel->setBuddy(monthButtons[0]);
-    auto *body = new QHBoxLayout;
-    auto *months = new QVBoxLayout;
-    months->addLayout(grid);
-    months->addStretch();
-    body->addLayout(months);
+    column->addLayout(grid);
+    column->addLayout(
+        form({{"見た目(&L)：", styleBox}, {"用紙(&Z)：", paperBox}, {"向き(&R)：", orientationBox},
+            {"週(&W)：", weekStartBox}, {"塗り足し(&X)：", bleedBox}, {nullptr, hangingBox}}));
+    column->addStretch();
+
     pagePreview = new WallPagePreview(&w);
     pagePreview->setToolTip(QStringLiteral("写真をドラッグすると、枠の中の位置を動かせます"));
+    pagePreview->setMinimumWidth(200);
     body->addWidget(pagePreview, 1);
-    column->addLayout(body, 1);
     scrollArea->setWidget(page);
     if (strip)
         top->addWidget(strip);
@@ -176,10 +181,13 @@ void TwelveMonthControls::createControls(QWidget &window, int year, QWidget *str
                 order.push_back(child);
         }
     }
-    for (QWidget *c : std::initializer_list<QWidget *> {yearBox, startMonthBox, coverBox, titleEdit,
-             coverPhotoButton, styleBox, paperBox, orientationBox, weekStartBox, bleedBox, hangingBox})
+    for (QWidget *c :
+        std::initializer_list<QWidget *> {yearBox, startMonthBox, titleEdit, coverBox, coverPhotoButton})
         order.push_back(c);
     order.insert(order.end(), monthButtons.begin(), monthButtons.end());
+    for (QWidget *c : std::initializer_list<QWidget *> {
+             styleBox, paperBox, orientationBox, weekStartBox, bleedBox, hangingBox})
+        order.push_back(c);
     for (QWidget *c : std::initializer_list<QWidget *> {
              undoButton, allButton, openButton, saveButton, previewButton, printButton, pdfButton})
         order.push_back(c);
@@ -293,11 +301,11 @@ QRect TwelveMonthControls::roomBeside(const QRect &main, const QSize &size, cons
 
 QSize TwelveMonthControls::fullSize(const QWidget &window) const
 {
+    // The scrolled page at its own size in place of the scroll area's, beside the strip.
     const QSize whole = window.sizeHint();
     const QSize page = scrollArea->widget()->sizeHint();
-    const QMargins margins = window.layout()->contentsMargins();
-    return QSize(qMax(whole.width(), page.width() + margins.left() + margins.right()),
-        whole.height() - scrollArea->sizeHint().height() + page.height());
+    const QSize area = scrollArea->sizeHint();
+    return QSize(whole.width() - area.width() + page.width(), whole.height() - area.height() + page.height());
 }
 
 QPoint TwelveMonthControls::placeBeside(const QRect &main, const QSize &size, const QRect &free)

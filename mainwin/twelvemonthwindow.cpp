@@ -51,6 +51,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -644,8 +645,45 @@ void TwelveMonthWindow::showEvent(QShowEvent *event)
     // The strip starts in the folder the main window shows, then keeps its own.
     if (m_strip->folder().isEmpty() && QFileInfo(shownFolder()).isDir())
         m_strip->showFolder(shownFolder());
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        // Window managers tell the frame once the window is mapped, with no event to the widget:
+        // looked at when it is activated, and soon after showing.
+        // Some also place it anew once mapped: looked at again until a second has passed.
+        m_fitPending = true;
+        for (const int ms : {0, 200, 1000})
+            QTimer::singleShot(ms, this, &TwelveMonthWindow::fitFrameOnScreen);
+        QTimer::singleShot(1000, this, [this] { m_fitPending = false; });
         emit openChanged();
+    }
+}
+
+void TwelveMonthWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    fitFrameOnScreen();
+}
+
+void TwelveMonthWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitFrameOnScreen();
+}
+
+void TwelveMonthWindow::fitFrameOnScreen()
+{
+    const QSize chrome = frameGeometry().size() - size();
+    if (!m_fitPending || !screen() || chrome.isEmpty())
+        return; // not shown anew, or no frame yet
+    const QRect free = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (free.contains(frame))
+        return;
+    const QSize fits = size().boundedTo(free.size() - chrome).expandedTo(minimumSizeHint());
+    if (fits != size())
+        resize(fits);
+    const QSize whole = fits + chrome;
+    move(qBound(free.left(), frame.left(), qMax(free.left(), free.right() + 1 - whole.width())),
+        qBound(free.top(), frame.top(), qMax(free.top(), free.bottom() + 1 - whole.height())));
 }
 
 void TwelveMonthWindow::hideEvent(QHideEvent *event)
@@ -660,6 +698,8 @@ void TwelveMonthWindow::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         emit openChanged();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        fitFrameOnScreen();
 }
 
 void TwelveMonthWindow::assignPicture(const QString &path)

@@ -115,6 +115,8 @@ protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QString shownFolder() const { return m_shownFolder ? m_shownFolder() : QDir::homePath(); }
@@ -149,6 +151,10 @@ private:
     bool runJob(PrintTarget &target, int firstPage = 1, int lastPage = 0);
     PrintChoice &printChoice();
     void updatePrintButton();
+    // Once the window manager's frame is known after showing: the frame moved (and shrunk) into
+    // the screen's free area, which a size chosen before the frame existed may overrun.
+    void fitFrameOnScreen();
+    bool m_fitPending = false;
     // Runs one command with the others off, and refuses a second while one runs.
     void exclusively(const std::function<void()> &command);
     void previewMonth();

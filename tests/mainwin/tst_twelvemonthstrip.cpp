@@ -310,9 +310,24 @@ private slots:
         }
         QCOMPARE(order,
             QStringList({"stripFolderEdit", "stripBrowseButton", "photoStrip", "yearBox", "startMonthBox",
-                "coverBox", "titleEdit", "coverPhotoButton", "styleBox", "paperBox", "orientationBox",
-                "weekStartBox", "bleedBox", "hangingBox", "month", "undoButton", "allButton", "openButton",
-                "saveButton", "printButton", "pdfButton"}));
+                "titleEdit", "coverBox", "coverPhotoButton", "month", "styleBox", "paperBox",
+                "orientationBox", "weekStartBox", "bleedBox", "hangingBox", "undoButton", "allButton",
+                "openButton", "saveButton", "printButton", "pdfButton"}));
+        // And each control after the one before it, in rows from the top: never above and left.
+        QWidget *before = nullptr;
+        for (QWidget *c = w.strip().folderEdit(); c != w.pdfButton; c = c->nextInFocusChain()) {
+            if (!(c->focusPolicy() & Qt::TabFocus) || !c->isVisible() || !c->isEnabled()
+                || !w.isAncestorOf(c))
+                continue;
+            if (before && !w.strip().isAncestorOf(c) && !w.strip().isAncestorOf(before)) {
+                const QPoint a = before->mapTo(&w, QPoint(0, 0));
+                const QPoint b = c->mapTo(&w, QPoint(0, 0));
+                const bool sameRow = qAbs(a.y() - b.y()) < before->height() / 2;
+                QVERIFY2(sameRow ? b.x() > a.x() : b.y() > a.y(),
+                    qPrintable(before->objectName() + " → " + c->objectName()));
+            }
+            before = c;
+        }
 
         QMap<QChar, QString> letters;
         const auto mnemonic = [&letters](const QString &text) {
