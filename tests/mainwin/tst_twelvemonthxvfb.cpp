@@ -98,9 +98,20 @@ class TstTwelveMonthXvfb : public QObject
     QTemporaryDir m_dir;
     PrintDialogChoice m_printDialog;
 
+    static void shoot(QWidget &w, const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("SOLNEA_SHOTS_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        const QString screen = qEnvironmentVariable("SOLNEA_XVFB_SCREEN", QStringLiteral("1366x768"));
+        const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+        w.grab().save(QDir(folder).filePath(QStringLiteral("%1-%2-x%3.png").arg(name, screen, scale)));
+    }
+
     // A photo of the strip dragged with the real pointer onto a month; the drop is let go once
     // the month shows it will take it.
-    static bool drag(const QWidget &from, QPoint at, MonthButton &onto)
+    static bool drag(const QWidget &from, QPoint at, MonthButton &onto, const QString &shot = {})
     {
         pointer(moveTo(devicePoint(from, at)) + QStringList {"mousedown", "1"});
         bool released = false;
@@ -108,6 +119,8 @@ class TstTwelveMonthXvfb : public QObject
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (!released && onto.dropHighlighted()) {
                 released = true;
+                if (!shot.isEmpty())
+                    shoot(*onto.window(), shot);
                 pointer({"mouseup", "1"});
             }
         });
@@ -121,17 +134,6 @@ class TstTwelveMonthXvfb : public QObject
         if (!released)
             pointer({"mouseup", "1"});
         return done;
-    }
-
-    static void shoot(QWidget &w, const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("SOLNEA_SHOTS_DIR");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        const QString screen = qEnvironmentVariable("SOLNEA_XVFB_SCREEN", QStringLiteral("1366x768"));
-        const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
-        w.grab().save(QDir(folder).filePath(QStringLiteral("%1-%2-x%3.png").arg(name, screen, scale)));
     }
 
 private slots:
@@ -198,7 +200,7 @@ private slots:
         const auto nameOf = [&w](int page) { return QFileInfo(w.assignment().pictureOf(page)).fileName(); };
         QVERIFY(drag(*view.viewport(), cellOf(0), *w.monthButtons[2]));
         QTRY_COMPARE(nameOf(2), QStringLiteral("photo01.jpg"));
-        QVERIFY(drag(*view.viewport(), cellOf(1), *w.monthButtons[0]));
+        QVERIFY(drag(*view.viewport(), cellOf(1), *w.monthButtons[0], QStringLiteral("drop")));
         QTRY_COMPARE(nameOf(0), QStringLiteral("photo02.jpg"));
         // A month dragged onto another: the two change places.
         QVERIFY(drag(*w.monthButtons[2], w.monthButtons[2]->rect().center(), *w.monthButtons[0]));
@@ -263,6 +265,7 @@ private slots:
         QVERIFY(answered);
         QVERIFY2(offered.contains(QStringLiteral("13 ページ")), qPrintable(offered)); // cover and months
         QCOMPARE(w.statusLabel->text(), QStringLiteral("family.pdf に 13 ページを保存しました。"));
+        shoot(w, QStringLiteral("printed"));
 
         const QString info = run("pdfinfo", {pdf});
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+13\\n")), qPrintable(info));
