@@ -7,6 +7,7 @@
 #include "app/twelvemonthprint.h"
 #include "drawing/calendarrequest.h"
 #include "platform/filename.h"
+#include "platform/joboutcomemessage.h"
 #include "platform/picturedecoder.h"
 #include "platform/qtprinter.h"
 #include "print/pagejob.h"
@@ -56,7 +57,8 @@ int runPrintCommand(const CommandWords &words, std::ostream &out, std::ostream &
     const JobResult result = printPage(request, *target);
     if (!result.ok())
         return fail(encodeFileName(result.problem).toStdString(), ExitFailure);
-    out << (target->isPdf() ? a.pdf : std::string("印刷しました")) << '\n';
+    // To a printer: where it went, how many pages and the job, as the windows say it.
+    out << (target->isPdf() ? a.pdf : jobOutcomeMessage(result.outcome).toStdString()) << '\n';
     return ExitSuccess;
 }
 

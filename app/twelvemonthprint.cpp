@@ -7,6 +7,7 @@
 #include "app/layoutarguments.h"
 #include "engine/daynotes.h"
 #include "platform/filename.h"
+#include "platform/joboutcomemessage.h"
 #include "platform/nativefiles.h"
 #include "platform/picturedecoder.h"
 #include "platform/qtprinter.h"
@@ -423,7 +424,8 @@ int runTwelveMonthPrint(const CommandWords &words, std::ostream &out, std::ostre
           });
     if (!result.ok())
         return fail(encodeFileName(result.problem).toStdString());
-    out << (target->isPdf() ? a.pdf : std::string("印刷しました")) << '\n';
+    // To a printer: where it went, how many pages and the job, as the windows say it.
+    out << (target->isPdf() ? a.pdf : jobOutcomeMessage(result.outcome).toStdString()) << '\n';
     return ExitSuccess;
 }
 

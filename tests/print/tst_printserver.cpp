@@ -218,6 +218,20 @@ private slots:
         }
     }
 
+    // Printed from the command line, the program says where the pages went, as the windows do.
+    void commandLineSaysWhatItSent()
+    {
+        const CommandResult r = runPrint({"--layout", "month", "--year", "2026", "--month", "8", m_picture},
+            QProcessEnvironment::systemEnvironment());
+        if (r.err.contains(QStringLiteral("動いていません"))
+            || r.err.contains(QStringLiteral("設定されていません")))
+            QSKIP("no CUPS with a default printer (run tools/cups-test-printer.sh start as root)");
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.contains(QRegularExpression(
+                     QStringLiteral("^プリンター \\S+ に 1 ページを送りました（ジョブ \\d+）\n$"))),
+            qPrintable(r.out));
+    }
+
     // A queue the server does not have is named, not told as a printer never set up.
     void missingQueueIsNamed()
     {

@@ -139,8 +139,9 @@ private slots:
         QVERIFY(QFile::copy(path("medium.jpg"), folder + "/medium.jpg"));
         const mode_t before = ::umask(022);
         const QString byWords = folder + "/words.pdf";
-        const PrintRun r = runPrint({"--layout", "twelve", "--year", "2026", "--bleed", "3",
-            folder + "/medium.jpg", "--pdf", byWords});
+        // The window adds the overview only when it is chosen; the command line's is named.
+        const PrintRun r = runPrint({"--layout", "twelve", "--year", "2026", "--bleed", "3", "--overview",
+            "none", folder + "/medium.jpg", "--pdf", byWords});
         QVERIFY2(r.code == 0, qPrintable(r.err));
 
         const QString byWindow = folder + "/window.pdf";
@@ -161,7 +162,7 @@ private slots:
 
         const auto words = pageBoxes(byWords);
         const auto window = pageBoxes(byWindow);
-        QCOMPARE(window["TrimBox"].size(), 13); // twelve months and the overview
+        QCOMPARE(window["TrimBox"].size(), 12); // the twelve months, no page added unseen
         for (const char *box : {"MediaBox", "TrimBox", "BleedBox"})
             QCOMPARE(window[box], words[box]);
         for (const QString &pdf : {byWords, byWindow}) {
