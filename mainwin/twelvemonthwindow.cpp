@@ -29,7 +29,6 @@
 #include "print/printtarget.h"
 #include "print/twelvemonthjob.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -625,12 +624,12 @@ void TwelveMonthWindow::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && event->modifiers() == Qt::NoModifier) {
-        // As in a dialog: a button with the focus is pressed, else the default one, 印刷….
-        // The folder's box takes its Enter for itself.
+        // As in a dialog: a push button with the focus is pressed, else the default one, 印刷…;
+        // a check box is not toggled. The folder's box takes its Enter for itself.
         QWidget *focus = focusWidget();
         if (focus == m_strip->folderEdit())
             return;
-        if (auto *button = qobject_cast<QAbstractButton *>(focus); button && button->isEnabled())
+        if (auto *button = qobject_cast<QPushButton *>(focus); button && button->isEnabled())
             button->animateClick();
         else if (printButton->isEnabled())
             printButton->animateClick();

@@ -265,7 +265,8 @@ JobOutcome TwelveMonthCommand::run(const PictureSource &pictureOf)
     int number = 0;
     const auto page = [&](const QImage &picture, CalendarKind kind, std::int32_t year, std::int32_t month) {
         if (!wanted(++number)) {
-            complete = !m_stopped;
+            if (m_stopped)
+                complete = false;
             return;
         }
         CalendarRequest request;

@@ -303,6 +303,7 @@ private slots:
         w.show();
         w.assignChosenToAll();
         h.saveDialog.answers << dir.filePath("x.pdf");
+        h.printChoice.answers << PrintChoices {}; // the default printer, once
         bool offMeanwhile = false;
         QTimer::singleShot(50, [&] {
             offMeanwhile = !w.printButton->isEnabled() && !w.pdfButton->isEnabled() && w.busy();
@@ -312,6 +313,7 @@ private slots:
         w.printButton->click();
         QVERIFY(offMeanwhile);
         QCOMPARE(printers.opened, 1);
+        QCOMPARE(h.printChoice.offered.size(), 1); // no second question either
         QCOMPARE(h.saveDialog.suggested.size(), 0);
         QVERIFY(!w.busy() && w.printButton->isEnabled() && w.pdfButton->isEnabled());
         QVERIFY2(h.messages.messages.isEmpty(), qPrintable(h.messages.messages.value(0).text));

@@ -280,6 +280,11 @@ private slots:
         QTRY_COMPARE(h.printChoice.offered.size(), 1); // the default button, 印刷…
         key(Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(h.printChoice.offered.size(), 2);
+        // Enter on a check box presses the default button too, and leaves the box as it was.
+        w.coverBox->setFocus();
+        key(Qt::Key_Return);
+        QTRY_COMPARE(h.printChoice.offered.size(), 3);
+        QVERIFY(!w.coverBox->isChecked());
         QCOMPARE(w.statusLabel->text(), QStringLiteral("印刷を取りやめました。"));
 
         key(Qt::Key_Escape);
