@@ -127,14 +127,8 @@ void MonthButton::paintEvent(QPaintEvent *event)
     QToolButton::paintEvent(event);
     if (!m_dropHere)
         return;
-    // Where the drop goes: a frame three pixels wide over a light wash of the selection colour.
     QPainter painter(this);
-    QColor wash = palette().color(QPalette::Highlight);
-    wash.setAlpha(60);
-    painter.fillRect(rect(), wash);
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+    paintDropHighlight(painter, QRectF(rect()), palette());
 }
 
 } // namespace solnea

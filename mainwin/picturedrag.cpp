@@ -3,6 +3,8 @@
 
 #include <QDrag>
 #include <QMimeData>
+#include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QUrl>
 #include <QWidget>
@@ -41,6 +43,19 @@ int droppedMonth(const QMimeData &data)
     bool ok = false;
     const int page = data.data(kMonthType).toInt(&ok);
     return ok && page >= 0 && page < 12 ? page : -1;
+}
+
+void paintDropHighlight(QPainter &painter, const QRectF &area, const QPalette &palette)
+{
+    painter.save();
+    painter.setClipping(false);
+    QColor wash = palette.color(QPalette::Highlight);
+    wash.setAlpha(60);
+    painter.fillRect(area, wash);
+    painter.setPen(QPen(palette.color(QPalette::Highlight), 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area.adjusted(1.5, 1.5, -1.5, -1.5));
+    painter.restore();
 }
 
 void startPictureDrag(QWidget &source, const QString &path, const QPixmap &icon, int page)

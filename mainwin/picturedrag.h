@@ -4,6 +4,9 @@
 #include <QStringList>
 
 class QMimeData;
+class QPainter;
+class QPalette;
+class QRectF;
 class QPixmap;
 class QWidget;
 
@@ -17,6 +20,8 @@ QMimeData *pictureDragData(const QString &path, int page = -1);
 QStringList droppedPictures(const QMimeData &data);
 // The page (0..11) a month's drag started on; -1 when it did not start on a month.
 int droppedMonth(const QMimeData &data);
+// Where a drop goes: a frame three pixels wide over a light wash of the selection colour.
+void paintDropHighlight(QPainter &painter, const QRectF &area, const QPalette &palette);
 // Starts a drag of the picture from source, shown by icon; after it the source's press is over.
 void startPictureDrag(QWidget &source, const QString &path, const QPixmap &icon, int page = -1);
 

@@ -158,7 +158,7 @@ void TwelveMonthControls::createControls(QWidget &window, int year, QWidget *str
     auto *commands = new QGridLayout;
     undoButton = new QPushButton(QStringLiteral("元に戻す(&U)"), &window);
     allButton = new QPushButton(QStringLiteral("全部の月にこの画像(&A)"), &window);
-    allButton->setToolTip(QStringLiteral("メイン画面で選んでいる画像を12か月すべてに使います"));
+    allButton->setToolTip(QStringLiteral("左の一覧かメイン画面で選んでいる画像を12か月すべてに使います"));
     previewButton = new QPushButton(QStringLiteral("プレビュー(&V)"), &window);
     printButton = new QPushButton(QStringLiteral("印刷(&P)…"), &window);
     printButton->setDefault(true); // Enter in the window

@@ -131,6 +131,8 @@ TwelveMonthWindow::TwelveMonthWindow(const MainWindowServices &services, std::fu
     connect(pdfButton, &QPushButton::clicked, this, &TwelveMonthWindow::saveAllAsPdf);
     connect(openButton, &QPushButton::clicked, this, &TwelveMonthWindow::openDocument);
     connect(saveButton, &QPushButton::clicked, this, &TwelveMonthWindow::saveDocument);
+    connect(pagePreview, &WallPagePreview::picturesDropped, this,
+        [this](const QStringList &files) { dropPictures(m_assignment.cursor(), files); });
     connect(pagePreview, &WallPagePreview::cropMoved, this, [this](QPointF crop) {
         const int page = m_assignment.cursor();
         m_crops[static_cast<std::size_t>(page)] = crop;

@@ -2,8 +2,11 @@
 #include "mainwin/wallpagepreview.h"
 
 #include "drawing/pagerenderer.h"
+#include "mainwin/picturedrag.h"
 
+#include <QDragEnterEvent>
 #include <QHelpEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -17,6 +20,41 @@ WallPagePreview::WallPagePreview(QWidget *parent)
 {
     setMinimumSize(240, 320);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAcceptDrops(true);
+}
+
+void WallPagePreview::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Files only: a month dragged here has no month to swap with.
+    const QMimeData &data = *event->mimeData();
+    if (droppedMonth(data) >= 0 || droppedPictures(data).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    m_dropHere = true;
+    update();
+}
+
+void WallPagePreview::dragLeaveEvent(QDragLeaveEvent *)
+{
+    m_dropHere = false;
+    update();
+}
+
+void WallPagePreview::dropEvent(QDropEvent *event)
+{
+    m_dropHere = false;
+    update();
+    const QStringList files = droppedPictures(*event->mimeData());
+    if (files.isEmpty() || droppedMonth(*event->mimeData()) >= 0) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    emit picturesDropped(files);
 }
 
 void WallPagePreview::setPage(PageLayout page, int draggablePhoto, QPointF crop)
@@ -74,6 +112,8 @@ void WallPagePreview::paintEvent(QPaintEvent *)
     painter.fillRect(sheet.translated(3, 3), QColor(0, 0, 0, 60)); // the sheet lifts off the window
     painter.setClipRect(sheet);
     renderPage(painter, m_page, target);
+    if (m_dropHere)
+        paintDropHighlight(painter, sheet, palette());
 }
 
 void WallPagePreview::mousePressEvent(QMouseEvent *event)

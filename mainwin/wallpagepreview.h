@@ -4,6 +4,7 @@
 #include "drawing/pagelayout.h"
 
 #include <QPointF>
+#include <QStringList>
 #include <QWidget>
 
 namespace solnea {
@@ -25,8 +26,13 @@ public:
 
     QSize sizeHint() const override { return {360, 500}; }
 
+    // A photo dragged over it: its month will take it.
+    bool dropHighlighted() const { return m_dropHere; }
+
 signals:
     void cropMoved(QPointF crop);
+    // Photos dropped on the page, from the strip or a file manager: for the month it shows.
+    void picturesDropped(const QStringList &files);
 
 protected:
     bool event(QEvent *event) override; // a full cell's "＋N" lists its notes on hover
@@ -34,12 +40,16 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     PageLayout m_page;
     int m_photo = -1;
     QPointF m_crop {0.5, 0.5};
     bool m_dragging = false;
+    bool m_dropHere = false;
     QPointF m_lastPos;
 };
 

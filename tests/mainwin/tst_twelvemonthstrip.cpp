@@ -61,7 +61,7 @@ QStringList months(std::initializer_list<std::pair<int, const char *>> given)
 
 // A drag entering the month and dropped on it, as Qt delivers them; false when the month did not
 // take it or showed no highlight meanwhile.
-bool dropOn(MonthButton &month, QMimeData &data)
+template<class Target> bool dropOn(Target &month, QMimeData &data)
 {
     const QPoint centre = month.rect().center();
     QDragEnterEvent enter(centre, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
@@ -240,6 +240,23 @@ private slots:
             QCOMPARE(monthFiles(w), before);
             QCOMPARE(w.cropOf(dropped.fromMonth < 0 ? 0 : dropped.fromMonth), crop);
         }
+    }
+
+    // The page as it prints takes a photo for the month it shows, with the same highlight; a
+    // month dragged onto it has nothing to swap with.
+    void dropOnThePage()
+    {
+        MainWindowHarness h(m_dir.path());
+        TwelveMonthWindow &w = openWindow(h);
+        w.dropPictures(2, {path("a.jpg")});
+        w.selectMonth(6);
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(path("b.jpg"))});
+        QVERIFY(dropOn(*w.pagePreview, files));
+        QCOMPARE(monthFiles(w), months({{2, "a.jpg"}, {6, "b.jpg"}}));
+        std::unique_ptr<QMimeData> month(pictureDragData(path("a.jpg"), 2));
+        QVERIFY(!dropOn(*w.pagePreview, *month));
+        QCOMPARE(monthFiles(w), months({{2, "a.jpg"}, {6, "b.jpg"}}));
     }
 
     // The arrow keys walk the months as they stand (four to a row), Delete takes a picture off
