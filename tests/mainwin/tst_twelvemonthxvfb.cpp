@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using namespace solnea;
 using testing::HarnessOptions;
@@ -134,6 +135,39 @@ class TstTwelveMonthXvfb : public QObject
         if (!released)
             pointer({"mouseup", "1"});
         return done;
+    }
+
+    // Presses the window's print button and answers Qt's print dialog as set by answer (false:
+    // cancelled) with Enter, its default button; the page count the dialog showed.
+    static QString printThroughDialog(TwelveMonthWindow &w, const std::function<bool(QPrintDialog &)> &answer)
+    {
+        bool answered = false;
+        QString offered;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog || answered || !dialog->isVisible()
+                || !dialog->findChild<QComboBox *>(QStringLiteral("printers")))
+                return;
+            answered = true;
+            offered = dialog->findChild<QLabel *>(QStringLiteral("printPageCount"))->text();
+            if (answer(*dialog))
+                QTest::keyClick(dialog, Qt::Key_Return);
+            else
+                dialog->reject();
+        });
+        watch.start(50);
+        QTest::mouseClick(w.printButton, Qt::LeftButton);
+        [[maybe_unused]] const bool asked = QTest::qWaitFor([&] { return answered; }, 20000);
+        return offered;
+    }
+
+    // The test printer's PDF of a job, once written; empty before.
+    static QString queuedPdf(const QString &job)
+    {
+        const QDir out(QStringLiteral(SOLNEA_CUPS_OUTPUT));
+        const QStringList found = out.entryList({QStringLiteral("*job_%1.pdf").arg(job)}, QDir::Files);
+        return found.isEmpty() ? QString() : out.filePath(found.first());
     }
 
 private slots:
@@ -236,37 +270,19 @@ private slots:
 
         // Printed through Qt's print dialog, into a file: the same job as to a printer.
         const QString pdf = m_dir.filePath("family.pdf");
-        bool answered = false;
-        QString offered;
-        QTimer dialogWatch;
-        connect(&dialogWatch, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-            if (!dialog || answered || !dialog->isVisible())
-                return;
-            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-            auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
-            auto *count = dialog->findChild<QLabel *>(QStringLiteral("printPageCount"));
-            auto *overview = dialog->findChild<QCheckBox *>(QStringLiteral("printOverviewBox"));
-            if (!printers || !file || !count || !overview)
-                return;
-            answered = true;
-            offered = count->text();
-            shoot(*dialog, QStringLiteral("print-dialog"));
-            overview->setChecked(false);
+        const QString offered = printThroughDialog(w, [&pdf](QPrintDialog &dialog) {
+            shoot(dialog, QStringLiteral("print-dialog"));
+            dialog.findChild<QCheckBox *>(QStringLiteral("printOverviewBox"))->setChecked(false);
+            auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
             printers->setCurrentIndex(printers->count() - 1); // the file, after the printers
-            file->setText(pdf);
-            QTest::keyClick(dialog, Qt::Key_Return); // its default button prints
+            dialog.findChild<QLineEdit *>(QStringLiteral("filename"))->setText(pdf);
+            return true;
         });
-        dialogWatch.start(50);
-        QTest::mouseClick(w.printButton, Qt::LeftButton);
+        QVERIFY2(offered.contains(QStringLiteral("13 ページ")), qPrintable(offered)); // cover and months
         QTRY_VERIFY_WITH_TIMEOUT(
             w.statusLabel->text().contains(QStringLiteral("ページを保存しました")), 60000);
-        dialogWatch.stop();
-        QVERIFY(answered);
-        QVERIFY2(offered.contains(QStringLiteral("13 ページ")), qPrintable(offered)); // cover and months
         QCOMPARE(w.statusLabel->text(), QStringLiteral("family.pdf に 13 ページを保存しました。"));
         shoot(w, QStringLiteral("printed"));
-
         const QString info = run("pdfinfo", {pdf});
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+13\\n")), qPrintable(info));
         const QString text = run("pdftotext", {pdf, "-"});
@@ -275,6 +291,25 @@ private slots:
         // Two header lines, then each month's photo once and the cover's, which shows January's
         // photo whole.
         QCOMPARE(images.size() - 2, 13);
+
+        // And to the test server's PDF queue, the dialog's first choice there: the window says
+        // what it sent, and the queue's PDF has the pages.
+        bool queued = false;
+        printThroughDialog(w, [&queued](QPrintDialog &dialog) {
+            queued = dialog.findChild<QComboBox *>(QStringLiteral("printers"))->currentText()
+                == QLatin1String("solnea-pdf");
+            return queued;
+        });
+        if (!queued)
+            QSKIP("no test printer (run tools/cups-test-printer.sh start as root)");
+        const QRegularExpression sent(
+            QStringLiteral("^プリンター solnea-pdf に 13 ページを送りました（ジョブ (\\d+)）$"));
+        QTRY_VERIFY_WITH_TIMEOUT(sent.match(w.statusLabel->text()).hasMatch(), 60000);
+        const QString job = sent.match(w.statusLabel->text()).captured(1);
+        QString printed;
+        QTRY_VERIFY_WITH_TIMEOUT(!(printed = queuedPdf(job)).isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            run("pdfinfo", {printed}).contains(QRegularExpression("Pages:\\s+13\\n")), 30000);
     }
 };
 
