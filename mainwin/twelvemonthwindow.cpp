@@ -482,6 +482,11 @@ void TwelveMonthWindow::refreshPage()
     const TwelveMonthPlan p = plan();
     const bool wall = p.look.style == CalendarStyle::Wall;
     previewButton->setEnabled(!wall && !m_busy);
+    // Off for the wall look, which the window itself shows as it prints: said, not left to guess.
+    previewButton->setToolTip(wall
+            ? QStringLiteral(
+                "壁掛けでは、右のページが印刷される姿です（プレビューは見やすい表示とクラシックで）")
+            : QStringLiteral("選択中の月をプレビューします"));
     pagePreview->setVisible(wall);
     if (!wall || !planFits(p))
         return;
