@@ -9,6 +9,7 @@
 #include "platform/volumes.h"
 #include "preview/previewwindowslot.h"
 #include "tests/support/mainwindowharness.h"
+#include "tests/support/scopedenvironment.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -138,8 +139,7 @@ private slots:
             != 0)
             QSKIP("no queue can be added to the test printer's CUPS (run as root)");
         const auto removeQueue = qScopeGuard([&queue] { QProcess::execute("lpadmin", {"-x", queue}); });
-        qputenv("PRINTER", queue.toUtf8());
-        const auto restore = qScopeGuard([] { qunsetenv("PRINTER"); });
+        const testing::ScopedEnvironment restore("PRINTER", queue.toUtf8());
 
         QTemporaryDir dir;
         writeQuarters(dir.filePath("a-wide.jpg"), 900, 600);

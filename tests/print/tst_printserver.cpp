@@ -10,6 +10,7 @@
 #include "print/printtarget.h"
 #include "tests/support/mainwindowharness.h"
 #include "tests/support/picturefolder.h"
+#include "tests/support/scopedenvironment.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -185,8 +186,7 @@ private slots:
         });
         if (!setUp.isEmpty())
             QCOMPARE(QProcess::execute(setUp, {queue}), 0);
-        qputenv("PRINTER", queue.toUtf8());
-        const auto restore = qScopeGuard([] { qunsetenv("PRINTER"); });
+        const testing::ScopedEnvironment restore("PRINTER", queue.toUtf8());
 
         QImage picture(90, 60, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
@@ -250,8 +250,7 @@ private slots:
     void silentServerInTheWindow()
     {
         SilentServer server;
-        qputenv("CUPS_SERVER", server.address().toUtf8());
-        const auto restore = qScopeGuard([] { qunsetenv("CUPS_SERVER"); });
+        const testing::ScopedEnvironment restore("CUPS_SERVER", server.address().toUtf8());
 
         SystemPrinters printers;
         testing::MainWindowHarness w(m_dir.path(), {.printers = &printers});
@@ -290,14 +289,11 @@ private slots:
         page->painter().drawText(QPointF(100, 100), QStringLiteral("2026年8月"));
 
         SilentServer server;
-        qputenv("CUPS_SERVER", server.address().toUtf8());
-        const auto restore = qScopeGuard([] { qunsetenv("CUPS_SERVER"); });
-        try {
-            page->endDocument();
-            QFAIL("a silent server counted as printed");
-        } catch (const PrinterFailure &failure) {
-            QVERIFY2(QString::fromStdString(failure.what()).contains(kNotAnswering), failure.what());
-        }
+        const testing::ScopedEnvironment restore("CUPS_SERVER", server.address().toUtf8());
+        const JobOutcome outcome = page->endDocument();
+        QVERIFY2(!outcome.accepted, "a silent server counted as printed");
+        QCOMPARE(int(outcome.state), int(JobOutcome::State::NotAnswering));
+        QVERIFY2(jobOutcomeMessage(outcome).contains(kNotAnswering), qPrintable(jobOutcomeMessage(outcome)));
         QVERIFY(server.connections() > 0);
     }
 
@@ -335,8 +331,7 @@ private:
     // 印刷 in the window, on the queue PRINTER names: what the user was told.
     QList<RecordingMessageSink::Message> printInWindow(const QString &queue)
     {
-        qputenv("PRINTER", queue.toUtf8());
-        const auto restore = qScopeGuard([] { qunsetenv("PRINTER"); });
+        const testing::ScopedEnvironment restore("PRINTER", queue.toUtf8());
         SystemPrinters printers;
         testing::MainWindowHarness w(m_dir.path(), {.printers = &printers});
         w.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
