@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "events/subscriptionrefresh.h"
+
+#include "events/eventstore.h"
+#include "events/icsreader.h"
+#include "events/subscriptionlist.h"
+
+#include <libical/ical.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace solnea {
+
+namespace {
+
+bool exists(const std::string &path)
+{
+    struct stat info {
+    };
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// What was fetched, before it is recorded.
+struct Fetched {
+    RefreshResult result = RefreshResult::Failed;
+    std::string problem;
+    std::string etag, lastModified;
+    std::size_t events = 0;
+    std::vector<std::string> warnings;
+};
+
+std::string statusProblem(int status)
+{
+    switch (status) {
+    case 401:
+    case 403:
+        return "サーバーが読ませてくれません（" + std::to_string(status)
+            + "）。アドレスが古くなっていないか確かめてください";
+    case 404:
+    case 410:
+        return "サーバーにこのカレンダーがありません（" + std::to_string(status) + "）";
+    default:
+        return "サーバーが " + std::to_string(status) + " を返しました";
+    }
+}
+
+// The answer to an iCalendar address, read and, when it is a calendar, kept as the copy.
+Fetched fetchIcs(HttpClient &client, const Subscription &s, const std::string &copyPath)
+{
+    Fetched f;
+    const auto address = fetchedAddress(s.address);
+    if (!address) {
+        f.problem = "アドレスが http://、https://、webcal:// のどれでもありません";
+        return f;
+    }
+    HttpRequest request;
+    request.url = *address;
+    request.headers.push_back({"Accept", "text/calendar, */*;q=0.5"});
+    // Asked only "has it changed" while there is a copy to keep.
+    if (exists(copyPath)) {
+        if (!s.etag.empty())
+            request.headers.push_back({"If-None-Match", s.etag});
+        if (!s.lastModified.empty())
+            request.headers.push_back({"If-Modified-Since", s.lastModified});
+    }
+    request.maxBytes = kMaxIcsBytes;
+    const HttpResponse r = client.send(request);
+    if (r.error != HttpError::None) {
+        f.problem = r.message;
+        return f;
+    }
+    if (r.status == 304 && exists(copyPath)) {
+        f.result = RefreshResult::Unchanged;
+        f.etag = s.etag;
+        f.lastModified = s.lastModified;
+        return f;
+    }
+    if (r.status != 200) {
+        f.problem = statusProblem(r.status);
+        return f;
+    }
+    IcsReadResult read = readIcs(r.body);
+    if (!read.error.empty()) {
+        const bool calendar = r.body.find("BEGIN:VCALENDAR") != std::string::npos;
+        f.problem = calendar ? "届いたカレンダーが読めません（" + read.error + "）"
+                             : "届いたものがカレンダー（iCalendar）ではありません（" + read.error + "）";
+        return f;
+    }
+    f.events = static_cast<std::size_t>(
+        icalcomponent_count_components(read.calendar.get(), ICAL_VEVENT_COMPONENT));
+    f.warnings = std::move(read.warnings);
+    EventStore store(copyPath);
+    std::string error;
+    store.calendar() = EventCalendar(std::move(read.calendar));
+    if (!store.save(error)) {
+        f.problem = error;
+        return f;
+    }
+    f.result = RefreshResult::Updated;
+    f.etag = r.header("etag");
+    f.lastModified = r.header("last-modified");
+    return f;
+}
+
+} // namespace
+
+std::string RefreshReport::text() const
+{
+    switch (result) {
+    case RefreshResult::Updated:
+        return name + ": 更新しました（予定 " + std::to_string(events) + "件）";
+    case RefreshResult::Unchanged:
+        return name + ": 変わりはありません";
+    case RefreshResult::KeptOld:
+        return name + ": 更新できません（" + problem + "）。" + localTimeText(lastGood)
+            + " に取得した予定を載せています";
+    case RefreshResult::Failed:
+        return name + ": 取得できません（" + problem + "）。この購読の予定はまだ載せられません";
+    }
+    return name;
+}
+
+SubscriptionRefresher::SubscriptionRefresher(std::string folder, HttpClient &client)
+    : m_folder(std::move(folder))
+    , m_client(client)
+{ }
+
+std::vector<std::string> SubscriptionRefresher::due(std::int64_t now, std::int64_t age) const
+{
+    SubscriptionList list(m_folder);
+    std::string error;
+    std::vector<std::string> ids;
+    if (!list.load(error))
+        return ids;
+    for (const Subscription &s : list.items()) {
+        if (s.enabled && (s.lastGood == 0 || now - s.lastGood >= age || !exists(list.calendarPath(s))))
+            ids.push_back(s.id);
+    }
+    return ids;
+}
+
+std::vector<std::string> SubscriptionRefresher::all() const
+{
+    SubscriptionList list(m_folder);
+    std::string error;
+    std::vector<std::string> ids;
+    if (!list.load(error))
+        return ids;
+    for (const Subscription &s : list.items()) {
+        if (s.enabled)
+            ids.push_back(s.id);
+    }
+    return ids;
+}
+
+RefreshReport SubscriptionRefresher::refresh(const std::string &id, std::int64_t now)
+{
+    RefreshReport report;
+    report.id = id;
+    Subscription s;
+    {
+        SubscriptionList list(m_folder);
+        std::string error;
+        if (!list.load(error)) {
+            report.problem = error;
+            return report;
+        }
+        const Subscription *found = list.findId(id);
+        if (!found) {
+            report.problem = "その購読はもうありません";
+            return report;
+        }
+        s = *found;
+    }
+    report.name = s.name;
+    SubscriptionList list(m_folder);
+    const std::string copyPath = list.calendarPath(s);
+    Fetched f;
+    if (s.kind == "ics")
+        f = fetchIcs(m_client, s, copyPath);
+    else
+        f.problem = "この版では取得できない種類の購読です（" + s.kind + "）";
+
+    // Recorded on the list as it is now: it may have changed while the server was waited for.
+    std::string error;
+    if (!list.lock(error) || !list.load(error)) {
+        report.problem = error;
+        report.result = exists(copyPath) ? RefreshResult::KeptOld : RefreshResult::Failed;
+        return report;
+    }
+    Subscription *entry = list.findId(id);
+    if (!entry) {
+        // Unsubscribed meanwhile: its copy goes with it.
+        ::unlink(copyPath.c_str());
+        report.problem = "その購読は取り消されました";
+        return report;
+    }
+    entry->lastTry = now;
+    if (f.result == RefreshResult::Updated || f.result == RefreshResult::Unchanged) {
+        entry->lastGood = now;
+        entry->problem.clear();
+        entry->etag = f.etag;
+        entry->lastModified = f.lastModified;
+    } else {
+        entry->problem = f.problem;
+        f.result = exists(copyPath) ? RefreshResult::KeptOld : RefreshResult::Failed;
+    }
+    report.result = f.result;
+    report.problem = f.problem;
+    report.lastGood = entry->lastGood;
+    report.events = f.events;
+    report.warnings = std::move(f.warnings);
+    if (!list.save(error)) {
+        report.problem = error;
+        if (report.result != RefreshResult::Failed)
+            report.result = RefreshResult::KeptOld;
+    }
+    return report;
+}
+
+} // namespace solnea
