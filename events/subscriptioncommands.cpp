@@ -284,13 +284,8 @@ int Commands::refresh(const Words &w)
     } else {
         return failure(m_err, "その名前の購読はありません: " + w.positional.front());
     }
-    HttpClient *http = client();
-    if (!http)
-        return failure(m_err, "何も更新できませんでした。購読の予定は前に取得したものを載せます");
-    SubscriptionRefresher refresher(m_folder, *http);
     bool missing = false;
-    for (const std::string &id : ids) {
-        const RefreshReport report = refresher.refresh(id, now());
+    for (const RefreshReport &report : refreshSubscriptions(m_folder, ids, m_http, now())) {
         for (const std::string &warning : report.warnings)
             m_err << "solnea: 注意: 購読「" << report.name << "」: " << warning << '\n';
         if (report.result == RefreshResult::Updated || report.result == RefreshResult::Unchanged)

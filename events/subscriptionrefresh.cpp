@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "events/subscriptionrefresh.h"
 
+#include "events/eventfilelocation.h"
 #include "events/eventstore.h"
 #include "events/icsreader.h"
 #include "events/subscriptionlist.h"
 
+#include <atomic>
+#include <ctime>
 #include <libical/ical.h>
+#include <mutex>
+#include <ostream>
+#include <sstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace solnea {
@@ -79,6 +86,9 @@ Fetched fetchIcs(HttpClient &client, const Subscription &s, const std::string &c
         f.problem = statusProblem(r.status);
         return f;
     }
+    // The network is waited for side by side, the reading and writing done one at a time.
+    static std::mutex reading;
+    const std::lock_guard lock(reading);
     IcsReadResult read = readIcs(r.body);
     if (!read.error.empty()) {
         const bool calendar = r.body.find("BEGIN:VCALENDAR") != std::string::npos;
@@ -125,29 +135,15 @@ SubscriptionRefresher::SubscriptionRefresher(std::string folder, HttpClient &cli
     , m_client(client)
 { }
 
-std::vector<std::string> SubscriptionRefresher::due(std::int64_t now, std::int64_t age) const
+std::vector<std::string> dueSubscriptions(const std::string &folder, std::int64_t now, std::int64_t age)
 {
-    SubscriptionList list(m_folder);
+    SubscriptionList list(folder);
     std::string error;
     std::vector<std::string> ids;
     if (!list.load(error))
         return ids;
     for (const Subscription &s : list.items()) {
         if (s.enabled && (s.lastGood == 0 || now - s.lastGood >= age || !exists(list.calendarPath(s))))
-            ids.push_back(s.id);
-    }
-    return ids;
-}
-
-std::vector<std::string> SubscriptionRefresher::all() const
-{
-    SubscriptionList list(m_folder);
-    std::string error;
-    std::vector<std::string> ids;
-    if (!list.load(error))
-        return ids;
-    for (const Subscription &s : list.items()) {
-        if (s.enabled)
             ids.push_back(s.id);
     }
     return ids;
@@ -216,6 +212,88 @@ RefreshReport SubscriptionRefresher::refresh(const std::string &id, std::int64_t
             report.result = RefreshResult::KeptOld;
     }
     return report;
+}
+
+namespace {
+
+// Stands in for the network part when it cannot be loaded: every fetch says why.
+class MissingClient : public HttpClient
+{
+public:
+    explicit MissingClient(std::string why)
+        : m_why(std::move(why))
+    { }
+    HttpResponse send(const HttpRequest &) override
+    {
+        HttpResponse r;
+        r.error = HttpError::NoConnection;
+        r.message = m_why;
+        return r;
+    }
+
+private:
+    std::string m_why;
+};
+
+// Enough at once to hide each server's latency, few enough to be polite to one server.
+constexpr std::size_t kAtOnce = 4;
+
+} // namespace
+
+std::vector<RefreshReport> refreshSubscriptions(const std::string &folder,
+    const std::vector<std::string> &ids, const HttpClientMaker &http, std::int64_t now)
+{
+    std::vector<RefreshReport> reports(ids.size());
+    const std::size_t workers = std::min(kAtOnce, ids.size());
+    std::vector<std::unique_ptr<HttpClient>> clients;
+    for (std::size_t i = 0; i < workers; ++i) {
+        std::ostringstream why;
+        std::unique_ptr<HttpClient> client = http ? http(why) : nullptr;
+        if (!client) {
+            std::string text = why.str();
+            while (!text.empty() && text.back() == '\n')
+                text.pop_back();
+            if (text.rfind("solnea: ", 0) == 0)
+                text.erase(0, 8);
+            client = std::make_unique<MissingClient>(
+                text.empty() ? "ネットワークで取得する部分がありません" : text);
+        }
+        clients.push_back(std::move(client));
+    }
+    std::atomic<std::size_t> next {0};
+    const auto work = [&](HttpClient &client) {
+        SubscriptionRefresher refresher(folder, client);
+        for (std::size_t i = next++; i < ids.size(); i = next++)
+            reports[i] = refresher.refresh(ids[i], now);
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < workers; ++i)
+        threads.emplace_back(work, std::ref(*clients[i]));
+    if (workers > 0)
+        work(*clients[0]);
+    for (std::thread &t : threads)
+        t.join();
+    return reports;
+}
+
+std::vector<RefreshReport> refreshDueSubscriptions(
+    const std::string &eventsPath, const HttpClientMaker &http, std::ostream *err)
+{
+    const std::string folder = subscriptionFolder(eventsPath);
+    if (folder.empty())
+        return {};
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    const std::vector<std::string> ids = dueSubscriptions(folder, now, kSubscriptionAge);
+    if (ids.empty())
+        return {};
+    std::vector<RefreshReport> reports = refreshSubscriptions(folder, ids, http, now);
+    if (err) {
+        for (const RefreshReport &r : reports) {
+            if (r.result == RefreshResult::KeptOld || r.result == RefreshResult::Failed)
+                *err << "solnea: 注意: " << r.text() << '\n';
+        }
+    }
+    return reports;
 }
 
 } // namespace solnea

@@ -4,6 +4,7 @@
 #include "platform/httpclient.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -43,17 +44,26 @@ class SubscriptionRefresher
 public:
     SubscriptionRefresher(std::string folder, HttpClient &client);
 
-    // The ids of the enabled subscriptions whose copy is older than age seconds at now (or that
-    // have none), in the list's order.
-    std::vector<std::string> due(std::int64_t now, std::int64_t age) const;
-    // The ids of every enabled subscription; a disabled one too when named.
-    std::vector<std::string> all() const;
-
     RefreshReport refresh(const std::string &id, std::int64_t now);
 
 private:
     std::string m_folder;
     HttpClient &m_client;
 };
+
+// The ids of the enabled subscriptions whose copy is older than age seconds at now (or that have
+// none), in the list's order.
+std::vector<std::string> dueSubscriptions(const std::string &folder, std::int64_t now, std::int64_t age);
+
+// Each of ids refreshed, a few at a time, each with a client of its own from http; the reports
+// in the order of ids. Without a client (the network part cannot be loaded) each records why.
+std::vector<RefreshReport> refreshSubscriptions(const std::string &folder,
+    const std::vector<std::string> &ids, const HttpClientMaker &http, std::int64_t now);
+
+// The daily run's and the window's: the enabled subscriptions beside the events file whose copy
+// is older than kSubscriptionAge, refreshed now; what failed said on err as a warning
+// ("solnea: 注意: 家族: 更新できません…"). Nothing is loaded when nothing is due.
+std::vector<RefreshReport> refreshDueSubscriptions(
+    const std::string &eventsPath, const HttpClientMaker &http, std::ostream *err);
 
 } // namespace solnea

@@ -15,6 +15,7 @@
 #include "mainwin/picturelistmodel.h"
 #include "mainwin/picturetrouble.h"
 #include "mainwin/startfolder.h"
+#include "mainwin/subscriptionupdates.h"
 #include "mainwin/thumbnailgrid.h"
 #include "mainwin/thumbnailview.h"
 #include "mainwin/twelvemonthwindow.h"
@@ -77,6 +78,10 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     if (services.wallpaper) {
         auto *wallpaper = new WallpaperFlow(*services.wallpaper, services.preview, this);
         connect(wallpaper, &WallpaperFlow::wallpaperSet, this, &MainWindow::showStatus);
+    }
+    if (services.http) {
+        m_updates = new SubscriptionUpdates(eventsFilePath(), *services.http, this);
+        connect(m_updates, &SubscriptionUpdates::finished, this, &MainWindow::takeSubscriptionUpdates);
     }
     // The folder list starts at the first folder shown, before the window remembers any change.
     m_ui->folderList->setPath(startFolder());
@@ -166,6 +171,8 @@ void MainWindow::loadStartState()
     const QString before = folder();
     if (!m_ui->folderList->setPath(startFolder()) || folder() == before)
         rebuildThumbnails(); // else the change of folder started it
+    if (m_updates)
+        m_updates->start();
 }
 
 QString MainWindow::startFolder() const
@@ -460,6 +467,18 @@ void MainWindow::rebuildThumbnails()
 bool MainWindow::thumbnailsLoading() const
 {
     return m_grid->loading();
+}
+
+void MainWindow::takeSubscriptionUpdates(bool newDates, const QStringList &problems)
+{
+    // Told where it does not stop the user; 予定… lists each subscription's last problem.
+    if (!problems.isEmpty())
+        showStatus(problems.join(QLatin1Char(' ')));
+    PreviewWindow *shown = m_services.preview.existing();
+    if (!newDates || !shown || !shown->isVisible())
+        return;
+    MonthTable table;
+    PreviewCommand(m_services.preview, m_services.screen, table).prepare(m_services.preview.shown());
 }
 
 void MainWindow::showStatus(const QString &text)

@@ -128,7 +128,7 @@ private:
         void (TwelveMonthWindow::*then)());
     QSize pictureSize(const QString &path);
     // The user's events when the notes show them, read once; null without a file.
-    const EventCalendar *events(const TwelveMonthPlan &plan);
+    EventSource *events(const TwelveMonthPlan &plan);
     void showEventWarnings(const std::vector<std::string> &warnings);
     // False after telling the user which months still need a picture.
     bool readyToPrint();

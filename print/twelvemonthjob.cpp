@@ -226,7 +226,7 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
     command.setSources(sourceOf);
     command.setCoverSource(coverSource);
     if (haveEvents)
-        command.setEvents(&events.calendar());
+        command.setEvents(&events);
     const JobOutcome outcome = command.run(pictureOf);
     for (const std::string &w : command.eventsCut())
         note(JobNote::EventsUnread, QString::fromStdString(w));
