@@ -56,9 +56,13 @@ void addEventNotes(const EventCalendar &calendar, std::span<MonthNotes> months,
             for (std::size_t i = 0; i < names.size(); ++i) {
                 if (repeated[i])
                     continue;
-                if (!origins.empty())
-                    origins[kept] = std::move(origins[i]);
-                names[kept++] = std::move(names[i]);
+                // Never moved onto itself: a short string moved onto itself is left empty.
+                if (kept != i) {
+                    if (!origins.empty())
+                        origins[kept] = std::move(origins[i]);
+                    names[kept] = std::move(names[i]);
+                }
+                ++kept;
             }
             names.resize(kept);
             if (!origins.empty())

@@ -58,7 +58,7 @@ std::size_t takeHeader(char *data, std::size_t size, std::size_t count, void *us
     return n;
 }
 
-HttpError errorOf(CURLcode code, bool tooLarge, bool wasSecure, const char *redirect)
+HttpError errorOf(CURLcode code, bool tooLarge, bool wasSecure)
 {
     switch (code) {
     case CURLE_OK:
@@ -66,10 +66,9 @@ HttpError errorOf(CURLcode code, bool tooLarge, bool wasSecure, const char *redi
     case CURLE_URL_MALFORMAT:
         return HttpError::BadAddress;
     case CURLE_UNSUPPORTED_PROTOCOL:
-        // Only a redirect gets here: the first address was checked before.
-        return wasSecure && redirect && std::string_view(redirect).starts_with("http:")
-            ? HttpError::InsecureRedirect
-            : HttpError::BadAddress;
+        // Only a redirect gets here, the first address was checked before: from https:// only
+        // https:// is allowed.
+        return wasSecure ? HttpError::InsecureRedirect : HttpError::BadAddress;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT:
@@ -110,7 +109,7 @@ std::string messageOf(HttpError error, CURLcode code, std::size_t maxBytes)
     case HttpError::TooManyRedirects:
         return "転送（リダイレクト）が多すぎます";
     case HttpError::InsecureRedirect:
-        return "https:// から暗号化のない http:// への転送は受け付けません";
+        return "https:// から暗号化のない http:// などへの転送は受け付けません";
     case HttpError::TooLarge:
         return "応答が大きすぎます（" + std::to_string(maxBytes >> 20) + " MiB まで）";
     case HttpError::Certificate:
@@ -195,12 +194,10 @@ HttpResponse CurlHttpClient::send(const HttpRequest &request)
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     response.status = static_cast<int>(status);
-    char *redirect = nullptr;
-    curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &redirect);
     char *last = nullptr;
     if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &last) == CURLE_OK && last)
         response.finalUrl = last;
-    response.error = errorOf(code, transfer.tooLarge, secure, redirect);
+    response.error = errorOf(code, transfer.tooLarge, secure);
     response.message = messageOf(response.error, code, request.maxBytes);
     if (response.error != HttpError::None)
         response.body.clear();
