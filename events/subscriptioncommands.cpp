@@ -3,12 +3,12 @@
 
 #include "events/eventfilelocation.h"
 #include "events/eventstore.h"
+#include "events/subscriptionchanges.h"
 #include "events/subscriptionlist.h"
 #include "events/subscriptionrefresh.h"
 
 #include <algorithm>
 #include <ctime>
-#include <libical/ical.h>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -92,23 +92,6 @@ std::int64_t now()
     return static_cast<std::int64_t>(std::time(nullptr));
 }
 
-// The calendar's own name (X-WR-CALNAME), empty when it has none.
-std::string calendarName(const std::string &copyPath)
-{
-    EventStore store(copyPath);
-    std::string error;
-    if (!store.loadReadable(error) || !store.calendar().component())
-        return {};
-    for (icalproperty *p = icalcomponent_get_first_property(store.calendar().component(), ICAL_X_PROPERTY); p;
-         p = icalcomponent_get_next_property(store.calendar().component(), ICAL_X_PROPERTY)) {
-        const char *name = icalproperty_get_x_name(p);
-        const char *value = icalproperty_get_x(p);
-        if (name && value && std::string_view(name) == "X-WR-CALNAME")
-            return oneLine(value);
-    }
-    return {};
-}
-
 class Commands
 {
 public:
@@ -134,27 +117,12 @@ private:
             m_err << "solnea: ネットワークで取得する部分がありません\n";
         return m_client.get();
     }
-    // Locked and read for a change; false after a message.
-    bool open(SubscriptionList &list)
+    std::string nameOf(const std::string &id) const
     {
+        SubscriptionList list(m_folder);
         std::string error;
-        if (m_folder.empty()) {
-            failure(m_err, "購読を置く場所が分かりません（HOME も XDG_DATA_HOME もありません）");
-            return false;
-        }
-        if (!list.lock(error) || !list.load(error)) {
-            failure(m_err, error);
-            return false;
-        }
-        return true;
-    }
-    bool saved(SubscriptionList &list)
-    {
-        std::string error;
-        if (list.save(error))
-            return true;
-        failure(m_err, error + "（購読の一覧は元のままです）");
-        return false;
+        const Subscription *s = list.load(error) ? list.findId(id) : nullptr;
+        return s ? s->name : std::string();
     }
 
     std::ostream &m_out;
@@ -176,42 +144,17 @@ int Commands::subscribe(const Words &w)
     if (!fetchedAddress(address))
         return usage(m_err,
             "アドレスは https://、http://、webcal:// のどれかで始めてください: " + maskedAddress(address));
-    SubscriptionList list(m_folder);
-    if (!open(list))
-        return kFailure;
-    for (const Subscription &s : list.items()) {
-        if (fetchedAddress(s.address) == fetchedAddress(address))
-            return failure(m_err, "そのアドレスはもう「" + s.name + "」として購読しています");
-    }
-    if (w.name && list.find(*w.name))
-        return failure(
-            m_err, "「" + *w.name + "」という購読はもうあります。--name で別の名前を付けてください");
-    std::string host = maskedAddress(address);
-    host = host.substr(host.find("://") + 3);
-    host = host.substr(0, host.find('/'));
-    Subscription &added
-        = list.add(address, w.name.value_or(host.empty() ? "購読" : host), w.colour.value_or(""));
-    const std::string id = added.id;
-    if (!saved(list))
-        return kFailure;
-    list.unlock();
-    m_out << "購読を加えました: " << added.name << "（" << maskedAddress(address) << "）\n";
+    std::string error;
+    const std::optional<std::string> id = addSubscription(m_folder, address, w.name, w.colour, error);
+    if (!id)
+        return failure(m_err, error);
+    const std::string name = w.name.value_or(nameOf(*id));
+    m_out << "購読を加えました: " << name << "（" << maskedAddress(address) << "）\n";
     HttpClient *http = client();
     if (!http)
         return failure(m_err, "まだ取得していません（solnea events refresh でもう一度取得します）");
     SubscriptionRefresher refresher(m_folder, *http);
-    RefreshReport report = refresher.refresh(id, now());
-    if (!w.name && report.result == RefreshResult::Updated) {
-        // Named as the calendar names itself, unless the user named it.
-        if (std::string own = calendarName(list.folder() + "/" + id + ".ics"); !own.empty() && open(list)) {
-            if (Subscription *s = list.findId(id); s && !list.find(own)) {
-                s->name = own;
-                if (saved(list))
-                    report.name = own;
-            }
-            list.unlock();
-        }
-    }
+    RefreshReport report = refresher.refresh(*id, now());
     for (const std::string &warning : report.warnings)
         m_err << "solnea: 注意: 購読「" << report.name << "」: " << warning << '\n';
     if (report.result == RefreshResult::Failed) {
@@ -249,14 +192,9 @@ int Commands::unsubscribe(const Words &w)
             w.positional.empty()
                 ? "取り消す購読の名前を指定してください（solnea events subscriptions で一覧）"
                 : "引数が多すぎます");
-    SubscriptionList list(m_folder);
-    if (!open(list))
-        return kFailure;
-    if (!list.find(w.positional.front()))
-        return failure(m_err, "その名前の購読はありません: " + w.positional.front());
-    list.remove(w.positional.front());
-    if (!saved(list))
-        return kFailure;
+    std::string error;
+    if (!removeSubscription(m_folder, w.positional.front(), error))
+        return failure(m_err, error);
     m_out << "購読を取り消しました: " << w.positional.front() << '\n';
     return kSuccess;
 }
@@ -305,23 +243,14 @@ int Commands::change(const Words &w)
         return usage(m_err, w.positional.empty() ? "購読の名前を指定してください" : "引数が多すぎます");
     if (!w.on && !w.colour && !w.name)
         return usage(m_err, "--on、--off、--color、--name のどれかを指定してください");
+    std::string error;
+    if (!changeSubscription(m_folder, w.positional.front(), {w.on, w.colour, w.name}, error))
+        return failure(m_err, error);
     SubscriptionList list(m_folder);
-    if (!open(list))
-        return kFailure;
-    Subscription *s = list.find(w.positional.front());
-    if (!s)
-        return failure(m_err, "その名前の購読はありません: " + w.positional.front());
-    if (w.name && *w.name != s->name && list.find(*w.name))
-        return failure(m_err, "「" + *w.name + "」という購読はもうあります");
-    if (w.on)
-        s->enabled = *w.on;
-    if (w.colour)
-        s->colour = *w.colour;
-    if (w.name)
-        s->name = *w.name;
-    if (!saved(list))
-        return kFailure;
-    m_out << s->name << ": " << (s->enabled ? "オン" : "オフ") << '\t' << s->colour << '\n';
+    if (list.load(error)) {
+        if (const Subscription *s = list.find(w.name.value_or(w.positional.front())))
+            m_out << s->name << ": " << (s->enabled ? "オン" : "オフ") << '\t' << s->colour << '\n';
+    }
     return kSuccess;
 }
 

@@ -32,6 +32,10 @@ struct Subscription {
     void setValue(std::string_view key, std::string value);
 };
 
+// The key of Subscription::other set when the user named it: the calendar's own name is taken
+// at the first fetch only otherwise.
+inline constexpr std::string_view kNamedByUser = "named-by-user";
+
 // The list of subscriptions (subscriptions/list beside events.ics), readable by the user alone
 // as it holds secret addresses. Read whole, changed in memory, written back whole through the
 // atomic writer. A missing list is an empty one.

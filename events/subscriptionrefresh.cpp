@@ -34,7 +34,20 @@ struct Fetched {
     std::string etag, lastModified;
     std::size_t events = 0;
     std::vector<std::string> warnings;
+    std::string calendarName; // X-WR-CALNAME of a new copy
 };
+
+std::string calendarName(icalcomponent *calendar)
+{
+    for (icalproperty *p = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY); p;
+         p = icalcomponent_get_next_property(calendar, ICAL_X_PROPERTY)) {
+        const char *name = icalproperty_get_x_name(p);
+        const char *value = icalproperty_get_x(p);
+        if (name && value && std::string_view(name) == "X-WR-CALNAME")
+            return oneLine(value);
+    }
+    return {};
+}
 
 std::string statusProblem(int status)
 {
@@ -99,6 +112,7 @@ Fetched fetchIcs(HttpClient &client, const Subscription &s, const std::string &c
     f.events = static_cast<std::size_t>(
         icalcomponent_count_components(read.calendar.get(), ICAL_VEVENT_COMPONENT));
     f.warnings = std::move(read.warnings);
+    f.calendarName = calendarName(read.calendar.get());
     EventStore store(copyPath);
     std::string error;
     store.calendar() = EventCalendar(std::move(read.calendar));
@@ -192,6 +206,11 @@ RefreshReport SubscriptionRefresher::refresh(const std::string &id, std::int64_t
         return report;
     }
     entry->lastTry = now;
+    // The first copy names a subscription the user did not name, as the calendar names itself.
+    if (f.result == RefreshResult::Updated && entry->lastGood == 0 && entry->value(kNamedByUser).empty()
+        && !f.calendarName.empty() && !list.find(f.calendarName))
+        entry->name = f.calendarName;
+    report.name = entry->name;
     if (f.result == RefreshResult::Updated || f.result == RefreshResult::Unchanged) {
         entry->lastGood = now;
         entry->problem.clear();

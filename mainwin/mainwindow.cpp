@@ -15,6 +15,7 @@
 #include "mainwin/picturelistmodel.h"
 #include "mainwin/picturetrouble.h"
 #include "mainwin/startfolder.h"
+#include "mainwin/subscriptionpanel.h"
 #include "mainwin/subscriptionupdates.h"
 #include "mainwin/thumbnailgrid.h"
 #include "mainwin/thumbnailview.h"
@@ -129,6 +130,7 @@ void MainWindow::connectControls()
     connect(ui.lookPanel->eventsButton, &QPushButton::clicked, this, [this] {
         EventsDialog dialog(
             QString::fromStdString(eventsFilePath()), m_services.settings, m_services.messages, this);
+        dialog.subscriptions->setHttp(m_services.http);
         dialog.exec();
         m_ui->lookPanel->setLook(m_lookMemory.look()); // the groups chosen there
     });

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwin/subscriptionupdates.h"
 
+#include "events/eventfilelocation.h"
 #include "events/subscriptionrefresh.h"
 
 #include <QMetaObject>
 
+#include <ctime>
 #include <mutex>
 #include <thread>
 
@@ -32,13 +34,15 @@ SubscriptionUpdates::~SubscriptionUpdates()
     m_relay->target = nullptr;
 }
 
-void SubscriptionUpdates::start()
+void SubscriptionUpdates::start(std::vector<std::string> ids)
 {
     if (m_running || !m_http)
         return;
     m_running = true;
-    std::thread([relay = m_relay, path = m_eventsPath, http = m_http] {
-        const std::vector<RefreshReport> reports = refreshDueSubscriptions(path, http, nullptr);
+    std::thread([relay = m_relay, path = m_eventsPath, http = m_http, ids = std::move(ids)] {
+        const std::vector<RefreshReport> reports = ids.empty()
+            ? refreshDueSubscriptions(path, http, nullptr)
+            : refreshSubscriptions(subscriptionFolder(path), ids, http, std::int64_t(std::time(nullptr)));
         bool newDates = false;
         QStringList problems;
         for (const RefreshReport &r : reports) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace solnea {
 
@@ -24,7 +25,8 @@ public:
     SubscriptionUpdates(std::string eventsPath, HttpClientMaker http, QObject *parent = nullptr);
     ~SubscriptionUpdates() override;
 
-    void start();
+    // The subscriptions older than a day; with ids, those (the user asked for them now).
+    void start(std::vector<std::string> ids = {});
     bool running() const { return m_running; }
 
 signals:
