@@ -5,6 +5,7 @@
 // test made, and the secret address never shown.
 #include "tests/support/httptestserver.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -66,18 +67,20 @@ private:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // The address the list keeps for the subscription, replaced: a server that moved.
-    bool readdress(const QString &address)
+    // A value the list keeps for the subscription, replaced: a server that moved, a copy grown old.
+    bool setKept(const QByteArray &key, const QByteArray &value)
     {
         QByteArray list = contents(listPath());
-        const qsizetype at = list.indexOf("\naddress=");
+        const QByteArray line = "\n" + key + "=";
+        const qsizetype at = list.indexOf(line);
         if (at < 0)
             return false;
         const qsizetype end = list.indexOf('\n', at + 1);
-        list.replace(at + 9, end - at - 9, address.toUtf8());
+        list.replace(at + line.size(), end - at - line.size(), value);
         QFile f(listPath());
         return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(list) == list.size();
     }
+    bool readdress(const QString &address) { return setKept("address", address.toUtf8()); }
     // The Google export's weekly event falls on Mondays, Wednesdays and Fridays from 2020-09-21.
     static bool showsTheEvent(const Run &days)
     {
@@ -263,6 +266,42 @@ private slots:
             if (file != listPath())
                 QVERIFY2(!contents(file).contains(secret.toUtf8()), qPrintable(file));
         }
+    }
+
+    void theDailyRunFetchesWhatIsOlderThanADay()
+    {
+        HttpTestServer server;
+        const QString corpus = QStringLiteral(SOLNEA_ICS_CORPUS "/rie-google-weekly-lisbon.ics");
+        QVERIFY(server.copyFile(QStringLiteral("family.ics"), corpus));
+        QVERIFY(server.start().isEmpty());
+        subscribe(server, QStringLiteral("/files/family.ics"));
+        // An event added on the server.
+        QByteArray grown = contents(corpus);
+        grown.insert(grown.lastIndexOf("END:VCALENDAR"),
+            "BEGIN:VEVENT\r\nUID:trip@example.org\r\nDTSTAMP:20200901T000000Z\r\n"
+            "DTSTART;VALUE=DATE:20200925\r\nSUMMARY:家族の旅行\r\nEND:VEVENT\r\n");
+        QVERIFY(server.addFile(QStringLiteral("family.ics"), grown));
+        const QStringList wallpaper {QStringLiteral("wallpaper"), QStringLiteral("--layout"),
+            QStringLiteral("month"), QStringLiteral("--year"), QStringLiteral("2020"),
+            QStringLiteral("--month"), QStringLiteral("9"), QStringLiteral("--style"), QStringLiteral("wall"),
+            QStringLiteral("--screen"), QStringLiteral("640x480"), QStringLiteral(SOLNEA_SAMPLE_PICTURE)};
+        const QStringList desktop {QStringLiteral("XDG_CURRENT_DESKTOP=GNOME"),
+            QStringLiteral("GSETTINGS_BACKEND=keyfile"), QStringLiteral("QT_QPA_PLATFORM=offscreen")};
+        // A copy of today is not fetched again.
+        const qsizetype before = server.log().size();
+        const Run fresh = solnea(wallpaper, desktop);
+        QVERIFY2(fresh.code == 0, qPrintable(fresh.err));
+        QCOMPARE(server.log().size(), before);
+        // One older than a day is, before the page is drawn.
+        const QByteArray twoDaysAgo = QByteArray::number(QDateTime::currentSecsSinceEpoch() - 2 * 86400);
+        QVERIFY(setKept("last-good", twoDaysAgo));
+        const Run daily = solnea(wallpaper, desktop);
+        QVERIFY2(daily.code == 0, qPrintable(daily.err));
+        QCOMPARE(server.log().mid(before), QStringList {QStringLiteral("GET /files/family.ics 200")});
+        const Run days = solnea({QStringLiteral("days"), QStringLiteral("2020"), QStringLiteral("9")});
+        QVERIFY2(days.out.contains(QStringLiteral("2020-09-25\t金\t"))
+                && days.out.contains(QStringLiteral("家族の旅行")),
+            qPrintable(days.out));
     }
 
     void calAndDaysLoadNoNetworkLibrary()

@@ -16,7 +16,7 @@ MainWindowHarness::MainWindowHarness(const QString &folder, const HarnessOptions
           options.printers ? *options.printers : systemPrinters, messages, preview,
           options.thumbnailCache ? *options.thumbnailCache : thumbnailCache,
           options.memory ? *options.memory : memory, options.settings, &saveDialog, options.wallpaper,
-          options.early, &unsavedQuestion})
+          options.early, &unsavedQuestion, options.http})
 {
     form.loadStartState();
     if (options.settle)

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's start with a subscription never fetched, on a server of the test's own that is slow
+// to answer: the window and its preview come up at once, and the preview is drawn again with the
+// subscription's events when the fetch ends.
+#include "events/eventfilelocation.h"
+#include "events/subscriptionchanges.h"
+#include "events/subscriptionlist.h"
+#include "mainwin/lookpanel.h"
+#include "platform/curlhttpclient.h"
+#include "preview/previewwindow.h"
+#include "tests/support/httptestserver.h"
+#include "tests/support/mainwindowharness.h"
+#include "tests/support/picturefolder.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace solnea;
+using solnea::testing::MainWindowHarness;
+
+class TestSubscriptionStart : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    HttpTestServer m_server;
+
+    std::string folder() const
+    {
+        return subscriptionFolder(m_dir.filePath(QStringLiteral("data/solnea/events.ics")).toStdString());
+    }
+    std::int64_t lastGood() const
+    {
+        SubscriptionList list(folder());
+        std::string error;
+        return list.load(error) && !list.items().empty() ? list.items().front().lastGood : -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
+        qputenv("TZ", "Asia/Tokyo");
+        testing::writePictures(m_dir.path(), {QStringLiteral("b.jpg")}, 48, 36);
+        QVERIFY(m_server.copyFile(
+            QStringLiteral("family.ics"), QStringLiteral(SOLNEA_ICS_CORPUS "/rie-google-weekly-lisbon.ics")));
+        QVERIFY(m_server.start().isEmpty());
+    }
+
+    void thePreviewIsDrawnAgainWhenTheFetchEnds()
+    {
+        std::string error;
+        QVERIFY(
+            addSubscription(folder(), m_server.url(QStringLiteral("/slow/2/files/family.ics")).toStdString(),
+                std::string("家族"), std::nullopt, error));
+        const HttpClientMaker http = [](std::ostream &) { return std::make_unique<CurlHttpClient>(); };
+        MainWindowHarness h(m_dir.path(), {.today = QDate(2020, 9, 10), .http = &http});
+        h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.settle();
+        testing::control<QRadioButton>(h.form, "monthLayoutOption")->click();
+        testing::control<LookPanel>(h.form, "lookPanel")->setLook({CalendarStyle::Legible, false, false});
+        QImage before, after;
+        std::int64_t fetchedBefore = -1;
+        QTimer::singleShot(0, [&] {
+            PreviewWindow *w = h.preview.existing();
+            fetchedBefore = lastGood();
+            before = w->renderInnerArea();
+            // The fetch ends meanwhile; the page shown takes its events.
+            QTRY_VERIFY_WITH_TIMEOUT(lastGood() > 0, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(w->renderInnerArea() != before, 5000);
+            after = w->renderInnerArea();
+            w->close();
+        });
+        testing::control<QPushButton>(h.form, "previewButton")->click();
+        QCOMPARE(fetchedBefore, 0);
+        QVERIFY(!after.isNull());
+        QVERIFY(after != before);
+        QVERIFY(h.messages.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSubscriptionStart)
+#include "tst_subscriptionstart.moc"
