@@ -150,6 +150,9 @@ int Commands::subscribe(const Words &w)
         return failure(m_err, error);
     const std::string name = w.name.value_or(nameOf(*id));
     m_out << "購読を加えました: " << name << "（" << maskedAddress(address) << "）\n";
+    if (fetchedAddress(address)->starts_with("http://"))
+        m_err << "solnea: 注意: http:// のアドレスは暗号化されず、途中で読まれることがあります。"
+                 "https:// で使えるなら、そちらを購読してください\n";
     HttpClient *http = client();
     if (!http)
         return failure(m_err, "まだ取得していません（solnea events refresh でもう一度取得します）");
