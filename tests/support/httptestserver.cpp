@@ -19,6 +19,9 @@ HttpTestServer::~HttpTestServer()
 
 QString HttpTestServer::start()
 {
+    // Straight to it, whatever proxy the machine names: for this process and what it starts.
+    qputenv("no_proxy", "127.0.0.1");
+    qputenv("NO_PROXY", "127.0.0.1");
     if (!m_folder.isValid())
         return QStringLiteral("no temporary folder");
     QStringList args {QStringLiteral(SOLNEA_TEST_SUPPORT_DIR "/httptestserver.py"),
