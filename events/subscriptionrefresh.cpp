@@ -35,6 +35,7 @@ struct Fetched {
     std::size_t events = 0;
     std::vector<std::string> warnings;
     std::string calendarName; // X-WR-CALNAME of a new copy
+    bool cancelled = false;
 };
 
 std::string calendarName(icalcomponent *calendar)
@@ -65,7 +66,8 @@ std::string statusProblem(int status)
 }
 
 // The answer to an iCalendar address, read and, when it is a calendar, kept as the copy.
-Fetched fetchIcs(HttpClient &client, const Subscription &s, const std::string &copyPath)
+Fetched fetchIcs(HttpClient &client, const Subscription &s, const std::string &copyPath,
+    const std::atomic<bool> *cancelled)
 {
     Fetched f;
     const auto address = fetchedAddress(s.address);
@@ -84,9 +86,11 @@ Fetched fetchIcs(HttpClient &client, const Subscription &s, const std::string &c
             request.headers.push_back({"If-Modified-Since", s.lastModified});
     }
     request.maxBytes = kMaxIcsBytes;
+    request.cancelled = cancelled;
     const HttpResponse r = client.send(request);
     if (r.error != HttpError::None) {
         f.problem = r.message;
+        f.cancelled = r.error == HttpError::Cancelled;
         return f;
     }
     if (r.status == 304 && exists(copyPath)) {
@@ -144,9 +148,11 @@ std::string RefreshReport::text() const
     return name;
 }
 
-SubscriptionRefresher::SubscriptionRefresher(std::string folder, HttpClient &client)
+SubscriptionRefresher::SubscriptionRefresher(
+    std::string folder, HttpClient &client, const std::atomic<bool> *cancelled)
     : m_folder(std::move(folder))
     , m_client(client)
+    , m_cancelled(cancelled)
 { }
 
 std::vector<std::string> dueSubscriptions(const std::string &folder, std::int64_t now, std::int64_t age)
@@ -187,10 +193,16 @@ RefreshReport SubscriptionRefresher::refresh(const std::string &id, std::int64_t
     const std::string copyPath = list.calendarPath(s);
     Fetched f;
     if (s.kind == "ics")
-        f = fetchIcs(m_client, s, copyPath);
+        f = fetchIcs(m_client, s, copyPath, m_cancelled);
     else
         f.problem = "この版では取得できない種類の購読です（" + s.kind + "）";
 
+    // Stopped on the way: nothing learnt, nothing recorded.
+    if (f.cancelled) {
+        report.problem = f.problem;
+        report.result = exists(copyPath) ? RefreshResult::KeptOld : RefreshResult::Failed;
+        return report;
+    }
     // Recorded on the list as it is now: it may have changed while the server was waited for.
     std::string error;
     if (!list.lock(error) || !list.load(error)) {
@@ -260,7 +272,8 @@ constexpr std::size_t kAtOnce = 4;
 } // namespace
 
 std::vector<RefreshReport> refreshSubscriptions(const std::string &folder,
-    const std::vector<std::string> &ids, const HttpClientMaker &http, std::int64_t now)
+    const std::vector<std::string> &ids, const HttpClientMaker &http, std::int64_t now,
+    const std::atomic<bool> *cancelled)
 {
     std::vector<RefreshReport> reports(ids.size());
     const std::size_t workers = std::min(kAtOnce, ids.size());
@@ -281,8 +294,8 @@ std::vector<RefreshReport> refreshSubscriptions(const std::string &folder,
     }
     std::atomic<std::size_t> next {0};
     const auto work = [&](HttpClient &client) {
-        SubscriptionRefresher refresher(folder, client);
-        for (std::size_t i = next++; i < ids.size(); i = next++)
+        SubscriptionRefresher refresher(folder, client, cancelled);
+        for (std::size_t i = next++; i < ids.size() && !(cancelled && *cancelled); i = next++)
             reports[i] = refresher.refresh(ids[i], now);
     };
     std::vector<std::thread> threads;
@@ -295,8 +308,8 @@ std::vector<RefreshReport> refreshSubscriptions(const std::string &folder,
     return reports;
 }
 
-std::vector<RefreshReport> refreshDueSubscriptions(
-    const std::string &eventsPath, const HttpClientMaker &http, std::ostream *err)
+std::vector<RefreshReport> refreshDueSubscriptions(const std::string &eventsPath, const HttpClientMaker &http,
+    std::ostream *err, const std::atomic<bool> *cancelled)
 {
     const std::string folder = subscriptionFolder(eventsPath);
     if (folder.empty())
@@ -305,7 +318,7 @@ std::vector<RefreshReport> refreshDueSubscriptions(
     const std::vector<std::string> ids = dueSubscriptions(folder, now, kSubscriptionAge);
     if (ids.empty())
         return {};
-    std::vector<RefreshReport> reports = refreshSubscriptions(folder, ids, http, now);
+    std::vector<RefreshReport> reports = refreshSubscriptions(folder, ids, http, now, cancelled);
     if (err) {
         for (const RefreshReport &r : reports) {
             if (r.result == RefreshResult::KeptOld || r.result == RefreshResult::Failed)

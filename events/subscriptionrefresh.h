@@ -3,6 +3,7 @@
 
 #include "platform/httpclient.h"
 
+#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -42,13 +43,16 @@ inline constexpr std::int64_t kSubscriptionAge = 23 * 3600;
 class SubscriptionRefresher
 {
 public:
-    SubscriptionRefresher(std::string folder, HttpClient &client);
+    // cancelled: set by another thread, the fetch under way ends soon and records nothing.
+    SubscriptionRefresher(
+        std::string folder, HttpClient &client, const std::atomic<bool> *cancelled = nullptr);
 
     RefreshReport refresh(const std::string &id, std::int64_t now);
 
 private:
     std::string m_folder;
     HttpClient &m_client;
+    const std::atomic<bool> *m_cancelled;
 };
 
 // The ids of the enabled subscriptions whose copy is older than age seconds at now (or that have
@@ -57,13 +61,15 @@ std::vector<std::string> dueSubscriptions(const std::string &folder, std::int64_
 
 // Each of ids refreshed, a few at a time, each with a client of its own from http; the reports
 // in the order of ids. Without a client (the network part cannot be loaded) each records why.
+// Once cancelled is set, what is under way ends soon and the rest is not begun.
 std::vector<RefreshReport> refreshSubscriptions(const std::string &folder,
-    const std::vector<std::string> &ids, const HttpClientMaker &http, std::int64_t now);
+    const std::vector<std::string> &ids, const HttpClientMaker &http, std::int64_t now,
+    const std::atomic<bool> *cancelled = nullptr);
 
 // The daily run's and the window's: the enabled subscriptions beside the events file whose copy
 // is older than kSubscriptionAge, refreshed now; what failed said on err as a warning
 // ("solnea: 注意: 家族: 更新できません…"). Nothing is loaded when nothing is due.
-std::vector<RefreshReport> refreshDueSubscriptions(
-    const std::string &eventsPath, const HttpClientMaker &http, std::ostream *err);
+std::vector<RefreshReport> refreshDueSubscriptions(const std::string &eventsPath, const HttpClientMaker &http,
+    std::ostream *err, const std::atomic<bool> *cancelled = nullptr);
 
 } // namespace solnea

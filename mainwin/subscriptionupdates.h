@@ -6,8 +6,9 @@
 #include <QObject>
 #include <QStringList>
 
-#include <memory>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace solnea {
@@ -15,8 +16,8 @@ namespace solnea {
 // The window's refresh of the subscriptions older than a day, on a thread of its own: the window
 // never waits on the network. The copies it writes are read again by every EventSource on their
 // next look; finished() says whether new dates came, for the page shown to be drawn again. A
-// window closed meanwhile leaves the thread to end by itself (its time limits bound it), never
-// waits for it.
+// window closed meanwhile stops the fetch under way (within about a second) and records nothing of
+// it, rather than wait for a slow server.
 class SubscriptionUpdates : public QObject
 {
     Q_OBJECT
@@ -34,10 +35,10 @@ signals:
     void finished(bool newDates, const QStringList &problems);
 
 private:
-    struct Relay;
     std::string m_eventsPath;
     HttpClientMaker m_http;
-    std::shared_ptr<Relay> m_relay;
+    std::atomic<bool> m_cancelled {false};
+    std::thread m_thread;
     bool m_running = false;
 };
 

@@ -14,8 +14,15 @@ namespace {
 struct Transfer {
     HttpResponse *response;
     std::size_t maxBytes;
+    const std::atomic<bool> *cancelled;
     bool tooLarge = false;
 };
+
+int checkCancelled(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto &t = *static_cast<Transfer *>(user);
+    return t.cancelled && t.cancelled->load() ? 1 : 0;
+}
 
 std::size_t takeBody(char *data, std::size_t size, std::size_t count, void *user)
 {
@@ -61,6 +68,8 @@ std::size_t takeHeader(char *data, std::size_t size, std::size_t count, void *us
 HttpError errorOf(CURLcode code, bool tooLarge, bool wasSecure)
 {
     switch (code) {
+    case CURLE_ABORTED_BY_CALLBACK:
+        return HttpError::Cancelled;
     case CURLE_OK:
         return HttpError::None;
     case CURLE_URL_MALFORMAT:
@@ -116,6 +125,8 @@ std::string messageOf(HttpError error, CURLcode code, std::size_t maxBytes)
         return "サーバーの証明書を信頼できません";
     case HttpError::Broken:
         return std::string("応答が途中で切れたか、読めません（") + curl_easy_strerror(code) + "）";
+    case HttpError::Cancelled:
+        return "取得をやめました";
     }
     return {};
 }
@@ -151,7 +162,7 @@ HttpResponse CurlHttpClient::send(const HttpRequest &request)
         return response;
     }
     curl_easy_reset(curl);
-    Transfer transfer {&response, request.maxBytes};
+    Transfer transfer {&response, request.maxBytes, request.cancelled};
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
@@ -167,6 +178,11 @@ HttpResponse CurlHttpClient::send(const HttpRequest &request)
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, takeHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    if (request.cancelled) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancelled);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    }
     if (const char *certificates = std::getenv("SSL_CERT_FILE"); certificates && *certificates)
         curl_easy_setopt(curl, CURLOPT_CAINFO, certificates);
     if (request.method == "HEAD")

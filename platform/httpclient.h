@@ -8,6 +8,7 @@
 //     HttpResponse r = client.send(request);
 //     if (r.error == HttpError::None && r.status == 200) ... r.body ...
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -35,6 +36,9 @@ struct HttpRequest {
     std::chrono::milliseconds connectTimeout {10'000};
     std::chrono::milliseconds totalTimeout {60'000};
     std::size_t maxBytes = 32u << 20; // the body after decoding (gzip, deflate)
+    // Set by another thread to end the exchange early (a window closing): it ends within about a
+    // second with Cancelled.
+    const std::atomic<bool> *cancelled = nullptr;
 };
 
 enum class HttpError {
@@ -47,6 +51,7 @@ enum class HttpError {
     TooLarge,
     Certificate, // the server's certificate is not trusted
     Broken, // the answer ended early or made no sense
+    Cancelled, // the caller asked it to stop
 };
 
 struct HttpResponse {

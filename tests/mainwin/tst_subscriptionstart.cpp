@@ -33,12 +33,13 @@ private:
     {
         return subscriptionFolder(m_dir.filePath(QStringLiteral("data/solnea/events.ics")).toStdString());
     }
-    std::int64_t lastGood() const
+    Subscription first() const
     {
         SubscriptionList list(folder());
         std::string error;
-        return list.load(error) && !list.items().empty() ? list.items().front().lastGood : -1;
+        return list.load(error) && !list.items().empty() ? list.items().front() : Subscription {};
     }
+    std::int64_t lastGood() const { return first().id.empty() ? -1 : first().lastGood; }
 
 private slots:
     void initTestCase()
@@ -50,6 +51,24 @@ private slots:
         QVERIFY(m_server.copyFile(
             QStringLiteral("family.ics"), QStringLiteral(SOLNEA_ICS_CORPUS "/rie-google-weekly-lisbon.ics")));
         QVERIFY(m_server.start().isEmpty());
+    }
+
+    void aWindowClosedMeanwhileStopsTheFetchAndRecordsNothing()
+    {
+        std::string error;
+        QVERIFY(
+            addSubscription(folder(), m_server.url(QStringLiteral("/slow/30/files/family.ics")).toStdString(),
+                std::string("遅い"), std::nullopt, error));
+        const HttpClientMaker http = [](std::ostream &) { return std::make_unique<CurlHttpClient>(); };
+        // Closed while the server is still asked: the window does not wait for its answer.
+        {
+            MainWindowHarness h(m_dir.path(), {.today = QDate(2020, 9, 10), .http = &http});
+        }
+        const Subscription s = first();
+        QCOMPARE(s.name, std::string("遅い"));
+        QCOMPARE(s.lastTry, std::int64_t(0));
+        QVERIFY(s.problem.empty());
+        QVERIFY(removeSubscription(folder(), "遅い", error));
     }
 
     void thePreviewIsDrawnAgainWhenTheFetchEnds()

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <thread>
+
 using namespace solnea;
 
 Q_DECLARE_METATYPE(solnea::HttpError)
@@ -101,6 +103,23 @@ private slots:
         const HttpResponse r = get(url);
         QCOMPARE(int(r.error), int(HttpError::NoConnection));
         QVERIFY(r.message.find("127.0.0.1") == std::string::npos);
+    }
+
+    void anotherThreadEndsAnExchangeUnderWay()
+    {
+        std::atomic<bool> cancelled {false};
+        CurlHttpClient client;
+        HttpRequest request;
+        request.url = m_plain.url(QStringLiteral("/slow/30/files/family.ics")).toStdString();
+        request.totalTimeout = std::chrono::milliseconds(20000);
+        request.cancelled = &cancelled;
+        std::thread stop([&cancelled] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            cancelled = true;
+        });
+        const HttpResponse r = client.send(request);
+        stop.join();
+        QCOMPARE(int(r.error), int(HttpError::Cancelled));
     }
 
     void conditionalRequestIsAnsweredBy304()
