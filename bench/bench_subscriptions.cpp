@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -92,7 +93,10 @@ int main(int argc, char **argv)
     for (int i = 0; i < kCalendars; ++i) {
         const QString url = server.url(QStringLiteral("/files/") + name(i));
         curlArgs << QStringLiteral("-o") << QStringLiteral("/dev/null") << url;
-        if (!runProgram(solnea, {QStringLiteral("events"), QStringLiteral("subscribe"), url}).ok) {
+        // Set up untimed, its warning (an http:// address) kept out of the figures.
+        QProcess subscribe;
+        subscribe.start(solnea, {QStringLiteral("events"), QStringLiteral("subscribe"), url});
+        if (!subscribe.waitForFinished(60000) || subscribe.exitCode() != 0) {
             std::fprintf(stderr, "bench_subscriptions: subscribing to %s failed\n", qPrintable(url));
             return 1;
         }
