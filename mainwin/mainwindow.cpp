@@ -476,6 +476,8 @@ void MainWindow::takeSubscriptionUpdates(bool newDates, const QStringList &probl
     // Told where it does not stop the user; 予定… lists each subscription's last problem.
     if (!problems.isEmpty())
         showStatus(problems.join(QLatin1Char(' ')));
+    if (newDates && m_twelveMonthWindow)
+        m_twelveMonthWindow->datesChanged();
     PreviewWindow *shown = m_services.preview.existing();
     if (!newDates || !shown || !shown->isVisible())
         return;

@@ -433,6 +433,12 @@ QImage TwelveMonthWindow::previewPicture(const QString &path)
     return {};
 }
 
+void TwelveMonthWindow::datesChanged()
+{
+    if (isOpen())
+        refreshPage();
+}
+
 void TwelveMonthWindow::refreshPage()
 {
     const TwelveMonthPlan p = plan();

@@ -61,6 +61,8 @@ public:
     void rememberGeometry();
     // A print, a PDF or a preview is under way; those commands are off meanwhile.
     bool busy() const { return m_busy; }
+    // The dates changed elsewhere (a subscription fetched): the page shown is built again.
+    void datesChanged();
 
     // A picture clicked in the main window: it goes to the month the cursor is on; a month that
     // had one is named in the window's status line.

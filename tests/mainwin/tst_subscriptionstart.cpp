@@ -6,6 +6,9 @@
 #include "events/subscriptionchanges.h"
 #include "events/subscriptionlist.h"
 #include "mainwin/lookpanel.h"
+#include "mainwin/twelvemonthcontrols.h"
+#include "mainwin/twelvemonthwindow.h"
+#include "mainwin/wallpagepreview.h"
 #include "platform/curlhttpclient.h"
 #include "preview/previewwindow.h"
 #include "tests/support/httptestserver.h"
@@ -16,6 +19,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace solnea;
@@ -69,6 +73,43 @@ private slots:
         QCOMPARE(s.lastTry, std::int64_t(0));
         QVERIFY(s.problem.empty());
         QVERIFY(removeSubscription(folder(), "遅い", error));
+    }
+
+    void theTwelveMonthPageIsBuiltAgainWhenTheFetchEnds()
+    {
+        // Its calendar is put on the server while the server waits, once the page's month is known.
+        std::string error;
+        QVERIFY(
+            addSubscription(folder(), m_server.url(QStringLiteral("/slow/3/files/club.ics")).toStdString(),
+                std::string("部活"), std::nullopt, error));
+        const HttpClientMaker http = [](std::ostream &) { return std::make_unique<CurlHttpClient>(); };
+        MainWindowHarness h(m_dir.path(), {.today = QDate(2020, 9, 10), .http = &http});
+        TwelveMonthWindow &w = h.form.twelveMonthWindow();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QByteArray first = QStringLiteral("%1%2")
+                                     .arg(w.plan().year, 4, 10, QLatin1Char('0'))
+                                     .arg(w.plan().startMonth, 2, 10, QLatin1Char('0'))
+                                     .toLatin1();
+        QVERIFY(m_server.addFile(QStringLiteral("club.ics"),
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\nUID:club\r\n"
+            "DTSTAMP:20200101T000000Z\r\nDTSTART;VALUE=DATE:"
+                + first + "05\r\nSUMMARY:部活の合宿\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+        const auto events = [&w] {
+            QStringList out;
+            for (const TextRun &t : w.pagePreview->page().texts) {
+                if (t.role == TextRole::Event)
+                    out << t.text;
+            }
+            return out;
+        };
+        w.monthButtons[1]->click();
+        w.monthButtons[0]->click();
+        QCOMPARE(lastGood(), std::int64_t(0));
+        QVERIFY(!events().contains(QStringLiteral("部活の合宿")));
+        // Nothing clicked: the page is built again when the start's fetch ends.
+        QTRY_VERIFY_WITH_TIMEOUT(events().contains(QStringLiteral("部活の合宿")), 20000);
+        QVERIFY(removeSubscription(folder(), "部活", error));
     }
 
     void thePreviewIsDrawnAgainWhenTheFetchEnds()
