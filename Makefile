@@ -105,6 +105,7 @@ bench: build
 	$(BUILD)/bench/bench_monitors
 	$(BUILD)/bench/bench_startup
 	$(BUILD)/bench/bench_events
+	$(BUILD)/bench/bench_subscriptions
 	$(BUILD)/bench/bench_settings
 	$(BUILD)/bench/bench_window
 	bench/thumbnails.sh $(BUILD)

@@ -63,12 +63,20 @@ constexpr Row kDaysOperands[] = {kYearOperand, kMonthOperand};
 constexpr OptionEntry kEventsOptions[] = {{"--yearly", {}, kNone, {}, "add: 毎年くり返す"},
     {"--monthly", {}, kNone, {}, "add: 毎月くり返す"}, {"--weekly", {}, kNone, {}, "add: 毎週くり返す"},
     {"--end", {}, kWord, "日付", "add: 何日も続く予定の最後の日"},
-    {"--birthday", {}, kNone, {}, "add: 誕生日（毎年くり返し、その日から数えた年齢を名前に添える）"}, kHelp};
+    {"--birthday", {}, kNone, {}, "add: 誕生日（毎年くり返し、その日から数えた年齢を名前に添える）"},
+    {"--name", {}, kWord, "名前", "subscribe、subscription: 購読の名前（既定はカレンダー自身の名前）"},
+    {"--color", {}, kWord, "色", "subscribe、subscription: 購読の予定の色（#rrggbb、blue、orange、red …）"},
+    {"--on", {}, kNone, {}, "subscription: 購読の予定を載せる"},
+    {"--off", {}, kNone, {}, "subscription: 購読の予定を載せない（購読は残す）"}, kHelp};
 constexpr Row kEventsOperands[]
     = {{"import ファイル.ics", "ほかのプログラムが書き出した予定を合わせる（同じ UID は置き換え）"},
         {"add 日付 名前", "日付（YYYY-MM-DD）に終日の予定を足し、その UID を表示する"},
         {"list [年 [月]]", "予定の一覧。年があれば、その年（月）の日ごとに「日付<TAB>名前<TAB>UID」"},
-        {"remove UID", "その予定を消す"}};
+        {"remove UID", "その予定を消す"},
+        {"subscribe アドレス", "https://、http://、webcal:// の iCalendar のカレンダーを購読し、取得する"},
+        {"subscriptions", "購読の一覧: 名前、色、オン/オフ、最後に取得した時、最後の問題、アドレス（一部）"},
+        {"subscription 名前", "購読のオン/オフ、色、名前を変える"}, {"unsubscribe 名前", "購読を取り消す"},
+        {"refresh [名前]", "購読を今すぐ取得し直す（名前がなければすべて）"}};
 constexpr OptionEntry kRenderOptions[] = {kLayout, kYear, kMonth, kScreen, kStyle, kEra, kKoyomi, kCellNotes,
     kPosition, kToday, kImprint, kImprintLogo, kAbroad, kHelp};
 constexpr Row kRenderOperands[]
@@ -146,15 +154,23 @@ constexpr CommandEntry kCommands[] = {
         "見出し行に続けて、日付、曜日、種別、祝日、和暦、旧暦、六曜、節気、雑節、行事、予定をタブ区切りで"
         "表示します。同じ日に複数あれば「・」でつなぎます。--notes で選ばなかった種類は空欄です。",
         kDaysOptions, kDaysOperands},
-    {"events", CommandPart::Text, "import|add|list|remove …",
+    {"events", CommandPart::Text, "import|add|list|remove|subscribe|subscriptions|refresh …",
         "自分の予定（誕生日、記念日、旅行など）を iCalendar のファイルで扱う",
         "  solnea events import ファイル.ics\n"
         "  solnea events add 日付 名前 [--yearly|--monthly|--weekly] [--end 日付] [--birthday]\n"
         "  solnea events list [年 [月]]\n"
         "  solnea events remove UID\n"
+        "  solnea events subscribe アドレス [--name 名前] [--color 色]\n"
+        "  solnea events subscriptions\n"
+        "  solnea events subscription 名前 [--on|--off] [--color 色] [--name 新しい名前]\n"
+        "  solnea events unsubscribe 名前\n"
+        "  solnea events refresh [名前]\n"
         "予定は $XDG_DATA_HOME/solnea/events.ics（なければ ~/.local/share/solnea/events.ics）に入ります。"
         "ほかのカレンダーのプログラムでも開ける標準の形式で、いつも丸ごと置き換えて書きます。"
-        "時刻のある予定は、このコンピューターのタイムゾーン（TZ）での日付に載ります。",
+        "時刻のある予定は、このコンピューターのタイムゾーン（TZ）での日付に載ります。"
+        "購読したカレンダーは subscriptions/ に1つずつ写しを置き、自分の予定と並べてその色で載せます。"
+        "写しは1日に1度（壁紙の毎日の描き直しとウィンドウの起動で）取得し直し、取得できない時は前の写しを"
+        "使います。購読のアドレスは秘密として扱い、本人だけが読める一覧にだけ書き、表示では伏せます。",
         kEventsOptions, kEventsOperands, true},
     {"render", CommandPart::Drawing, "--layout month|year --year 年 [オプション]... 画像 出力",
         "プレビューの内側を画面なしで画像に描く",

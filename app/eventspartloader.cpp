@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/eventspartloader.h"
 
+#include "app/httpclientloader.h"
 #include "app/partlibrary.h"
 
 #include <memory>
@@ -19,11 +20,13 @@ EventsPart *load(Loaded &state, std::ostream &err)
     if (state.tried)
         return state.part.get();
     state.tried = true;
-    using Entry = EventsPart *(*)();
+    using Entry = EventsPart *(*)(const HttpClientMaker *);
     const auto entry = reinterpret_cast<Entry>(
         loadPartEntry("solnea-events.so", "solneaEventsPart", "予定を扱う部分", err));
-    if (entry)
-        state.part.reset(entry());
+    if (entry) {
+        const HttpClientMaker http = httpClientLoader();
+        state.part.reset(entry(&http));
+    }
     return state.part.get();
 }
 

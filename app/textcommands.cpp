@@ -134,9 +134,12 @@ std::optional<int> runTextCommand(
         return finishOutput(out, err, runTableCommand(words, out, err));
     if (command == "days")
         return finishOutput(out, err, runDaysCommand(words, out, err, calendarContext(environment)));
-    // The events' options all belong to add: elsewhere one would be read as a year or a file.
-    if (!words.options.empty() && (words.operands.empty() || words.operands.front() != "add"))
-        return refuseUsage(err, command, words.options.front().first + " は events add でだけ使えます");
+    // The events' options belong to add, subscribe and subscription: elsewhere one would be read
+    // as a year or a file.
+    const std::string sub = words.operands.empty() ? std::string() : words.operands.front();
+    if (!words.options.empty() && sub != "add" && sub != "subscribe" && sub != "subscription")
+        return refuseUsage(err, command,
+            words.options.front().first + " は events add、subscribe、subscription でだけ使えます");
     EventsPart *part = environment.events ? environment.events(err) : nullptr;
     if (!part) {
         if (!environment.events)

@@ -3,11 +3,14 @@
 
 #include "app/commandwords.h"
 #include "app/exitstatus.h"
+#include "app/httpclientloader.h"
 #include "app/layoutarguments.h"
 #include "drawing/calendarrequest.h"
 #include "drawing/detailmap.h"
 #include "drawing/panelposition.h"
 #include "engine/daynotes.h"
+#include "events/eventfilelocation.h"
+#include "events/subscriptionrefresh.h"
 #include "platform/atomicfile.h"
 #include "platform/clock.h"
 #include "platform/desktopicons.h"
@@ -191,6 +194,9 @@ int runWallpaperCommand(const CommandWords &given, std::ostream &out, std::ostre
                 ExitFailure);
         areas = PrimaryScreen().areas();
     }
+
+    // What is subscribed and older than a day fetched first: the daily run shows today's plans.
+    refreshDueSubscriptions(eventsFilePath(), httpClientLoader(), &err);
 
     QProcessRunner runner;
     GioSettingsKeys keys;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/windowprogram.h"
 
+#include "app/httpclientloader.h"
 #include "app/platformchoice.h"
 #include "app/privateruntimefolder.h"
 #include "app/qttranslations.h"
@@ -150,8 +151,11 @@ int runWindowProgram(int argc, char **argv, const std::vector<std::string> &pict
 
     FileSaveDialog saveDialog;
     AllocatorMemoryRelease memory;
-    MainWindow form({clock, folder, decoder, volumes, screen, printers, messages, preview, thumbnailCache,
-        memory, &settingsFile, &saveDialog, &wallpaper, early ? &*early : nullptr});
+    MainWindowServices services {clock, folder, decoder, volumes, screen, printers, messages, preview,
+        thumbnailCache, memory, &settingsFile, &saveDialog, &wallpaper, early ? &*early : nullptr};
+    const HttpClientMaker http = httpClientLoader();
+    services.http = &http;
+    MainWindow form(services);
     if (const QString problem = settingsFile.startProblem(); !problem.isEmpty())
         messages.show(nullptr, MessageIcon::Warning, problem, QStringLiteral("ソルネア"));
     form.loadStartState();

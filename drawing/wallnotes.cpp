@@ -52,8 +52,13 @@ WallNotes wallCellNotes(const KoyomiMonth *koyomi, const MonthNotes *extras)
                 note.gyoji << QString::fromStdString(name);
             // The same name on the next day is the same trip, as the events file spreads an event
             // of several days over each of them.
-            for (const std::string &name : day.events)
-                note.events.push_back({QString::fromStdString(name), {}, has(d - 1, name), has(d + 1, name)});
+            for (std::size_t i = 0; i < day.events.size(); ++i) {
+                const std::string &name = day.events[i];
+                // A subscription's events in its colour, the user's own in the look's.
+                const std::uint32_t colour = i < day.eventOrigins.size() ? day.eventOrigins[i].colour : 0;
+                note.events.push_back({QString::fromStdString(name),
+                    colour ? QColor::fromRgb(colour) : QColor(), has(d - 1, name), has(d + 1, name)});
+            }
         }
     }
     return room;

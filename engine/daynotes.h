@@ -41,11 +41,21 @@ std::optional<NoteGroups> parseNoteGroups(std::string_view text);
 // chosen or the kept text is not understood.
 NoteGroups keptNoteGroups(std::string_view kept);
 
+// Whose calendar an event comes from: a subscription's name and colour (0xffrrggbb); the user's
+// own events have neither.
+struct EventOrigin {
+    std::string calendar;
+    std::uint32_t colour = 0;
+    friend bool operator==(const EventOrigin &, const EventOrigin &) = default;
+};
+
 struct DayExtras {
     std::vector<std::string> zassetsu;
     std::vector<std::string> gyoji;
     std::vector<std::string> events;
     std::vector<std::string> kichijitsu; // 天赦日 first, then 一粒万倍日
+    // Beside events, one for each, when any of them comes from a subscription; empty otherwise.
+    std::vector<EventOrigin> eventOrigins;
 
     bool empty() const { return zassetsu.empty() && gyoji.empty() && events.empty() && kichijitsu.empty(); }
 };

@@ -21,7 +21,18 @@ bool eventsFileExists(const std::string &path)
 {
     struct stat info {
     };
-    return !path.empty() && ::stat(path.c_str(), &info) == 0;
+    if (path.empty())
+        return false;
+    return ::stat(path.c_str(), &info) == 0
+        || ::stat((subscriptionFolder(path) + "/list").c_str(), &info) == 0;
+}
+
+std::string subscriptionFolder(const std::string &eventsPath)
+{
+    const auto slash = eventsPath.rfind('/');
+    if (eventsPath.empty())
+        return {};
+    return (slash == std::string::npos ? std::string(".") : eventsPath.substr(0, slash)) + "/subscriptions";
 }
 
 } // namespace solnea

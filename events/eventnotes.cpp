@@ -10,8 +10,8 @@
 
 namespace solnea {
 
-void addEventNotes(
-    const EventCalendar &calendar, std::span<MonthNotes> months, std::vector<std::string> *warnings)
+void addEventNotes(const EventCalendar &calendar, std::span<MonthNotes> months,
+    std::vector<std::string> *warnings, const EventOrigin *origin)
 {
     if (months.empty())
         return;
@@ -25,9 +25,14 @@ void addEventNotes(
         first, last,
         [&](const EventDay &d) {
             for (MonthNotes &m : months) {
-                if (m.year == d.date.year && m.month == d.date.month && d.date.day <= m.dayCount)
-                    m.days[static_cast<std::size_t>(d.date.day)].events.push_back(
-                        withYears(oneLine(d.summary), d.occasion, d.date.year));
+                if (m.year != d.date.year || m.month != d.date.month || d.date.day > m.dayCount)
+                    continue;
+                DayExtras &day = m.days[static_cast<std::size_t>(d.date.day)];
+                if (origin || !day.eventOrigins.empty()) {
+                    day.eventOrigins.resize(day.events.size());
+                    day.eventOrigins.push_back(origin ? *origin : EventOrigin {});
+                }
+                day.events.push_back(withYears(oneLine(d.summary), d.occasion, d.date.year));
             }
         },
         warnings);
@@ -46,12 +51,22 @@ void addEventNotes(
             std::vector<bool> repeated(names.size(), false);
             for (std::size_t i = 1; i < order.size(); ++i)
                 repeated[order[i]] = names[order[i]] == names[order[i - 1]];
+            std::vector<EventOrigin> &origins = day.eventOrigins;
             std::size_t kept = 0;
             for (std::size_t i = 0; i < names.size(); ++i) {
-                if (!repeated[i])
-                    names[kept++] = std::move(names[i]);
+                if (repeated[i])
+                    continue;
+                // Never moved onto itself: a short string moved onto itself is left empty.
+                if (kept != i) {
+                    if (!origins.empty())
+                        origins[kept] = std::move(origins[i]);
+                    names[kept] = std::move(names[i]);
+                }
+                ++kept;
             }
             names.resize(kept);
+            if (!origins.empty())
+                origins.resize(kept);
         }
     }
 }

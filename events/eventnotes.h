@@ -14,9 +14,9 @@ class EventSource;
 
 // The events of the calendar into each month's notes (days[d].events, in the calendar's order,
 // a name once a day). The months need not be consecutive. An event whose expansion reached its
-// bound is named in warnings.
+// bound is named in warnings. With origin, each event added carries it (days[d].eventOrigins).
 void addEventNotes(const EventCalendar &calendar, std::span<MonthNotes> months,
-    std::vector<std::string> *warnings = nullptr);
+    std::vector<std::string> *warnings = nullptr, const EventOrigin *origin = nullptr);
 
 // The month's notes as groups asks, the events from source, its warnings added to warnings.
 MonthNotes notesOfMonthWithEvents(std::int32_t year, std::int32_t month, NoteGroups groups,

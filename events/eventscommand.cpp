@@ -3,6 +3,7 @@
 
 #include "events/eventstore.h"
 #include "events/icsreader.h"
+#include "events/subscriptioncommands.h"
 
 #include <algorithm>
 #include <charconv>
@@ -260,13 +261,17 @@ int removeCommand(const std::vector<std::string> &args, std::ostream &err, Event
 
 } // namespace
 
-int runEventsCommand(
-    const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const std::string &path)
+int runEventsCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
+    const std::string &path, const HttpClientMaker &http)
 {
     if (args.empty())
-        return usage(err, "import、add、list、remove のどれかを指定してください");
+        return usage(err,
+            "import、add、list、remove、subscribe、subscriptions、subscription、unsubscribe、refresh "
+            "のどれかを指定してください");
     const std::string &sub = args.front();
     std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (isSubscriptionCommand(sub))
+        return runSubscriptionCommand(sub, rest, out, err, path, http);
     // -- ends the options: add reads it itself, the others take words only.
     if (const auto end = std::find(rest.begin(), rest.end(), "--"); sub != "add" && end != rest.end())
         rest.erase(end);

@@ -3,7 +3,9 @@
 #include "events/eventfilelocation.h"
 #include "events/libicaleventspart.h"
 
-extern "C" __attribute__((visibility("default"))) solnea::EventsPart *solneaEventsPart()
+// http: how the executable loads the network part, asked only when something is fetched.
+extern "C" __attribute__((visibility("default"))) solnea::EventsPart *solneaEventsPart(
+    const solnea::HttpClientMaker *http)
 {
-    return new solnea::LibicalEventsPart(solnea::eventsFilePath());
+    return new solnea::LibicalEventsPart(solnea::eventsFilePath(), http ? *http : solnea::HttpClientMaker {});
 }

@@ -9,13 +9,14 @@
 
 namespace solnea {
 
-LibicalEventsPart::LibicalEventsPart(std::string eventsPath)
+LibicalEventsPart::LibicalEventsPart(std::string eventsPath, HttpClientMaker http)
     : m_eventsPath(std::move(eventsPath))
+    , m_http(std::move(http))
 { }
 
 int LibicalEventsPart::runCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    return runEventsCommand(args, out, err, m_eventsPath);
+    return runEventsCommand(args, out, err, m_eventsPath, m_http);
 }
 
 bool LibicalEventsPart::addNotes(const std::string &path, std::span<MonthNotes> months, std::ostream &err)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "events/eventspart.h"
+#include "platform/httpclient.h"
 
 namespace solnea {
 
@@ -9,13 +10,15 @@ namespace solnea {
 class LibicalEventsPart : public EventsPart
 {
 public:
-    explicit LibicalEventsPart(std::string eventsPath);
+    // http: where the subscriptions' clients come from; none: nothing is fetched.
+    explicit LibicalEventsPart(std::string eventsPath, HttpClientMaker http = {});
 
     int runCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) override;
     bool addNotes(const std::string &path, std::span<MonthNotes> months, std::ostream &err) override;
 
 private:
     std::string m_eventsPath;
+    HttpClientMaker m_http;
 };
 
 } // namespace solnea

@@ -2,6 +2,7 @@
 #include "mainwin/eventsdialog.h"
 
 #include "events/icsreader.h"
+#include "mainwin/subscriptionpanel.h"
 #include "platform/messagesink.h"
 #include "platform/settings.h"
 
@@ -134,6 +135,8 @@ EventsDialog::EventsDialog(
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     column->addWidget(table, 1);
+    subscriptions = new SubscriptionPanel(eventsPath, messages, this);
+    column->addWidget(subscriptions);
 
     auto *buttons = new QHBoxLayout;
     addButton = new QPushButton(QStringLiteral("追加…"), this);
@@ -159,7 +162,7 @@ EventsDialog::EventsDialog(
         editButton->setEnabled(chosen);
         removeButton->setEnabled(chosen);
     });
-    resize(680, 440);
+    resize(680, 600);
     reload();
 }
 

@@ -16,6 +16,7 @@ namespace solnea {
 
 class MessageSink;
 class Settings;
+class SubscriptionPanel;
 
 // 予定…: the user's own dates in events.ics (list, add, edit, remove, import an exported
 // calendar) and which notes the calendars carry (雑節, 行事, 予定), kept in the settings.
@@ -44,6 +45,7 @@ public:
     QCheckBox *zassetsuBox = nullptr;
     QCheckBox *gyojiBox = nullptr;
     QCheckBox *eventsBox = nullptr;
+    SubscriptionPanel *subscriptions = nullptr;
 
 private:
     void reload();

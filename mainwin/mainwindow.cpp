@@ -15,6 +15,8 @@
 #include "mainwin/picturelistmodel.h"
 #include "mainwin/picturetrouble.h"
 #include "mainwin/startfolder.h"
+#include "mainwin/subscriptionpanel.h"
+#include "mainwin/subscriptionupdates.h"
 #include "mainwin/thumbnailgrid.h"
 #include "mainwin/thumbnailview.h"
 #include "mainwin/twelvemonthwindow.h"
@@ -78,6 +80,10 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
         auto *wallpaper = new WallpaperFlow(*services.wallpaper, services.preview, this);
         connect(wallpaper, &WallpaperFlow::wallpaperSet, this, &MainWindow::showStatus);
     }
+    if (services.http) {
+        m_updates = new SubscriptionUpdates(eventsFilePath(), *services.http, this);
+        connect(m_updates, &SubscriptionUpdates::finished, this, &MainWindow::takeSubscriptionUpdates);
+    }
     // The folder list starts at the first folder shown, before the window remembers any change.
     m_ui->folderList->setPath(startFolder());
     m_ui->driveList->showDriveOf(m_ui->folderList->path());
@@ -124,6 +130,7 @@ void MainWindow::connectControls()
     connect(ui.lookPanel->eventsButton, &QPushButton::clicked, this, [this] {
         EventsDialog dialog(
             QString::fromStdString(eventsFilePath()), m_services.settings, m_services.messages, this);
+        dialog.subscriptions->setHttp(m_services.http);
         dialog.exec();
         m_ui->lookPanel->setLook(m_lookMemory.look()); // the groups chosen there
     });
@@ -166,6 +173,8 @@ void MainWindow::loadStartState()
     const QString before = folder();
     if (!m_ui->folderList->setPath(startFolder()) || folder() == before)
         rebuildThumbnails(); // else the change of folder started it
+    if (m_updates)
+        m_updates->start();
 }
 
 QString MainWindow::startFolder() const
@@ -460,6 +469,20 @@ void MainWindow::rebuildThumbnails()
 bool MainWindow::thumbnailsLoading() const
 {
     return m_grid->loading();
+}
+
+void MainWindow::takeSubscriptionUpdates(bool newDates, const QStringList &problems)
+{
+    // Told where it does not stop the user; 予定… lists each subscription's last problem.
+    if (!problems.isEmpty())
+        showStatus(problems.join(QLatin1Char(' ')));
+    if (newDates && m_twelveMonthWindow)
+        m_twelveMonthWindow->datesChanged();
+    PreviewWindow *shown = m_services.preview.existing();
+    if (!newDates || !shown || !shown->isVisible())
+        return;
+    MonthTable table;
+    PreviewCommand(m_services.preview, m_services.screen, table).prepare(m_services.preview.shown());
 }
 
 void MainWindow::showStatus(const QString &text)

@@ -3,6 +3,7 @@
 
 #include "mainwin/lookmemory.h"
 #include "mainwin/windowmemory.h"
+#include "platform/httpclient.h"
 
 #include <QWidget>
 
@@ -33,6 +34,7 @@ class ThumbnailCache;
 class ThumbnailGrid;
 class TwelveMonthWindow;
 class UnsavedQuestion;
+class SubscriptionUpdates;
 class VolumeSource;
 class WallpaperCommand;
 struct CalendarRequest;
@@ -55,6 +57,8 @@ struct MainWindowServices {
     EarlyThumbnails *early = nullptr; // the first folder's thumbnails, begun before the window
     UnsavedQuestion *unsavedQuestion = nullptr; // before unsaved changes go; none: a message box
     PrintChoice *printChoice = nullptr; // before a twelve-month print; none: Qt's print dialog
+    // Where the subscriptions older than a day are fetched from at the start; none: not fetched.
+    const HttpClientMaker *http = nullptr;
 };
 
 // The main window: picture browser, year and month, layout, and the commands. Its controls are
@@ -126,8 +130,10 @@ private:
     QSize screenPixels() const;
     void showMonthBadges();
     void showStatus(const QString &text);
+    void takeSubscriptionUpdates(bool newDates, const QStringList &problems);
 
     MainWindowServices m_services;
+    SubscriptionUpdates *m_updates = nullptr;
     std::unique_ptr<MainWindowControls> m_ui;
     ChosenPicture *m_chosen;
     ThumbnailGrid *m_grid;

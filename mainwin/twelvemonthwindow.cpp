@@ -418,7 +418,7 @@ TwelveMonthPlan TwelveMonthWindow::plan() const
     return plan;
 }
 
-const EventCalendar *TwelveMonthWindow::events(const TwelveMonthPlan &plan)
+EventSource *TwelveMonthWindow::events(const TwelveMonthPlan &plan)
 {
     if (!plan.notes.events || plan.look.style != CalendarStyle::Wall)
         return nullptr;
@@ -426,12 +426,11 @@ const EventCalendar *TwelveMonthWindow::events(const TwelveMonthPlan &plan)
     // again, and what it warns about is shown once.
     if (!m_events)
         m_events = std::make_unique<EventSource>(eventsFilePath());
-    const EventCalendar *calendar = &m_events->calendar();
     std::vector<std::string> said = m_events->warnings();
     if (!m_events->refusal().empty())
         said.insert(said.begin(), m_events->refusal() + "（予定は載せていません）");
     showEventWarnings(said);
-    return calendar;
+    return m_events.get();
 }
 
 void TwelveMonthWindow::showEventWarnings(const std::vector<std::string> &warnings)
@@ -475,6 +474,12 @@ QImage TwelveMonthWindow::previewPicture(const QString &path)
         },
         &TwelveMonthWindow::refreshPage);
     return {};
+}
+
+void TwelveMonthWindow::datesChanged()
+{
+    if (isOpen())
+        refreshPage();
 }
 
 void TwelveMonthWindow::refreshPage()

@@ -64,6 +64,8 @@ public:
     void rememberGeometry();
     // A print, a PDF or a preview is under way; those commands are off meanwhile.
     bool busy() const { return m_busy; }
+    // The dates changed elsewhere (a subscription fetched): the page shown is built again.
+    void datesChanged();
 
     // A picture clicked in the main window: it goes to the month the cursor is on; a month that
     // had one is named in the window's status line.
@@ -142,7 +144,7 @@ private:
         void (TwelveMonthWindow::*then)());
     QSize pictureSize(const QString &path);
     // The user's events when the notes show them, read once; null without a file.
-    const EventCalendar *events(const TwelveMonthPlan &plan);
+    EventSource *events(const TwelveMonthPlan &plan);
     void showEventWarnings(const std::vector<std::string> &warnings);
     // False after telling the user which months still need a picture.
     bool readyToPrint();

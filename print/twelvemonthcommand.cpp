@@ -7,6 +7,7 @@
 #include "engine/calendar.h"
 #include "engine/koyomi.h"
 #include "events/eventnotes.h"
+#include "events/eventsource.h"
 #include "platform/japanesefont.h"
 #include "platform/printersurface.h"
 #include "print/printcommand.h"
@@ -48,7 +49,7 @@ double monthPicturePpi(const TwelveMonthPlan &plan, int i, QSize picture)
 }
 
 const WallNotes *wallNotesOf(const TwelveMonthPlan &plan, std::int32_t year, std::int32_t month,
-    WallNotes &room, const EventCalendar *events, std::vector<std::string> *cut)
+    WallNotes &room, EventSource *events, std::vector<std::string> *cut)
 {
     const NoteGroups groups {plan.notes.zassetsu && !plan.look.abroad, plan.notes.gyoji,
         plan.notes.events && events, plan.notes.kichijitsu && !plan.look.abroad};
@@ -62,7 +63,7 @@ const WallNotes *wallNotesOf(const TwelveMonthPlan &plan, std::int32_t year, std
     if (groups.any()) {
         notes = notesOfMonth(year, month, groups, nullptr, hasKoyomi ? &days : nullptr);
         if (groups.events)
-            addEventNotes(*events, std::span(&notes, 1), cut);
+            events->addEvents(std::span(&notes, 1), cut);
     }
     room = wallCellNotes(koyomi && hasKoyomi ? &days : nullptr, groups.any() ? &notes : nullptr);
     return &room;

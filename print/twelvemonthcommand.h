@@ -19,7 +19,7 @@
 
 namespace solnea {
 
-class EventCalendar;
+class EventSource;
 class PrinterSurface;
 
 // Where the wall calendar's twelve-month overview goes.
@@ -82,10 +82,11 @@ inline constexpr double kPrintShopPpi = 300;
 inline constexpr double kMaxPrintPpi = 300;
 
 // The day notes of a month in the wall look: 六曜, 節気 and 旧暦 with --koyomi, 雑節 and 行事 as
-// the plan's notes say, and the user's events when given; null with none of them. cut receives
-// what the events' expansion had to leave out (an event past its bound), to be said.
+// the plan's notes say, and the user's events when given (with the subscriptions', in their colours); null
+// with none of them. cut receives what the events' expansion had to leave out (an event past its bound), to
+// be said.
 const WallNotes *wallNotesOf(const TwelveMonthPlan &plan, std::int32_t year, std::int32_t month,
-    WallNotes &room, const EventCalendar *events = nullptr, std::vector<std::string> *cut = nullptr);
+    WallNotes &room, EventSource *events = nullptr, std::vector<std::string> *cut = nullptr);
 
 // The pages of the wall look in print order: the cover, the overview first or last, the months.
 struct WallPageRef {
@@ -120,7 +121,7 @@ public:
     // months' sources, as the cover comes before their pages.
     void setCoverSource(int source) { m_coverSource = source; }
     // The user's events for the wall look's cells (the plan's notes must name them); not owned.
-    void setEvents(const EventCalendar *events) { m_events = events; }
+    void setEvents(EventSource *events) { m_events = events; }
     // Only pages first to last (1.., in print order; last 0: to the end) are drawn.
     void setPageRange(int first, int last)
     {
@@ -146,7 +147,7 @@ private:
     TwelveMonthPlan m_plan;
     std::array<int, 12> m_sourceOf {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     int m_coverSource = -1; // -1: the first month's
-    const EventCalendar *m_events = nullptr;
+    EventSource *m_events = nullptr;
     std::vector<std::string> m_eventsCut;
     int m_firstPage = 1;
     int m_lastPage = 0;

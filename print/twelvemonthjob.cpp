@@ -228,7 +228,7 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
     command.setPageRange(request.firstPage, request.lastPage);
     command.setProgress(request.progress);
     if (haveEvents)
-        command.setEvents(&events.calendar());
+        command.setEvents(&events);
     const JobOutcome outcome = command.run(pictureOf);
     for (const std::string &w : command.eventsCut())
         note(JobNote::EventsUnread, QString::fromStdString(w));

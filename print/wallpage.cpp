@@ -87,8 +87,7 @@ PageLayout layoutWallPage(CalendarKind kind, QSizeF size, const CalendarLook &lo
         std::cerr << "solnea: 注意: " << events.refusal() << "（予定は載せていません）\n";
     WallNotes notes;
     std::vector<std::string> cut;
-    const WallNotes *shown
-        = wallNotesOf(plan, year, month, notes, haveEvents ? &events.calendar() : nullptr, &cut);
+    const WallNotes *shown = wallNotesOf(plan, year, month, notes, haveEvents ? &events : nullptr, &cut);
     for (const std::string &w : cut)
         std::cerr << "solnea: 注意: " << w << '\n';
     return layoutWallMonth(sheet, options, year, month, {picture}, shown, measure);

@@ -11,7 +11,7 @@ id=io.github.solnea.Solnea
 
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in ./usr/bin/solnea ./usr/lib/x86_64-linux-gnu/solnea/solnea-qt.so \
-    ./usr/lib/x86_64-linux-gnu/solnea/solnea-events.so \
+    ./usr/lib/x86_64-linux-gnu/solnea/solnea-events.so ./usr/lib/x86_64-linux-gnu/solnea/solnea-http.so \
     ./usr/lib/x86_64-linux-gnu/solnea/plugins/imageformats/libsolnea-heif.so ./usr/share/applications/$id.desktop \
     ./usr/share/metainfo/$id.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/$id.svg \
     ./usr/share/icons/hicolor/16x16/apps/$id.png ./usr/share/icons/hicolor/256x256/apps/$id.png \

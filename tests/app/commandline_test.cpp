@@ -323,6 +323,8 @@ const std::map<std::string, std::string> kSampleValues = {
     {"--imprint-csv", "@customers.csv"},
     {"--calendar", "@calendar.solnea-calendar"},
     {"--pdf", "@out.pdf"},
+    {"--name", "家族"},
+    {"--color", "#d2691e"},
 };
 
 std::vector<std::string> valuesOf(const OptionEntry &o)

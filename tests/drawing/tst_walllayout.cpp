@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawing/walllayout.h"
+#include "drawing/wallnotes.h"
+#include "engine/daynotes.h"
+
 #include "engine/koyomi.h"
 #include "platform/japanesefont.h"
 
@@ -603,6 +606,29 @@ private slots:
             shown += p.text;
         QVERIFY2(shown.contains(QStringLiteral("節分")) && shown.contains(QStringLiteral("土用の丑の日")),
             qPrintable(shown));
+    }
+
+    // A subscription's event in its calendar's colour, the user's own in the look's, from the
+    // day notes every calendar is given.
+    void eachEventTakesItsCalendarsColour()
+    {
+        MonthNotes month = notesOfMonth(2026, 9, {});
+        DayExtras &day = month.days[21];
+        day.events = {"自分の予定", "家族の予定"};
+        day.eventOrigins = {{}, {"家族", 0xffd2691eu}};
+        const WallNotes notes = wallCellNotes(nullptr, &month);
+        WallOptions options;
+        options.family = m_family;
+        const PageLayout page
+            = layoutWallMonth(sheetOf({210, 297}, false), options, 2026, 9, {}, &notes, m_measure);
+        std::map<QString, QColor> inks;
+        for (const TextRun &t : page.texts) {
+            if (t.role == TextRole::Event)
+                inks[t.text] = t.colour;
+        }
+        QCOMPARE(inks.size(), std::size_t(2));
+        QCOMPARE(inks[QStringLiteral("家族の予定")], QColor(0xd2, 0x69, 0x1e));
+        QCOMPARE(inks[QStringLiteral("自分の予定")], QColor(0x0f, 0x6b, 0x45));
     }
 
     // Monday first: Sunday takes the last column, and the 1st of a month starting on Sunday the

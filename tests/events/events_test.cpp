@@ -2,11 +2,13 @@
 // The user's own dates: an exported calendar imported and shown by days and cal, the events
 // commands, broken iCalendar refused cleanly, and the events file never half-written.
 #include "app/textcommands.h"
+#include "events/eventfilelocation.h"
 #include "events/eventnotes.h"
 #include "events/eventsource.h"
 #include "events/eventstore.h"
 #include "events/icsreader.h"
 #include "events/libicaleventspart.h"
+#include "events/subscriptionlist.h"
 
 #include <gtest/gtest.h>
 #include <libical/ical.h>
@@ -966,6 +968,66 @@ TEST_F(EventsHome, TheSourceReadsAgainOnlyWhatChanged)
     // Gone: no events, no warning.
     ASSERT_EQ(::unlink(eventsPath().c_str()), 0);
     EXPECT_TRUE(shown(source).empty());
+}
+
+TEST_F(EventsHome, SubscriptionsAreShownBesideTheOwnEventsInTheirColours)
+{
+    const auto event = [](const std::string &uid, const std::string &name) {
+        return kHead + "BEGIN:VEVENT\nUID:" + uid + "\nDTSTART;VALUE=DATE:20260105\nSUMMARY:" + name
+            + "\nEND:VEVENT\n" + kTail;
+    };
+    const auto keep = [](const std::string &path, const std::string &text) {
+        EventStore store(path);
+        store.calendar() = EventCalendar(readIcs(text).calendar);
+        std::string error;
+        ASSERT_TRUE(store.save(error)) << error;
+    };
+    keep(eventsPath(), event("own", "自分の予定"));
+    SubscriptionList list(subscriptionFolder(eventsPath()));
+    Subscription &family = list.add("https://example.org/cal?key=secret", "家族", "#d2691e");
+    family.lastGood = 1767225600;
+    keep(list.calendarPath(family), event("f", "家族の予定") + event("same", "自分の予定"));
+    Subscription &club = list.add("https://example.org/club.ics", "部活", "");
+    club.enabled = false;
+    keep(list.calendarPath(club), event("c", "部活の予定"));
+    std::string error;
+    ASSERT_TRUE(list.save(error)) << error;
+    EXPECT_TRUE(eventsFileExists(eventsPath()));
+
+    EventSource source(eventsPath());
+    const auto shown = [&source](std::vector<std::string> *warnings = nullptr) {
+        std::vector<MonthNotes> months {notesOfMonth(2026, 1, {false, false, true})};
+        const std::vector<std::string> said = source.addNotes(months);
+        if (warnings)
+            *warnings = said;
+        return months[0].days[5];
+    };
+    // The own event first and in the look's colour; a name the subscription repeats is shown once.
+    DayExtras day = shown();
+    EXPECT_EQ(day.events, (std::vector<std::string> {"自分の予定", "家族の予定"}));
+    EXPECT_EQ(day.eventOrigins, (std::vector<EventOrigin> {{}, {"家族", 0xffd2691eu}}));
+
+    // Off: gone at the next look; a problem is said by the subscription's name, never its address.
+    ASSERT_TRUE(list.lock(error) && list.load(error)) << error;
+    list.find("家族")->problem = "サーバーにつながりません";
+    list.find("部活")->enabled = true;
+    ASSERT_TRUE(list.save(error)) << error;
+    list.unlock();
+    std::vector<std::string> warnings;
+    day = shown(&warnings);
+    EXPECT_EQ(day.events, (std::vector<std::string> {"自分の予定", "家族の予定", "部活の予定"}));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("購読「家族」: 更新できません（サーバーにつながりません）"), std::string::npos)
+        << warnings[0];
+    EXPECT_EQ(warnings[0].find("example.org"), std::string::npos);
+
+    // Its file holds the secret address: the user's alone.
+    struct stat info {
+    };
+    ASSERT_EQ(::stat(list.listPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(
+        maskedAddress("webcal://anna:pw@example.org:8443/cal?key=secret"), "webcal://example.org:8443/…");
 }
 
 } // namespace

@@ -16,7 +16,8 @@ MainWindowHarness::MainWindowHarness(const QString &folder, const HarnessOptions
           options.printers ? *options.printers : systemPrinters, messages, preview,
           options.thumbnailCache ? *options.thumbnailCache : thumbnailCache,
           options.memory ? *options.memory : memory, options.settings, &saveDialog, options.wallpaper,
-          options.early, &unsavedQuestion, options.printChoice ? options.printChoice : &printChoice})
+          options.early, &unsavedQuestion, options.printChoice ? options.printChoice : &printChoice,
+          options.http})
 {
     form.loadStartState();
     if (options.settle)

@@ -46,6 +46,7 @@ struct HarnessOptions {
     WallpaperCommand *wallpaper = nullptr; // 壁紙に設定 does nothing when null
     EarlyThumbnails *early = nullptr; // thumbnails begun before the window, as the program does
     PrintChoice *printChoice = nullptr; // the scripted one when null
+    const HttpClientMaker *http = nullptr; // subscriptions are not fetched at the start when null
 };
 
 // A window's control by its name; the test fails (null) when there is none of that type.

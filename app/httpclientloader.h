@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/httpclient.h"
+
+namespace solnea {
+
+// Clients from solnea-http.so (libcurl), loaded from beside the executable or its installed
+// library folder the first time one is asked for: only what fetches pays for the network libraries.
+HttpClientMaker httpClientLoader();
+
+} // namespace solnea

@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "events/subscriptioncommands.h"
+
+#include "events/eventfilelocation.h"
+#include "events/eventstore.h"
+#include "events/subscriptionchanges.h"
+#include "events/subscriptionlist.h"
+#include "events/subscriptionrefresh.h"
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+namespace solnea {
+
+namespace {
+
+constexpr int kSuccess = 0;
+constexpr int kFailure = 1;
+constexpr int kBadUsage = 2;
+
+int usage(std::ostream &err, const std::string &message)
+{
+    err << "solnea events: " << message << "\n詳しくは solnea events --help\n";
+    return kBadUsage;
+}
+
+int failure(std::ostream &err, const std::string &message)
+{
+    err << "solnea: " << message << '\n';
+    return kFailure;
+}
+
+struct Words {
+    std::vector<std::string> positional;
+    std::optional<std::string> name, colour;
+    std::optional<bool> on;
+    std::string error;
+};
+
+Words readWords(const std::vector<std::string> &args, bool options)
+{
+    Words w;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        const auto value = [&](std::string_view option) -> std::optional<std::string> {
+            if (a == option)
+                return i + 1 < args.size() ? std::optional(args[++i]) : std::nullopt;
+            const std::string prefix = std::string(option) + "=";
+            if (a.rfind(prefix, 0) == 0)
+                return a.substr(prefix.size());
+            return std::nullopt;
+        };
+        if (a == "--") {
+            w.positional.insert(w.positional.end(), args.begin() + std::ptrdiff_t(i) + 1, args.end());
+            break;
+        }
+        if (!options || a.size() < 2 || a[0] != '-') {
+            if (a.size() > 1 && a[0] == '-') {
+                w.error = "不明なオプションです: " + a;
+                return w;
+            }
+            w.positional.push_back(a);
+        } else if (a == "--on" || a == "--off") {
+            w.on = a == "--on";
+        } else if (a == "--name" || a.rfind("--name=", 0) == 0) {
+            w.name = value("--name");
+            if (!w.name || w.name->empty()) {
+                w.error = "--name の後に購読の名前を指定してください";
+                return w;
+            }
+        } else if (a == "--color" || a.rfind("--color=", 0) == 0) {
+            const auto text = value("--color");
+            w.colour = text ? parseColour(*text) : std::nullopt;
+            if (!w.colour) {
+                w.error = "--color の色は #rrggbb か " + colourNames() + " のどれかで指定してください";
+                return w;
+            }
+        } else {
+            w.error = "不明なオプションです: " + a;
+            return w;
+        }
+    }
+    return w;
+}
+
+std::int64_t now()
+{
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+class Commands
+{
+public:
+    Commands(std::ostream &out, std::ostream &err, const std::string &eventsPath, const HttpClientMaker &http)
+        : m_out(out)
+        , m_err(err)
+        , m_folder(subscriptionFolder(eventsPath))
+        , m_http(http)
+    { }
+
+    int subscribe(const Words &w);
+    int list(const Words &w);
+    int unsubscribe(const Words &w);
+    int refresh(const Words &w);
+    int change(const Words &w);
+
+private:
+    HttpClient *client()
+    {
+        if (!m_client && m_http)
+            m_client = m_http(m_err);
+        else if (!m_http)
+            m_err << "solnea: ネットワークで取得する部分がありません\n";
+        return m_client.get();
+    }
+    std::string nameOf(const std::string &id) const
+    {
+        SubscriptionList list(m_folder);
+        std::string error;
+        const Subscription *s = list.load(error) ? list.findId(id) : nullptr;
+        return s ? s->name : std::string();
+    }
+
+    std::ostream &m_out;
+    std::ostream &m_err;
+    std::string m_folder;
+    const HttpClientMaker &m_http;
+    std::unique_ptr<HttpClient> m_client;
+};
+
+int Commands::subscribe(const Words &w)
+{
+    if (w.positional.size() != 1)
+        return usage(m_err,
+            w.positional.empty() ? "購読するカレンダーのアドレス（https://、webcal:// …）を指定してください"
+                                 : "引数が多すぎます");
+    if (w.on)
+        return usage(m_err, "--on と --off は events subscription で使います");
+    const std::string &address = w.positional.front();
+    if (!fetchedAddress(address))
+        return usage(m_err,
+            "アドレスは https://、http://、webcal:// のどれかで始めてください: " + maskedAddress(address));
+    std::string error;
+    const std::optional<std::string> id = addSubscription(m_folder, address, w.name, w.colour, error);
+    if (!id)
+        return failure(m_err, error);
+    const std::string name = w.name.value_or(nameOf(*id));
+    m_out << "購読を加えました: " << name << "（" << maskedAddress(address) << "）\n";
+    if (fetchedAddress(address)->starts_with("http://"))
+        m_err << "solnea: 注意: http:// のアドレスは暗号化されず、途中で読まれることがあります。"
+                 "https:// で使えるなら、そちらを購読してください\n";
+    HttpClient *http = client();
+    if (!http)
+        return failure(m_err, "まだ取得していません（solnea events refresh でもう一度取得します）");
+    SubscriptionRefresher refresher(m_folder, *http);
+    RefreshReport report = refresher.refresh(*id, now());
+    for (const std::string &warning : report.warnings)
+        m_err << "solnea: 注意: 購読「" << report.name << "」: " << warning << '\n';
+    if (report.result == RefreshResult::Failed) {
+        m_err << "solnea: " << report.text() << '\n'
+              << "solnea: 購読は残しました。solnea events refresh " << report.name << " でもう一度取得し、"
+              << "solnea events unsubscribe " << report.name << " で取り消せます\n";
+        return kFailure;
+    }
+    m_out << report.text() << '\n';
+    return kSuccess;
+}
+
+int Commands::list(const Words &w)
+{
+    if (!w.positional.empty())
+        return usage(m_err, "引数が多すぎます");
+    SubscriptionList list(m_folder);
+    std::string error;
+    if (!list.load(error))
+        return failure(m_err, error);
+    std::ostringstream text;
+    for (const Subscription &s : list.items()) {
+        text << oneLine(s.name) << '\t' << s.colour << '\t' << (s.enabled ? "オン" : "オフ") << '\t'
+             << localTimeText(s.lastGood) << '\t' << (s.problem.empty() ? "-" : oneLine(s.problem)) << '\t'
+             << maskedAddress(s.address) << '\n';
+    }
+    m_out << text.str();
+    return kSuccess;
+}
+
+int Commands::unsubscribe(const Words &w)
+{
+    if (w.positional.size() != 1)
+        return usage(m_err,
+            w.positional.empty()
+                ? "取り消す購読の名前を指定してください（solnea events subscriptions で一覧）"
+                : "引数が多すぎます");
+    std::string error;
+    if (!removeSubscription(m_folder, w.positional.front(), error))
+        return failure(m_err, error);
+    m_out << "購読を取り消しました: " << w.positional.front() << '\n';
+    return kSuccess;
+}
+
+int Commands::refresh(const Words &w)
+{
+    if (w.positional.size() > 1)
+        return usage(m_err, "引数が多すぎます");
+    SubscriptionList list(m_folder);
+    std::string error;
+    if (!list.load(error))
+        return failure(m_err, error);
+    std::vector<std::string> ids;
+    if (w.positional.empty()) {
+        for (const Subscription &s : list.items()) {
+            if (s.enabled)
+                ids.push_back(s.id);
+        }
+        if (ids.empty()) {
+            m_out << "更新する購読はありません（solnea events subscribe で加えます）\n";
+            return kSuccess;
+        }
+    } else if (const Subscription *s = list.find(w.positional.front())) {
+        ids.push_back(s->id);
+    } else {
+        return failure(m_err, "その名前の購読はありません: " + w.positional.front());
+    }
+    bool missing = false;
+    for (const RefreshReport &report : refreshSubscriptions(m_folder, ids, m_http, now())) {
+        for (const std::string &warning : report.warnings)
+            m_err << "solnea: 注意: 購読「" << report.name << "」: " << warning << '\n';
+        if (report.result == RefreshResult::Updated || report.result == RefreshResult::Unchanged)
+            m_out << report.text() << '\n';
+        else
+            m_err << "solnea: 注意: " << report.text() << '\n';
+        missing = missing || report.result == RefreshResult::Failed;
+    }
+    if (missing)
+        m_err << "solnea: 予定がまだ1度も取得できていない購読があります\n";
+    return missing ? kFailure : kSuccess;
+}
+
+int Commands::change(const Words &w)
+{
+    if (w.positional.size() != 1)
+        return usage(m_err, w.positional.empty() ? "購読の名前を指定してください" : "引数が多すぎます");
+    if (!w.on && !w.colour && !w.name)
+        return usage(m_err, "--on、--off、--color、--name のどれかを指定してください");
+    std::string error;
+    if (!changeSubscription(m_folder, w.positional.front(), {w.on, w.colour, w.name}, error))
+        return failure(m_err, error);
+    SubscriptionList list(m_folder);
+    if (list.load(error)) {
+        if (const Subscription *s = list.find(w.name.value_or(w.positional.front())))
+            m_out << s->name << ": " << (s->enabled ? "オン" : "オフ") << '\t' << s->colour << '\n';
+    }
+    return kSuccess;
+}
+
+} // namespace
+
+bool isSubscriptionCommand(const std::string &sub)
+{
+    return sub == "subscribe" || sub == "subscriptions" || sub == "unsubscribe" || sub == "refresh"
+        || sub == "subscription";
+}
+
+int runSubscriptionCommand(const std::string &sub, const std::vector<std::string> &args, std::ostream &out,
+    std::ostream &err, const std::string &eventsPath, const HttpClientMaker &http)
+{
+    const bool options = sub == "subscribe" || sub == "subscription";
+    const Words w = readWords(args, options);
+    if (!w.error.empty())
+        return usage(err, w.error);
+    Commands commands(out, err, eventsPath, http);
+    if (sub == "subscribe")
+        return commands.subscribe(w);
+    if (sub == "subscriptions")
+        return commands.list(w);
+    if (sub == "unsubscribe")
+        return commands.unsubscribe(w);
+    if (sub == "refresh")
+        return commands.refresh(w);
+    return commands.change(w);
+}
+
+} // namespace solnea
