@@ -66,6 +66,10 @@ constexpr OptionEntry kEventsOptions[] = {{"--yearly", {}, kNone, {}, "add: 毎�
     {"--birthday", {}, kNone, {}, "add: 誕生日（毎年くり返し、その日から数えた年齢を名前に添える）"},
     {"--name", {}, kWord, "名前", "subscribe、subscription: 購読の名前（既定はカレンダー自身の名前）"},
     {"--color", {}, kWord, "色", "subscribe、subscription: 購読の予定の色（#rrggbb、blue、orange、red …）"},
+    {"--caldav", {}, kWord, "アドレス", "subscribe: CalDAV サーバーのユーザーのカレンダーを探して購読する"},
+    {"--user", {}, kWord, "名前", "subscribe --caldav: サーバーのユーザー名"},
+    {"--calendar", {}, kWord, "名前", "subscribe --caldav: 購読するカレンダー（くり返して複数）"},
+    {"--password-stdin", {}, kNone, {}, "subscribe --caldav、refresh: パスワードを標準入力の1行目から"},
     {"--on", {}, kNone, {}, "subscription: 購読の予定を載せる"},
     {"--off", {}, kNone, {}, "subscription: 購読の予定を載せない（購読は残す）"}, kHelp};
 constexpr Row kEventsOperands[]
@@ -161,16 +165,19 @@ constexpr CommandEntry kCommands[] = {
         "  solnea events list [年 [月]]\n"
         "  solnea events remove UID\n"
         "  solnea events subscribe アドレス [--name 名前] [--color 色]\n"
+        "  solnea events subscribe --caldav アドレス --user 名前 [--calendar 名前]...\n"
+        "                          [--password-stdin]\n"
         "  solnea events subscriptions\n"
         "  solnea events subscription 名前 [--on|--off] [--color 色] [--name 新しい名前]\n"
         "  solnea events unsubscribe 名前\n"
-        "  solnea events refresh [名前]\n"
+        "  solnea events refresh [名前] [--password-stdin]\n"
         "予定は $XDG_DATA_HOME/solnea/events.ics（なければ ~/.local/share/solnea/events.ics）に入ります。"
         "ほかのカレンダーのプログラムでも開ける標準の形式で、いつも丸ごと置き換えて書きます。"
         "時刻のある予定は、このコンピューターのタイムゾーン（TZ）での日付に載ります。"
         "購読したカレンダーは subscriptions/ に1つずつ写しを置き、自分の予定と並べてその色で載せます。"
         "写しは1日に1度（壁紙の毎日の描き直しとウィンドウの起動で）取得し直し、取得できない時は前の写しを"
-        "使います。購読のアドレスは秘密として扱い、本人だけが読める一覧にだけ書き、表示では伏せます。",
+        "使います。購読のアドレスは秘密として扱い、本人だけが読める一覧にだけ書き、表示では伏せます。"
+        "CalDAV のパスワードはデスクトップの鍵の保管庫（Secret Service）に入れ、ファイルには書きません。",
         kEventsOptions, kEventsOperands, true},
     {"render", CommandPart::Drawing, "--layout month|year --year 年 [オプション]... 画像 出力",
         "プレビューの内側を画面なしで画像に描く",

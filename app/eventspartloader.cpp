@@ -20,12 +20,13 @@ EventsPart *load(Loaded &state, std::ostream &err)
     if (state.tried)
         return state.part.get();
     state.tried = true;
-    using Entry = EventsPart *(*)(const HttpClientMaker *);
+    using Entry = EventsPart *(*)(const HttpClientMaker *, const CalDavServices *);
     const auto entry = reinterpret_cast<Entry>(
         loadPartEntry("solnea-events.so", "solneaEventsPart", "予定を扱う部分", err));
     if (entry) {
         const HttpClientMaker http = httpClientLoader();
-        state.part.reset(entry(&http));
+        const CalDavServices caldav = calDavServicesLoader();
+        state.part.reset(entry(&http, &caldav));
     }
     return state.part.get();
 }

@@ -134,12 +134,13 @@ std::optional<int> runTextCommand(
         return finishOutput(out, err, runTableCommand(words, out, err));
     if (command == "days")
         return finishOutput(out, err, runDaysCommand(words, out, err, calendarContext(environment)));
-    // The events' options belong to add, subscribe and subscription: elsewhere one would be read
-    // as a year or a file.
+    // The events' options belong to add, subscribe, subscription and refresh: elsewhere one would
+    // be read as a year or a file.
     const std::string sub = words.operands.empty() ? std::string() : words.operands.front();
-    if (!words.options.empty() && sub != "add" && sub != "subscribe" && sub != "subscription")
+    if (!words.options.empty() && sub != "add" && sub != "subscribe" && sub != "subscription"
+        && sub != "refresh")
         return refuseUsage(err, command,
-            words.options.front().first + " は events add、subscribe、subscription でだけ使えます");
+            words.options.front().first + " は events add、subscribe、subscription、refresh でだけ使えます");
     EventsPart *part = environment.events ? environment.events(err) : nullptr;
     if (!part) {
         if (!environment.events)

@@ -196,7 +196,8 @@ int runWallpaperCommand(const CommandWords &given, std::ostream &out, std::ostre
     }
 
     // What is subscribed and older than a day fetched first: the daily run shows today's plans.
-    refreshDueSubscriptions(eventsFilePath(), httpClientLoader(), &err);
+    const CalDavServices caldav = calDavServicesLoader();
+    refreshDueSubscriptions(eventsFilePath(), httpClientLoader(), &err, nullptr, &caldav);
 
     QProcessRunner runner;
     GioSettingsKeys keys;

@@ -155,6 +155,8 @@ int runWindowProgram(int argc, char **argv, const std::vector<std::string> &pict
         thumbnailCache, memory, &settingsFile, &saveDialog, &wallpaper, early ? &*early : nullptr};
     const HttpClientMaker http = httpClientLoader();
     services.http = &http;
+    const CalDavServices caldav = calDavServicesLoader();
+    services.caldav = &caldav;
     MainWindow form(services);
     if (const QString problem = settingsFile.startProblem(); !problem.isEmpty())
         messages.show(nullptr, MessageIcon::Warning, problem, QStringLiteral("ソルネア"));

@@ -262,7 +262,7 @@ int removeCommand(const std::vector<std::string> &args, std::ostream &err, Event
 } // namespace
 
 int runEventsCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
-    const std::string &path, const HttpClientMaker &http)
+    const std::string &path, const HttpClientMaker &http, const CalDavServices &caldav)
 {
     if (args.empty())
         return usage(err,
@@ -271,7 +271,7 @@ int runEventsCommand(const std::vector<std::string> &args, std::ostream &out, st
     const std::string &sub = args.front();
     std::vector<std::string> rest(args.begin() + 1, args.end());
     if (isSubscriptionCommand(sub))
-        return runSubscriptionCommand(sub, rest, out, err, path, http);
+        return runSubscriptionCommand(sub, rest, out, err, path, http, caldav);
     // -- ends the options: add reads it itself, the others take words only.
     if (const auto end = std::find(rest.begin(), rest.end(), "--"); sub != "add" && end != rest.end())
         rest.erase(end);

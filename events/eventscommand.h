@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "events/caldavsubscription.h"
 #include "platform/httpclient.h"
 
 #include <iosfwd>
@@ -15,6 +16,6 @@ namespace solnea {
 // Returns 0, 1 when a file cannot be read or written (nothing is changed then), 2 for words that
 // cannot be used.
 int runEventsCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
-    const std::string &path, const HttpClientMaker &http = {});
+    const std::string &path, const HttpClientMaker &http = {}, const CalDavServices &caldav = {});
 
 } // namespace solnea

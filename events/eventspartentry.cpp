@@ -3,9 +3,11 @@
 #include "events/eventfilelocation.h"
 #include "events/libicaleventspart.h"
 
-// http: how the executable loads the network part, asked only when something is fetched.
+// http: how the executable loads the network part, asked only when something is fetched; caldav:
+// the CalDAV client and the keyring from that part.
 extern "C" __attribute__((visibility("default"))) solnea::EventsPart *solneaEventsPart(
-    const solnea::HttpClientMaker *http)
+    const solnea::HttpClientMaker *http, const solnea::CalDavServices *caldav)
 {
-    return new solnea::LibicalEventsPart(solnea::eventsFilePath(), http ? *http : solnea::HttpClientMaker {});
+    return new solnea::LibicalEventsPart(solnea::eventsFilePath(), http ? *http : solnea::HttpClientMaker {},
+        caldav ? *caldav : solnea::CalDavServices {});
 }

@@ -9,14 +9,15 @@
 
 namespace solnea {
 
-LibicalEventsPart::LibicalEventsPart(std::string eventsPath, HttpClientMaker http)
+LibicalEventsPart::LibicalEventsPart(std::string eventsPath, HttpClientMaker http, CalDavServices caldav)
     : m_eventsPath(std::move(eventsPath))
     , m_http(std::move(http))
+    , m_caldav(std::move(caldav))
 { }
 
 int LibicalEventsPart::runCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    return runEventsCommand(args, out, err, m_eventsPath, m_http);
+    return runEventsCommand(args, out, err, m_eventsPath, m_http, m_caldav);
 }
 
 bool LibicalEventsPart::addNotes(const std::string &path, std::span<MonthNotes> months, std::ostream &err)

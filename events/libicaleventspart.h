@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "events/caldavsubscription.h"
 #include "events/eventspart.h"
 #include "platform/httpclient.h"
 
@@ -11,7 +12,8 @@ class LibicalEventsPart : public EventsPart
 {
 public:
     // http: where the subscriptions' clients come from; none: nothing is fetched.
-    explicit LibicalEventsPart(std::string eventsPath, HttpClientMaker http = {});
+    // caldav: the CalDAV client and the keyring, from the same part as the HTTP client.
+    explicit LibicalEventsPart(std::string eventsPath, HttpClientMaker http = {}, CalDavServices caldav = {});
 
     int runCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) override;
     bool addNotes(const std::string &path, std::span<MonthNotes> months, std::ostream &err) override;
@@ -19,6 +21,7 @@ public:
 private:
     std::string m_eventsPath;
     HttpClientMaker m_http;
+    CalDavServices m_caldav;
 };
 
 } // namespace solnea

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "events/subscriptioncommands.h"
 
+#include "events/caldavsubscribe.h"
 #include "events/eventfilelocation.h"
 #include "events/eventstore.h"
 #include "events/subscriptionchanges.h"
@@ -9,10 +10,12 @@
 
 #include <algorithm>
 #include <ctime>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <unistd.h>
 
 namespace solnea {
 
@@ -38,6 +41,9 @@ struct Words {
     std::vector<std::string> positional;
     std::optional<std::string> name, colour;
     std::optional<bool> on;
+    std::optional<std::string> caldav, user;
+    std::vector<std::string> calendars;
+    bool passwordStdin = false;
     std::string error;
 };
 
@@ -64,6 +70,25 @@ Words readWords(const std::vector<std::string> &args, bool options)
                 return w;
             }
             w.positional.push_back(a);
+        } else if (a == "--password-stdin") {
+            w.passwordStdin = true;
+        } else if (a == "--caldav" || a.rfind("--caldav=", 0) == 0 || a == "--user"
+            || a.rfind("--user=", 0) == 0 || a == "--calendar" || a.rfind("--calendar=", 0) == 0) {
+            const std::string option = a.substr(0, a.find('='));
+            const auto given = value(option);
+            if (!given || given->empty()) {
+                w.error = option
+                    + (option == "--caldav" ? " の後に CalDAV サーバーのアドレスを指定してください"
+                            : option == "--user" ? " の後にユーザー名を指定してください"
+                                                 : " の後にカレンダーの名前を指定してください");
+                return w;
+            }
+            if (option == "--caldav")
+                w.caldav = given;
+            else if (option == "--user")
+                w.user = given;
+            else
+                w.calendars.push_back(*given);
         } else if (a == "--on" || a == "--off") {
             w.on = a == "--on";
         } else if (a == "--name" || a.rfind("--name=", 0) == 0) {
@@ -95,11 +120,13 @@ std::int64_t now()
 class Commands
 {
 public:
-    Commands(std::ostream &out, std::ostream &err, const std::string &eventsPath, const HttpClientMaker &http)
+    Commands(std::ostream &out, std::ostream &err, const std::string &eventsPath, const HttpClientMaker &http,
+        const CalDavServices &caldav)
         : m_out(out)
         , m_err(err)
         , m_folder(subscriptionFolder(eventsPath))
         , m_http(http)
+        , m_caldav(caldav)
     { }
 
     int subscribe(const Words &w);
@@ -129,11 +156,29 @@ private:
     std::ostream &m_err;
     std::string m_folder;
     const HttpClientMaker &m_http;
+    CalDavServices m_caldav;
     std::unique_ptr<HttpClient> m_client;
 };
 
 int Commands::subscribe(const Words &w)
 {
+    if (w.caldav) {
+        if (!w.positional.empty())
+            return usage(m_err, "--caldav のアドレスのほかに引数は要りません");
+        if (w.on)
+            return usage(m_err, "--on と --off は events subscription で使います");
+        HttpClient *http = client();
+        if (!http)
+            return failure(m_err, "何も購読していません");
+        CalDavSubscribeWords words {
+            *w.caldav, w.user.value_or(""), w.calendars, w.name, w.colour, w.passwordStdin};
+        return subscribeCalDav(
+            words, m_out, m_err, m_folder, *http, m_caldav, {std::cin, ::isatty(0) == 1, 0}, now());
+    }
+    if (w.user || !w.calendars.empty())
+        return usage(m_err, "--user と --calendar は --caldav と使います");
+    if (w.passwordStdin)
+        return usage(m_err, "--password-stdin は --caldav の購読と refresh で使います");
     if (w.positional.size() != 1)
         return usage(m_err,
             w.positional.empty() ? "購読するカレンダーのアドレス（https://、webcal:// …）を指定してください"
@@ -196,7 +241,7 @@ int Commands::unsubscribe(const Words &w)
                 ? "取り消す購読の名前を指定してください（solnea events subscriptions で一覧）"
                 : "引数が多すぎます");
     std::string error;
-    if (!removeSubscription(m_folder, w.positional.front(), error))
+    if (!removeSubscriptionWithPassword(m_folder, w.positional.front(), m_caldav, error, m_err))
         return failure(m_err, error);
     m_out << "購読を取り消しました: " << w.positional.front() << '\n';
     return kSuccess;
@@ -206,6 +251,8 @@ int Commands::refresh(const Words &w)
 {
     if (w.positional.size() > 1)
         return usage(m_err, "引数が多すぎます");
+    if (w.on || w.name || w.colour || w.caldav || w.user || !w.calendars.empty())
+        return usage(m_err, "refresh に使えるオプションは --password-stdin だけです");
     SubscriptionList list(m_folder);
     std::string error;
     if (!list.load(error))
@@ -225,8 +272,33 @@ int Commands::refresh(const Words &w)
     } else {
         return failure(m_err, "その名前の購読はありません: " + w.positional.front());
     }
+    // A password given now serves this run only, and only the one server and user it is for: it
+    // never goes to another server.
+    CalDavServices caldav = m_caldav;
+    if (w.passwordStdin) {
+        std::optional<SecretKey> key;
+        for (const Subscription &s : list.items()) {
+            if (s.kind != "caldav" || std::find(ids.begin(), ids.end(), s.id) == ids.end())
+                continue;
+            const SecretKey k {calDavServer(s.address), s.value("user")};
+            if (key && (key->server != k.server || key->user != k.user))
+                return usage(m_err,
+                    "--password-stdin "
+                    "のパスワードは1つのサーバーとユーザーの分です。購読の名前を指定してください");
+            key = k;
+        }
+        if (!key)
+            return usage(m_err, "--password-stdin は CalDAV の購読を更新する時に使います");
+        caldav.passwordFor = key;
+        std::string password;
+        if (!std::getline(std::cin, password) || password.empty())
+            return failure(m_err, "--password-stdin なのに標準入力にパスワードの行がありません");
+        if (password.back() == '\r')
+            password.pop_back();
+        caldav.password = std::move(password);
+    }
     bool missing = false;
-    for (const RefreshReport &report : refreshSubscriptions(m_folder, ids, m_http, now())) {
+    for (const RefreshReport &report : refreshSubscriptions(m_folder, ids, m_http, now(), nullptr, &caldav)) {
         for (const std::string &warning : report.warnings)
             m_err << "solnea: 注意: 購読「" << report.name << "」: " << warning << '\n';
         if (report.result == RefreshResult::Updated || report.result == RefreshResult::Unchanged)
@@ -246,6 +318,8 @@ int Commands::change(const Words &w)
         return usage(m_err, w.positional.empty() ? "購読の名前を指定してください" : "引数が多すぎます");
     if (!w.on && !w.colour && !w.name)
         return usage(m_err, "--on、--off、--color、--name のどれかを指定してください");
+    if (w.caldav || w.user || !w.calendars.empty() || w.passwordStdin)
+        return usage(m_err, "--caldav、--user、--calendar、--password-stdin は subscribe で使います");
     std::string error;
     if (!changeSubscription(m_folder, w.positional.front(), {w.on, w.colour, w.name}, error))
         return failure(m_err, error);
@@ -266,13 +340,14 @@ bool isSubscriptionCommand(const std::string &sub)
 }
 
 int runSubscriptionCommand(const std::string &sub, const std::vector<std::string> &args, std::ostream &out,
-    std::ostream &err, const std::string &eventsPath, const HttpClientMaker &http)
+    std::ostream &err, const std::string &eventsPath, const HttpClientMaker &http,
+    const CalDavServices &caldav)
 {
-    const bool options = sub == "subscribe" || sub == "subscription";
+    const bool options = sub == "subscribe" || sub == "subscription" || sub == "refresh";
     const Words w = readWords(args, options);
     if (!w.error.empty())
         return usage(err, w.error);
-    Commands commands(out, err, eventsPath, http);
+    Commands commands(out, err, eventsPath, http, caldav);
     if (sub == "subscribe")
         return commands.subscribe(w);
     if (sub == "subscriptions")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "events/caldavsubscription.h"
 #include "platform/httpclient.h"
 
 #include <iosfwd>
@@ -15,7 +16,8 @@ namespace solnea {
 // and the operands, as the command table hands them on). Returns 0 (also when a refresh failed but
 // the last good copy is shown), 1 when nothing could be done, 2 for words that cannot be used.
 int runSubscriptionCommand(const std::string &sub, const std::vector<std::string> &args, std::ostream &out,
-    std::ostream &err, const std::string &eventsPath, const HttpClientMaker &http);
+    std::ostream &err, const std::string &eventsPath, const HttpClientMaker &http,
+    const CalDavServices &caldav = {});
 
 bool isSubscriptionCommand(const std::string &sub);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "events/subscriptionlist.h"
 
+#include "events/caldavsubscription.h"
+
 #include "events/eventstore.h"
 #include "events/parentfolders.h"
 #include "platform/atomicwriter.h"
@@ -290,6 +292,7 @@ bool SubscriptionList::remove(std::string_view name)
     if (it == m_items.end())
         return false;
     ::unlink(calendarPath(*it).c_str());
+    ::unlink(calDavStatePath(calendarPath(*it)).c_str());
     m_items.erase(it);
     return true;
 }

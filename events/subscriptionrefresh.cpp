@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "events/subscriptionrefresh.h"
 
+#include "events/caldavsubscription.h"
 #include "events/eventfilelocation.h"
 #include "events/eventstore.h"
 #include "events/icsreader.h"
@@ -192,9 +193,20 @@ RefreshReport SubscriptionRefresher::refresh(const std::string &id, std::int64_t
     SubscriptionList list(m_folder);
     const std::string copyPath = list.calendarPath(s);
     Fetched f;
-    if (s.kind == "ics")
+    if (s.kind == "ics") {
         f = fetchIcs(m_client, s, copyPath, m_cancelled);
-    else
+    } else if (s.kind == "caldav" && m_caldav) {
+        CalDavRefresh c
+            = refreshCalDav(m_client, *m_caldav, s, copyPath, calDavStatePath(copyPath), calDavYear(now));
+        f.result = c.updated ? RefreshResult::Updated
+            : c.unchanged    ? RefreshResult::Unchanged
+                             : RefreshResult::Failed;
+        f.problem = std::move(c.problem);
+        f.events = c.events;
+        f.warnings = std::move(c.warnings);
+    } else if (s.kind == "caldav") {
+        f.problem = "CalDAV で取得する部分がありません";
+    } else
         f.problem = "この版では取得できない種類の購読です（" + s.kind + "）";
 
     // Stopped on the way: nothing learnt, nothing recorded.
@@ -214,6 +226,7 @@ RefreshReport SubscriptionRefresher::refresh(const std::string &id, std::int64_t
     if (!entry) {
         // Unsubscribed meanwhile: its copy goes with it.
         ::unlink(copyPath.c_str());
+        ::unlink(calDavStatePath(copyPath).c_str());
         report.problem = "その購読は取り消されました";
         return report;
     }
@@ -273,7 +286,7 @@ constexpr std::size_t kAtOnce = 4;
 
 std::vector<RefreshReport> refreshSubscriptions(const std::string &folder,
     const std::vector<std::string> &ids, const HttpClientMaker &http, std::int64_t now,
-    const std::atomic<bool> *cancelled)
+    const std::atomic<bool> *cancelled, const CalDavServices *caldav)
 {
     std::vector<RefreshReport> reports(ids.size());
     const std::size_t workers = std::min(kAtOnce, ids.size());
@@ -295,6 +308,7 @@ std::vector<RefreshReport> refreshSubscriptions(const std::string &folder,
     std::atomic<std::size_t> next {0};
     const auto work = [&](HttpClient &client) {
         SubscriptionRefresher refresher(folder, client, cancelled);
+        refresher.setCalDav(caldav);
         for (std::size_t i = next++; i < ids.size() && !(cancelled && *cancelled); i = next++)
             reports[i] = refresher.refresh(ids[i], now);
     };
@@ -309,7 +323,7 @@ std::vector<RefreshReport> refreshSubscriptions(const std::string &folder,
 }
 
 std::vector<RefreshReport> refreshDueSubscriptions(const std::string &eventsPath, const HttpClientMaker &http,
-    std::ostream *err, const std::atomic<bool> *cancelled)
+    std::ostream *err, const std::atomic<bool> *cancelled, const CalDavServices *caldav)
 {
     const std::string folder = subscriptionFolder(eventsPath);
     if (folder.empty())
@@ -318,7 +332,7 @@ std::vector<RefreshReport> refreshDueSubscriptions(const std::string &eventsPath
     const std::vector<std::string> ids = dueSubscriptions(folder, now, kSubscriptionAge);
     if (ids.empty())
         return {};
-    std::vector<RefreshReport> reports = refreshSubscriptions(folder, ids, http, now, cancelled);
+    std::vector<RefreshReport> reports = refreshSubscriptions(folder, ids, http, now, cancelled, caldav);
     if (err) {
         for (const RefreshReport &r : reports) {
             if (r.result == RefreshResult::KeptOld || r.result == RefreshResult::Failed)

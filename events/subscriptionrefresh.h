@@ -11,6 +11,8 @@
 
 namespace solnea {
 
+struct CalDavServices;
+
 enum class RefreshResult {
     Updated, // a new copy was read and kept
     Unchanged, // the server said nothing changed (304), or sent the same calendar
@@ -49,10 +51,14 @@ public:
 
     RefreshReport refresh(const std::string &id, std::int64_t now);
 
+    // How CalDAV subscriptions are fetched; without it they are not (and say so).
+    void setCalDav(const CalDavServices *services) { m_caldav = services; }
+
 private:
     std::string m_folder;
     HttpClient &m_client;
     const std::atomic<bool> *m_cancelled;
+    const CalDavServices *m_caldav = nullptr;
 };
 
 // The ids of the enabled subscriptions whose copy is older than age seconds at now (or that have
@@ -64,12 +70,12 @@ std::vector<std::string> dueSubscriptions(const std::string &folder, std::int64_
 // Once cancelled is set, what is under way ends soon and the rest is not begun.
 std::vector<RefreshReport> refreshSubscriptions(const std::string &folder,
     const std::vector<std::string> &ids, const HttpClientMaker &http, std::int64_t now,
-    const std::atomic<bool> *cancelled = nullptr);
+    const std::atomic<bool> *cancelled = nullptr, const CalDavServices *caldav = nullptr);
 
 // The daily run's and the window's: the enabled subscriptions beside the events file whose copy
 // is older than kSubscriptionAge, refreshed now; what failed said on err as a warning
 // ("solnea: 注意: 家族: 更新できません…"). Nothing is loaded when nothing is due.
 std::vector<RefreshReport> refreshDueSubscriptions(const std::string &eventsPath, const HttpClientMaker &http,
-    std::ostream *err, const std::atomic<bool> *cancelled = nullptr);
+    std::ostream *err, const std::atomic<bool> *cancelled = nullptr, const CalDavServices *caldav = nullptr);
 
 } // namespace solnea

@@ -81,7 +81,8 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
         connect(wallpaper, &WallpaperFlow::wallpaperSet, this, &MainWindow::showStatus);
     }
     if (services.http) {
-        m_updates = new SubscriptionUpdates(eventsFilePath(), *services.http, this);
+        m_updates = new SubscriptionUpdates(
+            eventsFilePath(), *services.http, services.caldav ? *services.caldav : CalDavServices {}, this);
         connect(m_updates, &SubscriptionUpdates::finished, this, &MainWindow::takeSubscriptionUpdates);
     }
     // The folder list starts at the first folder shown, before the window remembers any change.
@@ -130,7 +131,7 @@ void MainWindow::connectControls()
     connect(ui.lookPanel->eventsButton, &QPushButton::clicked, this, [this] {
         EventsDialog dialog(
             QString::fromStdString(eventsFilePath()), m_services.settings, m_services.messages, this);
-        dialog.subscriptions->setHttp(m_services.http);
+        dialog.subscriptions->setHttp(m_services.http, m_services.caldav);
         dialog.exec();
         m_ui->lookPanel->setLook(m_lookMemory.look()); // the groups chosen there
     });

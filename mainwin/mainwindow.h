@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "events/caldavsubscription.h"
 #include "mainwin/lookmemory.h"
 #include "mainwin/windowmemory.h"
 #include "platform/httpclient.h"
@@ -59,6 +60,8 @@ struct MainWindowServices {
     PrintChoice *printChoice = nullptr; // before a twelve-month print; none: Qt's print dialog
     // Where the subscriptions older than a day are fetched from at the start; none: not fetched.
     const HttpClientMaker *http = nullptr;
+    // The CalDAV client and the keyring for the CalDAV ones; none: those are not fetched.
+    const CalDavServices *caldav = nullptr;
 };
 
 // The main window: picture browser, year and month, layout, and the commands. Its controls are

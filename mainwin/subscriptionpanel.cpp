@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <sstream>
+
 namespace solnea {
 
 namespace {
@@ -96,13 +98,14 @@ SubscriptionPanel::SubscriptionPanel(const QString &eventsPath, MessageSink &mes
     reload();
 }
 
-void SubscriptionPanel::setHttp(const HttpClientMaker *http)
+void SubscriptionPanel::setHttp(const HttpClientMaker *http, const CalDavServices *caldav)
 {
     m_http = http;
+    m_caldav = caldav;
     delete m_updates;
     m_updates = nullptr;
     if (http) {
-        m_updates = new SubscriptionUpdates(m_eventsPath, *http, this);
+        m_updates = new SubscriptionUpdates(m_eventsPath, *http, caldav ? *caldav : CalDavServices {}, this);
         connect(m_updates, &SubscriptionUpdates::finished, this, [this] {
             reload();
             refreshButton->setEnabled(!m_ids.empty());
@@ -225,8 +228,18 @@ void SubscriptionPanel::onRemove()
     if (name.isEmpty() || !m_askRemove(this, name))
         return;
     std::string error;
-    if (!removeSubscription(m_folder, name.toStdString(), error))
+    std::ostringstream said;
+    if (!removeSubscriptionWithPassword(
+            m_folder, name.toStdString(), m_caldav ? *m_caldav : CalDavServices {}, error, said))
         problem(error);
+    else if (std::string line = said.str(); !line.empty()) {
+        // A line for the command line: its prefix and end left to it.
+        if (const std::string prefix = "solnea: 注意: "; line.rfind(prefix, 0) == 0)
+            line.erase(0, prefix.size());
+        while (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        problem(line);
+    }
     reload();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "events/caldavsubscription.h"
 #include "platform/httpclient.h"
 
 #include <QColor>
@@ -30,7 +31,8 @@ public:
     // http: where fetching clients come from; none: nothing can be fetched from here.
     SubscriptionPanel(const QString &eventsPath, MessageSink &messages, QWidget *parent);
 
-    void setHttp(const HttpClientMaker *http);
+    // caldav: the CalDAV client and the keyring for the CalDAV subscriptions; none: those are not fetched.
+    void setHttp(const HttpClientMaker *http, const CalDavServices *caldav = nullptr);
     // Where 購読… asks for the address and 色… for the colour (tests give their own); an empty
     // address or an invalid colour is a cancel.
     void setAddressAsker(std::function<QString(QWidget *)> ask) { m_askAddress = std::move(ask); }
@@ -71,6 +73,7 @@ private:
     std::string m_eventsPath;
     MessageSink &m_messages;
     const HttpClientMaker *m_http = nullptr;
+    const CalDavServices *m_caldav = nullptr;
     SubscriptionUpdates *m_updates = nullptr;
     std::vector<std::string> m_ids; // of the rows
     bool m_filling = false;

@@ -10,10 +10,12 @@
 
 namespace solnea {
 
-SubscriptionUpdates::SubscriptionUpdates(std::string eventsPath, HttpClientMaker http, QObject *parent)
+SubscriptionUpdates::SubscriptionUpdates(
+    std::string eventsPath, HttpClientMaker http, CalDavServices caldav, QObject *parent)
     : QObject(parent)
     , m_eventsPath(std::move(eventsPath))
     , m_http(std::move(http))
+    , m_caldav(std::move(caldav))
 { }
 
 SubscriptionUpdates::~SubscriptionUpdates()
@@ -33,9 +35,9 @@ void SubscriptionUpdates::start(std::vector<std::string> ids)
     m_running = true;
     m_thread = std::thread([this, ids = std::move(ids)] {
         const std::vector<RefreshReport> reports = ids.empty()
-            ? refreshDueSubscriptions(m_eventsPath, m_http, nullptr, &m_cancelled)
+            ? refreshDueSubscriptions(m_eventsPath, m_http, nullptr, &m_cancelled, &m_caldav)
             : refreshSubscriptions(subscriptionFolder(m_eventsPath), ids, m_http,
-                std::int64_t(std::time(nullptr)), &m_cancelled);
+                std::int64_t(std::time(nullptr)), &m_cancelled, &m_caldav);
         bool newDates = false;
         QStringList problems;
         for (const RefreshReport &r : reports) {

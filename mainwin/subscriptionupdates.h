@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "events/caldavsubscription.h"
 #include "platform/httpclient.h"
 
 #include <QObject>
@@ -23,7 +24,8 @@ class SubscriptionUpdates : public QObject
     Q_OBJECT
 
 public:
-    SubscriptionUpdates(std::string eventsPath, HttpClientMaker http, QObject *parent = nullptr);
+    SubscriptionUpdates(
+        std::string eventsPath, HttpClientMaker http, CalDavServices caldav = {}, QObject *parent = nullptr);
     ~SubscriptionUpdates() override;
 
     // The subscriptions older than a day; with ids, those (the user asked for them now).
@@ -37,6 +39,7 @@ signals:
 private:
     std::string m_eventsPath;
     HttpClientMaker m_http;
+    CalDavServices m_caldav;
     std::atomic<bool> m_cancelled {false};
     std::thread m_thread;
     bool m_running = false;

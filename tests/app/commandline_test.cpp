@@ -325,6 +325,8 @@ const std::map<std::string, std::string> kSampleValues = {
     {"--pdf", "@out.pdf"},
     {"--name", "家族"},
     {"--color", "#d2691e"},
+    {"--caldav", "https://dav.example/"},
+    {"--user", "haruko"},
 };
 
 std::vector<std::string> valuesOf(const OptionEntry &o)
