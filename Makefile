@@ -106,6 +106,7 @@ bench: build
 	$(BUILD)/bench/bench_startup
 	$(BUILD)/bench/bench_events
 	$(BUILD)/bench/bench_subscriptions
+	$(BUILD)/bench/bench_caldav
 	$(BUILD)/bench/bench_settings
 	$(BUILD)/bench/bench_window
 	bench/thumbnails.sh $(BUILD)
