@@ -204,7 +204,7 @@ int subscribeCalDav(const CalDavSubscribeWords &words, std::ostream &out, std::o
                         + "。パスワードは --password-stdin で、この実行の間だけ渡せます（保存はしません）");
             return failure(err, "パスワードを --password-stdin で渡してください（標準入力の1行目）");
         }
-        if (!readHidden(prompt, err, "パスワード（" + user + "）: ", password) || password.empty())
+        if (!readHidden(prompt, err, "CalDAV のパスワード: ", password) || password.empty())
             return failure(err, "パスワードがありません。何も購読していません");
     }
     services.password = password;

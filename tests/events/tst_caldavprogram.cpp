@@ -354,7 +354,7 @@ private slots:
         m_data = other.path();
         const Run typed = run(QStringLiteral("python3"),
             {QStringLiteral(SOLNEA_TESTS_SUPPORT_DIR "/ptyrun.py"), QStringLiteral("--expect"),
-                "パスワード（" + kUser + "）: ", QStringLiteral("--send"), kPassword,
+                QStringLiteral("CalDAV のパスワード: "), QStringLiteral("--send"), kPassword,
                 QStringLiteral("--expect"), QStringLiteral("空白で区切って）: "), QStringLiteral("--send"),
                 QStringLiteral("1 2"), QStringLiteral("--"), m_program + QStringLiteral("/solnea"),
                 QStringLiteral("events"), QStringLiteral("subscribe"), QStringLiteral("--caldav"), url(),
@@ -419,7 +419,7 @@ private slots:
         QVERIFY(seen > 5);
         for (const QString &said : std::as_const(m_said)) {
             QVERIFY2(!said.contains(kPassword.left(10)), qPrintable(said));
-            QVERIFY2(!said.contains(kUser + u'@'), qPrintable(said));
+            QVERIFY2(!said.contains(kUser), qPrintable(said));
         }
     }
 };
