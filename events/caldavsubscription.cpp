@@ -156,7 +156,8 @@ std::optional<std::string> calDavPassword(
 }
 
 CalDavRefresh refreshCalDav(HttpClient &http, const CalDavServices &services, const Subscription &s,
-    const std::string &copyPath, const std::string &statePath, int thisYear)
+    const std::string &copyPath, const std::string &statePath, int thisYear,
+    const std::atomic<bool> *cancelled)
 {
     CalDavRefresh result;
     const std::string user = s.value("user");
@@ -171,6 +172,11 @@ CalDavRefresh refreshCalDav(HttpClient &http, const CalDavServices &services, co
     }
     const std::unique_ptr<CalDavClient> client = services.client(http, user, *password, thisYear);
     forgetSecret(*password);
+    if (!client) {
+        result.problem = "CalDAV で取得する部分がありません";
+        return result;
+    }
+    client->setCancelled(cancelled);
 
     // The copy kept so far; without one (or one that cannot be read) everything is fetched anew.
     CalDavCopy copy;
@@ -184,7 +190,8 @@ CalDavRefresh refreshCalDav(HttpClient &http, const CalDavServices &services, co
         result.problem = "サーバーがユーザー名かパスワードを受け付けませんでした";
         return result;
     }
-    if (o == CalDavClient::Outcome::Failed) {
+    if (o == CalDavClient::Outcome::Failed || o == CalDavClient::Outcome::Cancelled) {
+        result.cancelled = o == CalDavClient::Outcome::Cancelled;
         result.problem = error;
         return result;
     }

@@ -4,6 +4,7 @@
 #include "platform/caldavclient.h"
 #include "platform/secretstore.h"
 
+#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -35,6 +36,7 @@ std::string withoutUserPart(const std::string &url, std::string *user = nullptr,
 struct CalDavRefresh {
     bool updated = false;
     bool unchanged = false;
+    bool cancelled = false; // ended by the flag: nothing learnt
     std::string problem; // when neither; never names the address or the user
     std::size_t events = 0;
     std::vector<std::string> warnings;
@@ -44,7 +46,8 @@ struct CalDavRefresh {
 // they make written to copyPath through the events store's read-back check. Anything that fails
 // leaves both files as they were.
 CalDavRefresh refreshCalDav(HttpClient &http, const CalDavServices &services, const Subscription &s,
-    const std::string &copyPath, const std::string &statePath, int thisYear);
+    const std::string &copyPath, const std::string &statePath, int thisYear,
+    const std::atomic<bool> *cancelled = nullptr);
 
 // The password of that server and user: the one given for this run, else the keyring's; nullopt
 // with problem when neither has one.

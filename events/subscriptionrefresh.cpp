@@ -196,14 +196,15 @@ RefreshReport SubscriptionRefresher::refresh(const std::string &id, std::int64_t
     if (s.kind == "ics") {
         f = fetchIcs(m_client, s, copyPath, m_cancelled);
     } else if (s.kind == "caldav" && m_caldav) {
-        CalDavRefresh c
-            = refreshCalDav(m_client, *m_caldav, s, copyPath, calDavStatePath(copyPath), calDavYear(now));
+        CalDavRefresh c = refreshCalDav(
+            m_client, *m_caldav, s, copyPath, calDavStatePath(copyPath), calDavYear(now), m_cancelled);
         f.result = c.updated ? RefreshResult::Updated
             : c.unchanged    ? RefreshResult::Unchanged
                              : RefreshResult::Failed;
         f.problem = std::move(c.problem);
         f.events = c.events;
         f.warnings = std::move(c.warnings);
+        f.cancelled = c.cancelled;
     } else if (s.kind == "caldav") {
         f.problem = "CalDAV で取得する部分がありません";
     } else

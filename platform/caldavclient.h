@@ -6,6 +6,7 @@
 // changed, by the server's sync token or else by ETags. No Qt in this header: the events part
 // uses it as it uses the HTTP client.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,9 +46,13 @@ public:
         Unchanged, // an update found nothing new
         Unauthorized, // 401: the user or the password is wrong
         Failed,
+        Cancelled, // the flag of setCancelled() was set: the exchange under way ended
     };
 
     virtual ~CalDavClient() = default;
+
+    // Set by another thread, it ends the exchange under way soon (the window closing).
+    virtual void setCancelled(const std::atomic<bool> *cancelled) = 0;
 
     // From the address given (the server, a principal, a calendar home or a calendar itself):
     // the current user's principal, asked at that address and then at /.well-known/caldav, its

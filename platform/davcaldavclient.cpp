@@ -90,8 +90,16 @@ DavCalDavClient::Outcome DavCalDavClient::send(Exchange &e, std::string &error)
     // Redirects followed here, not by the client: the method and the body go along (a client
     // may send a redirected request without its body), and the password only to the same host.
     request.maxRedirects = 0;
+    request.cancelled = m_cancelled;
     const QUrl first(QString::fromStdString(e.url));
     for (int hops = 0;; ++hops) {
+        // Once cancelled no further exchange is begun: a sync is several of them.
+        if (m_cancelled && m_cancelled->load()) {
+            forgetSecret(request.password);
+            error = "取得をやめました";
+            e.response.error = HttpError::Cancelled;
+            return Outcome::Cancelled;
+        }
         e.response = m_http.send(request);
         const int status = e.response.status;
         const std::string location = e.response.header("location");
@@ -114,7 +122,7 @@ DavCalDavClient::Outcome DavCalDavClient::send(Exchange &e, std::string &error)
     e.url = request.url;
     if (e.response.error != HttpError::None) {
         error = e.response.message;
-        return Outcome::Failed;
+        return e.response.error == HttpError::Cancelled ? Outcome::Cancelled : Outcome::Failed;
     }
     if (e.response.status == 401) {
         error = "CalDAV サーバーがユーザー名とパスワードを受け付けませんでした（401）";
@@ -145,7 +153,7 @@ DavCalDavClient::Outcome DavCalDavClient::discover(
     for (const std::string &at : {url, wellKnown}) {
         Exchange e {"PROPFIND", at, "0", principalProps, {}, {}};
         const Outcome o = send(e, error);
-        if (o == Outcome::Unauthorized)
+        if (o == Outcome::Unauthorized || o == Outcome::Cancelled)
             return o;
         if (o != Outcome::Done) {
             if (firstError.empty())

@@ -14,6 +14,7 @@ public:
     DavCalDavClient(const DavCalDavClient &) = delete;
     DavCalDavClient &operator=(const DavCalDavClient &) = delete;
 
+    void setCancelled(const std::atomic<bool> *cancelled) override { m_cancelled = cancelled; }
     Outcome discover(const std::string &url, std::vector<CalDavCalendar> &found, std::string &error) override;
     Outcome fetch(const std::string &calendarUrl, CalDavCopy &copy, std::string &error) override;
     Outcome update(const std::string &calendarUrl, CalDavCopy &copy, std::string &error) override;
@@ -31,6 +32,7 @@ private:
     std::string m_user;
     std::string m_password;
     int m_thisYear;
+    const std::atomic<bool> *m_cancelled = nullptr;
 };
 
 } // namespace solnea

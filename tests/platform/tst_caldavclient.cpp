@@ -109,6 +109,11 @@ private slots:
         QCOMPARE(QString::fromStdString(family), server.url(QStringLiteral("/alice/family/")).toString());
         QCOMPARE(client.discover(family, found, error), CalDavClient::Outcome::Done);
         QCOMPARE(namesOf(found), QStringList {QStringLiteral("家族 #E8533C")});
+        // The window closing: the exchange under way ends, nothing found.
+        std::atomic<bool> closing {true};
+        client.setCancelled(&closing);
+        QCOMPARE(client.discover(family, found, error), CalDavClient::Outcome::Cancelled);
+        client.setCancelled(nullptr);
         DavCalDavClient wrong(http, "alice", "kawa", 2027);
         QCOMPARE(wrong.discover(family, found, error), CalDavClient::Outcome::Unauthorized);
 
