@@ -179,7 +179,8 @@ DavCalDavClient::Outcome DavCalDavClient::discover(
     }
     if (principal.empty() && home.empty()) {
         error = firstError.empty()
-            ? "この住所の CalDAV サーバーがユーザーを示しませんでした（current-user-principal がありません）"
+            ? "このアドレスの CalDAV サーバーがユーザーを示しませんでした（current-user-principal "
+              "がありません）"
             : firstError;
         return Outcome::Failed;
     }
