@@ -177,13 +177,11 @@ DavCalDavClient::Outcome DavCalDavClient::discover(
         if (!principal.empty() || !home.empty())
             break;
     }
-    if (principal.empty() && home.empty()) {
-        error = firstError.empty()
-            ? "このアドレスの CalDAV サーバーがユーザーを示しませんでした（current-user-principal "
-              "がありません）"
-            : firstError;
-        return Outcome::Failed;
-    }
+    // A server that names no principal (an older one, a plain WebDAV folder of calendars): the
+    // address given is taken for the calendar home, and its calendars listed when it has any.
+    const bool guessedHome = principal.empty() && home.empty();
+    if (guessedHome)
+        home = url;
     if (home.empty()) {
         const std::string homeProps = std::string(kXmlHead) + "<d:propfind" + kNamespaces
             + "><d:prop><c:calendar-home-set/></d:prop></d:propfind>";
@@ -203,9 +201,15 @@ DavCalDavClient::Outcome DavCalDavClient::discover(
     const std::string listProps = std::string(kXmlHead) + "<d:propfind" + kNamespaces
         + "><d:prop><d:resourcetype/><d:displayname/><i:calendar-color/>"
           "<c:supported-calendar-component-set/><d:sync-token/><cs:getctag/></d:prop></d:propfind>";
+    const std::string noUser = firstError.empty()
+        ? "このアドレスの CalDAV サーバーがユーザーを示しませんでした（current-user-principal がありません）"
+        : firstError;
     Exchange e {"PROPFIND", home, "1", listProps, {}, {}};
-    if (const Outcome o = send(e, error); o != Outcome::Done)
+    if (const Outcome o = send(e, error); o != Outcome::Done) {
+        if (guessedHome && o == Outcome::Failed)
+            error = noUser;
         return o;
+    }
     for (const DavResponse &r : e.multistatus.responses) {
         if (!r.calendar)
             continue;
@@ -213,6 +217,10 @@ DavCalDavClient::Outcome DavCalDavClient::discover(
             || std::find(r.components.begin(), r.components.end(), "VEVENT") != r.components.end();
         found.push_back(
             {r.href, r.displayName.empty() ? lastSegment(r.href) : r.displayName, r.color, events});
+    }
+    if (guessedHome && found.empty()) {
+        error = noUser;
+        return Outcome::Failed;
     }
     return Outcome::Done;
 }

@@ -180,6 +180,14 @@ private slots:
                    QStringLiteral("work ")})
             << QStringList({nc + "family/", nc + "tasks/", nc + "work/"})
             << QStringLiteral("PROPFIND /.well-known/caldav 0 301");
+        QTest::newRow("a folder of calendars that names no user")
+            << nc
+            << QStringList {"PROPFIND " + nc + " 0 - plain-folder.xml",
+                   QStringLiteral("PROPFIND /.well-known/caldav 0 - 404"),
+                   "PROPFIND " + nc + " 1 displayname nextcloud-calendars.xml"}
+            << QStringList({QStringLiteral("家族 #E8533C"), QStringLiteral("買い物 (no events) "),
+                   QStringLiteral("work ")})
+            << QStringList({nc + "family/", nc + "tasks/", nc + "work/"}) << "PROPFIND " + nc + " 1 207";
         QTest::newRow("icloud, namespaces on each element")
             << QStringLiteral("/")
             << QStringList {QStringLiteral("PROPFIND / 0 current-user-principal icloud-principal.xml"),
