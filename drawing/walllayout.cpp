@@ -143,14 +143,7 @@ void addCropMarks(PageLayout &page, const SheetGeometry &g, double bleed)
         addJapaneseTrimMarks(page, t, bleed, far, width);
         return;
     }
-    for (const double x : {t.left(), t.right()}) {
-        addLine(page, QPointF(x, t.top() - near), QPointF(x, t.top() - far), Qt::black, width);
-        addLine(page, QPointF(x, t.bottom() + near), QPointF(x, t.bottom() + far), Qt::black, width);
-    }
-    for (const double y : {t.top(), t.bottom()}) {
-        addLine(page, QPointF(t.left() - near, y), QPointF(t.left() - far, y), Qt::black, width);
-        addLine(page, QPointF(t.right() + near, y), QPointF(t.right() + far, y), Qt::black, width);
-    }
+    addCornerTrimMarks(page, t, near, far, width);
 }
 
 PageLayout emptyPage(const SheetGeometry &g)
@@ -305,6 +298,16 @@ QColor tintOf(const QColor &ink)
 TextMeasure wallTextMeasure(const QString &family)
 {
     return textRunMetrics(wallStyle(family));
+}
+
+Typesetter::Style wallTypesetterStyle(const QString &family)
+{
+    return wallStyle(family);
+}
+
+WallInks wallInks()
+{
+    return {kInk, kSoftInk, kQuietInk};
 }
 
 int wallColumn(std::int32_t sundayColumn, WeekStart start)

@@ -150,6 +150,14 @@ PageLayout layoutWallOverview(const WallSheet &sheet, const WallOptions &options
 
 // The company's band in the wall look's type: its name at the weekday's size, the rest at the notes'.
 ImprintStyle wallImprintStyle(const WallSheet &sheet);
+// The wall look's runs and inks, for the products made of its pieces (the desk cards).
+Typesetter::Style wallTypesetterStyle(const QString &family);
+struct WallInks {
+    QColor ink; // type
+    QColor soft; // the year line
+    QColor quiet; // the month's names
+};
+WallInks wallInks();
 
 // The day number's cell column (0..6) and week row (0..5) of a month, by week start.
 int wallColumn(std::int32_t sundayColumn, WeekStart start); // sundayColumn 1 Sunday .. 7 Saturday

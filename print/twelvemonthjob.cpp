@@ -207,7 +207,7 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
     // 300 ppi of it), the other looks the page's short side.
     const QSizeF sheet = plan.paperMm / 25.4;
     const int side = qRound(std::min(sheet.width(), sheet.height()) * 240);
-    const QRectF frame = wallPhotoFrame(wallSheetOf(plan));
+    const QRectF frame = monthPhotoFrame(plan);
     const double framePixels = kMaxPrintPpi / 25.4 / kWallUnitsPerMm; // a print shop's as well
     const QSize minimum = wall
         ? QSize(qRound(frame.width() * framePixels), qRound(frame.height() * framePixels))
