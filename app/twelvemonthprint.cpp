@@ -91,7 +91,7 @@ std::string deskProblem(TwelveArguments &a, const CommandWords &words)
     if (!a.paper.empty()) {
         const auto card = deskCardByName(a.paper);
         if (!card)
-            return "desk の --paper は hagaki、cd、a5、b6 か 幅x高さmm（90 から 420 mm、例 150x100mm）です: "
+            return "desk の --paper は hagaki、cd、a5、b6 か 幅x高さmm（100 から 420 mm、例 150x100mm）です: "
                 + a.paper;
         plan.paperMm = *card;
     }

@@ -61,6 +61,7 @@ struct CardPlan {
     std::vector<QRectF> headers;
     std::vector<QRectF> grids;
     double weekdayH = 0;
+    double leastRow = 0; // the week row a number and two lines of notes need
     int rows = 5;
 };
 
@@ -70,22 +71,31 @@ CardPlan planOf(const WallSheet &card, const DeskOptions &options)
     p.g = geometryOf(card);
     const CardGeometry &g = p.g;
     const int n = options.monthsPerCard == 2 ? 2 : 1;
-    const double share = n == 2 ? (g.portrait ? 0.36 : 0.34) : (g.portrait ? 0.44 : 0.40);
-    const double top = g.trim.top() - g.bleed;
-    p.frame = QRectF(g.trim.left() - g.bleed, top, g.trim.width() + 2 * g.bleed,
-        g.trim.top() + g.trim.height() * share - top);
-    const double side = g.mm(4);
-    const double gap = g.mm(5);
-    const double bottom = g.trim.bottom() - g.mm(3) - options.footRoom;
-    const double blockW = (g.trim.width() - 2 * side - (n - 1) * gap) / n;
-    const double headerTop = p.frame.bottom() + g.mm(1.8);
+    p.rows = options.wall.weekRows == 6 ? 6 : 5;
     const double headerH = g.mm(n == 2 ? 7.5 : 9);
     p.weekdayH = g.mm(n == 2 ? 3.2 : 3.6);
-    p.rows = options.wall.weekRows == 6 ? 6 : 5;
+    const double above = g.mm(1.8);
+    const double below = g.mm(1.2);
+    const double margin = g.mm(3);
+    // The photo takes its share of the card unless the weeks would then be too low for a
+    // holiday's name under the number: a small card or six rows give the photo less.
+    const double share = n == 2 ? (g.portrait ? 0.36 : 0.34) : (g.portrait ? 0.44 : 0.40);
+    p.leastRow = (n == 2 ? 10.3 : 9.3) * U;
+    const double leastRow = p.leastRow;
+    const double weeks = g.trim.height() - above - headerH - below - p.weekdayH - margin - options.footRoom;
+    const double photoH
+        = std::clamp(weeks - p.rows * leastRow, g.trim.height() * 0.25, g.trim.height() * share);
+    const double top = g.trim.top() - g.bleed;
+    p.frame = QRectF(g.trim.left() - g.bleed, top, g.trim.width() + 2 * g.bleed, g.trim.top() + photoH - top);
+    const double side = g.mm(3.5);
+    const double gap = g.mm(5);
+    const double bottom = g.trim.bottom() - margin - options.footRoom;
+    const double blockW = (g.trim.width() - 2 * side - (n - 1) * gap) / n;
+    const double headerTop = p.frame.bottom() + above;
     for (int i = 0; i < n; ++i) {
         const double left = g.trim.left() + side + i * (blockW + gap);
         p.headers.emplace_back(left, headerTop, blockW, headerH);
-        const double gridTop = headerTop + headerH + g.mm(1.2);
+        const double gridTop = headerTop + headerH + below;
         p.grids.emplace_back(left, gridTop, blockW, std::max(0.0, bottom - gridTop));
     }
     return p;
@@ -96,11 +106,11 @@ DeskTypeScale typeScaleOf(const CardPlan &p, const DeskOptions &options)
     const CardGeometry &g = p.g;
     const QRectF &grid = p.grids.front();
     const QRectF &header = p.headers.front();
-    // How the cells compare with a はがき's month of twenty by eight millimetres: the sizes follow
+    // How the cells compare with a はがき's month of twenty millimetres by the least row: the sizes follow
     // the smaller of the two, down to the least a desk calendar is read at.
     const double colW = grid.width() / 7;
     const double rowH = (grid.height() - p.weekdayH) / p.rows;
-    const double f = std::clamp(std::min(colW / (20 * U), rowH / (8.2 * U)), 0.0, 1.35);
+    const double f = std::clamp(std::min(colW / (20 * U), rowH / p.leastRow), 0.0, 1.35);
     const bool two = options.monthsPerCard == 2;
     DeskTypeScale t;
     t.day = wholeUnits(std::max(kDeskLeastDayPt, 10.5 * f) * kPoint);
@@ -130,13 +140,21 @@ void layoutHeader(Typesetter &ts, const TextMeasure &measure, const QRectF &head
     const double textLeft = header.left() + monthBox + g.mm(2.5);
     const double room = header.right() - textLeft;
 
-    QString yearLine = QStringLiteral("%1年").arg(year);
-    if (const std::string eras = options.era ? monthEraText(year, month) : std::string(); !eras.empty())
-        yearLine += QStringLiteral("（%1）").arg(QString::fromStdString(eras));
-    yearLine += QStringLiteral(" ") + QString::fromStdString(yearStemBranch(year));
+    // 2027年（令和9年） 丁未, or as much of it as the month's width takes: the 干支 gives way
+    // first, then the era.
+    const QString western = QStringLiteral("%1年").arg(year);
+    const std::string eras = options.era ? monthEraText(year, month) : std::string();
+    const QString era = eras.empty() ? QString() : QStringLiteral("（%1）").arg(QString::fromStdString(eras));
+    const QString stem = QStringLiteral(" ") + QString::fromStdString(yearStemBranch(year));
+    QString yearLine = western;
+    for (const QString &line : {western + era + stem, western + era, western}) {
+        yearLine = line;
+        if (measure(line, type.monthName, true).advance <= room)
+            break;
+    }
     const double yearSize = ts.fitWidth(yearLine, room, type.year, true, type.monthName);
-    ts.place(yearLine, yearSize, true, inks.soft, TextRole::Subtitle, textLeft, headTop, HAlign::Left,
-        VAlign::InkTop);
+    const QRectF yearInk = ts.place(yearLine, yearSize, true, inks.soft, TextRole::Subtitle, textLeft,
+        headTop, HAlign::Left, VAlign::InkTop);
 
     const QString wafu = QString::fromUtf8(kWafuMonths[static_cast<std::size_t>(month - 1)]);
     QString name = wafu + QStringLiteral("　")
@@ -144,8 +162,11 @@ void layoutHeader(Typesetter &ts, const TextMeasure &measure, const QRectF &head
     // A narrow month keeps its Japanese name whole rather than both cut.
     if (measure(name, type.monthName, false).advance > room)
         name = wafu;
-    ts.place(name, type.monthName, false, inks.quiet, TextRole::Subtitle, textLeft, headBottom, HAlign::Left,
-        VAlign::InkBottom);
+    // At the number's foot, or under the year line where its brackets reach lower.
+    const TextMetrics nameMetrics = measure(name, type.monthName, false);
+    const double nameTop = std::max(headBottom - nameMetrics.ink.height(), yearInk.bottom() + g.mm(0.6));
+    ts.place(name, type.monthName, false, inks.quiet, TextRole::Subtitle, textLeft, nameTop, HAlign::Left,
+        VAlign::InkTop);
 }
 
 void addCropMarks(PageLayout &page, const CardGeometry &g, TrimMarks marks)
@@ -205,6 +226,7 @@ PageLayout layoutDeskCard(const WallSheet &card, const DeskOptions &options,
     grid.headHeight = plan.weekdayH;
     grid.weekStart = options.wall.weekStart;
     grid.weekRows = plan.rows;
+    grid.holidayFirst = true;
     const std::size_t count = std::min(months.size(), plan.grids.size());
     for (std::size_t i = 0; i < count; ++i) {
         const DeskMonth &m = months[i];

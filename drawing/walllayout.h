@@ -124,6 +124,9 @@ struct WallGridStyle {
     QColor todayDisc {};
     QColor onToday {};
     bool holidayNames = true; // false: holidays in their colour alone
+    // The holiday's name before a 六曜 or 節気 that had no room beside the number: a small cell
+    // keeps the name that matters most.
+    bool holidayFirst = false;
 };
 
 // A month grid in area: the weekday row and five (or six) week rows of cells. Each kind of note

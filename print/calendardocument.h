@@ -20,7 +20,7 @@ QString paperName(QSizeF paperMm); // "A4"; empty for a size with no name
 // The cards a desk calendar stands on, as they stand (width x height, mm): hagaki 148x100, cd
 // 126x110 (the card of a CD-case stand), a5 210x148, b6 182x128, or a size of one's own, 150x100mm.
 std::optional<QSizeF> deskCardByName(std::string_view name);
-inline constexpr double kLeastDeskCardMm = 90;
+inline constexpr double kLeastDeskCardMm = 100;
 inline constexpr double kLargestDeskCardMm = 420;
 
 // A twelve-month calendar as the user made it: the plan (year, start month, look, sheet, crops)
