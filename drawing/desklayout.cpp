@@ -145,7 +145,9 @@ void layoutHeader(Typesetter &ts, const TextMeasure &measure, const QRectF &head
     const QString western = QStringLiteral("%1年").arg(year);
     const std::string eras = options.era ? monthEraText(year, month) : std::string();
     const QString era = eras.empty() ? QString() : QStringLiteral("（%1）").arg(QString::fromStdString(eras));
-    const QString stem = QStringLiteral(" ") + QString::fromStdString(yearStemBranch(year));
+    // Abroad, as on the wall: no 干支 and no 和風月名.
+    const QString stem
+        = options.abroad ? QString() : QStringLiteral(" ") + QString::fromStdString(yearStemBranch(year));
     QString yearLine = western;
     for (const QString &line : {western + era + stem, western + era, western}) {
         yearLine = line;
@@ -156,9 +158,10 @@ void layoutHeader(Typesetter &ts, const TextMeasure &measure, const QRectF &head
     const QRectF yearInk = ts.place(yearLine, yearSize, true, inks.soft, TextRole::Subtitle, textLeft,
         headTop, HAlign::Left, VAlign::InkTop);
 
-    const QString wafu = QString::fromUtf8(kWafuMonths[static_cast<std::size_t>(month - 1)]);
-    QString name = wafu + QStringLiteral("　")
-        + QString::fromUtf8(kEnglishMonths[static_cast<std::size_t>(month - 1)]);
+    const QString english = QString::fromUtf8(kEnglishMonths[static_cast<std::size_t>(month - 1)]);
+    const QString wafu
+        = options.abroad ? english : QString::fromUtf8(kWafuMonths[static_cast<std::size_t>(month - 1)]);
+    QString name = options.abroad ? english : wafu + QStringLiteral("　") + english;
     // A narrow month keeps its Japanese name whole rather than both cut.
     if (measure(name, type.monthName, false).advance > room)
         name = wafu;
@@ -180,7 +183,50 @@ void addCropMarks(PageLayout &page, const CardGeometry &g, TrimMarks marks)
         addCornerTrimMarks(page, g.trim, g.bleed + 1.5 * U, g.slug, width);
 }
 
+// The company's band at a card's foot, in the card's type.
+class FootBand
+{
+public:
+    FootBand(const WallSheet &card, const ImprintBand &band, const TextMeasure &measure)
+        : m_g(geometryOf(card))
+        , m_band(band)
+        , m_style(deskImprintStyle(card))
+    {
+        m_width = m_g.trim.width() - 2 * m_g.mm(3.5);
+        m_height = band.isEmpty() ? 0 : imprintBandHeight(band, m_style, measure, m_width);
+    }
+    // What the card keeps free for it above its margin.
+    double room() const { return m_height > 0 ? m_height + m_g.mm(1.5) : 0; }
+    double top() const { return m_g.trim.bottom() - m_g.mm(3) - m_height; }
+    void layout(PageLayout &page, Typesetter &ts) const
+    {
+        if (m_height > 0)
+            layoutImprintBand(
+                page, ts, QRectF(m_g.trim.left() + m_g.mm(3.5), top(), m_width, m_height), m_band, m_style);
+    }
+
+private:
+    CardGeometry m_g;
+    ImprintBand m_band;
+    ImprintStyle m_style;
+    double m_width = 0;
+    double m_height = 0;
+};
+
 } // namespace
+
+ImprintStyle deskImprintStyle(const WallSheet &card)
+{
+    const CardGeometry g = geometryOf(card);
+    const WallInks inks = wallInks();
+    ImprintStyle style;
+    style.name = wholeUnits(std::max(6.5, 6.5 * g.s) * kPoint);
+    style.text = wholeUnits(std::max(kDeskLeastNotePt, 5.5 * g.s) * kPoint);
+    style.rule = std::max(0.25, 0.3 * g.s) * kPoint;
+    style.ink = inks.ink;
+    style.softInk = inks.soft;
+    return style;
+}
 
 DeskTypeScale deskTypeScale(const WallSheet &card, const DeskOptions &options)
 {
@@ -192,9 +238,13 @@ QRectF deskPhotoFrame(const WallSheet &card, const DeskOptions &options)
     return planOf(card, options).frame;
 }
 
-PageLayout layoutDeskCard(const WallSheet &card, const DeskOptions &options,
-    std::span<const DeskMonth> months, const WallPicture &picture, const TextMeasure &measure)
+PageLayout layoutDeskCard(const WallSheet &card, const DeskOptions &asked, std::span<const DeskMonth> months,
+    const WallPicture &picture, const TextMeasure &measure)
 {
+    // The band first, at the card's foot: the photo and the weeks share what it leaves.
+    DeskOptions options = asked;
+    const FootBand band(card, options.wall.imprint, measure);
+    options.footRoom += band.room();
     const CardPlan plan = planOf(card, options);
     const CardGeometry &g = plan.g;
     const DeskTypeScale type = typeScaleOf(plan, options);
@@ -216,6 +266,7 @@ PageLayout layoutDeskCard(const WallSheet &card, const DeskOptions &options,
         page.boxes.push_back(empty);
     }
     Typesetter ts(page, measure, wallTypesetterStyle(options.wall.family));
+    band.layout(page, ts);
     WallGridStyle grid;
     grid.family = options.wall.family;
     grid.weekday = type.weekday;
@@ -227,6 +278,7 @@ PageLayout layoutDeskCard(const WallSheet &card, const DeskOptions &options,
     grid.weekStart = options.wall.weekStart;
     grid.weekRows = plan.rows;
     grid.holidayFirst = true;
+    grid.holidayNames = !options.wall.abroad;
     const std::size_t count = std::min(months.size(), plan.grids.size());
     for (std::size_t i = 0; i < count; ++i) {
         const DeskMonth &m = months[i];
@@ -241,8 +293,41 @@ PageLayout layoutDeskCard(const WallSheet &card, const DeskOptions &options,
 PageLayout layoutDeskCover(const WallSheet &card, const DeskOptions &options, std::int32_t year,
     std::int32_t startMonth, const WallPicture &picture, const QString &title, const TextMeasure &measure)
 {
-    // The wall cover scales with the sheet's short side: on a card it is the same cover, smaller.
-    return layoutWallCover(card, options.wall, year, startMonth, picture, title, measure);
+    // The wall cover scales with the sheet's short side: on a card it is the same cover, smaller,
+    // with the band in the card's own type.
+    const FootBand band(card, options.wall.imprint, measure);
+    WallOptions wall = options.wall;
+    wall.imprint = {};
+    PageLayout page = layoutWallCover(card, wall, year, startMonth, picture, title, measure);
+    if (band.room() > 0) {
+        // The photo and the title as one group, made as much smaller about the card's top as
+        // the band needs.
+        const CardGeometry g = geometryOf(card);
+        const double top = g.trim.top();
+        double bottom = top;
+        for (const PhotoPlacement &p : page.photos)
+            bottom = std::max(bottom, p.target.bottom());
+        for (const TextRun &t : page.texts) {
+            const TextMetrics m = measure(t.text, t.size, t.bold);
+            bottom = std::max(bottom, t.box.top() + m.ascent + m.ink.bottom());
+        }
+        const double room = band.top() - g.mm(1.5);
+        if (bottom > room) {
+            const double k = (room - top) / (bottom - top);
+            const double centre = g.trim.center().x();
+            const auto moved
+                = [&](QPointF p) { return QPointF(centre + (p.x() - centre) * k, top + (p.y() - top) * k); };
+            for (PhotoPlacement &p : page.photos)
+                p.target = QRectF(moved(p.target.topLeft()), moved(p.target.bottomRight()));
+            for (TextRun &t : page.texts) {
+                t.box = QRectF(moved(t.box.topLeft()), moved(t.box.bottomRight()));
+                t.size *= k;
+            }
+        }
+        Typesetter ts(page, measure, wallTypesetterStyle(wall.family));
+        band.layout(page, ts);
+    }
+    return page;
 }
 
 } // namespace solnea

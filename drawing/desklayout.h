@@ -18,7 +18,7 @@ namespace solnea {
 struct DeskOptions {
     WallOptions wall;
     int monthsPerCard = 1; // 1 or 2
-    double footRoom = 0; // kept free at the card's foot, above its margin: the imprint's band
+    double footRoom = 0; // kept free at the card's foot, above its margin (the band takes its own)
 };
 
 // The sizes every card of a calendar uses, from the card and its months alone.
@@ -34,7 +34,11 @@ struct DeskTypeScale {
 };
 DeskTypeScale deskTypeScale(const WallSheet &card, const DeskOptions &options);
 
-// Where a card's photo goes, bleed included.
+// The company's band (wall.imprint) in the card's type: read at arm's length on a desk, never
+// below the notes' least size.
+ImprintStyle deskImprintStyle(const WallSheet &card);
+
+// Where a card's photo goes, bleed included, without a band.
 QRectF deskPhotoFrame(const WallSheet &card, const DeskOptions &options);
 
 // The least the type of a card takes, in points: the day numbers and every note.

@@ -180,6 +180,67 @@ private slots:
         }
     }
 
+    // A company's band at the foot of every card, the cover too: in the card's type (5 pt at
+    // the least), under the weeks and the title, over nothing, inside the trim.
+    void imprintBandAtTheFoot_data()
+    {
+        QTest::addColumn<QSizeF>("card");
+        QTest::addColumn<int>("months");
+        QTest::newRow("hagaki") << QSizeF(148, 100) << 1;
+        QTest::newRow("hagaki, two months") << QSizeF(148, 100) << 2;
+        QTest::newRow("cd") << QSizeF(126, 110) << 1;
+        QTest::newRow("a5") << QSizeF(210, 148) << 1;
+    }
+    void imprintBandAtTheFoot()
+    {
+        QFETCH(QSizeF, card);
+        QFETCH(int, months);
+        DeskOptions options;
+        options.wall.family = m_family;
+        options.monthsPerCard = months;
+        options.wall.imprint.lines = QStringList {QStringLiteral("株式会社 山田工務店"),
+            QStringLiteral("〒150-0001 東京都渋谷区神宮前1-2-3"), QStringLiteral("TEL 03-1234-5678")};
+        const WallSheet sheet = cardOf(card);
+        QImage photo(1600, 1200, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        BusyMonth may(2027, 5), june(2027, 6);
+        const DeskMonth shown[] = {{2027, 5, &may.notes}, {2027, 6, &june.notes}};
+        const PageLayout pages[]
+            = {layoutDeskCard(sheet, options, std::span(shown, std::size_t(months)), {photo}, m_measure),
+                layoutDeskCover(
+                    sheet, options, 2027, 4, {photo}, QStringLiteral("山田工務店 カレンダー"), m_measure)};
+        for (const PageLayout &page : pages) {
+            const std::vector<Ink> inks = inksOf(page, m_measure);
+            const QRectF trim(QPointF(0, 0), page.size);
+            double bandTop = trim.bottom();
+            QString band;
+            for (const Ink &i : inks) {
+                QVERIFY2(trim.contains(i.ink), qPrintable(i.run->text));
+                if (i.run->role == TextRole::Imprint) {
+                    band += i.run->text;
+                    bandTop = std::min(bandTop, i.ink.top());
+                    QVERIFY2(i.run->size >= kDeskLeastNotePt * kPoint, qPrintable(i.run->text));
+                }
+            }
+            for (const QString &line : options.wall.imprint.lines)
+                QVERIFY2(band.contains(line), qPrintable(band));
+            for (std::size_t a = 0; a < inks.size(); ++a) {
+                if (inks[a].run->role != TextRole::Imprint)
+                    QVERIFY2(inks[a].ink.bottom() < bandTop, qPrintable(inks[a].run->text));
+                for (std::size_t b = a + 1; b < inks.size(); ++b)
+                    QVERIFY2(!inks[a].ink.intersects(inks[b].ink),
+                        qPrintable(inks[a].run->text + QStringLiteral(" / ") + inks[b].run->text));
+            }
+            for (const PhotoPlacement &p : page.photos)
+                QVERIFY(p.target.bottom() < bandTop);
+            for (const LineItem &l : page.lines) {
+                if (l.line.y1() == l.line.y2() && l.colour == QColor(0xa6, 0xa6, 0xa6)
+                    && l.line.y1() > bandTop)
+                    QFAIL("a rule of the grid under the band");
+            }
+        }
+    }
+
     // One type scale for every card of a calendar, fitted to the card: a larger card takes
     // larger numbers, none less than 9 pt.
     void typeScaleFollowsTheCard()
