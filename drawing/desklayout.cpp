@@ -277,7 +277,7 @@ PageLayout layoutDeskCard(const WallSheet &card, const DeskOptions &asked, std::
     grid.headHeight = plan.weekdayH;
     grid.weekStart = options.wall.weekStart;
     grid.weekRows = plan.rows;
-    grid.holidayFirst = true;
+    grid.compact = true;
     grid.holidayNames = !options.wall.abroad;
     const std::size_t count = std::min(months.size(), plan.grids.size());
     for (std::size_t i = 0; i < count; ++i) {

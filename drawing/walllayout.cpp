@@ -635,7 +635,7 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
         double lineTop = box.top() + p;
         QStringList almanac;
         // 春分 beside 春分の日 says it twice: a small cell keeps the holiday's name alone.
-        const char *holiday = style.holidayFirst
+        const char *holiday = style.compact && style.holidayNames
             ? holidayName(data.marks.cause[k], data.marks.name[k], HolidayWording::Display)
             : nullptr;
         if (day && !day->term.isEmpty() && !(holiday && utf8(holiday).startsWith(day->term)))
@@ -683,7 +683,7 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
         // The lines a bar leaves a day: one for its own notes, or those its holiday's name takes.
         const auto keptLines = [&](std::int32_t d) {
             const std::size_t k = static_cast<std::size_t>(d);
-            const char *name = style.holidayFirst
+            const char *name = style.compact && style.holidayNames
                 ? holidayName(data.marks.cause[k], data.marks.name[k], HolidayWording::Display)
                 : nullptr;
             if (!name)
@@ -706,8 +706,17 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
                 Bar bar {d, d, e.name, e.colour.isValid() ? e.colour : eventInk, e.fromDayBefore, false, 0};
                 inBar[static_cast<std::size_t>(d)][i] = true;
                 bool more = e.toDayAfter;
+                // A lane no bar of the row holds on these days; one line stays for the day's own.
+                std::vector<int> &ends = laneEnds[static_cast<std::size_t>(rowOf(d))];
+                std::size_t lane = 0;
+                while (lane < ends.size() && ends[lane] >= bar.first)
+                    ++lane;
                 while (more && bar.last < table.dayCount && rowOf(bar.last + 1) == rowOf(d)
                     && halfOf(bar.last + 1) == Half::Whole) {
+                    // A small cell's bar ends before a day that has no line for it.
+                    if (style.compact
+                        && int(lane) + keptLines(bar.last + 1) >= linesOf[std::size_t(bar.last + 1)].count)
+                        break;
                     const int next = eventOf(bar.last + 1, e.name);
                     if (next < 0 || inBar[static_cast<std::size_t>(bar.last + 1)][std::size_t(next)])
                         break;
@@ -716,11 +725,6 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
                     more = (*notes)[static_cast<std::size_t>(bar.last)].events[std::size_t(next)].toDayAfter;
                 }
                 bar.toRowAfter = more;
-                // A lane no bar of the row holds on these days; one line stays for the day's own.
-                std::vector<int> &ends = laneEnds[static_cast<std::size_t>(rowOf(d))];
-                std::size_t lane = 0;
-                while (lane < ends.size() && ends[lane] >= bar.first)
-                    ++lane;
                 bool fits = true;
                 for (std::int32_t b = bar.first; b <= bar.last; ++b)
                     fits = fits && int(lane) + keptLines(b) < linesOf[std::size_t(b)].count;
@@ -782,8 +786,8 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
         if (const char *name = style.holidayNames
                 ? holidayName(data.marks.cause[k], data.marks.name[k], HolidayWording::Display)
                 : nullptr)
-            items.insert(style.holidayFirst ? items.begin() : items.end(),
-                {utf8(name), kRed, true, TextRole::HolidayName});
+            items.insert(
+                style.compact ? items.begin() : items.end(), {utf8(name), kRed, true, TextRole::HolidayName});
         if (const auto era = eraBeginningOn(year, month, d))
             items.push_back({QString::fromStdString(eraYearText(*era)), kSoftInk, false, TextRole::Note});
         if (notes) {
@@ -813,7 +817,7 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
             room = std::min(room, int(std::floor((barTopOf[k] - lines.top) / noteLine + 1e-6)));
         const double sep = note * 0.9;
         const bool holidayLeads
-            = style.holidayFirst && !items.empty() && items.front().role == TextRole::HolidayName;
+            = style.compact && !items.empty() && items.front().role == TextRole::HolidayName;
         const CellArrangement best
             = arrangeCell(measure, ts, items, lines.width, room, note, sep, holidayLeads);
         for (const CellArrangement::Placed &p : best.placed) {

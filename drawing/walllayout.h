@@ -124,9 +124,10 @@ struct WallGridStyle {
     QColor todayDisc {};
     QColor onToday {};
     bool holidayNames = true; // false: holidays in their colour alone
-    // The holiday's name before a 六曜 or 節気 that had no room beside the number: a small cell
-    // keeps the name that matters most.
-    bool holidayFirst = false;
+    // A desk card's small cells: the holiday's name before a 六曜 or 節気 that had no room beside
+    // the number and never under a bar, no 節気 the holiday names, a bar ending before a day with
+    // no line for it.
+    bool compact = false;
 };
 
 // A month grid in area: the weekday row and five (or six) week rows of cells. Each kind of note
