@@ -646,9 +646,10 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
         for (const QString &text : {day ? day->rokuyo : QString(), almanacLine}) {
             if (text.isEmpty())
                 continue;
-            // Beside the number while the cell (a shared cell's half) has the height for it.
+            // Beside the number; in a small cell only while it (a shared cell's half) has the
+            // height for it.
             if (measure(text, note, false).advance <= right - besideLeft
-                && lineTop + inkH <= box.bottom() - p * 0.5) {
+                && (!style.compact || lineTop + inkH <= box.bottom() - p * 0.5)) {
                 const QRectF ink
                     = placeLine(text, right, lineTop, kSoftInk, false, TextRole::Note, HAlign::Right);
                 besideBottom = std::max(besideBottom, ink.bottom());
@@ -746,13 +747,15 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
             }
         }
     }
-    // A bar runs on the highest of its days' lines for its lane, and no day's notes come down to it.
+    // A bar runs on its first day's line for its lane; in small cells, whose days' lines differ
+    // more, on the highest of its days' lines, and no day's notes come down to it.
     std::array<double, 32> barTopOf {};
     barTopOf.fill(1e300);
     std::vector<double> barTops;
     for (const Bar &bar : bars) {
-        double lineTop = 1e300;
-        for (std::int32_t b = bar.first; b <= bar.last; ++b) {
+        const Lines &first = linesOf[std::size_t(bar.first)];
+        double lineTop = first.top + (first.count - 1 - bar.lane) * noteLine;
+        for (std::int32_t b = bar.first; style.compact && b <= bar.last; ++b) {
             const Lines &own = linesOf[std::size_t(b)];
             lineTop = std::min(lineTop, own.top + (own.count - 1 - bar.lane) * noteLine);
         }
@@ -813,7 +816,7 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
         }
         const Lines &lines = linesOf[k];
         int room = lines.count - lanesOf[k];
-        if (lanesOf[k] > 0)
+        if (style.compact && lanesOf[k] > 0)
             room = std::min(room, int(std::floor((barTopOf[k] - lines.top) / noteLine + 1e-6)));
         const double sep = note * 0.9;
         const bool holidayLeads

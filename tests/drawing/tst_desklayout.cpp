@@ -241,6 +241,29 @@ private slots:
         }
     }
 
+    // For customers abroad, as on the wall: holidays in their colour, unnamed; no 干支, no 和風月名.
+    void abroadCards()
+    {
+        DeskOptions options;
+        options.wall.family = m_family;
+        options.wall.abroad = true;
+        const DeskMonth may {2027, 5};
+        const PageLayout page
+            = layoutDeskCard(cardOf({148, 100}), options, std::span(&may, 1), {}, m_measure);
+        QString all;
+        for (const TextRun &t : page.texts) {
+            QVERIFY2(t.role != TextRole::HolidayName, qPrintable(t.text));
+            all += t.text + QLatin1Char(' ');
+        }
+        QVERIFY2(
+            all.contains(QStringLiteral("2027年")) && all.contains(QStringLiteral("May")), qPrintable(all));
+        QVERIFY2(
+            !all.contains(QStringLiteral("丁未")) && !all.contains(QStringLiteral("皐月")), qPrintable(all));
+        const auto red = std::count_if(page.texts.begin(), page.texts.end(),
+            [](const TextRun &t) { return t.role == TextRole::Day && t.colour == QColor(0xc8, 0x16, 0x1e); });
+        QCOMPARE(int(red), 5 + 3); // the five Sundays and 憲法記念日, みどりの日, こどもの日
+    }
+
     // One type scale for every card of a calendar, fitted to the card: a larger card takes
     // larger numbers, none less than 9 pt.
     void typeScaleFollowsTheCard()
