@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawing/desklayout.h"
 
+#include "drawing/detailmap.h"
 #include "drawing/typesetter.h"
 #include "engine/era.h"
 
@@ -256,7 +257,9 @@ PageLayout layoutDeskCard(const WallSheet &card, const DeskOptions &asked, std::
     if (!picture.picture.isNull()) {
         PhotoPlacement photo;
         photo.picture = picture.picture;
-        photo.source = coverSource(picture.picture.size(), plan.frame.size(), picture.crop);
+        photo.source = options.cropByDetail
+            ? DetailMap::of(picture.picture).coveringCrop(picture.picture.size(), plan.frame.size())
+            : coverSource(picture.picture.size(), plan.frame.size(), picture.crop);
         photo.target = plan.frame;
         page.photos.push_back(photo);
     } else {

@@ -19,6 +19,9 @@ struct DeskOptions {
     WallOptions wall;
     int monthsPerCard = 1; // 1 or 2
     double footRoom = 0; // kept free at the card's foot, above its margin (the band takes its own)
+    // The photo's strip cut where the photo has the most detail, not where picture.crop says: a
+    // card's strip is far wider than a photo, and its middle is often sky.
+    bool cropByDetail = true;
 };
 
 // The sizes every card of a calendar uses, from the card and its months alone.
