@@ -241,6 +241,31 @@ private slots:
         }
     }
 
+    // The card's strip holds the photo's busy part, not its middle: a sun high in a calm sky
+    // stays whole on the card.
+    void photoStripKeepsTheDetail()
+    {
+        QImage photo(1600, 1200, QImage::Format_RGB32);
+        photo.fill(QColor(0x70, 0x90, 0xb0));
+        for (int y = 80; y < 240; ++y)
+            for (int x = 700; x < 860; ++x)
+                photo.setPixelColor(x, y, (x / 8 + y / 8) % 2 ? Qt::white : Qt::black);
+        DeskOptions options;
+        options.wall.family = m_family;
+        const DeskMonth month {2027, 7};
+        const PageLayout page
+            = layoutDeskCard(cardOf({148, 100}), options, std::span(&month, 1), {photo}, m_measure);
+        const QRectF source = page.photos.front().source;
+        QVERIFY2(source.contains(QRectF(700, 80, 160, 160)),
+            qPrintable(QStringLiteral("%1 %2 %3 %4")
+                           .arg(source.x())
+                           .arg(source.y())
+                           .arg(source.width())
+                           .arg(source.height())));
+        QVERIFY(source.height() < 600); // a strip, as wide as the photo
+        QCOMPARE(source.width(), 1600.0);
+    }
+
     // For customers abroad, as on the wall: holidays in their colour, unnamed; no 干支, no 和風月名.
     void abroadCards()
     {
