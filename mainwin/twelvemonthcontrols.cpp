@@ -140,10 +140,9 @@ void TwelveMonthControls::createControls(QWidget &window, int year, QWidget *str
     }
     monthsLabel->setBuddy(monthButtons[0]);
     column->addLayout(grid);
-    column->addLayout(
-        form({{"見た目(&L)：", styleBox}, {"用紙(&Z)：", paperBox}, {"向き(&R)：", orientationBox},
-            {"週(&W)：", weekStartBox}, {"塗り足し(&X)：", bleedBox}, {nullptr, hangingBox},
-            {nullptr, printShopBox}}));
+    column->addLayout(form({{"見た目(&L)：", styleBox}, {"用紙(&Z)：", paperBox},
+        {"向き(&R)：", orientationBox}, {"週(&W)：", weekStartBox}, {"塗り足し(&X)：", bleedBox},
+        {nullptr, hangingBox}, {nullptr, printShopBox}}));
     column->addStretch();
 
     pagePreview = new WallPagePreview(&w);
