@@ -84,7 +84,7 @@ void TwelveMonthControls::createControls(QWidget &window, int year, QWidget *str
     bleedBox->setSuffix(QStringLiteral(" mm"));
     bleedBox->setToolTip(QStringLiteral("印刷所に出すときの塗り足し（ふつう 3 mm）。トンボも付きます"));
     hangingBox = new QCheckBox(QStringLiteral("上に綴じ代(&Y)"), &w);
-    printShopBox = new QCheckBox(QStringLiteral("印刷所向け PDF/X(&B)"), &w);
+    printShopBox = new QCheckBox(QStringLiteral("印刷所向け PDF/X(&J)"), &w);
     QObject::connect(
         styleBox, &QComboBox::currentIndexChanged, printShopBox, [this] { showPrintShopChoice(); });
     showPrintShopChoice();

@@ -185,8 +185,9 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::copy(path("medium.jpg"), folder + "/medium.jpg"));
         const QString byWords = folder + "/words.pdf";
-        const PrintRun r = runPrint({"--layout", "twelve", "--year", "2026", "--print-shop",
-            folder + "/medium.jpg", "--pdf", byWords});
+        // The window adds the overview only when it is chosen; the command line's is named.
+        const PrintRun r = runPrint({"--layout", "twelve", "--year", "2026", "--print-shop", "--overview",
+            "none", folder + "/medium.jpg", "--pdf", byWords});
         QCOMPARE(r.code, 0);
         const QString byWindow = folder + "/window.pdf";
         {
@@ -209,7 +210,7 @@ private slots:
         }
         const auto words = pageBoxes(byWords);
         const auto window = pageBoxes(byWindow);
-        QCOMPARE(window["TrimBox"].size(), 13);
+        QCOMPARE(window["TrimBox"].size(), 12);
         for (const char *box : {"MediaBox", "TrimBox", "BleedBox"})
             QCOMPARE(window[box], words[box]);
         QVERIFY(window["TrimBox"][0] != window["MediaBox"][0]);
