@@ -85,8 +85,9 @@ constexpr OptionEntry kRenderOptions[] = {kLayout, kYear, kMonth, kScreen, kStyl
     kPosition, kToday, kImprint, kImprintLogo, kAbroad, kHelp};
 constexpr Row kRenderOperands[]
     = {{"画像", "重ねる写真"}, {"出力", "書き出すファイル（.png、.jpg、.jpeg、.webp、または -）"}};
-constexpr OptionEntry kPrintOptions[] = {{"--layout", {}, kChoice, "month|year|twelve",
-                                             "1か月、12か月の配置の1ページ、または12ページのカレンダー"},
+constexpr OptionEntry kPrintOptions[] = {
+    {"--layout", {}, kChoice, "month|year|twelve|desk",
+        "1か月、12か月の配置の1ページ、12ページの壁掛け、または卓上カレンダー"},
     kYear, kMonth, {"--start-month", {}, kWord, "月", "twelve の最初の月（既定 1）"},
     {"--fiscal-year", {}, kNone, {}, "twelve を年度で: 4月から翌年3月まで、表紙と一覧の題は「2027年度」"},
     {"--style", {}, kChoice, "classic|legible|wall", "見た目（twelve の既定 wall、ほかは classic）"}, kEra,
@@ -94,8 +95,13 @@ constexpr OptionEntry kPrintOptions[] = {{"--layout", {}, kChoice, "month|year|t
     {"--cover", {}, kNone, {}, "twelve の前に表紙を付ける（wall では写真全体と題）"},
     {"--cover-photo", {}, kWord, "画像", "wall の表紙の写真（既定は最初の月の写真。表紙を付ける）"},
     {"--title", {}, kWord, "題", "wall の表紙の題（既定「2027年 カレンダー」。表紙を付ける）"},
-    {"--paper", {}, kChoice, "用紙", "twelve の用紙: A4（PDF の既定）、A3、B4、B5、Letter、Tabloid",
-        "A4|A3|B4|B5|Letter|Tabloid"},
+    {"--paper", {}, kWord, "用紙",
+        "twelve の用紙: A4（PDF の既定）、A3、B4、B5、Letter、Tabloid。desk のカード: "
+        "hagaki（148x100、既定）、"
+        "cd（126x110）、a5（210x148）、b6（182x128）か 幅x高さmm"},
+    {"--months-per-card", {}, kChoice, "1|2", "desk の1枚のカードの月（2: 2か月を横に並べる）"},
+    {"--imposition", {}, kChoice, "A4|A3|Letter",
+        "desk のカードを家庭のプリンターの用紙に載るだけ並べ、切るためのトンボを付ける"},
     {"--orientation", {}, kChoice, "portrait|landscape", "wall の全ページの向き（既定 portrait）"},
     {"--week-start", {}, kChoice, "sunday|monday", "wall の週の始まり（既定 sunday）"},
     {"--overview", {}, kChoice, "first|last|none", "wall の12か月一覧のページ（既定 last: 裏表紙）"},
@@ -184,10 +190,11 @@ constexpr CommandEntry kCommands[] = {
         "出力の形式は名前で決まります: .png、.jpg/.jpeg、.webp。- なら PNG を標準出力に書きます。"
         "書き込みは一時ファイルを経由するので、失敗しても元のファイルは残ります。",
         kRenderOptions, kRenderOperands},
-    {"print", CommandPart::Drawing, "--layout month|year|twelve --year 年 [オプション]... 画像...",
+    {"print", CommandPart::Drawing, "--layout month|year|twelve|desk --year 年 [オプション]... 画像...",
         "既定のプリンター（または PDF）に印刷",
         "month と year は1ページ、twelve は12か月を1か月1ページで印刷します（見た目の既定は wall: "
-        "写真を上に、月を白い紙に）。"
+        "写真を上に、月を白い紙に）。desk は卓上カレンダーで、1か月（または2か月）を1枚のカードに、"
+        "表紙、1月…12月の順に印刷します。"
         "--calendar で、12か月のウィンドウが保存したカレンダー（.solnea-calendar）をそのまま印刷します。"
         "PDF は一時ファイルを経由するので、失敗しても元のファイルは残ります。",
         kPrintOptions, kPrintOperands},

@@ -38,6 +38,7 @@ struct TwelveArguments {
     std::string coverPicture;
     std::string imprintLogo;
     std::string imprintCsv; // one PDF for each of its rows, into the folder of pdf
+    std::string paper; // as written: its meaning depends on the layout
     std::vector<std::string> files;
     std::string error;
 };
@@ -62,6 +63,51 @@ std::string printShopProblem(TwelveMonthPlan &plan, bool bleedGiven, const std::
     return {};
 }
 
+// The desk cards' own words: the card's size, the months on a card and the home printer's sheet.
+std::string deskProblem(TwelveArguments &a, const CommandWords &words)
+{
+    TwelveMonthPlan &plan = a.plan;
+    if (!plan.desk) {
+        for (const char *name : {"--months-per-card", "--imposition"}) {
+            if (words.has(name))
+                return std::string(name) + " は --layout desk でだけ使えます";
+        }
+        if (!a.paper.empty()) {
+            const auto paper = paperSizeByName(a.paper);
+            if (!paper)
+                return "--paper は A4、A3、B4、B5、Letter か Tabloid です: " + a.paper;
+            plan.paperMm = *paper;
+        }
+        return {};
+    }
+    if (plan.look.style != CalendarStyle::Wall)
+        return "--layout desk は wall の見た目で作ります（--style は wall だけです）";
+    for (const char *name : {"--orientation", "--hanging", "--overview"}) {
+        if (words.has(name))
+            return std::string(name)
+                + " は --layout twelve でだけ使えます（desk の向きは --paper の幅x高さで決まります）";
+    }
+    plan.paperMm = QSizeF(148, 100); // はがき, landscape
+    if (!a.paper.empty()) {
+        const auto card = deskCardByName(a.paper);
+        if (!card)
+            return "desk の --paper は hagaki、cd、a5、b6 か 幅x高さmm（100 から 420 mm、例 150x100mm）です: "
+                + a.paper;
+        plan.paperMm = *card;
+    }
+    if (plan.monthsPerCard == 2 && plan.paperMm.width() < 140)
+        return "2か月のカードには幅 140 mm 以上が要ります（--paper）";
+    plan.overview = OverviewPlace::None;
+    if (!plan.impositionMm.isEmpty()) {
+        if (plan.printShop || words.has("--bleed") || words.has("--marks"))
+            return "--imposition は家庭のプリンター向けです（--print-shop、--bleed、--marks "
+                   "とは一緒に使えません）";
+        if (impositionOf(plan).perSheet() == 0)
+            return "このカードは --imposition の用紙に載りません: " + a.paper;
+    }
+    return {};
+}
+
 TwelveArguments parse(const CommandWords &words)
 {
     TwelveArguments a;
@@ -74,19 +120,22 @@ TwelveArguments parse(const CommandWords &words)
         [&a, &words](const std::string &word, const std::string &value) -> std::optional<std::string> {
             if (word == "--layout") {
                 // The last one counts; only a document may stand beside a one-page layout.
-                if (*words.value(word) != "twelve")
+                const std::string &last = *words.value(word);
+                if (last != "twelve" && (last != "desk" || words.has("--calendar")))
                     return "--calendar と --layout " + value + " は一緒に使えません";
+                a.plan.desk = last == "desk";
             } else if (word == "--start-month") {
                 const auto month = parseInt32(value);
                 if (!month || *month < 1 || *month > 12)
                     return "--start-month は1から12で指定してください: " + value;
                 a.plan.startMonth = *month;
             } else if (word == "--paper") {
-                const auto paper = paperSizeByName(value);
-                if (!paper)
-                    return "--paper は A4、A3、B4、B5、Letter か Tabloid です: " + value;
-                a.plan.paperMm = *paper;
+                a.paper = value; // read once the layout is known
                 a.paperGiven = true;
+            } else if (word == "--months-per-card") {
+                a.plan.monthsPerCard = value == "2" ? 2 : 1;
+            } else if (word == "--imposition") {
+                a.plan.impositionMm = paperSizeByName(value).value_or(QSizeF(210, 297));
             } else if (word == "--orientation") {
                 if (value != "portrait" && value != "landscape")
                     return "--orientation は portrait か landscape です: " + value;
@@ -182,11 +231,21 @@ TwelveArguments parse(const CommandWords &words)
         return a;
     }
     if (!w.year)
-        return failWith("--layout twelve には --year を指定してください");
+        return failWith(std::string(a.plan.desk ? "--layout desk" : "--layout twelve")
+            + " には --year を指定してください");
     a.plan.year = *w.year;
-    if (a.files.size() != 1 && a.files.size() != 12)
+    if (const std::string problem = deskProblem(a, words); !problem.empty())
+        return failWith(problem);
+    if (a.plan.desk && a.plan.monthsPerCard == 2) {
+        if (a.files.size() != 1 && a.files.size() != 6)
+            return failWith(
+                "--months-per-card 2 "
+                "では画像ファイルを1つ（全部のカードに使う）か6つ（各カードに1つ）指定してください（"
+                + std::to_string(a.files.size()) + "個あります）");
+    } else if (a.files.size() != 1 && a.files.size() != 12) {
         return failWith("画像ファイルを1つ（全部の月に使う）か12（各月に1つ）指定してください（"
             + std::to_string(a.files.size()) + "個あります）");
+    }
     if (const std::string problem = printShopProblem(a.plan, words.has("--bleed"), a.pdf); !problem.empty())
         return failWith(problem);
     if (a.plan.fiscalYear) {
@@ -361,7 +420,7 @@ int printForEachRow(
 bool asksForTwelveMonths(const CommandWords &words)
 {
     const std::string *layout = words.value("--layout");
-    return (layout && *layout == "twelve") || words.has("--calendar");
+    return (layout && (*layout == "twelve" || *layout == "desk")) || words.has("--calendar");
 }
 
 int runTwelveMonthPrint(const CommandWords &words, std::ostream &out, std::ostream &err)
@@ -404,9 +463,10 @@ int runTwelveMonthPrint(const CommandWords &words, std::ostream &out, std::ostre
     } else {
         if (!a.coverPicture.empty())
             request.coverPicture = decodeFileName(QByteArray::fromStdString(a.coverPicture));
+        // Six pictures for six cards of two months: each card's for both its months.
+        const std::size_t perPicture = 12 / a.files.size();
         for (std::size_t i = 0; i < 12; ++i)
-            request.pictures[i]
-                = decodeFileName(QByteArray::fromStdString(a.files[a.files.size() == 1 ? 0 : i]));
+            request.pictures[i] = decodeFileName(QByteArray::fromStdString(a.files[i / perPicture]));
     }
     std::string logoProblem;
     if (!loadImprintLogo(request.plan.look, a.imprintLogo, logoProblem))

@@ -49,4 +49,17 @@ void addJapaneseTrimMarks(PageLayout &page, const QRectF &trim, double bleed, do
     }
 }
 
+void addCornerTrimMarks(PageLayout &page, const QRectF &trim, double near, double reach, double width)
+{
+    const QRectF &t = trim;
+    for (const double x : {t.left(), t.right()}) {
+        line(page, QPointF(x, t.top() - near), QPointF(x, t.top() - reach), width);
+        line(page, QPointF(x, t.bottom() + near), QPointF(x, t.bottom() + reach), width);
+    }
+    for (const double y : {t.top(), t.bottom()}) {
+        line(page, QPointF(t.left() - near, y), QPointF(t.left() - reach, y), width);
+        line(page, QPointF(t.right() + near, y), QPointF(t.right() + reach, y), width);
+    }
+}
+
 } // namespace solnea

@@ -17,4 +17,7 @@ enum class TrimMarks : std::uint8_t { Western, Japanese };
 // reaching reach (the page's edge) and width wide; on the bleed's edge at the most, never inside it.
 void addJapaneseTrimMarks(PageLayout &page, const QRectF &trim, double bleed, double reach, double width);
 
+// Western corner marks round trim: on the trim's lines, from near to reach outside it.
+void addCornerTrimMarks(PageLayout &page, const QRectF &trim, double near, double reach, double width);
+
 } // namespace solnea

@@ -143,14 +143,7 @@ void addCropMarks(PageLayout &page, const SheetGeometry &g, double bleed)
         addJapaneseTrimMarks(page, t, bleed, far, width);
         return;
     }
-    for (const double x : {t.left(), t.right()}) {
-        addLine(page, QPointF(x, t.top() - near), QPointF(x, t.top() - far), Qt::black, width);
-        addLine(page, QPointF(x, t.bottom() + near), QPointF(x, t.bottom() + far), Qt::black, width);
-    }
-    for (const double y : {t.top(), t.bottom()}) {
-        addLine(page, QPointF(t.left() - near, y), QPointF(t.left() - far, y), Qt::black, width);
-        addLine(page, QPointF(t.right() + near, y), QPointF(t.right() + far, y), Qt::black, width);
-    }
+    addCornerTrimMarks(page, t, near, far, width);
 }
 
 PageLayout emptyPage(const SheetGeometry &g)
@@ -307,6 +300,16 @@ TextMeasure wallTextMeasure(const QString &family)
     return textRunMetrics(wallStyle(family));
 }
 
+Typesetter::Style wallTypesetterStyle(const QString &family)
+{
+    return wallStyle(family);
+}
+
+WallInks wallInks()
+{
+    return {kInk, kSoftInk, kQuietInk};
+}
+
 int wallColumn(std::int32_t sundayColumn, WeekStart start)
 {
     const int column = sundayColumn - 1;
@@ -458,7 +461,7 @@ CellArrangement arrangeOnce(const TextMeasure &measure, const Typesetter &ts,
 // The arrangement of a cell of room lines that shows the most whole, with a line for "＋N"
 // where anything has none.
 CellArrangement arrangeCell(const TextMeasure &measure, const Typesetter &ts,
-    const std::vector<CellItem> &items, double width, int room, double size, double sep)
+    const std::vector<CellItem> &items, double width, int room, double size, double sep, bool keepFirst)
 {
     const auto moreFits = [&](const CellArrangement &a) {
         return a.hidden.isEmpty() || a.moreAfter(measure, width, size, sep)
@@ -476,6 +479,15 @@ CellArrangement arrangeCell(const TextMeasure &measure, const Typesetter &ts,
                 || (a.hidden.size() == best.hidden.size() && a.cuts < best.cuts))
                 best = std::move(a);
         }
+    }
+    // The first note alone with the count after it, where the others cost it its line.
+    if (keepFirst && items.size() > 1) {
+        CellArrangement a = arrangeOnce(measure, ts, {items.front()}, width, room, size, sep, true);
+        for (std::size_t i = 1; i < items.size(); ++i)
+            a.hidden << items[i].text;
+        if (a.hidden.size() + 1 == qsizetype(items.size()) && moreFits(a)
+            && (!moreFits(best) || a.hidden.size() < best.hidden.size()))
+            best = std::move(a);
     }
     return best;
 }
@@ -622,7 +634,11 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
         const double right = box.right() - pad;
         double lineTop = box.top() + p;
         QStringList almanac;
-        if (day && !day->term.isEmpty())
+        // 春分 beside 春分の日 says it twice: a small cell keeps the holiday's name alone.
+        const char *holiday = style.compact && style.holidayNames
+            ? holidayName(data.marks.cause[k], data.marks.name[k], HolidayWording::Display)
+            : nullptr;
+        if (day && !day->term.isEmpty() && !(holiday && utf8(holiday).startsWith(day->term)))
             almanac << day->term;
         if (day && !day->lunar.isEmpty())
             almanac << day->lunar;
@@ -630,7 +646,10 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
         for (const QString &text : {day ? day->rokuyo : QString(), almanacLine}) {
             if (text.isEmpty())
                 continue;
-            if (measure(text, note, false).advance <= right - besideLeft) {
+            // Beside the number; in a small cell only while it (a shared cell's half) has the
+            // height for it.
+            if (measure(text, note, false).advance <= right - besideLeft
+                && (!style.compact || lineTop + inkH <= box.bottom() - p * 0.5)) {
                 const QRectF ink
                     = placeLine(text, right, lineTop, kSoftInk, false, TextRole::Note, HAlign::Right);
                 besideBottom = std::max(besideBottom, ink.bottom());
@@ -662,6 +681,22 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
             return -1;
         };
         std::vector<std::vector<int>> laneEnds(static_cast<std::size_t>(rows));
+        // The lines a bar leaves a day: one for its own notes, or those its holiday's name takes.
+        const auto keptLines = [&](std::int32_t d) {
+            const std::size_t k = static_cast<std::size_t>(d);
+            const char *name = style.compact && style.holidayNames
+                ? holidayName(data.marks.cause[k], data.marks.name[k], HolidayWording::Display)
+                : nullptr;
+            if (!name)
+                return 1;
+            // With a line for the 六曜 or 節気 that had no room beside the number, and one for
+            // the day's other notes (or their count).
+            const WallDayNote &day = (*notes)[k];
+            const bool others = !day.zassetsu.isEmpty() || !day.gyoji.isEmpty() || day.events.size() > 1;
+            return std::max(
+                       1, int(wrapWhole(measure, utf8(name), style.note, true, linesOf[k].width, 64).size()))
+                + (beforeItems[k].empty() ? 0 : 1) + (others ? 1 : 0);
+        };
         for (std::int32_t d = 1; d <= table.dayCount; ++d) {
             const std::vector<WallEvent> &events = (*notes)[static_cast<std::size_t>(d)].events;
             for (std::size_t i = 0; i < events.size(); ++i) {
@@ -672,8 +707,17 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
                 Bar bar {d, d, e.name, e.colour.isValid() ? e.colour : eventInk, e.fromDayBefore, false, 0};
                 inBar[static_cast<std::size_t>(d)][i] = true;
                 bool more = e.toDayAfter;
+                // A lane no bar of the row holds on these days; one line stays for the day's own.
+                std::vector<int> &ends = laneEnds[static_cast<std::size_t>(rowOf(d))];
+                std::size_t lane = 0;
+                while (lane < ends.size() && ends[lane] >= bar.first)
+                    ++lane;
                 while (more && bar.last < table.dayCount && rowOf(bar.last + 1) == rowOf(d)
                     && halfOf(bar.last + 1) == Half::Whole) {
+                    // A small cell's bar ends before a day that has no line for it.
+                    if (style.compact
+                        && int(lane) + keptLines(bar.last + 1) >= linesOf[std::size_t(bar.last + 1)].count)
+                        break;
                     const int next = eventOf(bar.last + 1, e.name);
                     if (next < 0 || inBar[static_cast<std::size_t>(bar.last + 1)][std::size_t(next)])
                         break;
@@ -682,16 +726,10 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
                     more = (*notes)[static_cast<std::size_t>(bar.last)].events[std::size_t(next)].toDayAfter;
                 }
                 bar.toRowAfter = more;
-                // A lane no bar of the row holds on these days; one line stays for the day's own.
-                std::vector<int> &ends = laneEnds[static_cast<std::size_t>(rowOf(d))];
-                std::size_t lane = 0;
-                while (lane < ends.size() && ends[lane] >= bar.first)
-                    ++lane;
-                int room = 0;
+                bool fits = true;
                 for (std::int32_t b = bar.first; b <= bar.last; ++b)
-                    room = b == bar.first ? linesOf[std::size_t(b)].count
-                                          : std::min(room, linesOf[std::size_t(b)].count);
-                if (int(lane) + 1 >= room) {
+                    fits = fits && int(lane) + keptLines(b) < linesOf[std::size_t(b)].count;
+                if (!fits) {
                     for (std::int32_t b = bar.first; b <= bar.last; ++b) {
                         const int at = eventOf(b, e.name);
                         if (at >= 0)
@@ -709,10 +747,26 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
             }
         }
     }
-    // Bars over the rules, in the event's colour on its tint, the name at each row's start.
+    // A bar runs on its first day's line for its lane; in small cells, whose days' lines differ
+    // more, on the highest of its days' lines, and no day's notes come down to it.
+    std::array<double, 32> barTopOf {};
+    barTopOf.fill(1e300);
+    std::vector<double> barTops;
     for (const Bar &bar : bars) {
-        const Lines &lines = linesOf[std::size_t(bar.first)];
-        const double lineTop = lines.top + (lines.count - 1 - bar.lane) * noteLine;
+        const Lines &first = linesOf[std::size_t(bar.first)];
+        double lineTop = first.top + (first.count - 1 - bar.lane) * noteLine;
+        for (std::int32_t b = bar.first; style.compact && b <= bar.last; ++b) {
+            const Lines &own = linesOf[std::size_t(b)];
+            lineTop = std::min(lineTop, own.top + (own.count - 1 - bar.lane) * noteLine);
+        }
+        for (std::int32_t b = bar.first; b <= bar.last; ++b)
+            barTopOf[std::size_t(b)] = std::min(barTopOf[std::size_t(b)], lineTop);
+        barTops.push_back(lineTop);
+    }
+    // Bars over the rules, in the event's colour on its tint, the name at each row's start.
+    for (std::size_t at = 0; at < bars.size(); ++at) {
+        const Bar &bar = bars[at];
+        const double lineTop = barTops[at];
         const QRectF firstBox = boxOf(bar.first);
         const QRectF lastBox = boxOf(bar.last);
         const double left = firstBox.left() + (bar.fromRowBefore ? 0 : pad * 0.5);
@@ -735,7 +789,8 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
         if (const char *name = style.holidayNames
                 ? holidayName(data.marks.cause[k], data.marks.name[k], HolidayWording::Display)
                 : nullptr)
-            items.push_back({utf8(name), kRed, true, TextRole::HolidayName});
+            items.insert(
+                style.compact ? items.begin() : items.end(), {utf8(name), kRed, true, TextRole::HolidayName});
         if (const auto era = eraBeginningOn(year, month, d))
             items.push_back({QString::fromStdString(eraYearText(*era)), kSoftInk, false, TextRole::Note});
         if (notes) {
@@ -760,9 +815,14 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
             }
         }
         const Lines &lines = linesOf[k];
-        const int room = lines.count - lanesOf[k];
+        int room = lines.count - lanesOf[k];
+        if (style.compact && lanesOf[k] > 0)
+            room = std::min(room, int(std::floor((barTopOf[k] - lines.top) / noteLine + 1e-6)));
         const double sep = note * 0.9;
-        const CellArrangement best = arrangeCell(measure, ts, items, lines.width, room, note, sep);
+        const bool holidayLeads
+            = style.compact && !items.empty() && items.front().role == TextRole::HolidayName;
+        const CellArrangement best
+            = arrangeCell(measure, ts, items, lines.width, room, note, sep, holidayLeads);
         for (const CellArrangement::Placed &p : best.placed) {
             const CellItem &item = items[p.item];
             placeLine(

@@ -124,6 +124,10 @@ struct WallGridStyle {
     QColor todayDisc {};
     QColor onToday {};
     bool holidayNames = true; // false: holidays in their colour alone
+    // A desk card's small cells: the holiday's name before a 六曜 or 節気 that had no room beside
+    // the number and never under a bar, no 節気 the holiday names, a bar ending before a day with
+    // no line for it.
+    bool compact = false;
 };
 
 // A month grid in area: the weekday row and five (or six) week rows of cells. Each kind of note
@@ -150,6 +154,14 @@ PageLayout layoutWallOverview(const WallSheet &sheet, const WallOptions &options
 
 // The company's band in the wall look's type: its name at the weekday's size, the rest at the notes'.
 ImprintStyle wallImprintStyle(const WallSheet &sheet);
+// The wall look's runs and inks, for the products made of its pieces (the desk cards).
+Typesetter::Style wallTypesetterStyle(const QString &family);
+struct WallInks {
+    QColor ink; // type
+    QColor soft; // the year line
+    QColor quiet; // the month's names
+};
+WallInks wallInks();
 
 // The day number's cell column (0..6) and week row (0..5) of a month, by week start.
 int wallColumn(std::int32_t sundayColumn, WeekStart start); // sundayColumn 1 Sunday .. 7 Saturday

@@ -84,6 +84,10 @@ void TwelveMonthControls::createControls(QWidget &window, int year, QWidget *str
     bleedBox->setSuffix(QStringLiteral(" mm"));
     bleedBox->setToolTip(QStringLiteral("印刷所に出すときの塗り足し（ふつう 3 mm）。トンボも付きます"));
     hangingBox = new QCheckBox(QStringLiteral("上に綴じ代(&Y)"), &w);
+    printShopBox = new QCheckBox(QStringLiteral("印刷所向け PDF/X(&J)"), &w);
+    QObject::connect(
+        styleBox, &QComboBox::currentIndexChanged, printShopBox, [this] { showPrintShopChoice(); });
+    showPrintShopChoice();
 
     // Label and control pairs, two to a row.
     const auto form = [&w](std::initializer_list<std::pair<const char *, QWidget *>> pairs) {
@@ -136,9 +140,9 @@ void TwelveMonthControls::createControls(QWidget &window, int year, QWidget *str
     }
     monthsLabel->setBuddy(monthButtons[0]);
     column->addLayout(grid);
-    column->addLayout(
-        form({{"見た目(&L)：", styleBox}, {"用紙(&Z)：", paperBox}, {"向き(&R)：", orientationBox},
-            {"週(&W)：", weekStartBox}, {"塗り足し(&X)：", bleedBox}, {nullptr, hangingBox}}));
+    column->addLayout(form({{"見た目(&L)：", styleBox}, {"用紙(&Z)：", paperBox},
+        {"向き(&R)：", orientationBox}, {"週(&W)：", weekStartBox}, {"塗り足し(&X)：", bleedBox},
+        {nullptr, hangingBox}, {nullptr, printShopBox}}));
     column->addStretch();
 
     pagePreview = new WallPagePreview(&w);
@@ -186,7 +190,7 @@ void TwelveMonthControls::createControls(QWidget &window, int year, QWidget *str
         order.push_back(c);
     order.insert(order.end(), monthButtons.begin(), monthButtons.end());
     for (QWidget *c : std::initializer_list<QWidget *> {
-             styleBox, paperBox, orientationBox, weekStartBox, bleedBox, hangingBox})
+             styleBox, paperBox, orientationBox, weekStartBox, bleedBox, hangingBox, printShopBox})
         order.push_back(c);
     for (QWidget *c : std::initializer_list<QWidget *> {
              undoButton, allButton, openButton, saveButton, previewButton, printButton, pdfButton})
@@ -195,13 +199,14 @@ void TwelveMonthControls::createControls(QWidget &window, int year, QWidget *str
         QWidget::setTabOrder(order[k - 1], order[k]);
 
     // Named for tests and accessibility tools.
-    const std::pair<QWidget *, const char *> names[] = {{yearBox, "yearBox"},
-        {startMonthBox, "startMonthBox"}, {coverBox, "coverBox"}, {titleEdit, "titleEdit"},
-        {coverPhotoButton, "coverPhotoButton"}, {styleBox, "styleBox"}, {paperBox, "paperBox"},
-        {orientationBox, "orientationBox"}, {weekStartBox, "weekStartBox"}, {bleedBox, "bleedBox"},
-        {hangingBox, "hangingBox"}, {undoButton, "undoButton"}, {allButton, "allButton"},
-        {previewButton, "previewButton"}, {printButton, "printButton"}, {pdfButton, "pdfButton"},
-        {openButton, "openButton"}, {saveButton, "saveButton"}, {statusLabel, "statusLabel"}};
+    const std::pair<QWidget *, const char *> names[]
+        = {{yearBox, "yearBox"}, {startMonthBox, "startMonthBox"}, {coverBox, "coverBox"},
+            {titleEdit, "titleEdit"}, {coverPhotoButton, "coverPhotoButton"}, {styleBox, "styleBox"},
+            {paperBox, "paperBox"}, {orientationBox, "orientationBox"}, {weekStartBox, "weekStartBox"},
+            {bleedBox, "bleedBox"}, {hangingBox, "hangingBox"}, {printShopBox, "printShopBox"},
+            {undoButton, "undoButton"}, {allButton, "allButton"}, {previewButton, "previewButton"},
+            {printButton, "printButton"}, {pdfButton, "pdfButton"}, {openButton, "openButton"},
+            {saveButton, "saveButton"}, {statusLabel, "statusLabel"}};
     for (const auto &[widget, name] : names)
         widget->setObjectName(QLatin1String(name));
     for (int i = 0; i < 12; ++i)
@@ -246,6 +251,7 @@ void TwelveMonthControls::readPlan(TwelveMonthPlan &plan) const
     plan.weekStart = weekStartBox->currentIndex() == 1 ? WeekStart::Monday : WeekStart::Sunday;
     plan.bleedMm = bleedBox->value();
     plan.hanging = hangingBox->isChecked();
+    plan.printShop = printShopBox->isEnabled() && printShopBox->isChecked();
 }
 
 void TwelveMonthControls::showPlan(const TwelveMonthPlan &p)
@@ -264,6 +270,17 @@ void TwelveMonthControls::showPlan(const TwelveMonthPlan &p)
     weekStartBox->setCurrentIndex(p.weekStart == WeekStart::Monday ? 1 : 0);
     bleedBox->setValue(p.bleedMm);
     hangingBox->setChecked(p.hanging);
+    showPrintShopChoice();
+}
+
+void TwelveMonthControls::showPrintShopChoice()
+{
+    // A print shop's PDF is made of the wall look's pages alone.
+    const bool wall = CalendarStyle(styleBox->currentData().toInt()) == CalendarStyle::Wall;
+    printShopBox->setEnabled(wall);
+    printShopBox->setToolTip(wall ? QStringLiteral("PDFに保存で、印刷所にそのまま渡せる PDF/X-4 を書きます"
+                                                   "（塗り足しが 0 なら 3 mm、トンボ付き）")
+                                  : QStringLiteral("印刷所向けの PDF は壁掛けの見た目でだけ作れます"));
 }
 
 QIcon TwelveMonthControls::monthIcon(const QImage &picture, bool coarse)

@@ -40,6 +40,8 @@ struct TwelveMonthControls {
     // The plan's sheet and look as the controls show them, or shown, without signals.
     void readPlan(TwelveMonthPlan &plan) const;
     void showPlan(const TwelveMonthPlan &plan);
+    // The print shop's box on for the wall look, off with its reason for the others.
+    void showPrintShopChoice();
     // A month's button picture, with a warning mark when it prints coarse.
     static QIcon monthIcon(const QImage &picture, bool coarse);
     // The top left corner of a frame of size beside the main window's frame, inside free.
@@ -69,6 +71,7 @@ struct TwelveMonthControls {
     QComboBox *weekStartBox = nullptr;
     QDoubleSpinBox *bleedBox = nullptr;
     QCheckBox *hangingBox = nullptr;
+    QCheckBox *printShopBox = nullptr; // PDFに保存 writes a print shop's PDF/X: the wall look only
     QPushButton *openButton = nullptr;
     QPushButton *saveButton = nullptr;
     QLabel *statusLabel = nullptr; // what the last pick or save did

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -74,6 +75,27 @@ std::optional<QSizeF> paperSizeByName(std::string_view name)
             return p.mm;
     }
     return std::nullopt;
+}
+
+std::optional<QSizeF> deskCardByName(std::string_view name)
+{
+    const QString text = QString::fromUtf8(name.data(), qsizetype(name.size())).toLower();
+    constexpr std::array<NamedPaper, 4> kCards
+        = {{{"hagaki", {148, 100}}, {"cd", {126, 110}}, {"a5", {210, 148}}, {"b6", {182, 128}}}};
+    for (const NamedPaper &p : kCards) {
+        if (text == QLatin1String(p.name.data(), qsizetype(p.name.size())))
+            return p.mm;
+    }
+    static const QRegularExpression custom(
+        QStringLiteral(R"(^(\d{2,3}(?:\.\d)?)x(\d{2,3}(?:\.\d)?)(?:mm)?$)"));
+    const QRegularExpressionMatch m = custom.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QSizeF mm(m.captured(1).toDouble(), m.captured(2).toDouble());
+    const auto fits = [](double v) { return v >= kLeastDeskCardMm && v <= kLargestDeskCardMm; };
+    if (!fits(mm.width()) || !fits(mm.height()))
+        return std::nullopt;
+    return mm;
 }
 
 QString paperName(QSizeF paperMm)

@@ -17,6 +17,12 @@ namespace solnea {
 std::optional<QSizeF> paperSizeByName(std::string_view name);
 QString paperName(QSizeF paperMm); // "A4"; empty for a size with no name
 
+// The cards a desk calendar stands on, as they stand (width x height, mm): hagaki 148x100, cd
+// 126x110 (the card of a CD-case stand), a5 210x148, b6 182x128, or a size of one's own, 150x100mm.
+std::optional<QSizeF> deskCardByName(std::string_view name);
+inline constexpr double kLeastDeskCardMm = 100;
+inline constexpr double kLargestDeskCardMm = 420;
+
 // A twelve-month calendar as the user made it: the plan (year, start month, look, sheet, crops)
 // each month's picture and the cover's. Saved as a small JSON file ending in .solnea-calendar, the pictures
 // stored relative to the file when they lie in its folder.

@@ -31,6 +31,12 @@ WallSheet wallSheetOf(const TwelveMonthPlan &plan)
     const double shortSide = std::min(plan.paperMm.width(), plan.paperMm.height());
     const double longSide = std::max(plan.paperMm.width(), plan.paperMm.height());
     WallSheet sheet;
+    if (plan.desk) {
+        sheet.trim = plan.paperMm * kWallUnitsPerMm;
+        sheet.bleed = std::max(0.0, plan.bleedMm) * kWallUnitsPerMm;
+        sheet.marks = plan.marks;
+        return sheet;
+    }
     sheet.trim = plan.landscape ? QSizeF(longSide, shortSide) * kWallUnitsPerMm
                                 : QSizeF(shortSide, longSide) * kWallUnitsPerMm;
     sheet.bleed = std::max(0.0, plan.bleedMm) * kWallUnitsPerMm;
@@ -39,10 +45,34 @@ WallSheet wallSheetOf(const TwelveMonthPlan &plan)
     return sheet;
 }
 
+DeskOptions deskOptionsOf(const TwelveMonthPlan &plan, const WallOptions &wall)
+{
+    DeskOptions options;
+    options.wall = wall;
+    options.monthsPerCard = plan.monthsPerCard == 2 ? 2 : 1;
+    return options;
+}
+
+QRectF monthPhotoFrame(const TwelveMonthPlan &plan)
+{
+    WallOptions wall;
+    wall.weekRows = plan.weekRows;
+    return plan.desk ? deskPhotoFrame(wallSheetOf(plan), deskOptionsOf(plan, wall))
+                     : wallPhotoFrame(wallSheetOf(plan));
+}
+
+Imposition impositionOf(const TwelveMonthPlan &plan)
+{
+    // Room round the cards for a home printer's edge and the marks, and a gap between them so that
+    // a cut a little off the line never shows a neighbour's photo.
+    constexpr double U = kWallUnitsPerMm;
+    return imposeCards(plan.impositionMm * U, plan.paperMm * U, 10 * U, 6 * U);
+}
+
 double monthPicturePpi(const TwelveMonthPlan &plan, int i, QSize picture)
 {
     const WallSheet sheet = wallSheetOf(plan);
-    double ppi = printedPpi(picture, wallPhotoFrame(sheet));
+    double ppi = printedPpi(picture, monthPhotoFrame(plan));
     if (i == 0 && plan.cover)
         ppi = std::min(ppi, printedPpi(picture, wallCoverFrame(sheet), true));
     return ppi;
@@ -74,6 +104,12 @@ std::vector<WallPageRef> wallPageOrder(const TwelveMonthPlan &plan)
     std::vector<WallPageRef> pages;
     if (plan.cover)
         pages.push_back({WallPageRef::Cover});
+    if (plan.desk) {
+        // A card for each month or pair of months: 表紙, then the months in their order.
+        for (int i = 0; i < 12; i += plan.monthsPerCard == 2 ? 2 : 1)
+            pages.push_back({WallPageRef::Month, i});
+        return pages;
+    }
     if (plan.overview == OverviewPlace::First)
         pages.push_back({WallPageRef::Overview});
     for (int i = 0; i < 12; ++i)
@@ -118,7 +154,7 @@ TwelveMonthCommand::TwelveMonthCommand(PrinterSurface &printer, const TwelveMont
 JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
 {
     const WallSheet sheet = wallSheetOf(m_plan);
-    const QRectF frame = wallPhotoFrame(sheet);
+    const QRectF frame = monthPhotoFrame(m_plan);
     const QRectF coverFrame = wallCoverFrame(sheet);
     WallOptions options;
     options.family = wallFontFamily();
@@ -129,12 +165,13 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
     options.abroad = m_plan.look.abroad;
     options.imprint = m_plan.look.imprint;
     const TextMeasure measure = wallTextMeasure(options.family);
+    const int step = m_plan.desk && m_plan.monthsPerCard == 2 ? 2 : 1; // months a page shows
 
     // Each source made ready once, at no more than print detail for the largest place it takes,
     // and kept only until its last page: the same image on every page is one object in the PDF.
     std::map<int, QImage> ready;
     std::array<int, 13> lastUse {}; // by source: twelve months and a cover of its own
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 12; i += step) {
         if (m_sourceOf[static_cast<std::size_t>(i)] >= 0)
             lastUse[static_cast<std::size_t>(m_sourceOf[static_cast<std::size_t>(i)])] = i;
     }
@@ -160,22 +197,53 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
         return ready[source] = pictureForPrint(picture, needed);
     };
 
-    const QSizeF sheetMm(
+    QSizeF sheetMm(
         sheet.trim.width() / kWallUnitsPerMm + 2 * (sheet.bleed > 0 ? sheet.bleed / kWallUnitsPerMm + 7 : 0),
         sheet.trim.height() / kWallUnitsPerMm
             + 2 * (sheet.bleed > 0 ? sheet.bleed / kWallUnitsPerMm + 7 : 0));
+    bool landscape = m_plan.landscape;
+    // Desk cards stand as their size says; on a home printer's sheet they lie as they fit best.
+    const Imposition imposition
+        = m_plan.desk && !m_plan.impositionMm.isEmpty() ? impositionOf(m_plan) : Imposition();
+    const bool imposed = !m_plan.impositionMm.isEmpty() && m_plan.desk;
+    if (imposed && imposition.perSheet() == 0)
+        return finish(false);
+    if (m_plan.desk)
+        landscape = imposed ? imposition.landscape : sheetMm.width() > sheetMm.height();
+    if (imposed)
+        sheetMm = imposition.sheet / kWallUnitsPerMm;
     try {
         const QSizeF upright(
             std::min(sheetMm.width(), sheetMm.height()), std::max(sheetMm.width(), sheetMm.height()));
         m_printer.setPaper(QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-        m_printer.setOrientation(m_plan.landscape ? PrinterSurface::Landscape : PrinterSurface::Portrait);
+        m_printer.setOrientation(landscape ? PrinterSurface::Landscape : PrinterSurface::Portrait);
     } catch (const PrinterFailure &) {
         m_printer.cancel();
         return JobOutcome::failed(JobOutcome::State::Refused, QStringLiteral("この用紙に印刷できません"));
     }
 
+    const DeskOptions desk = deskOptionsOf(m_plan, options);
+    std::vector<PageLayout> cards; // the cards waiting for their sheet
     bool first = true;
     int number = 0;
+    const auto paint = [&](const PageLayout &layout) {
+        try {
+            if (!first)
+                m_printer.newPage();
+            first = false;
+            paintOnSheet(m_printer, layout);
+        } catch (const PrinterFailure &) {
+            return false;
+        }
+        return true;
+    };
+    const auto paintCards = [&] {
+        constexpr double U = kWallUnitsPerMm;
+        const bool painted = cards.empty()
+            || paint(layoutImposedSheet(imposition, cards, 0.25 * 25.4 / 72 * U, 1 * U, 5 * U));
+        cards.clear();
+        return painted;
+    };
     for (const WallPageRef &ref : wallPageOrder(m_plan)) {
         if (!wanted(++number)) {
             if (m_stopped) {
@@ -197,10 +265,25 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
             std::vector<std::string> cut;
             // A calendar on the wall hangs all year: a day is marked only when one was named.
             const std::optional<QDate> &today = m_plan.look.today;
-            options.today = today && today->year() == m.year && today->month() == m.month ? today->day() : 0;
-            layout = layoutWallMonth(sheet, options, m.year, m.month,
-                {picture, m_plan.crops[static_cast<std::size_t>(ref.month)]},
-                wallNotesOf(m_plan, m.year, m.month, room, m_events, &cut), measure);
+            const auto todayIn = [&today](const PlannedMonth &p) {
+                return today && today->year() == p.year && today->month() == p.month ? today->day() : 0;
+            };
+            options.today = todayIn(m);
+            const WallPicture placed {picture, m_plan.crops[static_cast<std::size_t>(ref.month)]};
+            if (m_plan.desk) {
+                std::array<WallNotes, 2> rooms;
+                std::vector<DeskMonth> months;
+                for (int k = 0; k < step; ++k) {
+                    const PlannedMonth p = plannedMonth(m_plan, ref.month + k);
+                    months.push_back({p.year, p.month,
+                        wallNotesOf(m_plan, p.year, p.month, rooms[std::size_t(k)], m_events, &cut),
+                        todayIn(p)});
+                }
+                layout = layoutDeskCard(sheet, desk, months, placed, measure);
+            } else {
+                layout = layoutWallMonth(sheet, options, m.year, m.month, placed,
+                    wallNotesOf(m_plan, m.year, m.month, room, m_events, &cut), measure);
+            }
             for (std::string &said : cut) {
                 if (std::find(m_eventsCut.begin(), m_eventsCut.end(), said) == m_eventsCut.end())
                     m_eventsCut.push_back(std::move(said));
@@ -214,23 +297,30 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
                 complete = false;
                 break;
             }
-            layout = layoutWallCover(
-                sheet, options, m_plan.year, m_plan.startMonth, {picture}, m_plan.coverTitle, measure);
+            layout = m_plan.desk ? layoutDeskCover(
+                         sheet, desk, m_plan.year, m_plan.startMonth, {picture}, m_plan.coverTitle, measure)
+                                 : layoutWallCover(sheet, options, m_plan.year, m_plan.startMonth, {picture},
+                                     m_plan.coverTitle, measure);
             if (coverSource == m_coverSource)
                 ready.erase(coverSource);
         } else {
             layout = layoutWallOverview(sheet, options, m_plan.year, m_plan.startMonth, measure);
         }
-        try {
-            if (!first)
-                m_printer.newPage();
-            first = false;
-            paintOnSheet(m_printer, layout);
-        } catch (const PrinterFailure &) {
+        if (imposed) {
+            cards.push_back(std::move(layout));
+            if (cards.size() < std::size_t(imposition.perSheet()))
+                continue;
+            if (!paintCards()) {
+                complete = false;
+                break;
+            }
+        } else if (!paint(layout)) {
             complete = false;
             break;
         }
     }
+    if (complete && !paintCards())
+        complete = false;
     return finish(complete);
 }
 

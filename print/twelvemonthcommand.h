@@ -2,6 +2,8 @@
 #pragma once
 
 #include "drawing/calendarstyle.h"
+#include "drawing/desklayout.h"
+#include "drawing/imposition.h"
 #include "drawing/walllayout.h"
 #include "engine/daynotes.h"
 #include "platform/joboutcome.h"
@@ -44,6 +46,11 @@ struct TwelveMonthPlan {
     int weekRows = 5; // 6: the sixth week in a row of its own
     OverviewPlace overview = OverviewPlace::Last;
     NoteGroups notes {false, false, true}; // in the wall look's cells: the user's events, as cal
+    // Desk cards instead of wall pages: paperMm is the card as it stands (width x height), the
+    // wall look's cells under the photo, no overview and no hanging band.
+    bool desk = false;
+    int monthsPerCard = 1; // desk: 2 puts two months side by side on a card
+    QSizeF impositionMm {}; // desk: the home printer's sheet the cards are set on; empty: a card a page
     std::array<QPointF, 12> crops = filledCrops(); // where each month's frame sits in its picture
 
     static constexpr std::array<QPointF, 12> filledCrops()
@@ -72,6 +79,13 @@ bool planFits(const TwelveMonthPlan &plan);
 
 // The wall sheet of the plan, in layout units.
 WallSheet wallSheetOf(const TwelveMonthPlan &plan);
+
+// The desk plan's card options, the wall's own with the months a card holds.
+DeskOptions deskOptionsOf(const TwelveMonthPlan &plan, const WallOptions &wall);
+// Where a month page's (or card's) photo goes on the plan's sheet.
+QRectF monthPhotoFrame(const TwelveMonthPlan &plan);
+// The desk plan's cards on its home printer's sheet.
+Imposition impositionOf(const TwelveMonthPlan &plan);
 
 // The resolution month i's picture of size prints at (the cover's first picture shown whole
 // counts too): below 150 ppi a print shows its pixels.

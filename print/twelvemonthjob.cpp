@@ -49,7 +49,11 @@ JobResult refused(const QString &problem)
 JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &target,
     const PictureDecoder &decoder, const std::function<void(JobNote, const QString &)> &note)
 {
-    const TwelveMonthPlan &plan = request.plan;
+    TwelveMonthPlan plan = request.plan;
+    // A print shop takes a PDF, with a bleed (3 mm unless one was given); a printer prints as ever.
+    plan.printShop = plan.printShop && target.isPdf();
+    if (plan.printShop && plan.bleedMm <= 0)
+        plan.bleedMm = 3;
     if (!planFits(plan))
         return refused(QStringLiteral("この年のカレンダーは作れません。年を指定し直してください。"));
     const bool wall = plan.look.style == CalendarStyle::Wall;
@@ -207,7 +211,7 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
     // 300 ppi of it), the other looks the page's short side.
     const QSizeF sheet = plan.paperMm / 25.4;
     const int side = qRound(std::min(sheet.width(), sheet.height()) * 240);
-    const QRectF frame = wallPhotoFrame(wallSheetOf(plan));
+    const QRectF frame = monthPhotoFrame(plan);
     const double framePixels = kMaxPrintPpi / 25.4 / kWallUnitsPerMm; // a print shop's as well
     const QSize minimum = wall
         ? QSize(qRound(frame.width() * framePixels), qRound(frame.height() * framePixels))

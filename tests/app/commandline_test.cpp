@@ -316,6 +316,7 @@ const std::map<std::string, std::string> kSampleValues = {
     {"--today", "2026-05-03"},
     {"--end", "2026-05-04"},
     {"--bleed", "3"},
+    {"--paper", "A4"},
     {"--cover-photo", "@p.png"},
     {"--title", "山田商店"},
     {"--imprint", "山田商店"},
@@ -436,6 +437,7 @@ TEST(CommandTable, JoinedValuesRunAsSeparateOnes)
         "--overview", "--bleed", "--cover", "--hanging", "--rows", "--marks", "--cover-photo", "--title"};
     // The company's band belongs to the wall look.
     const std::vector<std::string> wallOnly = {"--imprint", "--imprint-logo"};
+    const std::vector<std::string> deskOnly = {"--months-per-card", "--imposition"};
     int runs = 0;
     for (const CommandEntry &c : commandTable()) {
         // The events and the wallpaper change the user's files: their runs are elsewhere.
@@ -460,9 +462,11 @@ TEST(CommandTable, JoinedValuesRunAsSeparateOnes)
             } else {
                 const bool twelve = value == "twelve"
                     || std::find(twelveOnly.begin(), twelveOnly.end(), name) != twelveOnly.end();
+                const bool desk
+                    = value == "desk" || std::find(deskOnly.begin(), deskOnly.end(), name) != deskOnly.end();
                 base = page;
-                if (twelve)
-                    base[1] = "twelve", base.resize(4);
+                if (twelve || desk)
+                    base[1] = desk ? "desk" : "twelve", base.resize(4);
                 base.insert(base.end(), {"@p.png", "--pdf", "@out.pdf"});
             }
             if (std::find(wallOnly.begin(), wallOnly.end(), name) != wallOnly.end())

@@ -333,8 +333,8 @@ private slots:
         QCOMPARE(order,
             QStringList({"stripFolderEdit", "stripBrowseButton", "photoStrip", "yearBox", "startMonthBox",
                 "titleEdit", "coverBox", "coverPhotoButton", "month", "styleBox", "paperBox",
-                "orientationBox", "weekStartBox", "bleedBox", "hangingBox", "undoButton", "allButton",
-                "openButton", "saveButton", "printButton", "pdfButton"}));
+                "orientationBox", "weekStartBox", "bleedBox", "hangingBox", "printShopBox", "undoButton",
+                "allButton", "openButton", "saveButton", "printButton", "pdfButton"}));
         // And each control after the one before it, in rows from the top: never above and left.
         QWidget *before = nullptr;
         for (QWidget *c = w.strip().folderEdit(); c != w.pdfButton; c = c->nextInFocusChain()) {

@@ -156,6 +156,7 @@ class TstPrintShop : public QObject
 
     QTemporaryDir m_dir;
     QString m_pdf;
+    QString m_desk; // the desk cards for a print shop: the same press, one card a page
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
@@ -177,13 +178,27 @@ private slots:
             "--print-shop", "--marks", "japanese", path("large.jpg"), "--pdf", m_pdf});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        m_desk = path("desk.pdf");
+        const PrintRun desk = runPrint({"--layout", "desk", "--year", "2027", "--cover", "--koyomi",
+            "--print-shop", "--marks", "japanese", path("large.jpg"), "--pdf", m_desk});
+        QVERIFY2(desk.code == 0 && desk.err.isEmpty(), qPrintable(desk.err));
+    }
+
+    void products_data()
+    {
+        QTest::addColumn<bool>("desk");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("wall") << false << 14;
+        QTest::newRow("desk") << true << 13;
     }
 
     // The keys of PDF/X-4: version, no encryption, the information dictionary and the metadata
     // saying the same, the output intent with the press's CMYK profile embedded.
+    void pdfxKeysAndOutputIntent_data() { products_data(); }
     void pdfxKeysAndOutputIntent()
     {
-        const PdfJson pdf(m_pdf);
+        QFETCH(bool, desk);
+        const PdfJson pdf(desk ? m_desk : m_pdf);
         QVERIFY(
             pdf.root()["qpdf"].toArray().at(0).toObject()["pdfversion"].toString() >= QLatin1String("1.6"));
         QCOMPARE(pdf.root()["encrypt"].toObject()["encrypted"].toBool(true), false);
@@ -211,13 +226,16 @@ private slots:
 
     // Every page: trim inside the bleed (3 mm unless asked) inside the sheet; its colours set
     // in grey where neutral; its photos in sRGB's profile; its fonts tagged as subsets.
+    void everyPageAsAPressTakesIt_data() { products_data(); }
     void everyPageAsAPressTakesIt()
     {
-        const PdfJson pdf(m_pdf);
-        const QJsonArray pages = pdf.root()["pages"].toArray();
-        QCOMPARE(pages.size(), 14);
+        QFETCH(bool, desk);
+        QFETCH(int, pages);
+        const PdfJson pdf(desk ? m_desk : m_pdf);
+        const QJsonArray pageList = pdf.root()["pages"].toArray();
+        QCOMPARE(pageList.size(), pages);
         const double bleed = 3 / 25.4 * 72;
-        for (const QJsonValue &p : pages) {
+        for (const QJsonValue &p : pageList) {
             const QString where = QStringLiteral("page %1").arg(p["pageposfrom1"].toInt());
             const QJsonObject page = pdf.dict(p["object"]);
             const QRectF trim = boxOf(pdf.resolved(page["/TrimBox"]).toArray());

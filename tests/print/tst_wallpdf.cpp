@@ -6,6 +6,8 @@
 #include "tests/support/mainwindowharness.h"
 #include "tests/support/printrun.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QProcess>
@@ -173,6 +175,47 @@ private slots:
         }
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
             QStringList({"medium.jpg", "window.pdf", "words.pdf"}));
+    }
+
+    // 12か月's print shop box makes the PDF --print-shop makes: PDF/X-4, a 3 mm bleed when none was
+    // set, the same boxes; it is off, saying why, in a look a print shop's PDF is not made of.
+    void windowPrintShopIsTheCommandLinePrintShop()
+    {
+        const QString folder = path("shop");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(path("medium.jpg"), folder + "/medium.jpg"));
+        const QString byWords = folder + "/words.pdf";
+        // The window adds the overview only when it is chosen; the command line's is named.
+        const PrintRun r = runPrint({"--layout", "twelve", "--year", "2026", "--print-shop", "--overview",
+            "none", folder + "/medium.jpg", "--pdf", byWords});
+        QCOMPARE(r.code, 0);
+        const QString byWindow = folder + "/window.pdf";
+        {
+            solnea::testing::MainWindowHarness h(folder);
+            h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+            h.settle();
+            TwelveMonthWindow &w = h.form.twelveMonthWindow();
+            w.show();
+            w.yearBox->setValue(2026);
+            w.allButton->click();
+            w.styleBox->setCurrentIndex(w.styleBox->findData(int(CalendarStyle::Legible)));
+            QVERIFY(!w.printShopBox->isEnabled());
+            QVERIFY(w.printShopBox->toolTip().contains(QStringLiteral("壁掛け")));
+            w.styleBox->setCurrentIndex(w.styleBox->findData(int(CalendarStyle::Wall)));
+            QVERIFY(w.printShopBox->isEnabled());
+            w.printShopBox->setChecked(true);
+            h.saveDialog.answers << byWindow;
+            w.pdfButton->click();
+            QVERIFY2(h.messages.messages.isEmpty(), qPrintable(h.messages.messages.value(0).text));
+        }
+        const auto words = pageBoxes(byWords);
+        const auto window = pageBoxes(byWindow);
+        QCOMPARE(window["TrimBox"].size(), 12);
+        for (const char *box : {"MediaBox", "TrimBox", "BleedBox"})
+            QCOMPARE(window[box], words[box]);
+        QVERIFY(window["TrimBox"][0] != window["MediaBox"][0]);
+        const QString meta = tool(QStringLiteral("pdfinfo"), {"-meta", byWindow});
+        QVERIFY2(meta.contains(QStringLiteral("PDF/X-4")), qPrintable(meta.left(400)));
     }
 
     // Each distinct picture is stored once, however many months show it, and at no more than
