@@ -7,6 +7,7 @@
 #include "mainwin/lookpanel.h"
 #include "mainwin/thumbnailview.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -127,17 +128,16 @@ MainWindowControls::MainWindowControls(QWidget &w, const VolumeSource &volumes)
             &QPushButton::click);
     }
 
-    QWidget::setTabOrder(driveList, folderList);
-    QWidget::setTabOrder(folderList, printButton);
-    QWidget::setTabOrder(printButton, closeButton);
-    QWidget::setTabOrder(closeButton, yearBox);
-    QWidget::setTabOrder(yearBox, monthBox);
-    QWidget::setTabOrder(monthBox, previewButton);
-    QWidget::setTabOrder(previewButton, thumbnails);
-    QWidget::setTabOrder(thumbnails, thumbnailScrollBar);
-    QWidget::setTabOrder(thumbnailScrollBar, yearLayoutOption);
-    QWidget::setTabOrder(yearLayoutOption, monthLayoutOption);
-    QWidget::setTabOrder(monthLayoutOption, lookPanel);
+    // As the window reads: the left column, the grid, then the right-hand column top to bottom.
+    QWidget *previous = nullptr;
+    for (QWidget *w : std::initializer_list<QWidget *> {driveList, folderList, thumbnails, thumbnailScrollBar,
+             printButton, closeButton, previewButton, yearLayoutOption, monthLayoutOption, yearBox, monthBox,
+             lookPanel->legibleBox, lookPanel->eraBox, lookPanel->koyomiBox, lookPanel->positionBox,
+             lookPanel->savePdfButton, lookPanel->twelveMonthButton, lookPanel->eventsButton}) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 void MainWindowControls::layOut(const QSize &windowSize)

@@ -205,37 +205,66 @@ private slots:
         }
     }
 
+    // Tab goes as the window reads: the drive and the folders on the left, the grid, then the
+    // right-hand column from 印刷 down to 予定…, and round again; Shift+Tab goes back the same way.
+    void focusOrder_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        const int tab = Qt::Key_Tab, back = Qt::Key_Backtab;
+        const QStringList forward {"driveList", "folderList", "thumbnails", "thumbnailScrollBar",
+            "printButton", "closeButton", "previewButton", "yearLayoutOption", "yearBox", "monthBox",
+            "legibleBox", "eraBox", "koyomiBox", "positionBox", "savePdfButton", "twelveMonthButton",
+            "eventsButton", "driveList"};
+        for (qsizetype i = 0; i + 1 < forward.size(); ++i)
+            QTest::addRow("%s Tab", qPrintable(forward[i])) << forward[i] << tab << forward[i + 1];
+        // The two option buttons are one stop: the arrow keys move inside it.
+        QTest::newRow("options Down") << "yearLayoutOption" << int(Qt::Key_Down) << "monthLayoutOption";
+        QTest::newRow("monthLayoutOption Tab") << "monthLayoutOption" << tab << "yearBox";
+        // Back into the group at its checked button (the month layout, as set below).
+        QTest::newRow("yearBox Shift+Tab") << "yearBox" << back << "monthLayoutOption";
+        QTest::newRow("thumbnails Shift+Tab") << "thumbnails" << back << "folderList";
+        QTest::newRow("printButton Shift+Tab") << "printButton" << back << "thumbnailScrollBar";
+        QTest::newRow("legibleBox Shift+Tab") << "legibleBox" << back << "monthBox";
+    }
+
     void focusOrder()
     {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
         QTemporaryDir dir;
         testing::writePictures(dir.path(), testing::numberedNames(30), 8, 8); // shows the scroll bar
         Harness h(dir.path());
         MainWindow &f = h.form;
         testing::control<QPushButton>(f, "printButton")->setEnabled(true);
         testing::control<QPushButton>(f, "previewButton")->setEnabled(true);
+        testing::control<QPushButton>(f, "savePdfButton")->setEnabled(true);
         testing::control<QRadioButton>(f, "monthLayoutOption")->click();
+        if (from == "yearLayoutOption")
+            testing::control<QRadioButton>(f, "yearLayoutOption")->click();
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        QList<QWidget *> order;
-        for (const char *name :
-            {"driveList", "folderList", "printButton", "closeButton", "yearBox", "monthBox", "previewButton",
-                "thumbnails", "thumbnailScrollBar", "yearLayoutOption", "monthLayoutOption"})
-            order << h.control(name);
-        const auto owner = [&](QWidget *w) -> QWidget * {
-            for (QWidget *c : order) {
-                if (c == w || (w && c->isAncestorOf(w)))
-                    return c;
-            }
-            return w;
+        const auto named = [&](const QString &name) {
+            QWidget *w = h.control(name.toLatin1().constData());
+            return w ? w : f.findChild<QWidget *>(name);
         };
-        order[0]->setFocus();
-        QCOMPARE(owner(QApplication::focusWidget()), order[0]);
-        for (int i = 1; i < order.size(); ++i) {
-            // The two option buttons are one group: Tab leaves it, the arrow keys move inside it.
-            QTest::keyClick(QApplication::focusWidget(),
-                order[i] == h.control("monthLayoutOption") ? Qt::Key_Down : Qt::Key_Tab);
-            QCOMPARE(owner(QApplication::focusWidget()), order[i]);
-        }
+        // A control whose focus lies on a part of it (a combo box's line edit) counts as itself.
+        const auto owner = [&](QWidget *w) -> QString {
+            for (QWidget *c = w; c && c != &f; c = c->parentWidget()) {
+                if (!c->objectName().isEmpty() && !c->objectName().startsWith(QLatin1String("qt_")))
+                    return c->objectName();
+            }
+            return w ? QString::fromLatin1(w->metaObject()->className()) : QString();
+        };
+        QWidget *start = named(from);
+        QVERIFY2(start, qPrintable(from));
+        start->setFocus(Qt::TabFocusReason);
+        QCOMPARE(owner(QApplication::focusWidget()), from);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+            key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(owner(QApplication::focusWidget()), to);
     }
 
     void yearAndMonthTyped_data()
