@@ -9,6 +9,7 @@
 #include "mainwin/drivelist.h"
 #include "mainwin/eventsdialog.h"
 #include "mainwin/folderlist.h"
+#include "mainwin/keptgeometry.h"
 #include "mainwin/lookpanel.h"
 #include "mainwin/mainwindowcontrols.h"
 #include "mainwin/monthbadges.h"
@@ -170,6 +171,7 @@ void MainWindow::loadStartState()
     }
     if (m_memory.layout() == WindowMemory::Layout::Month)
         chooseMonthLayout();
+    restoreGeometry();
     m_ui->lookPanel->setLook(m_lookMemory.look());
     const QString before = folder();
     if (!m_ui->folderList->setPath(startFolder()) || folder() == before)
@@ -292,10 +294,34 @@ void MainWindow::takeListing()
     m_chosen->choose(file, screenPixels());
 }
 
-void MainWindow::centreOnScreen()
+void MainWindow::restoreGeometry()
 {
     const QScreen *s = screen();
     if (!s)
+        return;
+    const QRect free = s->availableGeometry();
+    if (const std::optional<QRect> g = keptGeometry(m_memory.geometry(), free, free.size(), minimumSize())) {
+        setGeometry(*g);
+        m_placed = true;
+        // Laid out now: the first folder's thumbnails are read at the cells of this size.
+        m_ui->layOut(size());
+        sizeCells();
+    }
+}
+
+void MainWindow::sizeCells()
+{
+    if (!m_grid)
+        return;
+    const ThumbnailCell cell = thumbnailCellFor(m_ui->thumbnails->width());
+    m_ui->thumbnails->setCell(cell.cell, cell.step);
+    m_grid->setCell(cell.cell);
+}
+
+void MainWindow::centreOnScreen()
+{
+    const QScreen *s = screen();
+    if (!s || m_placed)
         return;
     QRect frame = frameGeometry();
     frame.moveCenter(s->availableGeometry().center());
@@ -319,6 +345,7 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_ui)
         m_ui->layOut(size());
+    sizeCells();
 }
 
 void MainWindow::takeNumber(QComboBox *box, std::int32_t &value, bool onlyWhenDifferent)
@@ -446,6 +473,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     if (m_twelveMonthWindow)
         m_twelveMonthWindow->rememberGeometry();
+    m_memory.rememberGeometry(geometry());
     m_grid->cancel();
     m_services.preview.unload();
     QWidget::closeEvent(event);
@@ -488,8 +516,9 @@ void MainWindow::takeSubscriptionUpdates(bool newDates, const QStringList &probl
 
 void MainWindow::showStatus(const QString &text)
 {
-    m_ui->status->setText(text);
-    m_ui->status->setVisible(!text.isEmpty());
+    const QString shown = text.isEmpty() ? m_chosenText : text;
+    m_ui->status->setText(shown);
+    m_ui->status->setVisible(!shown.isEmpty());
     // What a command did stays a few seconds; the reading progress until the next one replaces it.
     if (!text.isEmpty() && !m_grid->loading())
         QTimer::singleShot(6000, m_ui->status, [this, text] {
@@ -536,6 +565,13 @@ void MainWindow::waitForChosenPicture()
 void MainWindow::takeChosenPicture()
 {
     m_grid->model().setChosen(chosenPath());
+    const QSize own = m_chosen->ownSize();
+    m_chosenText = QStringLiteral("%1　%2 × %3 ピクセル")
+                       .arg(QFileInfo(chosenPath()).fileName())
+                       .arg(own.width())
+                       .arg(own.height());
+    if (!m_grid->loading()) // else the reading's progress stays until it ends
+        showStatus(QString());
     m_ui->printButton->setEnabled(!m_printing);
     m_ui->previewButton->setEnabled(true);
     m_ui->lookPanel->savePdfButton->setEnabled(m_services.saveDialog != nullptr);

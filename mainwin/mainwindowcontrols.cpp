@@ -45,6 +45,24 @@ W *place(W *widget, const QRect &geometry, const char *name, const QString &acce
 
 } // namespace
 
+ThumbnailCell thumbnailCellFor(int gridWidth)
+{
+    constexpr int kColumns = 6;
+    constexpr ThumbnailCell kLarger[]
+        = {{QSize(256, 256), 276}, {QSize(160, 160), 176}, {QSize(128, 128), 142}, {QSize(96, 96), 108}};
+    for (const ThumbnailCell &c : kLarger) {
+        if (gridWidth >= kColumns * c.step)
+            return c;
+    }
+    return {};
+}
+
+int thumbnailGridWidth(int windowWidth)
+{
+    return twips(2760, 840, 4800, 5310).width()
+        + qMax(0, windowWidth - MainWindowControls::designedSize().width());
+}
+
 QSize MainWindowControls::designedSize()
 {
     return twips(0, 0, 10020, 6360).size();

@@ -103,8 +103,25 @@ void ThumbnailGrid::show(const QString &folder)
     emit progressChanged(QStringLiteral("読み込み中"));
 }
 
+void ThumbnailGrid::setCell(const QSize &cell)
+{
+    if (cell == m_cell)
+        return;
+    m_cell = cell;
+    // A listing still to come is read at the new size anyway.
+    if (m_listingWanted || m_model->rowCount() == 0)
+        return;
+    m_refilling = false;
+    m_refillFiles.clear();
+    m_loader->start(m_files, devicePixelCell());
+    dropFar();
+    preferVisible();
+    showProgress();
+}
+
 void ThumbnailGrid::fill(const QStringList &files, bool started)
 {
+    m_files = files;
     m_model->setFiles(files);
     m_view.releasePosition();
     m_refillFiles.clear();

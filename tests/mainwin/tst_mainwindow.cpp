@@ -4,6 +4,7 @@
 #include "mainwin/earlythumbnails.h"
 #include "mainwin/folderlist.h"
 #include "mainwin/mainwindow.h"
+#include "mainwin/mainwindowcontrols.h"
 #include "mainwin/picturefiles.h"
 #include "mainwin/thumbnailview.h"
 #include "mainwin/twelvemonthwindow.h"
@@ -408,6 +409,108 @@ private slots:
             const QRect last = grid->visualRect(f.pictures().index(count - 1));
             QCOMPARE(last.bottom() + 1, grid->viewport()->height());
         }
+    }
+
+    // Enlarged, the grid's cells grow in steps with its width and are read again at their size;
+    // at the designed size and a little beyond they are the designed 50. Back to it, back to 50.
+    void cellsGrowWithTheWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("cell");
+        QTest::newRow("designed") << 668 << 50;
+        QTest::newRow("wider, the designed cells") << 990 << 50;
+        QTest::newRow("96") << 1100 << 96;
+        QTest::newRow("128") << 1300 << 128;
+        QTest::newRow("full HD") << 1920 << 160;
+        QTest::newRow("2560 wide") << 2560 << 256;
+    }
+
+    void cellsGrowWithTheWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, cell);
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), testing::numberedNames(30), 400, 200);
+        Harness h(dir.path());
+        MainWindow &f = h.form;
+        const qreal ratio = f.devicePixelRatioF();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.resize(width, 700);
+        h.settle();
+        QListView *grid = testing::grid(f);
+        QCOMPARE(grid->visualRect(h.pictures().index(0)).size(), QSize(cell, cell));
+        QCOMPARE(h.thumbnail(0).size(), QSize(qRound(cell * ratio), qRound(cell / 2 * ratio)));
+        QCOMPARE(h.thumbnail(29).size(), h.thumbnail(0).size());
+        // Side by side, as many as the width allows, never fewer than at the designed size.
+        const auto *view = qobject_cast<ThumbnailView *>(grid);
+        QCOMPARE_GE(view->columnCount(), 5);
+        QCOMPARE(
+            grid->visualRect(h.pictures().index(1)).left() - grid->visualRect(h.pictures().index(0)).left(),
+            grid->gridSize().width());
+        f.resize(MainWindowControls::designedSize());
+        h.settle();
+        QCOMPARE(h.thumbnail(0).size(), QSize(qRound(50 * ratio), qRound(25 * ratio)));
+        QCOMPARE(grid->visualRect(h.pictures().index(6)).topLeft() + grid->viewport()->pos(), QPoint(70, 70));
+    }
+
+    // The chosen photo: one line at the designed size, as designed; in larger cells a frame of
+    // three pixels in the accent colour over a tinted ground, stronger than the keyboard's red
+    // line. The status line names it, with its size.
+    void chosenIsMarkedClearlyAndNamed_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("designed") << 668 << false;
+        QTest::newRow("enlarged") << 1300 << true;
+    }
+
+    void chosenIsMarkedClearlyAndNamed()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, clear);
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), testing::numberedNames(8), 400, 200);
+        Harness h(dir.path());
+        MainWindow &f = h.form;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.resize(width, 600);
+        h.settle();
+        f.chooseThumbnail(1, MainWindow::ClickOrigin::User);
+        h.settle();
+        QListView *grid = testing::grid(f);
+        grid->setCurrentIndex(h.pictures().index(3)); // the keyboard elsewhere
+        QCOMPARE(h.control<QLabel>("status")->text(), QStringLiteral("photo2.jpg　400 × 200 ピクセル"));
+        QVERIFY(h.control<QLabel>("status")->isVisibleTo(&f));
+        const qreal ratio = f.devicePixelRatioF();
+        const QImage shown = grid->viewport()->grab().toImage();
+        const auto at = [&](int x, int y) { return shown.pixelColor(qRound(x * ratio), qRound(y * ratio)); };
+        const QColor base = grid->palette().color(QPalette::Base);
+        const QColor accent = grid->palette().color(QPalette::Active, QPalette::Highlight);
+        const QRect chosen = grid->visualRect(h.pictures().index(1));
+        const QRect other = grid->visualRect(h.pictures().index(2));
+        const int y = chosen.center().y();
+        if (clear) {
+            for (int x = chosen.left() - 3; x < chosen.left(); ++x)
+                QCOMPARE(at(x, y), accent);
+            QCOMPARE(at(chosen.right() + 3, y), accent);
+            QCOMPARE(at(chosen.center().x(), chosen.top() - 2), accent);
+            const QColor tint = at(chosen.left() - 5, y);
+            QVERIFY2(tint != base && tint != accent, qPrintable(tint.name()));
+            QCOMPARE(at(other.left() - 1, y), base); // the others unmarked
+            QCOMPARE(at(other.left() - 5, y), base);
+        } else {
+            QCOMPARE(at(chosen.left(), y), grid->palette().color(QPalette::WindowText));
+            QCOMPARE(at(chosen.left() - 1, y), base);
+            QCOMPARE(at(chosen.left() - 3, y), base);
+        }
+        // Another choice moves every mark: nothing is left round the first.
+        f.chooseThumbnail(2, MainWindow::ClickOrigin::User);
+        h.settle();
+        QTRY_COMPARE(grid->viewport()->grab().toImage().pixelColor(
+                         qRound((chosen.left() - 2) * ratio), qRound(y * ratio)),
+            base);
     }
 
     void damagedPictureLeavesNoGap()
