@@ -24,6 +24,7 @@
 #include "mainwin/wallpaperflow.h"
 #include "platform/clock.h"
 #include "platform/japanesefont.h"
+#include "platform/joboutcomemessage.h"
 #include "platform/messagesink.h"
 #include "platform/picturenames.h"
 #include "platform/programfolder.h"
@@ -343,8 +344,10 @@ void MainWindow::moveEvent(QMoveEvent *event)
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_ui)
+    if (m_ui) {
         m_ui->layOut(size());
+        fitStatus();
+    }
     sizeCells();
 }
 
@@ -440,8 +443,12 @@ void MainWindow::onPrintClicked()
         m_ui->printButton->setEnabled(true);
     });
     m_chosen->detailForPrint(*request);
+    showStatus(QStringLiteral("プリンターに送っています…"));
     PrintTarget printer(m_services.printers);
-    if (const JobResult result = printPage(*request, printer); !result.ok())
+    const JobResult result = printPage(*request, printer);
+    // What happened stays in the status line: where the page went, or why it did not.
+    showStatus(result.ok() ? jobOutcomeMessage(result.outcome) : result.problem);
+    if (!result.ok())
         m_services.messages.show(this, MessageIcon::Warning, result.problem, kTitle);
 }
 
@@ -516,15 +523,24 @@ void MainWindow::takeSubscriptionUpdates(bool newDates, const QStringList &probl
 
 void MainWindow::showStatus(const QString &text)
 {
-    const QString shown = text.isEmpty() ? m_chosenText : text;
-    m_ui->status->setText(shown);
-    m_ui->status->setVisible(!shown.isEmpty());
+    m_statusText = text.isEmpty() ? m_chosenText : text;
+    fitStatus();
     // What a command did stays a few seconds; the reading progress until the next one replaces it.
     if (!text.isEmpty() && !m_grid->loading())
         QTimer::singleShot(6000, m_ui->status, [this, text] {
-            if (m_ui->status->text() == text)
+            if (m_statusText == text)
                 showStatus(QString());
         });
+}
+
+void MainWindow::fitStatus()
+{
+    // Cut to the line's width, whole in its tooltip.
+    QLabel &status = *m_ui->status;
+    const QString shown = status.fontMetrics().elidedText(m_statusText, Qt::ElideRight, status.width());
+    status.setText(shown);
+    status.setToolTip(shown == m_statusText ? QString() : m_statusText);
+    status.setVisible(!m_statusText.isEmpty());
 }
 
 QSize MainWindow::screenPixels() const

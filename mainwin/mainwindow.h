@@ -133,6 +133,7 @@ private:
     QSize screenPixels() const;
     void showMonthBadges();
     void showStatus(const QString &text);
+    void fitStatus();
     void takeSubscriptionUpdates(bool newDates, const QStringList &problems);
     // The grid's cells for its width, read again when they change.
     void sizeCells();
@@ -153,6 +154,7 @@ private:
     bool m_centring = false; // the first placement waits for the window manager's frame
     bool m_placed = false; // back where it was left: not centred
     QString m_chosenText; // the chosen file named, the status line's text while it has no other
+    QString m_statusText; // what the status line says, before it is cut to its width
     bool m_printing = false; // a press of 印刷 is waiting for the print server
 };
 

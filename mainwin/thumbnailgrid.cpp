@@ -12,6 +12,8 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <utility>
+
 namespace solnea {
 
 namespace {
@@ -67,6 +69,7 @@ void ThumbnailGrid::cancel()
     m_listingWanted = false;
     m_loader->cancel();
     m_refilling = false;
+    m_quiet = false;
 }
 
 QSize ThumbnailGrid::devicePixelCell() const
@@ -114,6 +117,7 @@ void ThumbnailGrid::setCell(const QSize &cell)
     m_refilling = false;
     m_refillFiles.clear();
     m_loader->start(m_files, devicePixelCell());
+    m_quiet = true;
     dropFar();
     preferVisible();
     showProgress();
@@ -122,6 +126,7 @@ void ThumbnailGrid::setCell(const QSize &cell)
 void ThumbnailGrid::fill(const QStringList &files, bool started)
 {
     m_files = files;
+    m_quiet = false;
     m_model->setFiles(files);
     m_view.releasePosition();
     m_refillFiles.clear();
@@ -173,7 +178,8 @@ void ThumbnailGrid::finish()
         refillVisible(); // the view may have moved on meanwhile
         return;
     }
-    emit progressChanged(QString());
+    if (!std::exchange(m_quiet, false))
+        emit progressChanged(QString());
     dropFar();
     refillVisible(); // rows let go while the list was read, if the view is on them
     // Thousands of decodes on many threads leave freed memory in the allocator's pools.
@@ -238,7 +244,7 @@ void ThumbnailGrid::refillVisible()
 
 void ThumbnailGrid::showProgress()
 {
-    if (!m_loader->isRunning() || m_refilling)
+    if (!m_loader->isRunning() || m_refilling || m_quiet)
         return;
     emit progressChanged(
         QStringLiteral("読み込み中 %1 / %2").arg(m_loader->doneCount()).arg(m_loader->fileCount()));

@@ -83,6 +83,7 @@ private:
     QSize m_earlyCell;
     std::vector<int> m_refillFiles; // listing indices of the files a refill reads again
     bool m_refilling = false;
+    bool m_quiet = false; // read again at another size: no progress to tell, the status line keeps its words
 };
 
 } // namespace solnea
