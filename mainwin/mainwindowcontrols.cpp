@@ -51,8 +51,11 @@ ThumbnailCell thumbnailCellFor(int gridWidth)
     constexpr ThumbnailCell kLarger[]
         = {{QSize(256, 256), 276}, {QSize(160, 160), 176}, {QSize(128, 128), 142}, {QSize(96, 96), 108}};
     for (const ThumbnailCell &c : kLarger) {
-        if (gridWidth >= kColumns * c.step)
-            return c;
+        if (gridWidth >= kColumns * c.step) {
+            // The columns share the width, a margin left on the right as on the left.
+            const int room = gridWidth - kThumbnailMargin;
+            return {c.cell, room / (room / c.step)};
+        }
     }
     return {};
 }

@@ -61,7 +61,7 @@ struct ThumbnailCell {
 };
 // The cells of a grid that wide: the designed ones, or in a wider window the largest of the
 // larger sizes (the shared thumbnail cache's normal and large ones among them) that still gives
-// six columns.
+// six columns, spaced to share the width.
 ThumbnailCell thumbnailCellFor(int gridWidth);
 // The grid's width in a window that wide.
 int thumbnailGridWidth(int windowWidth);

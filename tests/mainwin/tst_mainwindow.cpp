@@ -448,6 +448,13 @@ private slots:
         QCOMPARE(
             grid->visualRect(h.pictures().index(1)).left() - grid->visualRect(h.pictures().index(0)).left(),
             grid->gridSize().width());
+        // Larger cells share the width: no column's room is left over on the right.
+        const int columns = view->columnCount();
+        const int right
+            = grid->viewport()->width() - grid->visualRect(h.pictures().index(columns - 1)).right() - 1;
+        QCOMPARE_GE(right, 0);
+        if (cell > 50)
+            QCOMPARE_LE(right, 10 + columns);
         f.resize(MainWindowControls::designedSize());
         h.settle();
         QCOMPARE(h.thumbnail(0).size(), QSize(qRound(50 * ratio), qRound(25 * ratio)));
