@@ -353,6 +353,7 @@ std::vector<EventInfo> EventCalendar::events() const
                 info.startText += std::string(" ") + tzid;
         }
         info.repeat = repeatOf(e, &info.rule, &info.ruleText, &info);
+        info.occasion = occasionOf(e);
         list.push_back(std::move(info));
     }
     return list;

@@ -58,6 +58,7 @@ struct EventInfo {
     std::string ruleText; // the repetition in words: "毎年", "2週ごと（2026-03-31まで）", empty when none
     int count = 0; // a repeat's occurrences, 0 when not counted
     LocalDate until {}; // a repeat's last possible day (UNTIL), year 0 when none
+    Occasion occasion = {}; // a birthday or anniversary and the year it counts from
 };
 
 struct EventDay {

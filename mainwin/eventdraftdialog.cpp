@@ -6,6 +6,7 @@
 #include "mainwin/eventtexts.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -58,6 +59,10 @@ EventDraftDialog::EventDraftDialog(const EventDraft &draft, QWidget *parent)
     endEdit = dateEdit(qdate(std::max(draft.start, draft.end)), this);
     endEdit->setToolTip(
         QStringLiteral("旅行など、数日続く予定の最後の日。１日だけの予定は日付と同じ日のままにします"));
+    birthdayBox = new QCheckBox(QStringLiteral("誕生日(&B)"), this);
+    birthdayBox->setChecked(draft.birthday);
+    birthdayBox->setToolTip(
+        QStringLiteral("毎年くり返します。日付に生まれた年を入れると、カレンダーに年齢が出ます"));
     repeatBox = new QComboBox(this);
     for (const Repeat r : kRepeats)
         repeatBox->addItem(QString(), int(r));
@@ -94,6 +99,7 @@ EventDraftDialog::EventDraftDialog(const EventDraft &draft, QWidget *parent)
         form->addRow(l, field);
     };
     row(QStringLiteral("名前(&N):"), nameEdit);
+    form->addRow(QString(), birthdayBox);
     row(QStringLiteral("日付(&D):"), startEdit);
     row(QStringLiteral("予定の最後の日(&E):"), endEdit);
     auto *hint = new QLabel(QStringLiteral("数日続く予定のときだけ変えます"), this);
@@ -114,14 +120,21 @@ EventDraftDialog::EventDraftDialog(const EventDraft &draft, QWidget *parent)
     connect(nameEdit, &QLineEdit::textChanged, okButton,
         [this](const QString &t) { okButton->setEnabled(!t.trimmed().isEmpty()); });
     okButton->setEnabled(!nameEdit->text().trimmed().isEmpty());
-    connect(startEdit, &QDateEdit::dateChanged, this, [this](const QDate &d) {
-        if (endEdit->date() < d)
-            endEdit->setDate(d);
-        if (untilEdit->date() < d)
-            untilEdit->setDate(d);
-        showRepeatNames();
-    });
+    // The event's days move with its first: a trip of three days stays three days long.
+    connect(
+        startEdit, &QDateEdit::dateChanged, this, [this, before = startEdit->date()](const QDate &d) mutable {
+            endEdit->setDate(std::max(d, endEdit->date().addDays(before.daysTo(d))));
+            before = d;
+            if (untilEdit->date() < d)
+                untilEdit->setDate(d);
+            showRepeatNames();
+        });
     connect(repeatBox, &QComboBox::currentIndexChanged, this, &EventDraftDialog::showEndChoice);
+    connect(birthdayBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            repeatBox->setCurrentIndex(int(Repeat::Yearly));
+        showEndChoice();
+    });
     connect(group, &QButtonGroup::buttonToggled, this, &EventDraftDialog::showEndChoice);
     showRepeatNames();
     showEndChoice();
@@ -139,7 +152,11 @@ void EventDraftDialog::showRepeatNames()
 
 void EventDraftDialog::showEndChoice()
 {
-    const bool repeats = repeatBox->currentIndex() > 0;
+    // A birthday comes every year, for ever.
+    repeatBox->setEnabled(!birthdayBox->isChecked());
+    if (birthdayBox->isChecked())
+        foreverOption->setChecked(true);
+    const bool repeats = repeatBox->currentIndex() > 0 && !birthdayBox->isChecked();
     for (QWidget *w : std::initializer_list<QWidget *> {foreverOption, countOption, untilOption})
         w->setEnabled(repeats);
     countBox->setEnabled(repeats && countOption->isChecked());
@@ -153,6 +170,9 @@ EventDraft EventDraftDialog::draft() const
     d.start = localDate(startEdit->date());
     d.end = localDate(std::max(startEdit->date(), endEdit->date()));
     d.repeat = kRepeats[std::max(0, repeatBox->currentIndex())];
+    d.birthday = birthdayBox->isChecked();
+    if (d.birthday)
+        d.repeat = Repeat::Yearly;
     if (d.repeat != Repeat::None) {
         if (countOption->isChecked())
             d.count = countBox->value();

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QDialogButtonBox;
@@ -30,6 +31,7 @@ public:
     static bool edit(QWidget *parent, EventDraft &draft);
 
     QLineEdit *nameEdit = nullptr;
+    QCheckBox *birthdayBox = nullptr; // every year, the age counted from the date's year
     QDateEdit *startEdit = nullptr;
     QDateEdit *endEdit = nullptr; // the last day of an event of several days
     QComboBox *repeatBox = nullptr;

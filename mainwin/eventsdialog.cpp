@@ -156,7 +156,9 @@ void EventsDialog::fillTable()
         auto *first = new QTableWidgetItem(eventWhenText(e));
         first->setData(Qt::UserRole, text(e.uid));
         table->setItem(row, 0, first);
-        table->setItem(row, 1, new QTableWidgetItem(text(e.summary)));
+        // A birthday with its year known shows the age it comes to this year.
+        table->setItem(row, 1,
+            new QTableWidgetItem(text(withYears(e.summary, e.occasion, QDate::currentDate().year()))));
         table->setItem(row, 2, new QTableWidgetItem(eventRepeatText(e)));
     }
 }
@@ -215,6 +217,7 @@ void EventsDialog::onEdit()
     EventDraft draft {found->start, found->end, found->summary, found->repeat};
     draft.count = found->count;
     draft.until = found->until;
+    draft.birthday = found->occasion.kind == OccasionKind::Birthday;
     if (!m_editDraft(this, draft))
         return;
     const std::string uidText = found->uid;

@@ -313,6 +313,46 @@ private slots:
         QCOMPARE(again.untilOption->isChecked(), made.until.year > 0);
     }
 
+    // A birthday comes every year and, with the year it was born in, shows its age in the list;
+    // opened again it is still a birthday.
+    void birthdayCountsItsYears()
+    {
+        RecordingMessageSink messages;
+        EventsDialog list(eventsPath(), nullptr, messages, nullptr);
+        list.setDraftEditor([&](QWidget *, EventDraft &draft) {
+            EventDraftDialog form(draft);
+            form.nameEdit->setText(QStringLiteral("母の誕生日"));
+            form.startEdit->setDate(QDate(1980, 3, 14));
+            form.repeatBox->setCurrentIndex(int(Repeat::Weekly));
+            form.countOption->click();
+            form.birthdayBox->click();
+            if (form.repeatBox->isEnabled() || form.countOption->isEnabled())
+                return false; // a birthday repeats every year, for ever
+            draft = form.draft();
+            return true;
+        });
+        QTest::mouseClick(list.addButton, Qt::LeftButton);
+        QCOMPARE(list.table->rowCount(), 1);
+        const QByteArray written = contents(eventsPath());
+        QVERIFY2(written.contains("CATEGORIES:BIRTHDAY") && written.contains("RRULE:FREQ=YEARLY\r\n"),
+            written.constData());
+        const int age = QDate::currentDate().year() - 1980;
+        QCOMPARE(list.table->item(0, 1)->text(), QStringLiteral("母の誕生日（%1歳）").arg(age));
+        QCOMPARE(list.table->item(0, 0)->text(), QStringLiteral("1980年3月14日（金）"));
+        EventDraft edited;
+        list.setDraftEditor([&](QWidget *, EventDraft &draft) {
+            edited = draft;
+            return false;
+        });
+        list.table->selectRow(0);
+        QTest::mouseClick(list.editButton, Qt::LeftButton);
+        QVERIFY(edited.birthday);
+        EventDraftDialog again(edited);
+        QVERIFY(again.birthdayBox->isChecked());
+        QCOMPARE(again.repeatBox->currentText(), QStringLiteral("毎年 3月14日"));
+        QVERIFY(messages.messages.isEmpty());
+    }
+
     // Every control of both dialogs has its key (a label's for a field), and Enter presses the
     // dialog's default button wherever the focus is, a check box or an option button included.
     // Also run under the GNOME platform theme, whose buttons take Return for a press.
