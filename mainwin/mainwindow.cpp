@@ -423,7 +423,15 @@ void MainWindow::onPreviewClicked()
             said << QString::fromStdString(w);
         m_services.messages.show(this, MessageIcon::Warning, said.join(QLatin1Char('\n')), kTitle);
     }
-    m_services.preview.window().showModal();
+    // Ctrl+P there prints what it shows, and says so there as here.
+    PreviewWindow &shown = m_services.preview.window();
+    const QMetaObject::Connection printing
+        = connect(&shown, &PreviewWindow::printRequested, this, [this, &shown] {
+              onPrintClicked();
+              shown.showNote(m_statusText);
+          });
+    shown.showModal();
+    disconnect(printing); // the window may be kept for the next preview
     restoreChosenPicture();
 }
 
