@@ -6,6 +6,7 @@
 #include "app/privateruntimefolder.h"
 #include "app/qttranslations.h"
 #include "mainwin/earlythumbnails.h"
+#include "mainwin/keptgeometry.h"
 #include "mainwin/mainwindow.h"
 #include "mainwin/mainwindowcontrols.h"
 #include "mainwin/startfolder.h"
@@ -38,6 +39,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QTranslator>
 
 #include <iostream>
@@ -111,13 +113,18 @@ int runWindowProgram(int argc, char **argv, const std::vector<std::string> &pict
     Settings settingsFile(Settings::defaultPath());
     std::optional<EarlyThumbnails> early;
     if (pictures.empty()) {
+        // At the cells of the window's size as it was left.
+        const QRect free = app.primaryScreen() ? app.primaryScreen()->availableGeometry() : QRect();
+        const std::optional<QRect> kept = keptGeometry(
+            settingsFile.windowGeometry(), free, free.size(), MainWindowControls::designedSize());
+        const QSize cell = thumbnailCellFor(thumbnailGridWidth(kept ? kept->width() : 0)).cell;
         early.emplace(
             decoder, thumbnailCache,
             [remembered = settingsFile.folder(), program = folder.path()] {
                 return chooseStartFolder(probeStartFolder(remembered, program));
             },
-            QSize(qRound(kThumbnailCell.width() * app.devicePixelRatio()),
-                qRound(kThumbnailCell.height() * app.devicePixelRatio())));
+            QSize(qRound(cell.width() * app.devicePixelRatio()),
+                qRound(cell.height() * app.devicePixelRatio())));
     }
     QTranslator qtTexts;
     if (loadQtTranslations(qtTexts))

@@ -218,7 +218,7 @@ std::string ruleWords(const icalrecurrencetype &r)
     return text;
 }
 
-Repeat repeatOf(icalcomponent *event, std::string *rule, std::string *words)
+Repeat repeatOf(icalcomponent *event, std::string *rule, std::string *words, EventInfo *ends = nullptr)
 {
     icalproperty *p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
     if (!p)
@@ -228,10 +228,13 @@ Repeat repeatOf(icalcomponent *event, std::string *rule, std::string *words)
         *rule = icalrecurrencetype_as_string(const_cast<icalrecurrencetype *>(&r));
     if (words)
         *words = ruleWords(r);
-    const bool plain = r.interval <= 1 && r.count == 0 && icaltime_is_null_time(r.until)
-        && r.by_day[0] == ICAL_RECURRENCE_ARRAY_MAX && r.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX
-        && r.by_month[0] == ICAL_RECURRENCE_ARRAY_MAX;
-    if (!plain)
+    if (ends) {
+        ends->count = r.count > 0 ? r.count : 0;
+        if (!icaltime_is_null_time(r.until))
+            ends->until = {r.until.year, r.until.month, r.until.day};
+    }
+    // An end by count or by day is still a plain repeat: the program writes both.
+    if (r.interval > 1 || !isPlain(r))
         return Repeat::Other;
     return r.freq == ICAL_YEARLY_RECURRENCE ? Repeat::Yearly
         : r.freq == ICAL_MONTHLY_RECURRENCE ? Repeat::Monthly
@@ -275,6 +278,10 @@ icalcomponent *eventFromDraft(const EventDraft &draft, const std::string &uid)
         r.freq = draft.repeat == Repeat::Yearly ? ICAL_YEARLY_RECURRENCE
             : draft.repeat == Repeat::Monthly   ? ICAL_MONTHLY_RECURRENCE
                                                 : ICAL_WEEKLY_RECURRENCE;
+        if (draft.count > 0)
+            r.count = draft.count;
+        else if (draft.until.year > 0)
+            r.until = dateOf(draft.until);
         icalcomponent_add_property(e, icalproperty_new_rrule(r));
     }
     if (draft.birthday)
@@ -345,7 +352,8 @@ std::vector<EventInfo> EventCalendar::events() const
             else if (const char *tzid = tzidOf(startProperty))
                 info.startText += std::string(" ") + tzid;
         }
-        info.repeat = repeatOf(e, &info.rule, &info.ruleText);
+        info.repeat = repeatOf(e, &info.rule, &info.ruleText, &info);
+        info.occasion = occasionOf(e);
         list.push_back(std::move(info));
     }
     return list;

@@ -40,6 +40,9 @@ struct EventDraft {
     std::string summary;
     Repeat repeat = Repeat::None;
     bool birthday = false; // CATEGORIES:BIRTHDAY, its age counted from start's year
+    // Where a repeat ends: after count occurrences, or on the day until; neither (0, year 0): never.
+    int count = 0;
+    LocalDate until {};
 };
 
 // One event of the file as a list shows it.
@@ -53,6 +56,9 @@ struct EventInfo {
     Repeat repeat = Repeat::None;
     std::string rule; // the RRULE as written, empty when none
     std::string ruleText; // the repetition in words: "毎年", "2週ごと（2026-03-31まで）", empty when none
+    int count = 0; // a repeat's occurrences, 0 when not counted
+    LocalDate until {}; // a repeat's last possible day (UNTIL), year 0 when none
+    Occasion occasion = {}; // a birthday or anniversary and the year it counts from
 };
 
 struct EventDay {

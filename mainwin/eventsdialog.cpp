@@ -2,20 +2,18 @@
 #include "mainwin/eventsdialog.h"
 
 #include "events/icsreader.h"
+#include "mainwin/enterpressesdefault.h"
+#include "mainwin/eventdraftdialog.h"
+#include "mainwin/eventtexts.h"
 #include "mainwin/subscriptionpanel.h"
 #include "platform/messagesink.h"
 #include "platform/settings.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -27,59 +25,6 @@ namespace {
 QString text(const std::string &s)
 {
     return QString::fromStdString(s);
-}
-
-QDate qdate(const LocalDate &d)
-{
-    return QDate(d.year, d.month, d.day);
-}
-
-LocalDate localDate(const QDate &d)
-{
-    return {d.year(), d.month(), d.day()};
-}
-
-// The small form of 追加… and 編集…: an all-day event, one day or several, repeated or not.
-bool editDraftInDialog(QWidget *parent, EventDraft &draft)
-{
-    QDialog dialog(parent);
-    dialog.setWindowTitle(
-        draft.summary.empty() ? QStringLiteral("予定の追加") : QStringLiteral("予定の編集"));
-    auto *form = new QFormLayout(&dialog);
-    auto *name = new QLineEdit(text(draft.summary), &dialog);
-    auto *start = new QDateEdit(qdate(draft.start), &dialog);
-    auto *end = new QDateEdit(qdate(draft.end), &dialog);
-    for (QDateEdit *e : {start, end}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    auto *repeat = new QComboBox(&dialog);
-    repeat->addItems(
-        {QStringLiteral("なし"), QStringLiteral("毎年"), QStringLiteral("毎月"), QStringLiteral("毎週")});
-    repeat->setCurrentIndex(static_cast<int>(draft.repeat == Repeat::Other ? Repeat::None : draft.repeat));
-    form->addRow(QStringLiteral("名前"), name);
-    form->addRow(QStringLiteral("日付"), start);
-    form->addRow(QStringLiteral("最後の日"), end);
-    form->addRow(QStringLiteral("繰り返し"), repeat);
-    QObject::connect(start, &QDateEdit::dateChanged, end, [end](const QDate &d) {
-        if (end->date() < d)
-            end->setDate(d);
-    });
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    form->addRow(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(name, &QLineEdit::textChanged, buttons, [buttons](const QString &t) {
-        buttons->button(QDialogButtonBox::Ok)->setEnabled(!t.trimmed().isEmpty());
-    });
-    buttons->button(QDialogButtonBox::Ok)->setEnabled(!name->text().trimmed().isEmpty());
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    draft.summary = name->text().trimmed().toStdString();
-    draft.start = localDate(start->date());
-    draft.end = localDate(std::max(start->date(), end->date()));
-    draft.repeat = static_cast<Repeat>(repeat->currentIndex());
-    return true;
 }
 
 } // namespace
@@ -99,18 +44,18 @@ EventsDialog::EventsDialog(
         return QFileDialog::getOpenFileName(p, QStringLiteral("取り込む予定"), QString(),
             QStringLiteral("iCalendar (*.ics *.ical *.ifb);;すべてのファイル (*)"));
     })
-    , m_editDraft(editDraftInDialog)
+    , m_editDraft(&EventDraftDialog::edit)
 {
     setWindowTitle(QStringLiteral("予定"));
     auto *column = new QVBoxLayout(this);
 
     auto *shown = new QGroupBox(QStringLiteral("カレンダーに載せる"), this);
     auto *shownRow = new QHBoxLayout(shown);
-    zassetsuBox = new QCheckBox(QStringLiteral("雑節"), shown);
+    zassetsuBox = new QCheckBox(QStringLiteral("雑節(&Z)"), shown);
     zassetsuBox->setToolTip(QStringLiteral("節分、彼岸、八十八夜、入梅、土用の丑の日など"));
-    gyojiBox = new QCheckBox(QStringLiteral("行事"), shown);
+    gyojiBox = new QCheckBox(QStringLiteral("行事(&G)"), shown);
     gyojiBox->setToolTip(QStringLiteral("七草、桃の節句、母の日、七夕、七五三、クリスマスなど"));
-    eventsBox = new QCheckBox(QStringLiteral("予定"), shown);
+    eventsBox = new QCheckBox(QStringLiteral("予定(&Y)"), shown);
     eventsBox->setToolTip(QStringLiteral("下の一覧の、自分で入れた予定"));
     const NoteGroups groups = noteGroups(settings);
     zassetsuBox->setChecked(groups.zassetsu);
@@ -139,12 +84,12 @@ EventsDialog::EventsDialog(
     column->addWidget(subscriptions);
 
     auto *buttons = new QHBoxLayout;
-    addButton = new QPushButton(QStringLiteral("追加…"), this);
-    editButton = new QPushButton(QStringLiteral("編集…"), this);
-    removeButton = new QPushButton(QStringLiteral("削除"), this);
-    importButton = new QPushButton(QStringLiteral("取り込み…"), this);
+    addButton = new QPushButton(QStringLiteral("追加(&A)…"), this);
+    editButton = new QPushButton(QStringLiteral("編集(&E)…"), this);
+    removeButton = new QPushButton(QStringLiteral("削除(&D)"), this);
+    importButton = new QPushButton(QStringLiteral("取り込み(&I)…"), this);
     importButton->setToolTip(QStringLiteral("ほかのカレンダーのプログラムが書き出した .ics を合わせます"));
-    auto *closeButton = new QPushButton(QStringLiteral("閉じる"), this);
+    auto *closeButton = new QPushButton(QStringLiteral("閉じる(&C)"), this);
     for (QPushButton *b : {addButton, editButton, removeButton, importButton})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -162,6 +107,11 @@ EventsDialog::EventsDialog(
         editButton->setEnabled(chosen);
         removeButton->setEnabled(chosen);
     });
+    // Enter adds, wherever the focus is but on another button; the boxes never take it.
+    for (QPushButton *b : {editButton, removeButton, importButton, closeButton})
+        b->setAutoDefault(false);
+    addButton->setDefault(true);
+    new EnterPressesDefault(*this);
     resize(680, 600);
     reload();
 }
@@ -203,14 +153,13 @@ void EventsDialog::fillTable()
     table->setRowCount(static_cast<int>(m_events.size()));
     for (int row = 0; row < table->rowCount(); ++row) {
         const EventInfo &e = m_events[static_cast<std::size_t>(row)];
-        QString when = text(e.startText);
-        if (e.allDay && e.end != e.start)
-            when += QStringLiteral("〜") + qdate(e.end).toString(QStringLiteral("yyyy-MM-dd"));
-        auto *first = new QTableWidgetItem(when);
+        auto *first = new QTableWidgetItem(eventWhenText(e));
         first->setData(Qt::UserRole, text(e.uid));
         table->setItem(row, 0, first);
-        table->setItem(row, 1, new QTableWidgetItem(text(e.summary)));
-        table->setItem(row, 2, new QTableWidgetItem(text(e.ruleText)));
+        // A birthday with its year known shows the age it comes to this year.
+        table->setItem(row, 1,
+            new QTableWidgetItem(text(withYears(e.summary, e.occasion, QDate::currentDate().year()))));
+        table->setItem(row, 2, new QTableWidgetItem(eventRepeatText(e)));
     }
 }
 
@@ -242,7 +191,7 @@ void EventsDialog::onAdd()
 {
     EventDraft draft;
     const QDate today = QDate::currentDate();
-    draft.start = draft.end = localDate(today);
+    draft.start = draft.end = {today.year(), today.month(), today.day()};
     if (!m_readable || !m_editDraft(this, draft))
         return;
     change(QStringLiteral("予定"), [&](EventCalendar &c) {
@@ -266,6 +215,9 @@ void EventsDialog::onEdit()
         return;
     }
     EventDraft draft {found->start, found->end, found->summary, found->repeat};
+    draft.count = found->count;
+    draft.until = found->until;
+    draft.birthday = found->occasion.kind == OccasionKind::Birthday;
     if (!m_editDraft(this, draft))
         return;
     const std::string uidText = found->uid;

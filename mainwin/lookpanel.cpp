@@ -36,6 +36,11 @@ LookPanel::LookPanel(QWidget *parent)
     for (QWidget *w :
         std::initializer_list<QWidget *> {legibleBox, eraBox, koyomiBox, positionBox, savePdfButton})
         column->addWidget(w);
+    for (const auto &[w, name] :
+        {std::pair<QWidget *, const char *> {legibleBox, "legibleBox"}, {eraBox, "eraBox"},
+            {koyomiBox, "koyomiBox"}, {positionBox, "positionBox"}, {savePdfButton, "savePdfButton"},
+            {twelveMonthButton, "twelveMonthButton"}, {eventsButton, "eventsButton"}})
+        w->setObjectName(QLatin1String(name));
     // 12か月… and 予定… share a row: the panel has room for one more row only.
     auto *row = new QHBoxLayout;
     row->setSpacing(1);

@@ -9,6 +9,7 @@
 #include "mainwin/drivelist.h"
 #include "mainwin/eventsdialog.h"
 #include "mainwin/folderlist.h"
+#include "mainwin/keptgeometry.h"
 #include "mainwin/lookpanel.h"
 #include "mainwin/mainwindowcontrols.h"
 #include "mainwin/monthbadges.h"
@@ -23,6 +24,7 @@
 #include "mainwin/wallpaperflow.h"
 #include "platform/clock.h"
 #include "platform/japanesefont.h"
+#include "platform/joboutcomemessage.h"
 #include "platform/messagesink.h"
 #include "platform/picturenames.h"
 #include "platform/programfolder.h"
@@ -170,6 +172,7 @@ void MainWindow::loadStartState()
     }
     if (m_memory.layout() == WindowMemory::Layout::Month)
         chooseMonthLayout();
+    restoreGeometry();
     m_ui->lookPanel->setLook(m_lookMemory.look());
     const QString before = folder();
     if (!m_ui->folderList->setPath(startFolder()) || folder() == before)
@@ -292,10 +295,34 @@ void MainWindow::takeListing()
     m_chosen->choose(file, screenPixels());
 }
 
-void MainWindow::centreOnScreen()
+void MainWindow::restoreGeometry()
 {
     const QScreen *s = screen();
     if (!s)
+        return;
+    const QRect free = s->availableGeometry();
+    if (const std::optional<QRect> g = keptGeometry(m_memory.geometry(), free, free.size(), minimumSize())) {
+        setGeometry(*g);
+        m_placed = true;
+        // Laid out now: the first folder's thumbnails are read at the cells of this size.
+        m_ui->layOut(size());
+        sizeCells();
+    }
+}
+
+void MainWindow::sizeCells()
+{
+    if (!m_grid)
+        return;
+    const ThumbnailCell cell = thumbnailCellFor(m_ui->thumbnails->width());
+    m_ui->thumbnails->setCell(cell.cell, cell.step);
+    m_grid->setCell(cell.cell);
+}
+
+void MainWindow::centreOnScreen()
+{
+    const QScreen *s = screen();
+    if (!s || m_placed)
         return;
     QRect frame = frameGeometry();
     frame.moveCenter(s->availableGeometry().center());
@@ -317,8 +344,11 @@ void MainWindow::moveEvent(QMoveEvent *event)
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_ui)
+    if (m_ui) {
         m_ui->layOut(size());
+        fitStatus();
+    }
+    sizeCells();
 }
 
 void MainWindow::takeNumber(QComboBox *box, std::int32_t &value, bool onlyWhenDifferent)
@@ -393,7 +423,15 @@ void MainWindow::onPreviewClicked()
             said << QString::fromStdString(w);
         m_services.messages.show(this, MessageIcon::Warning, said.join(QLatin1Char('\n')), kTitle);
     }
-    m_services.preview.window().showModal();
+    // Ctrl+P there prints what it shows, and says so there as here.
+    PreviewWindow &shown = m_services.preview.window();
+    const QMetaObject::Connection printing
+        = connect(&shown, &PreviewWindow::printRequested, this, [this, &shown] {
+              onPrintClicked();
+              shown.showNote(m_statusText);
+          });
+    shown.showModal();
+    disconnect(printing); // the window may be kept for the next preview
     restoreChosenPicture();
 }
 
@@ -413,8 +451,12 @@ void MainWindow::onPrintClicked()
         m_ui->printButton->setEnabled(true);
     });
     m_chosen->detailForPrint(*request);
+    showStatus(QStringLiteral("プリンターに送っています…"));
     PrintTarget printer(m_services.printers);
-    if (const JobResult result = printPage(*request, printer); !result.ok())
+    const JobResult result = printPage(*request, printer);
+    // What happened stays in the status line: where the page went, or why it did not.
+    showStatus(result.ok() ? jobOutcomeMessage(result.outcome) : result.problem);
+    if (!result.ok())
         m_services.messages.show(this, MessageIcon::Warning, result.problem, kTitle);
 }
 
@@ -446,6 +488,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     if (m_twelveMonthWindow)
         m_twelveMonthWindow->rememberGeometry();
+    m_memory.rememberGeometry(geometry());
     m_grid->cancel();
     m_services.preview.unload();
     QWidget::closeEvent(event);
@@ -488,14 +531,24 @@ void MainWindow::takeSubscriptionUpdates(bool newDates, const QStringList &probl
 
 void MainWindow::showStatus(const QString &text)
 {
-    m_ui->status->setText(text);
-    m_ui->status->setVisible(!text.isEmpty());
+    m_statusText = text.isEmpty() ? m_chosenText : text;
+    fitStatus();
     // What a command did stays a few seconds; the reading progress until the next one replaces it.
     if (!text.isEmpty() && !m_grid->loading())
         QTimer::singleShot(6000, m_ui->status, [this, text] {
-            if (m_ui->status->text() == text)
+            if (m_statusText == text)
                 showStatus(QString());
         });
+}
+
+void MainWindow::fitStatus()
+{
+    // Cut to the line's width, whole in its tooltip.
+    QLabel &status = *m_ui->status;
+    const QString shown = status.fontMetrics().elidedText(m_statusText, Qt::ElideRight, status.width());
+    status.setText(shown);
+    status.setToolTip(shown == m_statusText ? QString() : m_statusText);
+    status.setVisible(!m_statusText.isEmpty());
 }
 
 QSize MainWindow::screenPixels() const
@@ -536,6 +589,13 @@ void MainWindow::waitForChosenPicture()
 void MainWindow::takeChosenPicture()
 {
     m_grid->model().setChosen(chosenPath());
+    const QSize own = m_chosen->ownSize();
+    m_chosenText = QStringLiteral("%1　%2 × %3 ピクセル")
+                       .arg(QFileInfo(chosenPath()).fileName())
+                       .arg(own.width())
+                       .arg(own.height());
+    if (!m_grid->loading()) // else the reading's progress stays until it ends
+        showStatus(QString());
     m_ui->printButton->setEnabled(!m_printing);
     m_ui->previewButton->setEnabled(true);
     m_ui->lookPanel->savePdfButton->setEnabled(m_services.saveDialog != nullptr);

@@ -133,13 +133,17 @@ private:
     QSize screenPixels() const;
     void showMonthBadges();
     void showStatus(const QString &text);
+    void fitStatus();
     void takeSubscriptionUpdates(bool newDates, const QStringList &problems);
+    // The grid's cells for its width, read again when they change.
+    void sizeCells();
+    void restoreGeometry();
 
     MainWindowServices m_services;
     SubscriptionUpdates *m_updates = nullptr;
     std::unique_ptr<MainWindowControls> m_ui;
-    ChosenPicture *m_chosen;
-    ThumbnailGrid *m_grid;
+    ChosenPicture *m_chosen = nullptr;
+    ThumbnailGrid *m_grid = nullptr;
     std::int32_t m_year = 0;
     std::int32_t m_month = 0;
     ClickOrigin m_pendingOrigin = ClickOrigin::Program;
@@ -148,6 +152,9 @@ private:
     LookMemory m_lookMemory;
     TwelveMonthWindow *m_twelveMonthWindow = nullptr;
     bool m_centring = false; // the first placement waits for the window manager's frame
+    bool m_placed = false; // back where it was left: not centred
+    QString m_chosenText; // the chosen file named, the status line's text while it has no other
+    QString m_statusText; // what the status line says, before it is cut to its width
     bool m_printing = false; // a press of 印刷 is waiting for the print server
 };
 

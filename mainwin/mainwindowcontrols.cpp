@@ -7,6 +7,7 @@
 #include "mainwin/lookpanel.h"
 #include "mainwin/thumbnailview.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -43,6 +44,27 @@ W *place(W *widget, const QRect &geometry, const char *name, const QString &acce
 }
 
 } // namespace
+
+ThumbnailCell thumbnailCellFor(int gridWidth)
+{
+    constexpr int kColumns = 6;
+    constexpr ThumbnailCell kLarger[]
+        = {{QSize(256, 256), 276}, {QSize(160, 160), 176}, {QSize(128, 128), 142}, {QSize(96, 96), 108}};
+    for (const ThumbnailCell &c : kLarger) {
+        if (gridWidth >= kColumns * c.step) {
+            // The columns share the width, a margin left on the right as on the left.
+            const int room = gridWidth - kThumbnailMargin;
+            return {c.cell, room / (room / c.step)};
+        }
+    }
+    return {};
+}
+
+int thumbnailGridWidth(int windowWidth)
+{
+    return twips(2760, 840, 4800, 5310).width()
+        + qMax(0, windowWidth - MainWindowControls::designedSize().width());
+}
 
 QSize MainWindowControls::designedSize()
 {
@@ -127,17 +149,16 @@ MainWindowControls::MainWindowControls(QWidget &w, const VolumeSource &volumes)
             &QPushButton::click);
     }
 
-    QWidget::setTabOrder(driveList, folderList);
-    QWidget::setTabOrder(folderList, printButton);
-    QWidget::setTabOrder(printButton, closeButton);
-    QWidget::setTabOrder(closeButton, yearBox);
-    QWidget::setTabOrder(yearBox, monthBox);
-    QWidget::setTabOrder(monthBox, previewButton);
-    QWidget::setTabOrder(previewButton, thumbnails);
-    QWidget::setTabOrder(thumbnails, thumbnailScrollBar);
-    QWidget::setTabOrder(thumbnailScrollBar, yearLayoutOption);
-    QWidget::setTabOrder(yearLayoutOption, monthLayoutOption);
-    QWidget::setTabOrder(monthLayoutOption, lookPanel);
+    // As the window reads: the left column, the grid, then the right-hand column top to bottom.
+    QWidget *previous = nullptr;
+    for (QWidget *w : std::initializer_list<QWidget *> {driveList, folderList, thumbnails, thumbnailScrollBar,
+             printButton, closeButton, previewButton, yearLayoutOption, monthLayoutOption, yearBox, monthBox,
+             lookPanel->legibleBox, lookPanel->eraBox, lookPanel->koyomiBox, lookPanel->positionBox,
+             lookPanel->savePdfButton, lookPanel->twelveMonthButton, lookPanel->eventsButton}) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 void MainWindowControls::layOut(const QSize &windowSize)

@@ -53,4 +53,17 @@ inline constexpr QSize kThumbnailCell(50, 50);
 inline constexpr int kThumbnailStep = 60;
 inline constexpr int kThumbnailMargin = 10;
 
+// A size of the grid's cells and the step from one to the next.
+struct ThumbnailCell {
+    QSize cell = kThumbnailCell;
+    int step = kThumbnailStep;
+    friend bool operator==(const ThumbnailCell &, const ThumbnailCell &) = default;
+};
+// The cells of a grid that wide: the designed ones, or in a wider window the largest of the
+// larger sizes (the shared thumbnail cache's normal and large ones among them) that still gives
+// six columns, spaced to share the width.
+ThumbnailCell thumbnailCellFor(int gridWidth);
+// The grid's width in a window that wide.
+int thumbnailGridWidth(int windowWidth);
+
 } // namespace solnea

@@ -70,12 +70,12 @@ SubscriptionPanel::SubscriptionPanel(const QString &eventsPath, MessageSink &mes
     column->addWidget(table, 1);
 
     auto *buttons = new QHBoxLayout;
-    addButton = new QPushButton(QStringLiteral("購読…"), this);
+    addButton = new QPushButton(QStringLiteral("購読(&S)…"), this);
     addButton->setToolTip(
         QStringLiteral("Google カレンダーや iCloud などの iCalendar 形式のアドレスを購読します"));
-    refreshButton = new QPushButton(QStringLiteral("今すぐ更新"), this);
-    colourButton = new QPushButton(QStringLiteral("色…"), this);
-    removeButton = new QPushButton(QStringLiteral("購読をやめる"), this);
+    refreshButton = new QPushButton(QStringLiteral("今すぐ更新(&R)"), this);
+    colourButton = new QPushButton(QStringLiteral("色(&O)…"), this);
+    removeButton = new QPushButton(QStringLiteral("購読をやめる(&U)"), this);
     for (QPushButton *b : {addButton, refreshButton, colourButton, removeButton})
         buttons->addWidget(b);
     buttons->addStretch();

@@ -9,10 +9,18 @@
 
 namespace solnea {
 
-ThumbnailDelegate::ThumbnailDelegate(const QSize &place, QObject *parent)
+ThumbnailDelegate::ThumbnailDelegate(const QSize &place, const QSize &designed, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_place(place)
+    , m_designed(designed)
+    , m_cell(designed)
 { }
+
+void ThumbnailDelegate::setPlace(const QSize &place, const QSize &cell)
+{
+    m_place = place;
+    m_cell = cell;
+}
 
 QSize ThumbnailDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
@@ -23,7 +31,16 @@ void ThumbnailDelegate::paint(
     QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QRect cell = option.rect;
+    const bool chosen = index.data(PictureListModel::ChosenRole).toBool();
+    const bool clear = m_cell != m_designed; // larger cells: the clear mark
+    constexpr int kFrame = 3;
     painter->save();
+    const QColor accent = option.palette.color(QPalette::Active, QPalette::Highlight);
+    if (chosen && clear) {
+        QColor tint = accent;
+        tint.setAlpha(70);
+        painter->fillRect(cell.adjusted(-kFrame - 2, -kFrame - 2, kFrame + 2, kFrame + 2), tint);
+    }
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     const QImage picture = index.data(PictureListModel::ThumbnailRole).value<QImage>();
     if (!picture.isNull()) {
@@ -37,13 +54,21 @@ void ThumbnailDelegate::paint(
     if (!months.isEmpty())
         drawBadge(*painter, option.font, cell, months);
     painter->setBrush(Qt::NoBrush);
-    if (index.data(PictureListModel::ChosenRole).toBool()) {
+    if (chosen && clear) {
+        // Round the picture's cell, outside it: the photo keeps all its pixels.
+        const QRect outer = cell.adjusted(-kFrame, -kFrame, kFrame, kFrame);
+        painter->fillRect(QRect(outer.left(), outer.top(), outer.width(), kFrame), accent);
+        painter->fillRect(QRect(outer.left(), cell.bottom() + 1, outer.width(), kFrame), accent);
+        painter->fillRect(QRect(outer.left(), cell.top(), kFrame, cell.height()), accent);
+        painter->fillRect(QRect(cell.right() + 1, cell.top(), kFrame, cell.height()), accent);
+    } else if (chosen) {
         painter->setPen(QPen(option.palette.color(QPalette::WindowText), 1));
         painter->drawRect(cell.adjusted(0, 0, -1, -1));
     }
     if (option.state & QStyle::State_HasFocus) {
+        const int out = clear ? kFrame + 3 : 2;
         painter->setPen(QPen(Qt::red, 1));
-        painter->drawRect(cell.adjusted(-2, -2, 1, 1));
+        painter->drawRect(cell.adjusted(-out, -out, out - 1, out - 1));
     }
     painter->restore();
 }

@@ -12,6 +12,8 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <utility>
+
 namespace solnea {
 
 namespace {
@@ -67,6 +69,7 @@ void ThumbnailGrid::cancel()
     m_listingWanted = false;
     m_loader->cancel();
     m_refilling = false;
+    m_quiet = false;
 }
 
 QSize ThumbnailGrid::devicePixelCell() const
@@ -103,8 +106,27 @@ void ThumbnailGrid::show(const QString &folder)
     emit progressChanged(QStringLiteral("読み込み中"));
 }
 
+void ThumbnailGrid::setCell(const QSize &cell)
+{
+    if (cell == m_cell)
+        return;
+    m_cell = cell;
+    // A listing still to come is read at the new size anyway.
+    if (m_listingWanted || m_model->rowCount() == 0)
+        return;
+    m_refilling = false;
+    m_refillFiles.clear();
+    m_loader->start(m_files, devicePixelCell());
+    m_quiet = true;
+    dropFar();
+    preferVisible();
+    showProgress();
+}
+
 void ThumbnailGrid::fill(const QStringList &files, bool started)
 {
+    m_files = files;
+    m_quiet = false;
     m_model->setFiles(files);
     m_view.releasePosition();
     m_refillFiles.clear();
@@ -156,7 +178,8 @@ void ThumbnailGrid::finish()
         refillVisible(); // the view may have moved on meanwhile
         return;
     }
-    emit progressChanged(QString());
+    if (!std::exchange(m_quiet, false))
+        emit progressChanged(QString());
     dropFar();
     refillVisible(); // rows let go while the list was read, if the view is on them
     // Thousands of decodes on many threads leave freed memory in the allocator's pools.
@@ -221,7 +244,7 @@ void ThumbnailGrid::refillVisible()
 
 void ThumbnailGrid::showProgress()
 {
-    if (!m_loader->isRunning() || m_refilling)
+    if (!m_loader->isRunning() || m_refilling || m_quiet)
         return;
     emit progressChanged(
         QStringLiteral("読み込み中 %1 / %2").arg(m_loader->doneCount()).arg(m_loader->fileCount()));

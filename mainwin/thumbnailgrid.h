@@ -39,6 +39,10 @@ public:
     PictureListModel &model() { return *m_model; }
     const PictureListModel &model() const { return *m_model; }
     void show(const QString &folder);
+    // Thumbnails of another size: the folder's are read again at it, the rows in view first;
+    // those shown stay, drawn larger, until theirs come.
+    void setCell(const QSize &cell);
+    const QSize &cell() const { return m_cell; }
     // Listing, or reading thumbnails (the first time, or again after being dropped).
     bool loading() const;
     void cancel();
@@ -73,11 +77,13 @@ private:
     std::unique_ptr<ThumbnailLoader> m_loader; // after the maker: it ends first
     QFutureWatcher<Listing> *m_listing;
     QString m_folder;
+    QStringList m_files; // the listing the rows were made from
     bool m_listingWanted = false;
     std::optional<Listing> m_early; // the folder whose files the loader began before the window
     QSize m_earlyCell;
     std::vector<int> m_refillFiles; // listing indices of the files a refill reads again
     bool m_refilling = false;
+    bool m_quiet = false; // read again at another size: no progress to tell, the status line keeps its words
 };
 
 } // namespace solnea

@@ -52,7 +52,8 @@ QImage ThumbnailMaker::make(const QString &path, const QSize &cell, const std::a
 
     // Made at one of the shared cache's sizes, so that other programs can use the entry as well.
     const int stored = side <= ThumbnailCache::normalSide ? ThumbnailCache::normalSide
-                                                          : qMax(side, int(ThumbnailCache::largeSide));
+        : side <= ThumbnailCache::largeSide               ? ThumbnailCache::largeSide
+                                                          : qMax(side, int(ThumbnailCache::xLargeSide));
     PictureFacts facts;
     picture = m_decoder.cellThumbnail(path, cell, stored, &facts, cancelled);
     if (cancelled && cancelled->load())

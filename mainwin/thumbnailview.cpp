@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace solnea {
@@ -35,11 +36,51 @@ ThumbnailView::ThumbnailView(const QSize &cell, int step, int margin, QWidget *p
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setItemDelegate(new ThumbnailDelegate(QSize(step, step), this));
+    setItemDelegate(new ThumbnailDelegate(QSize(step, step), cell, this));
     // The line round the grid is painted over the rows: the visible area is the whole view, so a
     // scrolled grid's last row ends at its bottom edge.
     setFrameStyle(QFrame::NoFrame);
     setBackgroundRole(QPalette::Base);
+}
+
+void ThumbnailView::setCell(const QSize &cell, int step)
+{
+    if (cell == this->cell() && step == m_step)
+        return;
+    m_step = step;
+    m_margin = step - cell.width();
+    m_inset = QSize(step - cell.width(), step - cell.height());
+    static_cast<ThumbnailDelegate *>(itemDelegate())->setPlace(QSize(step, step), cell);
+    setGridSize(QSize(step, step));
+    if (currentIndex().isValid())
+        QTimer::singleShot(0, this, [this] { scrollTo(currentIndex()); });
+}
+
+void ThumbnailView::updateAround(const QModelIndex &index)
+{
+    const QRect place = QListView::visualRect(index);
+    if (place.isValid())
+        viewport()->update(
+            place.adjusted(-m_inset.width(), -m_inset.height(), m_inset.width(), m_inset.height()));
+}
+
+void ThumbnailView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QListView::currentChanged(current, previous);
+    updateAround(previous);
+    updateAround(current);
+}
+
+void ThumbnailView::dataChanged(
+    const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    QListView::dataChanged(topLeft, bottomRight, roles);
+    if (bottomRight.row() - topLeft.row() > 64) {
+        viewport()->update();
+        return;
+    }
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+        updateAround(model()->index(row, 0));
 }
 
 void ThumbnailView::setSideScrollBar(QScrollBar *bar)

@@ -30,6 +30,9 @@ public:
     std::pair<int, int> visibleRows() const;
     // The scroll bar beside the view, which moves it (the view's own stays hidden).
     void setSideScrollBar(QScrollBar *bar);
+    // Cells of another size, the first row at its new place; the keyboard's cell stays in view.
+    void setCell(const QSize &cell, int step);
+    QSize cell() const { return QSize(m_step, m_step) - m_inset; }
     // The keyboard's frame on index, the view left where it is.
     void markCurrent(const QModelIndex &index);
     // Around a change of the rows: the position before is held while the rows are away, then
@@ -53,8 +56,13 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void dataChanged(
+        const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles = {}) override;
 
 private:
+    // The marks round a cell reach past it into the gap: repainted with it.
+    void updateAround(const QModelIndex &index);
     void restoreHeld();
 
     int m_step;

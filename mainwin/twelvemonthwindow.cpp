@@ -6,6 +6,7 @@
 #include "events/eventsource.h"
 #include "mainwin/awaited.h"
 #include "mainwin/eventsdialog.h"
+#include "mainwin/keptgeometry.h"
 #include "mainwin/mainwindow.h"
 #include "mainwin/monthbadges.h"
 #include "mainwin/monthbutton.h"
@@ -346,9 +347,7 @@ void TwelveMonthWindow::storeGeometry()
 {
     if (!m_services.settings)
         return;
-    const QRect g = geometry();
-    m_services.settings->setTwelveMonthGeometry(
-        QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+    m_services.settings->setTwelveMonthGeometry(geometryText(geometry()));
     m_services.settings->saveTellingOnce();
 }
 
@@ -362,19 +361,12 @@ void TwelveMonthWindow::placeBeside(QWidget &main)
         = (frameGeometry().size() - size())
               .expandedTo(QSize(margins.left() + margins.right(), margins.top() + margins.bottom()));
     const QSize room = free.size() - frame;
-    const QStringList kept = m_services.settings
-        ? m_services.settings->twelveMonthGeometry().split(u',', Qt::SkipEmptyParts)
-        : QStringList();
-    if (kept.size() == 4) {
-        QRect g(kept[0].toInt(), kept[1].toInt(), kept[2].toInt(), kept[3].toInt());
-        g.setSize(g.size().boundedTo(room).expandedTo(minimumSizeHint()));
-        if (g.isValid() && free.intersects(g)) {
-            // Back where it was left, moved onto the screen when that has changed.
-            g.moveLeft(qBound(free.left(), g.left(), qMax(free.left(), free.right() + 1 - g.width())));
-            g.moveTop(qBound(free.top(), g.top(), qMax(free.top(), free.bottom() + 1 - g.height())));
-            setGeometry(g);
-            return;
-        }
+    // Back where it was left, moved onto the screen when that has changed.
+    if (const std::optional<QRect> g
+        = keptGeometry(m_services.settings ? m_services.settings->twelveMonthGeometry() : QString(), free,
+            room, minimumSizeHint())) {
+        setGeometry(*g);
+        return;
     }
     resize(fullSize(*this).boundedTo(room));
     const QRect mine = roomBeside(main.frameGeometry(), frameGeometry().size(), free);

@@ -10,16 +10,10 @@
 
 #include <QAction>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QMenuBar>
-#include <QPointer>
-#include <QTimer>
 
 namespace solnea {
 
 namespace {
-
-constexpr int kShownMs = 6000;
 
 // A screenful is drawn in a tenth of a second or so: long enough to show the wait.
 struct BusyCursor {
@@ -97,21 +91,7 @@ bool WallpaperFlow::set(PreviewWindow &form)
 void WallpaperFlow::tellSet(PreviewWindow &form)
 {
     const QString message = QStringLiteral("壁紙に設定しました");
-    if (auto *bar = form.findChild<QMenuBar *>()) {
-        auto *label = qobject_cast<QLabel *>(bar->cornerWidget());
-        if (!label) {
-            label = new QLabel(bar);
-            label->setObjectName(QStringLiteral("wallpaperStatus"));
-            label->setContentsMargins(8, 0, 8, 0);
-            bar->setCornerWidget(label);
-        }
-        label->setText(message);
-        label->show();
-        QTimer::singleShot(kShownMs, label, [label = QPointer<QLabel>(label)] {
-            if (label)
-                label->clear();
-        });
-    }
+    form.showNote(message);
     emit wallpaperSet(message);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwin/windowmemory.h"
 
+#include "mainwin/keptgeometry.h"
 #include "platform/settings.h"
 
 namespace solnea {
@@ -20,6 +21,19 @@ std::optional<WindowMemory::Layout> WindowMemory::layout() const
     if (!kept)
         return std::nullopt;
     return *kept == Settings::Layout::Year ? Layout::Year : Layout::Month;
+}
+
+QString WindowMemory::geometry() const
+{
+    return m_settings ? m_settings->windowGeometry() : QString();
+}
+
+QString WindowMemory::rememberGeometry(const QRect &geometry)
+{
+    if (!m_settings)
+        return QString();
+    m_settings->setWindowGeometry(geometryText(geometry));
+    return m_settings->writable() ? m_settings->saveTellingOnce() : QString();
 }
 
 QString WindowMemory::rememberFolder(const QString &folder)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -9,8 +10,8 @@ namespace solnea {
 
 class Settings;
 
-// What the main window keeps between runs: the folder shown and the layout option, in the
-// program's settings file. Without a file nothing is kept.
+// What the main window keeps between runs: the folder shown, the layout option and its place, in
+// the program's settings file. Without a file nothing is kept.
 class WindowMemory
 {
 public:
@@ -20,11 +21,14 @@ public:
 
     QString folder() const;
     std::optional<Layout> layout() const;
+    // The window's place and size as it was left, "x,y,width,height"; empty when never kept.
+    QString geometry() const;
 
     // Each stores at once; a failure is told once (the returned text, in Japanese) and then only
     // again after a store has worked.
     QString rememberFolder(const QString &folder);
     QString rememberLayout(Layout layout);
+    QString rememberGeometry(const QRect &geometry);
 
 private:
     Settings *m_settings;

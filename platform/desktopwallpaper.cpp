@@ -130,9 +130,7 @@ DesktopWallpaper::Outcome DesktopSettingsWallpaper::apply(const QString &path, W
     case Desktop::Sandboxed:
         break;
     }
-    if (!m_bus.isConnected())
-        return {false, QString()};
-    return {portal(path, fit), QStringLiteral("XDG デスクトップポータル")};
+    return portal(path);
 }
 
 MonitorPictures DesktopSettingsWallpaper::monitorPictures() const
@@ -183,10 +181,25 @@ DesktopWallpaper::Outcome DesktopSettingsWallpaper::swayOutcome(bool applied)
     return outcome;
 }
 
-bool DesktopSettingsWallpaper::portal(const QString &path, WallpaperFit)
+DesktopWallpaper::Outcome DesktopSettingsWallpaper::portal(const QString &path)
 {
     // The portal has no choice of fit; it uses the desktop's own.
-    return PortalWallpaper(m_bus).set(path) == PortalWallpaper::Result::Set;
+    const PortalWallpaper::Result result
+        = m_bus.isConnected() ? PortalWallpaper(m_bus).set(path) : PortalWallpaper::Result::NoPortal;
+    const QString portalName = QStringLiteral("デスクトップポータル（XDG）");
+    switch (result) {
+    case PortalWallpaper::Result::Set:
+        return {true, portalName};
+    case PortalWallpaper::Result::Refused:
+        return {false, portalName,
+            QStringLiteral("壁紙の変更は取りやめになりました（確認の画面で断られました）。")};
+    case PortalWallpaper::Result::Failed:
+        return {false, portalName, QStringLiteral("デスクトップポータルが壁紙を設定できませんでした。")};
+    case PortalWallpaper::Result::NoPortal:
+        break;
+    }
+    // No desktop of its own that is known here and no portal: nothing else can set it.
+    return {false, QString(), noWayToSetWallpaper()};
 }
 
 bool DesktopSettingsWallpaper::setAfresh(const QString &schema, const QString &key, const QString &value)

@@ -52,6 +52,15 @@ public:
     }
 };
 
+// What the user is told when the desktop offers programs no way to set its wallpaper (no
+// settings known here and no desktop portal), in Japanese.
+inline QString noWayToSetWallpaper()
+{
+    return QStringLiteral(
+        "このデスクトップには、プログラムから壁紙を設定する手段がありません"
+        "（デスクトップの設定の仕組みが知られておらず、デスクトップポータルもありません）。");
+}
+
 // Through the desktop's own settings: GNOME (and Unity, Budgie, Pantheon), Cinnamon and MATE with
 // their GSettings keys; XFCE with xfconf-query; KDE Plasma with its D-Bus scripting call; LXQt with
 // pcmanfm-qt; sway with swaymsg (never a path sway would expand: any other goes as a link of a plain
@@ -96,7 +105,8 @@ private:
     // The path as sway may be given it: itself, or a link to it of a plain name; empty when neither.
     QString swayPath(const QString &path, std::size_t index);
     bool x11(const QString &path, WallpaperFit fit);
-    bool portal(const QString &path, WallpaperFit fit);
+    // Through the desktop portal; without one, the outcome says the desktop offers no way.
+    Outcome portal(const QString &path);
 
     ProcessRunner &m_runner;
     GSettingsKeys &m_keys;

@@ -456,7 +456,8 @@ ThumbnailCache::Lookup FreedesktopThumbnailCache::find(
     const QByteArray uri = uriOf(path);
     const QByteArray name = entryName(uri);
     for (const auto &[folderName, side] :
-        {std::pair {QStringLiteral("normal"), normalSide}, std::pair {QStringLiteral("large"), largeSide}}) {
+        {std::pair {QStringLiteral("normal"), normalSide}, std::pair {QStringLiteral("large"), largeSide},
+            std::pair {QStringLiteral("x-large"), xLargeSide}}) {
         if (side < minimumSide)
             continue;
         const FolderLookup folder = lookUpFolder(folderName, name, false);
@@ -500,7 +501,9 @@ bool FreedesktopThumbnailCache::writeEntry(const QString &folderName, const QStr
         }
     }
     // Another thumbnailer's valid entry is theirs to keep; rewriting it would only start a race.
-    const int side = folderName == QStringLiteral("normal") ? normalSide : largeSide;
+    const int side = folderName == QStringLiteral("normal") ? normalSide
+        : folderName == QStringLiteral("large")             ? largeSide
+                                                            : xLargeSide;
     if (folder.holdsEntry && currentEntry(folder.fd, name, uri, modified, side))
         return true;
     QList<std::pair<QByteArray, QByteArray>> texts {
@@ -530,17 +533,19 @@ void FreedesktopThumbnailCache::store(
     };
     // A large entry smaller than the large size would only be right for a picture that small.
     const int longer = qMax(thumbnail.width(), thumbnail.height());
-    const bool largeToo = longer > normalSide
-        && (longer >= largeSide
-            || (facts.size.isValid() && qMax(facts.size.width(), facts.size.height()) <= longer));
+    const bool whole = facts.size.isValid() && qMax(facts.size.width(), facts.size.height()) <= longer;
+    const auto kept = [&](int below, int side) { return longer > below && (longer >= side || whole); };
     const QImage normal = fitted(normalSide);
-    const QImage large = largeToo ? fitted(largeSide) : QImage();
+    const QImage large = kept(normalSide, largeSide) ? fitted(largeSide) : QImage();
+    const QImage xLarge = kept(largeSide, xLargeSide) ? fitted(xLargeSide) : QImage();
     // At most kPendingWrites wait, so that entries never pile up in memory faster than they are written.
     m_pending.acquire();
-    m_writers.start([this, path, modified, normal, large, facts] {
+    m_writers.start([this, path, modified, normal, large, xLarge, facts] {
         writeEntry(QStringLiteral("normal"), path, modified, normal, facts);
         if (!large.isNull())
             writeEntry(QStringLiteral("large"), path, modified, large, facts);
+        if (!xLarge.isNull())
+            writeEntry(QStringLiteral("x-large"), path, modified, xLarge, facts);
         m_pending.release();
     });
 }

@@ -31,6 +31,7 @@ const QString kNotes = QStringLiteral("Calendar/Notes");
 const QString kPicture = QStringLiteral("Wallpaper/Picture");
 const QString kLastCalendar = QStringLiteral("TwelveMonth/LastCalendar");
 const QString kTwelveMonthGeometry = QStringLiteral("TwelveMonth/Geometry");
+const QString kWindowGeometry = QStringLiteral("Window/Geometry");
 const QString kWallpaperLayout = QStringLiteral("Wallpaper/Layout");
 const QString kWallpaperStyle = QStringLiteral("Wallpaper/Style");
 const QString kWallpaperEra = QStringLiteral("Wallpaper/Era");
@@ -281,6 +282,16 @@ QString Settings::twelveMonthGeometry() const
 void Settings::setTwelveMonthGeometry(const QString &geometry)
 {
     setText(kTwelveMonthGeometry, geometry);
+}
+
+QString Settings::windowGeometry() const
+{
+    return text(kWindowGeometry);
+}
+
+void Settings::setWindowGeometry(const QString &geometry)
+{
+    setText(kWindowGeometry, geometry);
 }
 
 QString Settings::wallpaperPicture() const

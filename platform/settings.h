@@ -11,10 +11,10 @@
 namespace solnea {
 
 // Everything the program keeps between runs, in one INI file read and written through QSettings:
-// [Window] Folder, Layout; [Calendar] Style, Era, Koyomi, Position, WeekStart; [Wallpaper] Picture, Layout,
-// Style, Era, Koyomi (the wallpaper set last, by the window or `solnea wallpaper`); [Desktop] TileWallpaper,
-// WallpaperStyle, Wallpaper. Files of earlier versions, which kept the last three under their desktop key's
-// path, load as they are.
+// [Window] Folder, Layout, Geometry; [Calendar] Style, Era, Koyomi, Position, WeekStart; [Wallpaper] Picture,
+// Layout, Style, Era, Koyomi (the wallpaper set last, by the window or `solnea wallpaper`); [Desktop]
+// TileWallpaper, WallpaperStyle, Wallpaper. Files of earlier versions, which kept the last three under their
+// desktop key's path, load as they are.
 //
 // The file is opened as what it is: a FIFO, device or folder at its name is never waited on, a
 // file larger than maxBytes is not read, and either is left as it is while the program runs on
@@ -69,6 +69,9 @@ public:
     // The 12か月 window's frame as "x,y,width,height"; empty when never kept.
     QString twelveMonthGeometry() const;
     void setTwelveMonthGeometry(const QString &geometry);
+    // The main window's, the same way.
+    QString windowGeometry() const;
+    void setWindowGeometry(const QString &geometry);
 
     // Where the calendar's panel sits over the photo (auto, top-left, ..., as the command line
     // spells it) and the first day of the week (sunday, monday); empty when never chosen.

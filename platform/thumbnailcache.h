@@ -19,8 +19,9 @@ public:
     // A stored thumbnail whose longer side is at least minimumSide, or the note that the file was
     // found unreadable; entries made for another modification time count as missing.
     virtual Lookup find(const QString &path, qint64 modified, int minimumSide, QImage *thumbnail) const = 0;
-    // Keeps the thumbnail: normalSide pixels on its longer side, and largeSide as well when it is
-    // larger. facts fill the entry's optional fields. A valid entry another program keeps stays.
+    // Keeps the thumbnail: normalSide pixels on its longer side, and largeSide and xLargeSide as
+    // well when it is that large. facts fill the entry's optional fields. A valid entry another program keeps
+    // stays.
     virtual void store(
         const QString &path, qint64 modified, const QImage &thumbnail, const PictureFacts &facts)
         = 0;
@@ -28,6 +29,7 @@ public:
 
     static constexpr int normalSide = 128;
     static constexpr int largeSide = 256;
+    static constexpr int xLargeSide = 512; // the grid's largest cells at two device pixels to one
 };
 
 } // namespace solnea

@@ -7,9 +7,11 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 
 namespace solnea {
 
@@ -31,6 +33,11 @@ PreviewWindow::PreviewWindow(const QMargins &frameMargins, QWidget *parent)
     setWallpaperAction = m_menuBar->addAction(QStringLiteral("壁紙に設定(&S)"));
     wallpaperViewAction = m_menuBar->addAction(QString());
     wallpaperViewAction->setVisible(false);
+    closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    printAction = new QAction(QStringLiteral("印刷"), this);
+    printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    addAction(printAction);
+    connect(printAction, &QAction::triggered, this, &PreviewWindow::printRequested);
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
     connect(setWallpaperAction, &QAction::triggered, this, &PreviewWindow::setWallpaperRequested);
     connect(wallpaperViewAction, &QAction::triggered, this, [this] {
@@ -131,6 +138,23 @@ void PreviewWindow::showModal()
     connect(this, &PreviewWindow::closed, &loop, &QEventLoop::quit);
     show();
     loop.exec(); // the window may be gone once this returns
+}
+
+void PreviewWindow::showNote(const QString &text)
+{
+    auto *label = qobject_cast<QLabel *>(m_menuBar->cornerWidget());
+    if (!label) {
+        label = new QLabel(m_menuBar);
+        label->setObjectName(QStringLiteral("wallpaperStatus"));
+        label->setContentsMargins(8, 0, 8, 0);
+        m_menuBar->setCornerWidget(label);
+    }
+    label->setText(text);
+    label->show();
+    QTimer::singleShot(6000, label, [label = QPointer<QLabel>(label), text] {
+        if (label && label->text() == text)
+            label->clear();
+    });
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent *event)

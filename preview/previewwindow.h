@@ -28,6 +28,8 @@ public:
     QAction *setWallpaperAction = nullptr;
     // 壁紙の見え方: switches between the page and the wallpaper; hidden until someone can draw one.
     QAction *wallpaperViewAction = nullptr;
+    // Ctrl+P: the shown calendar printed as 印刷 in the main window prints it; no menu entry.
+    QAction *printAction = nullptr;
 
     // The outer frame, decorations and menu bar included, in screen pixels.
     void setFrame(const QRect &frame);
@@ -50,6 +52,8 @@ public:
 
     // Shows the window modally and returns once it has been closed.
     void showModal();
+    // A short note at the menu bar's right end (what a command did), cleared after some seconds.
+    void showNote(const QString &text);
 
     QMargins decorationMargins() const;
     // The decorations to count on until the window has been shown and has its own.
@@ -59,6 +63,7 @@ signals:
     void closed(); // by the close box or 閉じる; the owner then discards the window
     void setWallpaperRequested();
     void wallpaperViewRequested(); // 壁紙の見え方 while the page is shown
+    void printRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -5,6 +5,7 @@
 #include "drawing/detailmap.h"
 #include "platform/atomicfile.h"
 #include "platform/desktopicons.h"
+#include "platform/desktopwallpaper.h"
 #include "platform/largeimage.h"
 #include "platform/messagesink.h"
 #include "platform/screenmetrics.h"
@@ -189,13 +190,15 @@ WallpaperCommand::Result WallpaperCommand::setWallpaperWith(
     const DesktopWallpaper::Outcome &outcome = stored.desktop;
     QStringList said;
     if (!outcome.applied) {
-        said.append((outcome.desktop.isEmpty()
-                            ? QStringLiteral("このデスクトップには壁紙を自動では設定できません。")
-                            : QStringLiteral("%1 に壁紙を設定できませんでした（設定の手段がないか、"
-                                             "失敗しました）。")
-                                  .arg(outcome.desktop))
-            + (outcome.reason.isEmpty() ? QString() : u'\n' + outcome.reason)
-            + QStringLiteral("\n画像は %1 にあります。デスクトップの設定から壁紙に選んでください。")
+        // Without any means the reason is the whole story; a desktop that was told and failed is named.
+        const QString why = outcome.desktop.isEmpty()
+            ? (outcome.reason.isEmpty() ? noWayToSetWallpaper() : outcome.reason)
+            : QStringLiteral("%1で壁紙を設定できませんでした。").arg(outcome.desktop)
+                + (outcome.reason.isEmpty() ? QString() : u'\n' + outcome.reason);
+        said.append(why
+            + QStringLiteral(
+                "\n壁紙にする画像は %1 に保存してあります。デスクトップの設定（背景・壁紙）を開き、"
+                "この画像を選んでください。")
                   .arg(QDir::toNativeSeparators(result.file)));
     }
     // Unsaved values mean the next run and the daily timer still use the old picture.

@@ -4,6 +4,7 @@
 #include "mainwin/earlythumbnails.h"
 #include "mainwin/folderlist.h"
 #include "mainwin/mainwindow.h"
+#include "mainwin/mainwindowcontrols.h"
 #include "mainwin/picturefiles.h"
 #include "mainwin/thumbnailview.h"
 #include "mainwin/twelvemonthwindow.h"
@@ -205,37 +206,66 @@ private slots:
         }
     }
 
+    // Tab goes as the window reads: the drive and the folders on the left, the grid, then the
+    // right-hand column from 印刷 down to 予定…, and round again; Shift+Tab goes back the same way.
+    void focusOrder_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        const int tab = Qt::Key_Tab, back = Qt::Key_Backtab;
+        const QStringList forward {"driveList", "folderList", "thumbnails", "thumbnailScrollBar",
+            "printButton", "closeButton", "previewButton", "yearLayoutOption", "yearBox", "monthBox",
+            "legibleBox", "eraBox", "koyomiBox", "positionBox", "savePdfButton", "twelveMonthButton",
+            "eventsButton", "driveList"};
+        for (qsizetype i = 0; i + 1 < forward.size(); ++i)
+            QTest::addRow("%s Tab", qPrintable(forward[i])) << forward[i] << tab << forward[i + 1];
+        // The two option buttons are one stop: the arrow keys move inside it.
+        QTest::newRow("options Down") << "yearLayoutOption" << int(Qt::Key_Down) << "monthLayoutOption";
+        QTest::newRow("monthLayoutOption Tab") << "monthLayoutOption" << tab << "yearBox";
+        // Back into the group at its checked button (the month layout, as set below).
+        QTest::newRow("yearBox Shift+Tab") << "yearBox" << back << "monthLayoutOption";
+        QTest::newRow("thumbnails Shift+Tab") << "thumbnails" << back << "folderList";
+        QTest::newRow("printButton Shift+Tab") << "printButton" << back << "thumbnailScrollBar";
+        QTest::newRow("legibleBox Shift+Tab") << "legibleBox" << back << "monthBox";
+    }
+
     void focusOrder()
     {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
         QTemporaryDir dir;
         testing::writePictures(dir.path(), testing::numberedNames(30), 8, 8); // shows the scroll bar
         Harness h(dir.path());
         MainWindow &f = h.form;
         testing::control<QPushButton>(f, "printButton")->setEnabled(true);
         testing::control<QPushButton>(f, "previewButton")->setEnabled(true);
+        testing::control<QPushButton>(f, "savePdfButton")->setEnabled(true);
         testing::control<QRadioButton>(f, "monthLayoutOption")->click();
+        if (from == "yearLayoutOption")
+            testing::control<QRadioButton>(f, "yearLayoutOption")->click();
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        QList<QWidget *> order;
-        for (const char *name :
-            {"driveList", "folderList", "printButton", "closeButton", "yearBox", "monthBox", "previewButton",
-                "thumbnails", "thumbnailScrollBar", "yearLayoutOption", "monthLayoutOption"})
-            order << h.control(name);
-        const auto owner = [&](QWidget *w) -> QWidget * {
-            for (QWidget *c : order) {
-                if (c == w || (w && c->isAncestorOf(w)))
-                    return c;
-            }
-            return w;
+        const auto named = [&](const QString &name) {
+            QWidget *w = h.control(name.toLatin1().constData());
+            return w ? w : f.findChild<QWidget *>(name);
         };
-        order[0]->setFocus();
-        QCOMPARE(owner(QApplication::focusWidget()), order[0]);
-        for (int i = 1; i < order.size(); ++i) {
-            // The two option buttons are one group: Tab leaves it, the arrow keys move inside it.
-            QTest::keyClick(QApplication::focusWidget(),
-                order[i] == h.control("monthLayoutOption") ? Qt::Key_Down : Qt::Key_Tab);
-            QCOMPARE(owner(QApplication::focusWidget()), order[i]);
-        }
+        // A control whose focus lies on a part of it (a combo box's line edit) counts as itself.
+        const auto owner = [&](QWidget *w) -> QString {
+            for (QWidget *c = w; c && c != &f; c = c->parentWidget()) {
+                if (!c->objectName().isEmpty() && !c->objectName().startsWith(QLatin1String("qt_")))
+                    return c->objectName();
+            }
+            return w ? QString::fromLatin1(w->metaObject()->className()) : QString();
+        };
+        QWidget *start = named(from);
+        QVERIFY2(start, qPrintable(from));
+        start->setFocus(Qt::TabFocusReason);
+        QCOMPARE(owner(QApplication::focusWidget()), from);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+            key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(owner(QApplication::focusWidget()), to);
     }
 
     void yearAndMonthTyped_data()
@@ -379,6 +409,115 @@ private slots:
             const QRect last = grid->visualRect(f.pictures().index(count - 1));
             QCOMPARE(last.bottom() + 1, grid->viewport()->height());
         }
+    }
+
+    // Enlarged, the grid's cells grow in steps with its width and are read again at their size;
+    // at the designed size and a little beyond they are the designed 50. Back to it, back to 50.
+    void cellsGrowWithTheWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("cell");
+        QTest::newRow("designed") << 668 << 50;
+        QTest::newRow("wider, the designed cells") << 990 << 50;
+        QTest::newRow("96") << 1100 << 96;
+        QTest::newRow("128") << 1300 << 128;
+        QTest::newRow("full HD") << 1920 << 160;
+        QTest::newRow("2560 wide") << 2560 << 256;
+    }
+
+    void cellsGrowWithTheWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, cell);
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), testing::numberedNames(30), 400, 200);
+        Harness h(dir.path());
+        MainWindow &f = h.form;
+        const qreal ratio = f.devicePixelRatioF();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.resize(width, 700);
+        h.settle();
+        QListView *grid = testing::grid(f);
+        QCOMPARE(grid->visualRect(h.pictures().index(0)).size(), QSize(cell, cell));
+        QCOMPARE(h.thumbnail(0).size(), QSize(qRound(cell * ratio), qRound(cell / 2 * ratio)));
+        QCOMPARE(h.thumbnail(29).size(), h.thumbnail(0).size());
+        // Side by side, as many as the width allows, never fewer than at the designed size.
+        const auto *view = qobject_cast<ThumbnailView *>(grid);
+        QCOMPARE_GE(view->columnCount(), 5);
+        QCOMPARE(
+            grid->visualRect(h.pictures().index(1)).left() - grid->visualRect(h.pictures().index(0)).left(),
+            grid->gridSize().width());
+        // Larger cells share the width: no column's room is left over on the right.
+        const int columns = view->columnCount();
+        const int right
+            = grid->viewport()->width() - grid->visualRect(h.pictures().index(columns - 1)).right() - 1;
+        QCOMPARE_GE(right, 0);
+        if (cell > 50)
+            QCOMPARE_LE(right, 10 + columns);
+        f.resize(MainWindowControls::designedSize());
+        h.settle();
+        QCOMPARE(h.thumbnail(0).size(), QSize(qRound(50 * ratio), qRound(25 * ratio)));
+        QCOMPARE(grid->visualRect(h.pictures().index(6)).topLeft() + grid->viewport()->pos(), QPoint(70, 70));
+    }
+
+    // The chosen photo: one line at the designed size, as designed; in larger cells a frame of
+    // three pixels in the accent colour over a tinted ground, stronger than the keyboard's red
+    // line. The status line names it, with its size.
+    void chosenIsMarkedClearlyAndNamed_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("designed") << 668 << false;
+        QTest::newRow("enlarged") << 1300 << true;
+    }
+
+    void chosenIsMarkedClearlyAndNamed()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, clear);
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), testing::numberedNames(8), 400, 200);
+        Harness h(dir.path());
+        MainWindow &f = h.form;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.resize(width, 600);
+        h.settle();
+        f.chooseThumbnail(1, MainWindow::ClickOrigin::User);
+        h.settle();
+        QListView *grid = testing::grid(f);
+        grid->setCurrentIndex(h.pictures().index(3)); // the keyboard elsewhere
+        QCOMPARE(h.control<QLabel>("status")->text(), QStringLiteral("photo2.jpg　400 × 200 ピクセル"));
+        QVERIFY(h.control<QLabel>("status")->isVisibleTo(&f));
+        const qreal ratio = f.devicePixelRatioF();
+        const QImage shown = grid->viewport()->grab().toImage();
+        const auto at = [&](int x, int y) { return shown.pixelColor(qRound(x * ratio), qRound(y * ratio)); };
+        const QColor base = grid->palette().color(QPalette::Base);
+        const QColor accent = grid->palette().color(QPalette::Active, QPalette::Highlight);
+        const QRect chosen = grid->visualRect(h.pictures().index(1));
+        const QRect other = grid->visualRect(h.pictures().index(2));
+        const int y = chosen.center().y();
+        if (clear) {
+            for (int x = chosen.left() - 3; x < chosen.left(); ++x)
+                QCOMPARE(at(x, y), accent);
+            QCOMPARE(at(chosen.right() + 3, y), accent);
+            QCOMPARE(at(chosen.center().x(), chosen.top() - 2), accent);
+            const QColor tint = at(chosen.left() - 5, y);
+            QVERIFY2(tint != base && tint != accent, qPrintable(tint.name()));
+            QCOMPARE(at(other.left() - 1, y), base); // the others unmarked
+            QCOMPARE(at(other.left() - 5, y), base);
+        } else {
+            QCOMPARE(at(chosen.left(), y), grid->palette().color(QPalette::WindowText));
+            QCOMPARE(at(chosen.left() - 1, y), base);
+            QCOMPARE(at(chosen.left() - 3, y), base);
+        }
+        // Another choice moves every mark: nothing is left round the first.
+        f.chooseThumbnail(2, MainWindow::ClickOrigin::User);
+        h.settle();
+        QTRY_COMPARE(grid->viewport()->grab().toImage().pixelColor(
+                         qRound((chosen.left() - 2) * ratio), qRound(y * ratio)),
+            base);
     }
 
     void damagedPictureLeavesNoGap()

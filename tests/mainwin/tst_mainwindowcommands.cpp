@@ -193,6 +193,61 @@ private slots:
         QCOMPARE(h.form.isVisible(), !closed);
     }
 
+    // In the preview, Ctrl+P prints what it shows, as 印刷 does, and says where it went; Ctrl+W
+    // and Escape close it.
+    void previewKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("printed");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("Ctrl+P") << int(Qt::Key_P) << int(Qt::ControlModifier) << 1 << false;
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier) << 0 << true;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << 0 << true;
+    }
+
+    void previewKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, printed);
+        QFETCH(bool, closed);
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), testing::numberedNames(1), 40, 30);
+        RecordingPrinters printers;
+        printers.outcome.printer = QStringLiteral("test-queue");
+        printers.outcome.pages = 1;
+        printers.outcome.jobId = 7;
+        testing::MainWindowHarness h(dir.path(), {.printers = &printers});
+        h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.settle();
+        bool stillShown = false;
+        QString note;
+        QTimer::singleShot(0, &h.form, [&] {
+            PreviewWindow *shown = h.preview.existing();
+            QVERIFY(shown && shown->isVisible());
+            QVERIFY(QTest::qWaitForWindowActive(shown));
+            QTest::keyClick(shown, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            stillShown = shown->isVisible();
+            if (auto *label = qobject_cast<QLabel *>(shown->findChild<QMenuBar *>()->cornerWidget()))
+                note = label->text();
+            if (stillShown)
+                shown->close();
+        });
+        h.control<QPushButton>("previewButton")->click();
+        QCOMPARE(printers.opened, printed);
+        QCOMPARE(stillShown, !closed);
+        if (printed) {
+            const QString said = QStringLiteral("プリンター test-queue に 1 ページを送りました（ジョブ 7）");
+            QCOMPARE(note, said);
+            QCOMPARE(h.control<QLabel>("status")->toolTip().isEmpty()
+                    ? h.control<QLabel>("status")->text()
+                    : h.control<QLabel>("status")->toolTip(),
+                said);
+        }
+        QVERIFY(h.messages.messages.isEmpty());
+    }
+
     // Each row: the layout, what the boxes hold, and the one message a press gives (empty: the
     // command goes ahead). Both commands must agree, so every row runs 印刷 and プレビュー.
     void boxesAtThePress_data()

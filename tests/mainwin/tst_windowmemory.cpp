@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwin/chosenpicture.h"
 #include "mainwin/folderlist.h"
+#include "mainwin/mainwindowcontrols.h"
 #include "mainwin/startfolder.h"
 #include "mainwin/thumbnailview.h"
 #include "platform/atomicfile.h"
@@ -12,7 +13,9 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,6 +35,42 @@ private slots:
         // A fresh user: no user-dirs file, so Pictures is ~/Pictures.
         qputenv("HOME", QFile::encodeName(m_home.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(".config")));
+    }
+
+    // The window opens again where and as large as it was left, its grid read at the cells of
+    // that size from the start. Also run on a full HD screen, where those cells are larger.
+    void remembersWhereTheWindowWas()
+    {
+        QTemporaryDir dir;
+        testing::writePictures(dir.path(), testing::numberedNames(12), 400, 200);
+        const QString settingsPath = dir.filePath("settings.ini");
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect left(free.left() + 20, free.top() + 30, free.width() - 60, free.height() - 80);
+        {
+            Settings settings(settingsPath);
+            testing::HarnessOptions options;
+            options.settings = &settings;
+            MainWindowHarness h(dir.path(), options);
+            h.form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&h.form));
+            h.form.setGeometry(left);
+            QTRY_COMPARE(h.form.geometry(), left);
+            h.form.close();
+        }
+        Settings settings(settingsPath);
+        testing::HarnessOptions options;
+        options.settings = &settings;
+        MainWindowHarness h(dir.path(), options);
+        QCOMPARE(h.form.geometry(), left);
+        h.form.centreOnScreen(); // as the program does before it shows the window: kept
+        QCOMPARE(h.form.geometry(), left);
+        const int cell = thumbnailCellFor(thumbnailGridWidth(left.width())).cell.width();
+        if (left.width() >= 1100)
+            QCOMPARE_GT(cell, kThumbnailCell.width());
+        const qreal ratio = h.form.devicePixelRatioF();
+        QCOMPARE(h.thumbnail(0).width(), qRound(cell * ratio));
+        QCOMPARE(h.thumbnailCache.stored(), 12); // each read once, at that size
+        QCOMPARE(testing::grid(h.form)->visualRect(h.pictures().index(0)).width(), cell);
     }
 
     void choice_data()

@@ -145,6 +145,36 @@ private slots:
         QCOMPARE(cache.find(picture, 1700000000, 300, &back), ThumbnailCache::Lookup::Missing);
     }
 
+    // The grid's largest cells on a screen of two device pixels to one: an x-large entry, 512 on
+    // its longer side, kept beside the others and found for them; a thumbnail no larger than the
+    // large size gives none.
+    void xLargeEntryForTheLargestCells_data()
+    {
+        QTest::addColumn<QSize>("given");
+        QTest::addColumn<bool>("xLarge");
+        QTest::newRow("1024 given") << QSize(1024, 768) << true;
+        QTest::newRow("400 given") << QSize(400, 300) << false;
+    }
+
+    void xLargeEntryForTheLargestCells()
+    {
+        QFETCH(QSize, given);
+        QFETCH(bool, xLarge);
+        QTemporaryDir home;
+        const QString picture = home.filePath("p.jpg");
+        FreedesktopThumbnailCache cache(home.filePath("thumbnails"));
+        cache.store(picture, 7, filled(given.width(), given.height(), Qt::red), {-1, QSize(4000, 3000), {}});
+        cache.waitForWrites();
+        QCOMPARE(QFileInfo::exists(home.filePath("thumbnails/x-large/") + md5Name(picture)), xLarge);
+        QImage back;
+        QCOMPARE(cache.find(picture, 7, 512, &back),
+            xLarge ? ThumbnailCache::Lookup::Found : ThumbnailCache::Lookup::Missing);
+        if (xLarge)
+            QCOMPARE(back.size(), QSize(512, 384));
+        QCOMPARE(cache.find(picture, 7, 200, &back), ThumbnailCache::Lookup::Found);
+        QCOMPARE(back.size(), QSize(256, 192)); // the smallest that is large enough
+    }
+
     void staleEntryIsIgnoredAndReplaced()
     {
         QTemporaryDir home;

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -230,6 +231,74 @@ private slots:
         QVERIFY2(r.out.contains(QRegularExpression(
                      QStringLiteral("^プリンター \\S+ に 1 ページを送りました（ジョブ \\d+）\n$"))),
             qPrintable(r.out));
+    }
+
+    // 印刷 in the main window says in its status line what became of the page: sent, with the
+    // printer, the pages and the job; held by a paused queue, named, staying queued until it
+    // resumes (never the raw keyword); or a server that is not running, which no printer set up
+    // would help. Only what went wrong also comes as a message.
+    void windowSaysWhatBecameOfThePage_data()
+    {
+        QTest::addColumn<QString>("setUp"); // done to the queue first; "stopped": no server there
+        QTest::addColumn<QStringList>("said"); // in the status line, %1 the queue
+        QTest::addColumn<bool>("message");
+        QTest::newRow("sent") << "" << QStringList {"プリンター %1 に 1 ページを送りました（ジョブ "}
+                              << false;
+        QTest::newRow("a paused queue")
+            << "cupsdisable" << QStringList {"プリンター %1 にジョブ ", "一時停止", "再開すると印刷されます"}
+            << true;
+        QTest::newRow("a stopped server") << "stopped" << QStringList {"CUPS", "動いていません"} << true;
+    }
+
+    void windowSaysWhatBecameOfThePage()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(QStringList, said);
+        QFETCH(bool, message);
+        const QString queue = QStringLiteral("solnea-window-%1").arg(QCoreApplication::applicationPid());
+        if (QProcess::execute("lpadmin", {"-p", queue, "-E", "-v", "cups-pdf:/solnea-pdf", "-P", kPpd}) != 0)
+            QSKIP("no CUPS to add a queue to (run tools/cups-test-printer.sh start as root)");
+        const auto removeQueue = qScopeGuard([&queue] {
+            QProcess::execute("cancel", {"-a", queue});
+            QProcess::execute("lpadmin", {"-x", queue});
+        });
+        if (setUp == "cupsdisable")
+            QCOMPARE(QProcess::execute(setUp, {queue}), 0);
+        QTemporaryDir nowhere;
+        const QByteArray server = qgetenv("CUPS_SERVER");
+        if (setUp == "stopped") // where its socket was: nothing listens
+            qputenv("CUPS_SERVER", QFile::encodeName(nowhere.filePath("cups.sock")));
+        qputenv("PRINTER", queue.toUtf8());
+        const auto restore = qScopeGuard([&server] {
+            qunsetenv("PRINTER");
+            qputenv("CUPS_SERVER", server);
+        });
+        SystemPrinters printers;
+        testing::MainWindowHarness w(m_dir.path(), {.printers = &printers});
+        w.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        w.settle();
+        w.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+        w.form.onPrintClicked();
+        QLabel *status = w.control<QLabel>("status");
+        QVERIFY(status->isVisibleTo(&w.form));
+        // The line as said, cut to the line's width where it is longer, whole in its tooltip.
+        const auto whole
+            = [status] { return status->toolTip().isEmpty() ? status->text() : status->toolTip(); };
+        const QString line = whole();
+        for (const QString &words : said)
+            QVERIFY2(line.contains(words.contains(u'%') ? words.arg(queue) : words), qPrintable(line));
+        QVERIFY2(!line.contains(QStringLiteral("paused")), qPrintable(line));
+        QVERIFY2(!line.contains(kNoPrinter), qPrintable(line));
+        QCOMPARE(w.messages.messages.size(), message ? 1 : 0);
+        if (message)
+            QCOMPARE(w.messages.messages[0].text, line);
+        QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
+        // Enlarged, more of it shows.
+        w.form.resize(1900, 600);
+        QTRY_COMPARE(whole(), line);
+        QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
+        QVERIFY(status->text().size() > 40 || status->text() == line);
     }
 
     // A queue the server does not have is named, not told as a printer never set up.

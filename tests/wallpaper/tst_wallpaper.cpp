@@ -45,7 +45,7 @@ public:
     Outcome apply(const QString &path, WallpaperFit fit) override
     {
         calls.append({path, fit});
-        return {succeed, QStringLiteral("Test")};
+        return {succeed, succeed ? QStringLiteral("Test") : failedDesktop, failedReason};
     }
     struct Call {
         QString path;
@@ -53,6 +53,8 @@ public:
     };
     QList<Call> calls;
     bool succeed = true;
+    QString failedDesktop = QStringLiteral("Test"); // who was told, when it fails
+    QString failedReason;
 };
 
 // A desktop that takes several monitors' pictures its own way and writes down what it was given.
@@ -593,14 +595,43 @@ private slots:
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
+    // The message names why and where the picture was saved, in whole sentences: a desktop
+    // without any means is not named as if it had been told.
+    void noDesktopTellsWhereThePictureIs_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("first"); // the message's first line
+        QTest::newRow("no means at all") << ""
+                                         << "" << noWayToSetWallpaper();
+        QTest::newRow("no portal on Wayland") << "" << noWayToSetWallpaper() << noWayToSetWallpaper();
+        QTest::newRow("the portal said no") << "デスクトップポータル（XDG）"
+                                            << "壁紙の変更は取りやめになりました。"
+                                            << "デスクトップポータル（XDG）で壁紙を設定できませんでした。";
+        QTest::newRow("GNOME failed") << "GNOME（GSettings）"
+                                      << ""
+                                      << "GNOME（GSettings）で壁紙を設定できませんでした。";
+    }
+
     void noDesktopTellsWhereThePictureIs()
     {
+        QFETCH(QString, desktop);
+        QFETCH(QString, reason);
+        QFETCH(QString, first);
         QTemporaryDir dir;
         Scene s(QSize(400, 300), CalendarKind::Year, dir.path(), dir.filePath("registry.txt"));
         s.desktop.succeed = false;
+        s.desktop.failedDesktop = desktop;
+        s.desktop.failedReason = reason;
         QVERIFY(!s.flow.set(s.form()));
         QCOMPARE(s.messages.messages.size(), 1);
-        QVERIFY(s.messages.messages[0].text.contains(s.bmp()));
+        const QStringList lines = s.messages.messages[0].text.split(u'\n');
+        QCOMPARE(lines.first(), first);
+        QVERIFY(!desktop.isEmpty() || reason.isEmpty() || lines.size() == 2); // said once, not twice
+        QCOMPARE(lines.last(),
+            QStringLiteral("壁紙にする画像は %1 に保存してあります。デスクトップの設定（背景・壁紙）を開き、"
+                           "この画像を選んでください。")
+                .arg(s.bmp()));
         QCOMPARE(s.values().tile, QStringLiteral("2")); // the settings were still written
     }
 

@@ -124,8 +124,25 @@ private slots:
     {
         RecordingProcessRunner runner;
         RecordingGSettingsKeys keys(runner);
-        DesktopSettingsWallpaper wallpaper(runner, keys, environment("Sway"), QDBusConnection::sessionBus());
-        QVERIFY(!wallpaper.apply("/tmp/solnea-none.bmp", WallpaperFit::Stretched).applied);
+        DesktopSettingsWallpaper sway(runner, keys, environment("Sway"), QDBusConnection::sessionBus());
+        QVERIFY(!sway.apply("/tmp/solnea-none.bmp", WallpaperFit::Stretched).applied);
+        runner.calls.clear();
+
+        // A Wayland desktop with no settings known here, and no portal on the bus.
+        QProcessEnvironment env = environment("Hyprland");
+        env.insert("WAYLAND_DISPLAY", "wayland-0");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("temp.bmp");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("BM") == 2);
+        file.close();
+        DesktopSettingsWallpaper wallpaper(runner, keys, env, QDBusConnection::sessionBus());
+        const DesktopWallpaper::Outcome outcome = wallpaper.apply(path, WallpaperFit::Stretched);
+        QVERIFY(!outcome.applied);
+        // Nobody was told: the desktop is not named, the reason says there is no way.
+        QCOMPARE(outcome.desktop, QString());
+        QCOMPARE(outcome.reason, noWayToSetWallpaper());
+        QVERIFY(runner.calls.isEmpty());
     }
 
     // Plasma through its scripting call: the picture cannot change the script, and the image is
