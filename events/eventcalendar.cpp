@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <map>
 #include <set>
+#include <strings.h>
 #include <tuple>
 #include <unistd.h>
 #include <unordered_map>
@@ -501,11 +502,106 @@ std::string EventCalendar::add(const EventDraft &draft)
     return uid;
 }
 
+namespace {
+
+void removeProperties(icalcomponent *event, icalproperty_kind kind)
+{
+    while (icalproperty *p = icalcomponent_get_first_property(event, kind)) {
+        icalcomponent_remove_property(event, p);
+        icalproperty_free(p);
+    }
+}
+
+void setBirthday(icalcomponent *event, bool birthday)
+{
+    if (birthday) {
+        icalcomponent_add_property(event, icalproperty_new_categories("BIRTHDAY"));
+        return;
+    }
+    std::vector<icalproperty *> marks;
+    for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_CATEGORIES_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_CATEGORIES_PROPERTY)) {
+        const char *value = icalproperty_get_categories(p);
+        if (value && (strcasecmp(value, "BIRTHDAY") == 0 || std::string_view(value) == "誕生日"))
+            marks.push_back(p);
+    }
+    for (icalproperty *p : marks) {
+        icalcomponent_remove_property(event, p);
+        icalproperty_free(p);
+    }
+}
+
+} // namespace
+
+// An edit changes what the form shows and nothing else: the description, place, alarms,
+// categories, colour and every property the program does not show stay as the file had them,
+// and so do a timed event's hours while its days are unchanged. Only when the days or the repeat
+// change do the changed and removed instances go, since they name instances of the old series.
 bool EventCalendar::replace(std::string_view uid, const EventDraft &draft)
 {
-    if (!remove(uid))
-        return false;
-    icalcomponent_add_component(m_calendar, eventFromDraft(draft, std::string(uid)));
+    icalcomponent *master = nullptr;
+    std::vector<icalcomponent *> instances;
+    for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
+         e = icalcomponent_get_next_component(m_calendar, ICAL_VEVENT_COMPONENT)) {
+        if (uidOf(e) != uid)
+            continue;
+        if (icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY))
+            instances.push_back(e);
+        else if (!master)
+            master = e;
+    }
+    EventInfo now;
+    for (EventInfo &info : events()) {
+        if (info.uid == uid)
+            now = std::move(info);
+    }
+    if (!master || now.uid.empty()) {
+        if (!remove(uid))
+            return false;
+        icalcomponent_add_component(m_calendar, eventFromDraft(draft, std::string(uid)));
+        return true;
+    }
+    const LocalDate end = draft.end < draft.start ? draft.start : draft.end;
+    const bool sameDays = now.start == draft.start && now.end == end;
+    const bool sameRepeat
+        = now.repeat == draft.repeat && now.count == draft.count && now.until == draft.until;
+
+    icalcomponent_set_summary(master, draft.summary.c_str());
+    if (!sameDays) {
+        removeProperties(master, ICAL_DTSTART_PROPERTY);
+        removeProperties(master, ICAL_DTEND_PROPERTY);
+        removeProperties(master, ICAL_DURATION_PROPERTY);
+        icalcomponent_add_property(master, icalproperty_new_dtstart(dateOf(draft.start)));
+        icalcomponent_add_property(master, icalproperty_new_dtend(dateOf(nextDay(end))));
+    }
+    if (!sameRepeat) {
+        removeProperties(master, ICAL_RRULE_PROPERTY);
+        icalcomponent *fresh = eventFromDraft(draft, std::string(uid));
+        if (icalproperty *rule = icalcomponent_get_first_property(fresh, ICAL_RRULE_PROPERTY)) {
+            icalcomponent_remove_property(fresh, rule);
+            icalcomponent_add_property(master, rule);
+        }
+        icalcomponent_free(fresh);
+    }
+    if (!sameDays || !sameRepeat) {
+        removeProperties(master, ICAL_EXDATE_PROPERTY);
+        for (icalcomponent *e : instances) {
+            icalcomponent_remove_component(m_calendar, e);
+            icalcomponent_free(e);
+        }
+    }
+    if (draft.birthday != (now.occasion.kind == OccasionKind::Birthday))
+        setBirthday(master, draft.birthday);
+
+    const icaltimetype stamp = icaltime_current_time_with_zone(icaltimezone_get_utc_timezone());
+    removeProperties(master, ICAL_DTSTAMP_PROPERTY);
+    removeProperties(master, ICAL_LASTMODIFIED_PROPERTY);
+    icalcomponent_add_property(master, icalproperty_new_dtstamp(stamp));
+    icalcomponent_add_property(master, icalproperty_new_lastmodified(stamp));
+    const icalproperty *sequence = icalcomponent_get_first_property(master, ICAL_SEQUENCE_PROPERTY);
+    const int next = sequence ? icalproperty_get_sequence(sequence) + 1 : 1;
+    removeProperties(master, ICAL_SEQUENCE_PROPERTY);
+    icalcomponent_add_property(master, icalproperty_new_sequence(next));
     return true;
 }
 

@@ -1352,3 +1352,98 @@ TEST_F(EventsHome, CalListsTheKichijitsu)
 }
 
 } // namespace
+
+namespace {
+
+// Google's export of a yearly evening service: a zone, an EXDATE, an alarm, and one moved
+// instance with its own alarm.
+EventCalendar googleYearly()
+{
+    std::ifstream in(std::string(SOLNEA_ICS_CORPUS) + "/rie-google-yearly-exdate.ics");
+    std::stringstream text;
+    text << in.rdbuf();
+    IcsReadResult r = readIcs(text.str());
+    EXPECT_TRUE(r.error.empty()) << r.error;
+    return EventCalendar(std::move(r.calendar));
+}
+
+int count(const std::string &text, std::string_view what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+// An edit in 予定… writes what the form shows and keeps the rest of the event as the file had it.
+TEST(EventEdit, KeepsWhatTheFormDoesNotShow)
+{
+    struct Case {
+        const char *name;
+        bool moveDays;
+        Repeat repeat;
+        bool birthday;
+    };
+    for (const Case c : {Case {"renamed only", false, Repeat::Yearly, false},
+             Case {"now a birthday", false, Repeat::Yearly, true},
+             Case {"repeat dropped", false, Repeat::None, false},
+             Case {"moved a day", true, Repeat::Yearly, false}}) {
+        SCOPED_TRACE(c.name);
+        EventCalendar calendar = googleYearly();
+        const std::vector<EventInfo> before = calendar.events();
+        ASSERT_EQ(before.size(), 1u);
+        const EventInfo &info = before[0];
+        EventDraft draft {.start = info.start,
+            .end = info.end,
+            .summary = "晩課（聖ヨセフ）",
+            .repeat = c.repeat,
+            .birthday = c.birthday,
+            .count = info.count,
+            .until = info.until};
+        if (c.moveDays)
+            draft.start.day = draft.end.day = info.start.day + 1;
+        ASSERT_TRUE(calendar.replace(info.uid, draft));
+        const std::string text = calendar.text();
+        const bool seriesKept = !c.moveDays && c.repeat == Repeat::Yearly;
+
+        EXPECT_EQ(count(text, "SUMMARY:晩課（聖ヨセフ）"), 1) << text;
+        EXPECT_NE(text.find("STATUS:CONFIRMED"), std::string::npos);
+        EXPECT_NE(text.find("X-WR-ALARMUID:0D3A9816"), std::string::npos) << "the series' alarm";
+        EXPECT_EQ(
+            text.find("DTSTART;TZID=America/Los_Angeles:20140801T190000") != std::string::npos, !c.moveDays)
+            << "the hour and zone stay while the days do";
+        EXPECT_EQ(text.find("EXDATE") != std::string::npos, seriesKept) << text;
+        EXPECT_EQ(text.find("RECURRENCE-ID") != std::string::npos, seriesKept) << text;
+        EXPECT_EQ(text.find("CATEGORIES:BIRTHDAY") != std::string::npos, c.birthday);
+        EXPECT_NE(text.find("SEQUENCE:2"), std::string::npos);
+        EXPECT_EQ(calendar.events().size(), 1u);
+        const EventInfo after = calendar.events()[0];
+        EXPECT_EQ(after.summary, "晩課（聖ヨセフ）");
+        EXPECT_EQ(after.repeat, c.repeat);
+        EXPECT_EQ(after.start, draft.start);
+        // What is written reads back as the same events, as the store checks before it writes.
+        IcsReadResult back = readIcs(text);
+        EXPECT_TRUE(back.error.empty()) << back.error;
+    }
+}
+
+// An anniversary edited without the birthday box stays an anniversary.
+TEST(EventEdit, AnAnniversaryStaysOne)
+{
+    IcsReadResult r = readIcs("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\n"
+                              "UID:w\r\nDTSTAMP:20200101T000000Z\r\nDTSTART;VALUE=DATE:20170520\r\n"
+                              "RRULE:FREQ=YEARLY\r\nSUMMARY:結婚記念日\r\nCATEGORIES:ANNIVERSARY\r\n"
+                              "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EventCalendar calendar(std::move(r.calendar));
+    const EventInfo info = calendar.events().at(0);
+    ASSERT_EQ(info.occasion.kind, OccasionKind::Anniversary);
+    ASSERT_TRUE(calendar.replace("w",
+        EventDraft {.start = info.start,
+            .end = info.end,
+            .summary = "わたしたちの結婚記念日",
+            .repeat = Repeat::Yearly}));
+    EXPECT_EQ(calendar.events().at(0).occasion.kind, OccasionKind::Anniversary) << calendar.text();
+}
