@@ -10,10 +10,21 @@
 namespace solnea {
 
 EnterPressesDefault::EnterPressesDefault(QDialog &dialog)
-    : QObject(&dialog)
-    , m_dialog(dialog)
+    : EnterPressesDefault(dialog, [&dialog] {
+        for (QPushButton *b : dialog.findChildren<QPushButton *>()) {
+            if (b->window() == &dialog && b->isDefault() && b->isEnabled() && b->isVisibleTo(&dialog)) {
+                b->click();
+                break;
+            }
+        }
+    })
+{ }
+
+EnterPressesDefault::EnterPressesDefault(QWidget &window, std::function<void()> press)
+    : QObject(&window)
+    , m_press(std::move(press))
 {
-    for (QAbstractButton *b : dialog.findChildren<QAbstractButton *>()) {
+    for (QAbstractButton *b : window.findChildren<QAbstractButton *>()) {
         if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
             b->installEventFilter(this);
     }
@@ -27,14 +38,8 @@ bool EnterPressesDefault::eventFilter(QObject *watched, QEvent *event)
     if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress) {
-        for (QPushButton *b : m_dialog.findChildren<QPushButton *>()) {
-            if (b->window() == &m_dialog && b->isDefault() && b->isEnabled() && b->isVisibleTo(&m_dialog)) {
-                b->click();
-                break;
-            }
-        }
-    }
+    if (event->type() == QEvent::KeyPress)
+        m_press();
     return true; // the box itself never takes it
 }
 

@@ -5,6 +5,7 @@
 #include "events/eventfilelocation.h"
 #include "events/eventsource.h"
 #include "mainwin/awaited.h"
+#include "mainwin/enterpressesdefault.h"
 #include "mainwin/eventsdialog.h"
 #include "mainwin/keptgeometry.h"
 #include "mainwin/mainwindow.h"
@@ -83,6 +84,11 @@ TwelveMonthWindow::TwelveMonthWindow(const MainWindowServices &services, std::fu
 {
     setAttribute(Qt::WA_QuitOnClose, false);
     createControls(*this, services.clock.today().year(), m_strip);
+    // Under themes whose check boxes take Return, keyPressEvent would never see it.
+    new EnterPressesDefault(*this, [this] {
+        if (printButton->isEnabled())
+            printButton->animateClick();
+    });
     connect(m_strip, &PhotoStrip::pictureActivated, this, &TwelveMonthWindow::assignPicture);
     for (int i = 0; i < 12; ++i) {
         MonthButton *b = monthButtons[std::size_t(i)];
