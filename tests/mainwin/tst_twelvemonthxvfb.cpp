@@ -10,6 +10,7 @@
 #include "mainwin/picturelistmodel.h"
 #include "mainwin/printchoice.h"
 #include "mainwin/twelvemonthwindow.h"
+#include "mainwin/wallpagepreview.h"
 #include "tests/support/mainwindowharness.h"
 #include "tests/support/xvfbserver.h"
 
@@ -251,6 +252,18 @@ private slots:
         }
         QVERIFY(w.assignment().complete());
 
+        // January's photo moved in its frame with the real pointer: press on the page's photo,
+        // drag, let go.
+        w.monthButtons[0]->click();
+        WallPagePreview &page = *w.pagePreview;
+        QTRY_VERIFY(!page.page().photos.empty() && !page.page().photos[0].picture.isNull());
+        const QPoint grab = page.rect().center() - QPoint(0, page.height() / 4);
+        pointer(moveTo(devicePoint(page, grab)) + QStringList {"mousedown", "1"}
+            + moveTo(devicePoint(page, grab) + QPoint(-40, -30))
+            + moveTo(devicePoint(page, grab) + QPoint(-80, -60)) + QStringList {"mouseup", "1"});
+        QTRY_VERIFY2(w.cropOf(0) != QPointF(0.5, 0.5), "the drag moved no crop");
+        const QPointF januaryCrop = w.cropOf(0);
+
         // The title, the cover with it, and the document saved.
         QTest::mouseClick(w.titleEdit, Qt::LeftButton);
         // Japanese comes as an input method commits it.
@@ -267,6 +280,23 @@ private slots:
         QTRY_VERIFY(std::all_of(w.monthButtons.begin(), w.monthButtons.end(),
             [](MonthButton *b) { return !b->icon().isNull(); }));
         shoot(w, QStringLiteral("editor"));
+
+        // Opened again after a new, empty document: every month's photo, the crop and the title
+        // come back.
+        QStringList months;
+        for (int m = 0; m < 12; ++m)
+            months << w.assignment().pictureOf(m);
+        QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(w.assignment().pictureOf(0).isEmpty());
+        h.saveDialog.answers << m_dir.filePath("family.solnea-calendar");
+        QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+        QTRY_COMPARE(w.assignment().pictureOf(11), months[11]);
+        for (int m = 0; m < 12; ++m)
+            QCOMPARE(w.assignment().pictureOf(m), months[m]);
+        QCOMPARE(w.cropOf(0), januaryCrop);
+        QCOMPARE(w.titleEdit->text(), QStringLiteral("わが家のカレンダー"));
+        QVERIFY(w.coverBox->isChecked());
+        QVERIFY(!w.isWindowModified());
 
         // Printed through Qt's print dialog, into a file: the same job as to a printer.
         const QString pdf = m_dir.filePath("family.pdf");
