@@ -30,6 +30,8 @@ constexpr OptionEntry kPosition {"--position", {}, kChoice, "位置",
     "legible のカレンダーの位置: auto（写真の静かな所）、top-left、top-right、bottom-left、bottom-right、"
     "bottom",
     "auto|top-left|top-right|bottom-left|bottom-right|bottom"};
+constexpr OptionEntry kFocus {"--focus", {}, kWord, "X,Y",
+    "写真の切り取りで必ず残す点（写真の幅と高さに対する 0 から 1 の割合。顔と細部より優先）"};
 constexpr OptionEntry kCellNotes {"--notes", {}, kWord, "種類,…",
     "1か月の各日に添える覚え（classic 以外）: zassetsu（雑節）、gyoji（行事）、events（予定）、"
     "kichijitsu（吉日: 一粒万倍日・天赦日）"};
@@ -82,7 +84,7 @@ constexpr Row kEventsOperands[]
         {"subscription 名前", "購読のオン/オフ、色、名前を変える"}, {"unsubscribe 名前", "購読を取り消す"},
         {"refresh [名前]", "購読を今すぐ取得し直す（名前がなければすべて）"}};
 constexpr OptionEntry kRenderOptions[] = {kLayout, kYear, kMonth, kScreen, kStyle, kEra, kKoyomi, kCellNotes,
-    kPosition, kToday, kImprint, kImprintLogo, kAbroad, kHelp};
+    kPosition, kFocus, kToday, kImprint, kImprintLogo, kAbroad, kHelp};
 constexpr Row kRenderOperands[]
     = {{"画像", "重ねる写真"}, {"出力", "書き出すファイル（.png、.jpg、.jpeg、.webp、または -）"}};
 constexpr OptionEntry kPrintOptions[] = {
@@ -91,7 +93,7 @@ constexpr OptionEntry kPrintOptions[] = {
     kYear, kMonth, {"--start-month", {}, kWord, "月", "twelve の最初の月（既定 1）"},
     {"--fiscal-year", {}, kNone, {}, "twelve を年度で: 4月から翌年3月まで、表紙と一覧の題は「2027年度」"},
     {"--style", {}, kChoice, "classic|legible|wall", "見た目（twelve の既定 wall、ほかは classic）"}, kEra,
-    kKoyomi, kCellNotes, kPosition, kToday,
+    kKoyomi, kCellNotes, kPosition, kFocus, kToday,
     {"--cover", {}, kNone, {}, "twelve の前に表紙を付ける（wall では写真全体と題）"},
     {"--cover-photo", {}, kWord, "画像", "wall の表紙の写真（既定は最初の月の写真。表紙を付ける）"},
     {"--title", {}, kWord, "題", "wall の表紙の題（既定「2027年 カレンダー」。表紙を付ける）"},
@@ -138,7 +140,7 @@ constexpr OptionEntry kWallpaperOptions[]
             "auto（写真の静かな所）、top-left、top-right、bottom-left、bottom-right、"
             "bottom",
             kPosition.choices},
-        {"--week-start", {}, kChoice, "sunday|monday", "週の始まり（既定は日曜）"},
+        kFocus, {"--week-start", {}, kChoice, "sunday|monday", "週の始まり（既定は日曜）"},
         {"--screen", {}, kWord, "幅x高さ", "画面がないときに描く大きさ"}, kHelp};
 constexpr Row kWallpaperOperands[] = {{"画像", "重ねる写真（省くと前に使った画像）"}};
 constexpr OptionEntry kWindowOptions[] = {kHelp, {"--version", {}, kNone, {}, "版と使用許諾を表示する"}};

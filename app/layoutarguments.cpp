@@ -11,6 +11,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 
 namespace solnea {
@@ -28,6 +29,26 @@ std::optional<QSize> parseScreen(const std::string &text)
     if (!w || !h || *w < 100 || *h < 200 || *w > 20000 || *h > 20000)
         return std::nullopt;
     return QSize(*w, *h);
+}
+
+// "X,Y", each a fraction of the photo from 0 to 1, as the help says; nothing else.
+std::optional<QPointF> parseFocus(const std::string &text)
+{
+    const auto comma = text.find(',');
+    if (comma == std::string::npos)
+        return std::nullopt;
+    const auto number = [](std::string_view s) -> std::optional<double> {
+        double v = 0;
+        const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (s.empty() || error != std::errc() || end != s.data() + s.size() || !(v >= 0 && v <= 1))
+            return std::nullopt;
+        return v;
+    };
+    const auto x = number(std::string_view(text).substr(0, comma));
+    const auto y = number(std::string_view(text).substr(comma + 1));
+    if (!x || !y)
+        return std::nullopt;
+    return QPointF(*x, *y);
 }
 
 } // namespace
@@ -85,6 +106,12 @@ DrawingWords readDrawingWords(const CommandWords &words,
             if (!date.isValid() || value.size() != 10)
                 return failWith("--today は YYYY-MM-DD か none です: " + value);
             w.look.today = date;
+        } else if (name == "--focus") {
+            w.look.focus = parseFocus(value);
+            if (!w.look.focus)
+                return failWith("--focus は写真の中の点を 0 から 1 の割合で X,Y と指定してください"
+                                "（左上が 0,0、右下が 1,1）: "
+                    + value);
         } else if (name == "--position") {
             w.look.position = panelPositionFromName(value).value_or(PanelPosition::Auto);
         } else if (name == "--style") {

@@ -32,6 +32,12 @@ std::string executableFolder()
 
 void *loadPartEntry(const char *fileName, const char *entryName, const char *what, std::ostream &err)
 {
+    return loadPartEntry(fileName, entryName, what, err, false);
+}
+
+void *loadPartEntry(
+    const char *fileName, const char *entryName, const char *what, std::ostream &err, bool optional)
+{
     const std::string folder = executableFolder();
     const std::array<std::string, 2> candidates
         = {folder + "/" + fileName, folder + "/" SOLNEA_QT_PART_DIR "/" + fileName};
@@ -48,7 +54,8 @@ void *loadPartEntry(const char *fileName, const char *entryName, const char *wha
             err << "solnea: " << path << " に " << entryName << " がありません\n";
         return entry;
     }
-    err << "solnea: " << what << "（" << fileName << "）が見つかりません: " << candidates[1] << '\n';
+    if (!optional)
+        err << "solnea: " << what << "（" << fileName << "）が見つかりません: " << candidates[1] << '\n';
     return nullptr;
 }
 

@@ -3,9 +3,12 @@
 
 #include "app/commandwords.h"
 #include "app/exitstatus.h"
+#include "app/facepartloader.h"
 #include "app/layoutarguments.h"
 #include "app/twelvemonthprint.h"
 #include "drawing/calendarrequest.h"
+#include "platform/facefinder.h"
+#include "platform/facepart.h"
 #include "platform/filename.h"
 #include "platform/joboutcomemessage.h"
 #include "platform/picturedecoder.h"
@@ -54,7 +57,9 @@ int runPrintCommand(const CommandWords &words, std::ostream &out, std::ostream &
     std::unique_ptr<PrintTarget> target = a.pdf.empty()
         ? std::make_unique<PrintTarget>(printers)
         : std::make_unique<PrintTarget>(decodeFileName(QByteArray::fromStdString(a.pdf)));
-    const JobResult result = printPage(request, *target);
+    const std::unique_ptr<FacePart> facePart = loadFacePart(err);
+    const FaceFinder faces(facePart.get());
+    const JobResult result = printPage(request, *target, &faces);
     if (!result.ok())
         return fail(encodeFileName(result.problem).toStdString(), ExitFailure);
     // To a printer: where it went, how many pages and the job, as the windows say it.

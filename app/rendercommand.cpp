@@ -3,12 +3,15 @@
 
 #include "app/commandwords.h"
 #include "app/exitstatus.h"
+#include "app/facepartloader.h"
 #include "app/layoutarguments.h"
 #include "drawing/calendarstyle.h"
 #include "drawing/previewpage.h"
 #include "events/eventfilelocation.h"
 #include "events/eventnotes.h"
 #include "platform/atomicfile.h"
+#include "platform/facefinder.h"
+#include "platform/facepart.h"
 #include "platform/filename.h"
 #include "platform/picturedecoder.h"
 #include "platform/pngencoder.h"
@@ -21,6 +24,7 @@
 
 #include <cerrno>
 #include <future>
+#include <memory>
 #include <ostream>
 
 namespace solnea {
@@ -102,8 +106,10 @@ int runRenderCommand(const CommandWords &words, std::ostream &out, std::ostream 
     if (withEvents)
         notes = notesOfMonthWithEvents(a.year, a.month, a.look.notes, eventsFilePath());
     // The wall look lays its page straight onto the image.
+    const std::unique_ptr<FacePart> facePart = loadFacePart(err);
+    const FaceFinder faces(facePart.get());
     const QImage shown = a.look.style == CalendarStyle::Wall
-        ? renderWallPage(a.kind, a.screen, a.look, a.year, a.month, picture)
+        ? renderWallPage(a.kind, a.screen, a.look, a.year, a.month, picture, &faces)
         : drawPreviewPicture(
             a.kind, a.year, a.month, a.look, ScreenMetrics::ofPixels(a.screen.width(), a.screen.height()),
             reading.valid() ? shownSize : ownSize,
@@ -112,7 +118,7 @@ int runRenderCommand(const CommandWords &words, std::ostream &out, std::ostream 
                     picture = reading.get();
                 return picture;
             },
-            &orientation, withEvents ? &notes : nullptr);
+            &orientation, withEvents ? &notes : nullptr, &faces);
     if (picture.isNull())
         return fail(unreadable, ExitFailure);
 

@@ -4,8 +4,11 @@
 #include "app/arguments.h"
 #include "app/commandwords.h"
 #include "app/exitstatus.h"
+#include "app/facepartloader.h"
 #include "app/layoutarguments.h"
 #include "engine/daynotes.h"
+#include "platform/facefinder.h"
+#include "platform/facepart.h"
 #include "platform/filename.h"
 #include "platform/joboutcomemessage.h"
 #include "platform/nativefiles.h"
@@ -478,6 +481,9 @@ int runTwelveMonthPrint(const CommandWords &words, std::ostream &out, std::ostre
     std::unique_ptr<PrintTarget> target
         = a.pdf.empty() ? std::make_unique<PrintTarget>(printers) : std::make_unique<PrintTarget>(pdf);
     const QtPictureDecoder decoder;
+    const std::unique_ptr<FacePart> facePart = loadFacePart(err);
+    const FaceFinder faces(facePart.get());
+    request.faces = &faces;
     const JobResult result
         = printTwelveMonths(request, *target, decoder, [&err](JobNote, const QString &text) {
               err << "solnea: 注意: " << encodeFileName(text).toStdString() << '\n';

@@ -3,6 +3,7 @@
 
 #include "app/commandwords.h"
 #include "app/exitstatus.h"
+#include "app/facepartloader.h"
 #include "app/httpclientloader.h"
 #include "app/layoutarguments.h"
 #include "drawing/calendarrequest.h"
@@ -15,6 +16,8 @@
 #include "platform/clock.h"
 #include "platform/desktopicons.h"
 #include "platform/desktopwallpaper.h"
+#include "platform/facefinder.h"
+#include "platform/facepart.h"
 #include "platform/filename.h"
 #include "platform/giosettingskeys.h"
 #include "platform/largeimage.h"
@@ -205,7 +208,9 @@ int runWallpaperCommand(const CommandWords &given, std::ostream &out, std::ostre
         runner, keys, QProcessEnvironment::systemEnvironment(), QDBusConnection::sessionBus());
 
     const QtPictureDecoder decoder;
-    const WallpaperPhoto photos(decoder, WallpaperPhoto::defaultCacheFolder());
+    const std::unique_ptr<FacePart> facePart = loadFacePart(err);
+    const FaceFinder faces(facePart.get());
+    const WallpaperPhoto photos(decoder, WallpaperPhoto::defaultCacheFolder(), &faces);
 
     // Without --notes, the groups the window's 予定… keeps: the daily redraw shows what it set.
     const NoteGroups groups
@@ -239,12 +244,13 @@ int runWallpaperCommand(const CommandWords &given, std::ostream &out, std::ostre
     command.setMonitors(&perMonitor);
     QString unreadable;
     const WallpaperCommand::Result result = command.setCalendar(request, areas, [&](const ScreenArea &area) {
-        QImage photo = photos.forScreen(picturePath, area.geometry.size());
+        QImage photo = photos.forScreen(picturePath, area.geometry.size(), look.focus);
         if (photo.isNull()) {
             unreadable = picturePath;
             return photo;
         }
-        const DetailMap detail = DetailMap::of(photo);
+        // The faces of the screen's cut, which its panel leaves free.
+        const DetailMap detail = DetailMap::of(photo, &faces);
         return drawWallpaper(wallpaperPageFor(area, icons, choice), std::move(photo), detail);
     });
     if (!unreadable.isEmpty())

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/windowprogram.h"
 
+#include "app/facepartloader.h"
 #include "app/httpclientloader.h"
 #include "app/platformchoice.h"
 #include "app/privateruntimefolder.h"
@@ -13,6 +14,8 @@
 #include "platform/clock.h"
 #include "platform/desktopicons.h"
 #include "platform/desktopwallpaper.h"
+#include "platform/facefinder.h"
+#include "platform/facepart.h"
 #include "platform/filename.h"
 #include "platform/freedesktopthumbnailcache.h"
 #include "platform/giosettingskeys.h"
@@ -150,7 +153,10 @@ int runWindowProgram(int argc, char **argv, const std::vector<std::string> &pict
     PerMonitorDesktop perMonitor(desktop);
     WallpaperSettings settings(settingsFile, perMonitor);
     const WallpaperFileLocation wallpaperFile(folder, WallpaperFileLocation::defaultDataFolder());
+    const std::unique_ptr<FacePart> facePart = loadFacePart(std::cerr);
+    const FaceFinder faces(facePart.get());
     WallpaperCommand wallpaper(wallpaperFile, settings, messages);
+    wallpaper.setFaces(&faces);
     wallpaper.setMonitors(&perMonitor);
     wallpaper.drawForScreen(screen, &settingsFile, [&runner, &keys] {
         return DesktopIcons(runner, keys, QProcessEnvironment::systemEnvironment()).corner();
@@ -164,6 +170,7 @@ int runWindowProgram(int argc, char **argv, const std::vector<std::string> &pict
     services.http = &http;
     const CalDavServices caldav = calDavServicesLoader();
     services.caldav = &caldav;
+    services.faces = &faces;
     MainWindow form(services);
     if (const QString problem = settingsFile.startProblem(); !problem.isEmpty())
         messages.show(nullptr, MessageIcon::Warning, problem, QStringLiteral("ソルネア"));

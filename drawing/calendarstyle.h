@@ -6,6 +6,7 @@
 #include "engine/daynotes.h"
 
 #include <QDate>
+#include <QPointF>
 
 #include <cstdint>
 #include <optional>
@@ -60,6 +61,7 @@ struct CalendarLook {
     // Wall look, for customers abroad (--no-koyomi-holidays): no 暦注, holidays coloured, not named.
     bool abroad = false;
     ImprintBand imprint = {}; // wall look: a company's band at the foot of every page (名入れ)
+    std::optional<QPointF> focus = std::nullopt; // the point of the photo every crop keeps (--focus)
 };
 
 } // namespace solnea

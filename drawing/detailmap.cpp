@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawing/detailmap.h"
 
+#include "platform/facefinder.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -144,6 +146,15 @@ DetailMap DetailMap::of(const QImage &picture, int cells)
     return map;
 }
 
+DetailMap DetailMap::of(const QImage &picture, const FaceFinder *finder, std::optional<QPointF> focus)
+{
+    DetailMap map = of(picture);
+    if (finder)
+        map.setFaces(finder->facesOf(picture));
+    map.setFocus(focus);
+    return map;
+}
+
 double DetailMap::share(const QRectF &part) const
 {
     return isNull() ? 0 : sumOver(m_cells, part);
@@ -189,6 +200,70 @@ double DetailMap::sumOver(const std::vector<double> &values, const QRectF &part,
     return sum;
 }
 
+QRectF DetailMap::headOf(const QRectF &face)
+{
+    // A detector's box runs from the brow to about the chin: the hair rises more than half of it
+    // above, and the chin and ears reach a little past it.
+    return face.adjusted(
+        -0.12 * face.width(), -0.6 * face.height(), 0.12 * face.width(), 0.25 * face.height());
+}
+
+std::optional<double> DetailMap::keepFaces(bool slideX, double window, double room, double detailBest) const
+{
+    if (m_faces.empty())
+        return std::nullopt;
+    struct Head {
+        double lo; // the head with its hair
+        double hi;
+        double faceLo; // the face alone
+        double faceHi;
+        double weight;
+    };
+    std::vector<Head> heads;
+    for (const QRectF &face : m_faces) {
+        const QRectF head = headOf(face).intersected(QRectF(0, 0, 1, 1));
+        if (head.isEmpty())
+            continue;
+        // The larger and the nearer the middle, the more the photo is about that face.
+        const QPointF off = face.center() - QPointF(0.5, 0.5);
+        const double central = 1.0 - std::min(0.9, std::hypot(off.x(), off.y()));
+        // The face itself, brow to below the chin, which the box stops short of.
+        const QRectF own = face.adjusted(0, 0, 0, 0.2 * face.height()).intersected(QRectF(0, 0, 1, 1));
+        heads.push_back({slideX ? head.left() : head.top(), slideX ? head.right() : head.bottom(),
+            slideX ? own.left() : own.top(), slideX ? own.right() : own.bottom(),
+            face.width() * face.height() * central});
+    }
+    if (heads.empty())
+        return std::nullopt;
+    std::stable_sort(
+        heads.begin(), heads.end(), [](const Head &a, const Head &b) { return a.weight > b.weight; });
+    // Every head that fits beside the more important ones: faces kept whole rather than all cut.
+    double lo = heads.front().lo;
+    double hi = heads.front().hi;
+    for (const Head &h : heads) {
+        if (std::max(hi, h.hi) - std::min(lo, h.lo) <= window + 1e-9) {
+            lo = std::min(lo, h.lo);
+            hi = std::max(hi, h.hi);
+        }
+    }
+    const double first = std::max(0.0, hi - window);
+    const double last = std::min(room, lo);
+    if (first > last + 1e-9) {
+        // A close portrait: the face itself whole, then as much of the hair above it as the frame
+        // has; a face larger than the frame fills it.
+        const Head &main = heads.front();
+        const double slack = window - (main.faceHi - main.faceLo);
+        if (slack < 0 || slideX)
+            return std::clamp((main.faceLo + main.faceHi) / 2 - window / 2, 0.0, room);
+        return std::clamp(main.faceLo - std::min(slack, main.faceLo - main.lo), 0.0, room);
+    }
+    if (detailBest >= first - 1e-9 && detailBest <= last + 1e-9)
+        return detailBest;
+    // Across, the group in the middle; up and down a little above it, as a portrait is framed.
+    const double middle = (lo + hi) / 2 - window * (slideX ? 0.5 : 0.45);
+    return std::clamp(middle, first, last);
+}
+
 QRectF DetailMap::coveringCrop(QSizeF picture, QSizeF target) const
 {
     if (picture.isEmpty() || target.isEmpty())
@@ -218,8 +293,24 @@ QRectF DetailMap::coveringCrop(QSizeF picture, QSizeF target) const
             }
         }
     }
+    if (room > 1e-9) {
+        if (m_focus) {
+            const double at = slideX ? m_focus->x() : m_focus->y();
+            best = std::clamp(at - (slideX ? fw : fh) / 2, 0.0, room);
+        } else if (const std::optional<double> kept = keepFaces(slideX, slideX ? fw : fh, room, best)) {
+            best = *kept;
+        }
+    }
     const QPointF origin = slideX ? QPointF(best * picture.width(), 0) : QPointF(0, best * picture.height());
     return QRectF(origin, source);
+}
+
+QPointF DetailMap::coveringPlace(QSizeF picture, QSizeF target) const
+{
+    const QRectF crop = coveringCrop(picture, target);
+    const double slackX = picture.width() - crop.width();
+    const double slackY = picture.height() - crop.height();
+    return QPointF(slackX > 1e-6 ? crop.left() / slackX : 0.5, slackY > 1e-6 ? crop.top() / slackY : 0.5);
 }
 
 } // namespace solnea

@@ -77,11 +77,11 @@ LegibleToday legibleToday(
 }
 
 PageLayout legiblePage(const LegibleLayout &given, const QImage &picture, QSize pixels,
-    PanelPosition position, LegibleToday today)
+    PanelPosition position, LegibleToday today, const FaceFinder *faces, std::optional<QPointF> focus)
 {
     PageLayout page;
     page.size = given.area.size();
-    const DetailMap detail = DetailMap::of(picture);
+    const DetailMap detail = DetailMap::of(picture, faces, focus);
     const LegibleLayout layout = placedPanel(given, picture, detail, position);
     const QImage covered = coverPicture(picture, pixels, picture.isNull() ? nullptr : &detail);
     const std::vector<PanelTone> tones = panelTones(covered, layout);

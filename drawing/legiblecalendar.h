@@ -12,6 +12,8 @@
 
 namespace solnea {
 
+class FaceFinder;
+
 // The legible calendar of a year or a month over an area in layout units (1/96 inch on paper,
 // pixels on a screen); the same for the preview, the wallpaper, render and print.
 // look.notes puts 雑節 and 行事 in the month's cells; the user's events come in notes, which then
@@ -32,7 +34,9 @@ struct LegibleToday {
 LegibleToday legibleToday(
     CalendarKind kind, std::int32_t year, std::int32_t month, const std::optional<QDate> &today);
 
+// faces: who the cut keeps and the panel leaves free (none without); focus: the point kept.
 PageLayout legiblePage(const LegibleLayout &layout, const QImage &picture, QSize pixels,
-    PanelPosition position = PanelPosition::Bottom, LegibleToday today = {});
+    PanelPosition position = PanelPosition::Bottom, LegibleToday today = {},
+    const FaceFinder *faces = nullptr, std::optional<QPointF> focus = {});
 
 } // namespace solnea

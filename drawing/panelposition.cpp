@@ -93,6 +93,17 @@ double detailUnder(const QRectF &rect, const PanelGround &ground)
     return ground.detail->share(toPhoto(rect, ground));
 }
 
+bool coversFace(const QRectF &rect, const PanelGround &ground, bool withHead)
+{
+    if (!ground.detail || ground.page.isEmpty())
+        return false;
+    const QRectF part = toPhoto(rect, ground);
+    for (const QRectF &face : ground.detail->faces())
+        if (part.intersects(withHead ? DetailMap::headOf(face) : face))
+            return true;
+    return false;
+}
+
 double luminanceUnder(const QRectF &rect, const PanelGround &ground)
 {
     if (!ground.detail || ground.page.isEmpty())
@@ -111,16 +122,19 @@ PanelPosition choosePanelPosition(
         PanelPosition::BottomLeft, PanelPosition::Bottom, PanelPosition::TopLeft};
     PanelPosition best = order.front();
     double least = 2;
-    bool bestClear = false;
+    int bestRank = -1;
     for (const PanelPosition p : order) {
         const QRectF rect = panelAt(p, panel, safe);
+        // A place that covers no face beats one that does, one that leaves the hair free too is
+        // better, then one clear of the icons; then the least detail.
         const bool clear = ground.avoid.isEmpty() || !rect.intersects(ground.avoid);
+        const int rank = (coversFace(rect, ground, false) ? 0 : 4) + (coversFace(rect, ground, true) ? 0 : 2)
+            + (clear ? 1 : 0);
         const double detail = detailUnder(rect, ground);
-        // A place clear of the icons beats one under them; then the least detail.
-        if ((clear && !bestClear) || (clear == bestClear && detail < least - kTie)) {
+        if (rank > bestRank || (rank == bestRank && detail < least - kTie)) {
             best = p;
             least = detail;
-            bestClear = clear;
+            bestRank = rank;
         }
     }
     return best;

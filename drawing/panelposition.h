@@ -37,11 +37,14 @@ struct PanelGround {
 
 // The fraction of the photo's detail under rect (in page units).
 double detailUnder(const QRectF &rect, const PanelGround &ground);
+// Whether rect (in page units) covers any face in the photo, withHead its hair and chin too.
+bool coversFace(const QRectF &rect, const PanelGround &ground, bool withHead);
 // The mean luminance of the photo under rect; 1 without a map.
 double luminanceUnder(const QRectF &rect, const PanelGround &ground);
 
 // position itself unless it is Auto; then the calm place whose panel covers the least detail and
-// stays off avoid, the right side before the left and the bottom before the top on a tie.
+// covers no face and stays off avoid, the right side before the left and the bottom before the top
+// on a tie.
 PanelPosition choosePanelPosition(
     PanelPosition position, QSizeF panel, const QRectF &safe, const PanelGround &ground);
 

@@ -109,7 +109,7 @@ std::optional<PageLayout> previewPage(
     if (buildMonthTable(in.year, in.kind == CalendarKind::Year ? 12 : in.month, table) != TableStatus::Ok)
         return std::nullopt;
     return legiblePage(*layout, picture(), (QSizeF(in.area) * in.devicePixelRatio).toSize(), in.look.position,
-        legibleToday(in.kind, in.year, in.month, in.look.today));
+        legibleToday(in.kind, in.year, in.month, in.look.today), in.faces, in.look.focus);
 }
 
 } // namespace
@@ -127,7 +127,7 @@ std::optional<PageLayout> layoutPreviewPage(const PreviewPageInput &in, MonthTab
 
 QImage drawPreviewPicture(CalendarKind kind, std::int32_t year, std::int32_t month, const CalendarLook &look,
     const ScreenMetrics &screen, QSize pictureSize, const std::function<QImage()> &picture,
-    Orientation *orientation, const MonthNotes *notes)
+    Orientation *orientation, const MonthNotes *notes, const FaceFinder *faces)
 {
     if (!monthFits(year, kind == CalendarKind::Year ? 12 : month))
         return {};
@@ -138,6 +138,7 @@ QImage drawPreviewPicture(CalendarKind kind, std::int32_t year, std::int32_t mon
     input.look = look;
     input.screen = screen;
     input.notes = notes;
+    input.faces = faces;
     const QRect frame
         = previewFrame(kind, screen, pictureSize, {}, kPreviewMenuBarHeight, &input.orientation);
     input.area = previewInnerSize(frame, {}, kPreviewMenuBarHeight);

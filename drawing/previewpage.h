@@ -16,6 +16,8 @@
 
 namespace solnea {
 
+class FaceFinder;
+
 // The calendar as the preview window shows it over an area of pixels (the window's drawing area).
 struct PreviewPageInput {
     CalendarKind kind = CalendarKind::Year;
@@ -28,6 +30,7 @@ struct PreviewPageInput {
     QImage picture;
     double devicePixelRatio = 1; // the legible look covers the area at the screen's own pixels
     const MonthNotes *notes = nullptr; // the month's 雑節, 行事 and events when the caller has them
+    const FaceFinder *faces = nullptr; // the faces the legible look's cut keeps; not owned
 };
 
 // The classic look: the picture stretched over the area, the labels of the calendar font where
@@ -43,7 +46,7 @@ std::optional<PageLayout> layoutPreviewPage(const PreviewPageInput &input, Month
 // 行事 and events when the caller has them (PreviewPageInput::notes).
 QImage drawPreviewPicture(CalendarKind kind, std::int32_t year, std::int32_t month, const CalendarLook &look,
     const ScreenMetrics &screen, QSize pictureSize, const std::function<QImage()> &picture,
-    Orientation *orientation, const MonthNotes *notes = nullptr);
+    Orientation *orientation, const MonthNotes *notes = nullptr, const FaceFinder *faces = nullptr);
 
 // The classic preview's label font: 12 points at 96 dots per inch, bold, from the one Japanese font.
 QFont classicPreviewFont();

@@ -271,12 +271,16 @@ std::optional<WallpaperLayout> layoutWallpaper(
     int rows = 1;
     const int weekRows = page.weekRows == 6 ? 6 : 5;
     const double rowShare = tall ? kTallRow : 1.0;
+    double panelUnit = 0;
+    double leastUnit = 0;
     if (!page.twelveMonths) {
         const double preferred = safe.height() * 0.48 / monthPanelHeight(kUnitRows);
         const double least = floor / 0.19;
         const double widest = safe.width() * 0.94 / monthPanel(1, weekRows, rowShare).width();
         const double tallest = safe.height() * 0.9 / monthPanel(1, weekRows, rowShare).height();
-        panelSize = monthPanel(std::min({std::max(preferred, least), widest, tallest}), weekRows, rowShare);
+        panelUnit = std::min({std::max(preferred, least), widest, tallest});
+        leastUnit = std::min(least, panelUnit);
+        panelSize = monthPanel(panelUnit, weekRows, rowShare);
     } else {
         const bool band = !tall && page.position == PanelPosition::Bottom;
         columns = tall ? 3 : band ? 6 : 4;
@@ -289,10 +293,23 @@ std::optional<WallpaperLayout> layoutWallpaper(
         const double least = floor / 0.75;
         const double widest = safe.width() * 0.94 / yearPanel(1, columns, rows).width();
         const double tallest = safe.height() * 0.95 / yearPanel(1, columns, rows).height();
-        panelSize = yearPanel(std::min({std::max(preferred, least), widest, tallest}), columns, rows);
+        panelUnit = std::min({std::max(preferred, least), widest, tallest});
+        leastUnit = std::min(least, panelUnit);
+        panelSize = yearPanel(panelUnit, columns, rows);
     }
 
     out.position = choosePanelPosition(page.position, panelSize, safe, ground);
+    // A panel too large to leave every head free anywhere shrinks until one place does, down to
+    // the floor of the screen's short side: a portrait screen is a landscape one turned, read from
+    // as far.
+    leastUnit = std::min(leastUnit,
+        textFloor(std::min(page.screen.width(), page.screen.height())) / (page.twelveMonths ? 0.75 : 0.19));
+    while (page.position == PanelPosition::Auto && panelUnit > leastUnit
+        && coversFace(panelAt(out.position, panelSize, safe), ground, true)) {
+        panelUnit = std::max(leastUnit, panelUnit * 0.9);
+        panelSize = page.twelveMonths ? yearPanel(panelUnit, columns, rows) : monthPanel(panelUnit, weekRows, rowShare);
+        out.position = choosePanelPosition(page.position, panelSize, safe, ground);
+    }
     out.panel = panelAt(out.position, panelSize, safe);
     // The month is the wall calendar's paper, light over any photo; the twelve months take the
     // tone the photo under them asks for.

@@ -416,6 +416,7 @@ void MainWindow::onPreviewClicked()
         QMargins(side, inner.top() - frame.top(), frame.right() - inner.right(), side));
     MonthTable table;
     PreviewCommand command(m_services.preview, m_services.screen, table);
+    command.setFaces(m_services.faces);
     command.prepare(*request);
     if (!command.eventWarnings().empty()) {
         QStringList said;
@@ -453,7 +454,7 @@ void MainWindow::onPrintClicked()
     m_chosen->detailForPrint(*request);
     showStatus(QStringLiteral("プリンターに送っています…"));
     PrintTarget printer(m_services.printers);
-    const JobResult result = printPage(*request, printer);
+    const JobResult result = printPage(*request, printer, m_services.faces);
     // What happened stays in the status line: where the page went, or why it did not.
     showStatus(result.ok() ? jobOutcomeMessage(result.outcome) : result.problem);
     if (!result.ok())
@@ -473,7 +474,7 @@ void MainWindow::onSavePdfClicked()
     if (path.isEmpty())
         return;
     PrintTarget pdf(path);
-    if (const JobResult result = printPage(*request, pdf); result.ok())
+    if (const JobResult result = printPage(*request, pdf, m_services.faces); result.ok())
         showStatus(QStringLiteral("%1 に保存しました").arg(QFileInfo(path).fileName()));
     else
         m_services.messages.show(this, MessageIcon::Warning, result.problem, kTitle);

@@ -37,6 +37,7 @@ class TwelveMonthWindow;
 class UnsavedQuestion;
 class SubscriptionUpdates;
 class VolumeSource;
+class FaceFinder;
 class WallpaperCommand;
 struct CalendarRequest;
 struct MainWindowControls;
@@ -62,6 +63,7 @@ struct MainWindowServices {
     const HttpClientMaker *http = nullptr;
     // The CalDAV client and the keyring for the CalDAV ones; none: those are not fetched.
     const CalDavServices *caldav = nullptr;
+    const FaceFinder *faces = nullptr; // the faces crops keep; none: the photos' detail alone
 };
 
 // The main window: picture browser, year and month, layout, and the commands. Its controls are

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace solnea {
 
@@ -17,7 +18,7 @@ namespace solnea {
 struct TwelveMonthState {
     std::array<QString, 12> pictures;
     int cursor = 0; // where the user is, not part of the calendar
-    std::array<QPointF, 12> crops = TwelveMonthPlan::filledCrops();
+    std::array<std::optional<QPointF>, 12> crops {}; // nullopt: where the faces and detail are
     TwelveMonthPlan sheet;
     QString coverPicture; // empty: the first month's
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwin/twelvemonthwindow.h"
 
+#include "drawing/detailmap.h"
 #include "drawing/walllayout.h"
 #include "events/eventfilelocation.h"
 #include "events/eventsource.h"
@@ -146,7 +147,6 @@ TwelveMonthWindow::TwelveMonthWindow(const MainWindowServices &services, std::fu
         record(QStringLiteral("%1の写真の位置").arg(monthName(page)), kCropMerge + page);
         refreshPage();
     });
-    m_crops.fill(QPointF(0.5, 0.5));
     m_state = current();
     // The calendar worked on last comes back as it was left.
     const QString last = services.settings ? services.settings->lastCalendar() : QString();
@@ -317,7 +317,7 @@ void TwelveMonthWindow::closeEvent(QCloseEvent *event)
 void TwelveMonthWindow::resetDocument()
 {
     m_assignment.restore({}, 0);
-    m_crops.fill(QPointF(0.5, 0.5));
+    m_crops.fill(std::nullopt);
     m_coverPicture.clear();
     m_overview = OverviewPlace::None;
     m_documentPath.clear();
@@ -506,10 +506,15 @@ void TwelveMonthWindow::refreshPage()
     std::vector<std::string> cut;
     const WallNotes *shown = wallNotesOf(p, m.year, m.month, notes, events(p), &cut);
     showEventWarnings(cut);
-    PageLayout layout = layoutWallMonth(wallSheetOf(p), options, m.year, m.month,
-        {picture, m_crops[static_cast<std::size_t>(page)]}, shown, wallTextMeasure(options.family));
-    pagePreview->setPage(
-        std::move(layout), picture.isNull() ? -1 : 0, m_crops[static_cast<std::size_t>(page)]);
+    // Until dragged, the frame sits where the printed page puts it: around the faces.
+    QPointF place = m_crops[static_cast<std::size_t>(page)].value_or(QPointF(0.5, 0.5));
+    if (!m_crops[static_cast<std::size_t>(page)] && !picture.isNull()) {
+        const DetailMap subject = DetailMap::of(picture, m_services.faces, p.look.focus);
+        place = subject.coveringPlace(picture.size(), wallPhotoFrame(wallSheetOf(p)).size());
+    }
+    PageLayout layout = layoutWallMonth(
+        wallSheetOf(p), options, m.year, m.month, {picture, place}, shown, wallTextMeasure(options.family));
+    pagePreview->setPage(std::move(layout), picture.isNull() ? -1 : 0, place);
 }
 
 void TwelveMonthWindow::refresh()
@@ -833,8 +838,9 @@ void TwelveMonthWindow::previewMonth()
     if (!calendarFits(CalendarKind::Month, m.year, m.month))
         return;
     MonthTable table;
-    PreviewCommand(m_services.preview, m_services.screen, table)
-        .prepare({path, picture, QSize(), CalendarKind::Month, m.year, m.month, p.look});
+    PreviewCommand preview(m_services.preview, m_services.screen, table);
+    preview.setFaces(m_services.faces);
+    preview.prepare({path, picture, QSize(), CalendarKind::Month, m.year, m.month, p.look});
     m_services.preview.window().showModal();
     m_afterPreview();
 }
@@ -846,6 +852,7 @@ bool TwelveMonthWindow::runJob(PrintTarget &target, int firstPage, int lastPage)
     for (int i = 0; i < 12; ++i)
         request.pictures[static_cast<std::size_t>(i)] = m_assignment.pictureOf(i);
     request.coverPicture = m_coverPicture;
+    request.faces = m_services.faces;
     request.firstPage = firstPage;
     request.lastPage = lastPage;
 

@@ -101,7 +101,7 @@ public:
     QString documentName() const;
     QString statusText() const;
     // Where month i's photo sits in its frame on the wall page.
-    QPointF cropOf(int i) const { return m_crops[static_cast<std::size_t>(i)]; }
+    std::optional<QPointF> cropOf(int i) const { return m_crops[static_cast<std::size_t>(i)]; }
 
 signals:
     // The pictures, the cursor or the months changed.
@@ -168,7 +168,7 @@ private:
     std::function<QString()> m_chosenPath;
     std::function<void()> m_afterPreview;
     TwelveMonthAssignment m_assignment;
-    std::array<QPointF, 12> m_crops;
+    std::array<std::optional<QPointF>, 12> m_crops {}; // nullopt: not dragged
     QHash<QString, QImage> m_previewPictures; // decoded at the preview's size, a few at a time
     QHash<QString, QSize> m_pictureSizes;
     QHash<QString, QImage> m_icons; // by path; a null image: being decoded or unreadable

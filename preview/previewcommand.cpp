@@ -47,6 +47,7 @@ bool PreviewCommand::prepare(const CalendarRequest &request)
     input.screen = screen;
     input.picture = request.picture;
     input.devicePixelRatio = form.devicePixelRatioF();
+    input.faces = m_faces;
     // The user's events as well as 雑節 and 行事, read when the month is drawn.
     MonthNotes notes;
     m_eventWarnings.clear();

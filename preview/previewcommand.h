@@ -10,6 +10,8 @@
 
 namespace solnea {
 
+class FaceFinder;
+
 class PreviewWindowSlot;
 class ScreenSource;
 
@@ -29,11 +31,14 @@ public:
     bool prepare(const CalendarRequest &request);
     // What reading the user's events warned about for the last prepare, for the window to show.
     const std::vector<std::string> &eventWarnings() const { return m_eventWarnings; }
+    // The people the photo's cut keeps and the panel leaves free; not owned, none without.
+    void setFaces(const FaceFinder *faces) { m_faces = faces; }
 
 private:
     PreviewWindowSlot &m_preview;
     const ScreenSource &m_screen;
     MonthTable &m_table;
+    const FaceFinder *m_faces = nullptr;
     std::vector<std::string> m_eventWarnings;
 };
 

@@ -40,6 +40,15 @@ std::optional<int> wholeNumber(const QJsonObject &root, QLatin1String key, int f
     return int(n);
 }
 
+// A point of two numbers, each kept to 0..1; nullopt where the key is missing or is no such pair.
+std::optional<QPointF> pointOf(const QJsonObject &month, QLatin1String key)
+{
+    const QJsonArray pair = month.value(key).toArray();
+    if (pair.size() != 2 || !pair.at(0).isDouble() || !pair.at(1).isDouble())
+        return std::nullopt;
+    return QPointF(std::clamp(pair.at(0).toDouble(), 0.0, 1.0), std::clamp(pair.at(1).toDouble(), 0.0, 1.0));
+}
+
 bool yearsFit(const TwelveMonthPlan &plan)
 {
     const PlannedMonth last = plannedMonth(plan, 11);
@@ -180,10 +189,12 @@ std::optional<CalendarDocument> CalendarDocument::read(const QString &path, QStr
         const QString picture = month.value(QLatin1String("picture")).toString();
         if (!picture.isEmpty())
             doc.pictures[static_cast<std::size_t>(i)] = QDir::cleanPath(folder.absoluteFilePath(picture));
-        const QJsonArray crop = month.value(QLatin1String("crop")).toArray();
-        if (crop.size() == 2)
-            plan.crops[static_cast<std::size_t>(i)] = QPointF(std::clamp(crop.at(0).toDouble(0.5), 0.0, 1.0),
-                std::clamp(crop.at(1).toDouble(0.5), 0.0, 1.0));
+        // The middle is what earlier versions wrote for a frame never dragged: it is left to the
+        // faces and detail, as a month without a crop is.
+        const std::optional<QPointF> crop = pointOf(month, QLatin1String("crop"));
+        if (crop && *crop != QPointF(0.5, 0.5))
+            plan.crops[static_cast<std::size_t>(i)] = crop;
+        plan.focus[static_cast<std::size_t>(i)] = pointOf(month, QLatin1String("focus"));
     }
     return doc;
 }
@@ -246,7 +257,10 @@ bool CalendarDocument::write(const QString &path, QString *problem) const
         const QString &picture = pictures[i];
         if (!picture.isEmpty())
             month.insert(QLatin1String("picture"), stored(picture));
-        month.insert(QLatin1String("crop"), QJsonArray {plan.crops[i].x(), plan.crops[i].y()});
+        if (const std::optional<QPointF> &crop = plan.crops[i])
+            month.insert(QLatin1String("crop"), QJsonArray {crop->x(), crop->y()});
+        if (const std::optional<QPointF> &focus = plan.focus[i])
+            month.insert(QLatin1String("focus"), QJsonArray {focus->x(), focus->y()});
         months.append(month);
     }
     root.insert(QLatin1String("months"), months);

@@ -10,14 +10,14 @@
 
 namespace solnea {
 
-JobResult printPage(const CalendarRequest &request, PrintTarget &target)
+JobResult printPage(const CalendarRequest &request, PrintTarget &target, const FaceFinder *faces)
 {
     QString problem;
     const std::unique_ptr<PrinterSurface> printer = target.open(&problem);
     if (!printer)
         return {JobOutcome::failed(JobOutcome::State::NoServer), problem};
     MonthTable table;
-    return target.finish(PrintCommand(*printer, request, table).run());
+    return target.finish(PrintCommand(*printer, request, table, faces).run());
 }
 
 QString pagePdfName(const CalendarRequest &request)

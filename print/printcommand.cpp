@@ -42,10 +42,12 @@ FontMeasure deviceMeasure(QPaintDevice *device, const QString &family)
 
 } // namespace
 
-PrintCommand::PrintCommand(PrinterSurface &printer, CalendarRequest request, MonthTable &table)
+PrintCommand::PrintCommand(
+    PrinterSurface &printer, CalendarRequest request, MonthTable &table, const FaceFinder *faces)
     : m_printer(printer)
     , m_request(std::move(request))
     , m_table(table)
+    , m_faces(faces)
 { }
 
 JobOutcome PrintCommand::run()
@@ -59,7 +61,7 @@ void PrintCommand::drawPage()
     const CalendarRequest &r = m_request;
     if (r.look.style == CalendarStyle::Wall) {
         try {
-            printWallPage(m_printer, r.picture, r.look, r.kind, r.year, r.month);
+            printWallPage(m_printer, r.picture, r.look, r.kind, r.year, r.month, m_faces);
         } catch (const PrinterFailure &) { }
         return;
     }
@@ -110,7 +112,7 @@ PageLayout PrintCommand::layoutPage()
         const double scale = std::max(area.width() / picture.width(), area.height() / picture.height());
         const double perUnit = std::min(kPictureDotsPerInch / kLegibleUnitsPerInch, 1.0 / scale);
         return legiblePage(*layout, picture, (area * perUnit).toSize(), look.position,
-            legibleToday(kind, year, month, look.today));
+            legibleToday(kind, year, month, look.today), m_faces, look.focus);
     }
     const PrintedSheet printed {sheet.fullRectPoints().size() * 20.0, inner, double(device.logicalDpiX())};
     return layoutClassicPrintedPage(

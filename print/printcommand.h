@@ -9,6 +9,8 @@
 
 namespace solnea {
 
+class FaceFinder;
+
 class PrinterSurface;
 struct PageLayout;
 
@@ -17,7 +19,9 @@ struct PageLayout;
 class PrintCommand
 {
 public:
-    PrintCommand(PrinterSurface &printer, CalendarRequest request, MonthTable &table);
+    // faces: who the photo's cut keeps; not owned, none without.
+    PrintCommand(PrinterSurface &printer, CalendarRequest request, MonthTable &table,
+        const FaceFinder *faces = nullptr);
 
     // The page, then the document ended: what the printer made of it.
     JobOutcome run();
@@ -32,6 +36,7 @@ private:
     PrinterSurface &m_printer;
     CalendarRequest m_request;
     MonthTable &m_table;
+    const FaceFinder *m_faces;
 };
 
 } // namespace solnea

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/twelvemonthcommand.h"
 
+#include "drawing/detailmap.h"
 #include "drawing/pagelayout.h"
 #include "drawing/pagerenderer.h"
 #include "drawing/wallnotes.h"
@@ -170,6 +171,7 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
     // Each source made ready once, at no more than print detail for the largest place it takes,
     // and kept only until its last page: the same image on every page is one object in the PDF.
     std::map<int, QImage> ready;
+    std::map<int, DetailMap> subjects; // by source: its detail and faces, which place its frame
     std::array<int, 13> lastUse {}; // by source: twelve months and a cover of its own
     for (int i = 0; i < 12; i += step) {
         if (m_sourceOf[static_cast<std::size_t>(i)] >= 0)
@@ -188,6 +190,7 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
             picture = pictureOf(++asked);
         if (picture.isNull())
             return picture;
+        subjects[source] = DetailMap::of(picture, m_faces);
         double needed = kMaxPrintPpi / std::max(1.0, printedPpi(picture.size(), frame));
         if (source == coverSource && m_plan.cover)
             needed = std::max(
@@ -269,7 +272,16 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
                 return today && today->year() == p.year && today->month() == p.month ? today->day() : 0;
             };
             options.today = todayIn(m);
-            const WallPicture placed {picture, m_plan.crops[static_cast<std::size_t>(ref.month)]};
+            const std::size_t i = static_cast<std::size_t>(ref.month);
+            QPointF place(0.5, 0.5);
+            if (m_plan.crops[i]) {
+                place = *m_plan.crops[i];
+            } else if (const auto subject = subjects.find(source); subject != subjects.end()) {
+                DetailMap kept = subject->second;
+                kept.setFocus(m_plan.focus[i] ? m_plan.focus[i] : m_plan.look.focus);
+                place = kept.coveringPlace(picture.size(), frame.size());
+            }
+            const WallPicture placed {picture, place};
             if (m_plan.desk) {
                 std::array<WallNotes, 2> rooms;
                 std::vector<DeskMonth> months;

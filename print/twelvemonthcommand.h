@@ -17,11 +17,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace solnea {
 
 class EventSource;
+class FaceFinder;
 class PrinterSurface;
 
 // Where the wall calendar's twelve-month overview goes.
@@ -51,15 +53,12 @@ struct TwelveMonthPlan {
     bool desk = false;
     int monthsPerCard = 1; // desk: 2 puts two months side by side on a card
     QSizeF impositionMm {}; // desk: the home printer's sheet the cards are set on; empty: a card a page
-    std::array<QPointF, 12> crops = filledCrops(); // where each month's frame sits in its picture
-
-    static constexpr std::array<QPointF, 12> filledCrops()
-    {
-        std::array<QPointF, 12> crops {};
-        for (QPointF &c : crops)
-            c = QPointF(0.5, 0.5);
-        return crops;
-    }
+    // Where each month's frame sits in its picture, as the user dragged it (0..1 on each axis);
+    // nullopt: where its faces and detail are, or around its focus.
+    std::array<std::optional<QPointF>, 12> crops {};
+    // The point of each month's picture its frame keeps (fractions of the photo); nullopt: the
+    // look's focus, when given, for every month.
+    std::array<std::optional<QPointF>, 12> focus {};
 };
 
 struct PlannedMonth {
@@ -143,6 +142,8 @@ public:
         m_lastPage = last;
     }
     void setProgress(PageProgress progress) { m_progress = std::move(progress); }
+    // Wall look: the faces a month's frame keeps where its crop was not dragged; not owned.
+    void setFaces(const FaceFinder *faces) { m_faces = faces; }
     // What the events' expansion left out on the pages made, once each, after run().
     const std::vector<std::string> &eventsCut() const { return m_eventsCut; }
 
@@ -162,6 +163,7 @@ private:
     std::array<int, 12> m_sourceOf {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     int m_coverSource = -1; // -1: the first month's
     EventSource *m_events = nullptr;
+    const FaceFinder *m_faces = nullptr;
     std::vector<std::string> m_eventsCut;
     int m_firstPage = 1;
     int m_lastPage = 0;

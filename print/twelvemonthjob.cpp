@@ -4,6 +4,7 @@
 #include "drawing/walllayout.h"
 #include "events/eventfilelocation.h"
 #include "events/eventsource.h"
+#include "platform/facefinder.h"
 #include "platform/nativefiles.h"
 #include "platform/pdffinishing.h"
 #include "platform/picturedecoder.h"
@@ -216,7 +217,12 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
     const QSize minimum = wall
         ? QSize(qRound(frame.width() * framePixels), qRound(frame.height() * framePixels))
         : QSize(side, side);
-    PicturePrefetch prefetch(decoder, paths, minimum);
+    // The faces are found on the prefetch's threads too, while the pages before are written.
+    const FaceFinder *faces = wall ? request.faces : nullptr;
+    PicturePrefetch prefetch(decoder, paths, minimum, 1, [faces](const QImage &picture) {
+        if (faces)
+            faces->facesOf(picture);
+    });
     QImage shared;
     const bool one = paths.size() == 1;
     const auto pictureOf = [&](int index) {
@@ -233,6 +239,7 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
     command.setProgress(request.progress);
     if (haveEvents)
         command.setEvents(&events);
+    command.setFaces(faces);
     const JobOutcome outcome = command.run(pictureOf);
     for (const std::string &w : command.eventsCut())
         note(JobNote::EventsUnread, QString::fromStdString(w));

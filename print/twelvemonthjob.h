@@ -11,6 +11,7 @@
 
 namespace solnea {
 
+class FaceFinder;
 class PictureDecoder;
 
 // A twelve-month calendar to print: the plan and each month's picture file.
@@ -27,6 +28,7 @@ struct TwelveMonthRequest {
     int lastPage = 0;
     // Told before each page, on the job's thread; false stops the job and sends nothing.
     PageProgress progress;
+    const FaceFinder *faces = nullptr; // the faces each month's frame keeps; not owned
 };
 
 // What the job says on its way, besides its result.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/wallpage.h"
 
+#include "drawing/detailmap.h"
 #include "drawing/pagerenderer.h"
 #include "drawing/walllayout.h"
 #include "events/eventfilelocation.h"
@@ -55,7 +56,7 @@ void keepToPrintDetail(PageLayout &layout, QSizeF sheet)
 } // namespace
 
 PageLayout layoutWallPage(CalendarKind kind, QSizeF size, const CalendarLook &look, std::int32_t year,
-    std::int32_t month, const QImage &picture)
+    std::int32_t month, const QImage &picture, const FaceFinder *faces)
 {
     WallSheet sheet;
     // The page scaled so that its short side is A4's: the wall look's sizes are measured on it.
@@ -90,16 +91,20 @@ PageLayout layoutWallPage(CalendarKind kind, QSizeF size, const CalendarLook &lo
     const WallNotes *shown = wallNotesOf(plan, year, month, notes, haveEvents ? &events : nullptr, &cut);
     for (const std::string &w : cut)
         std::cerr << "solnea: 注意: " << w << '\n';
-    return layoutWallMonth(sheet, options, year, month, {picture}, shown, measure);
+    const QPointF place = picture.isNull() ? QPointF(0.5, 0.5)
+                                           : DetailMap::of(picture, faces, look.focus)
+                                                 .coveringPlace(picture.size(), wallPhotoFrame(sheet).size());
+    return layoutWallMonth(sheet, options, year, month, {picture, place}, shown, measure);
 }
 
 QImage renderWallPage(CalendarKind kind, QSize size, const CalendarLook &look, std::int32_t year,
-    std::int32_t month, const QImage &picture)
+    std::int32_t month, const QImage &picture, const FaceFinder *faces)
 {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    renderPage(painter, layoutWallPage(kind, QSizeF(size), look, year, month, picture), QRectF(image.rect()));
+    renderPage(
+        painter, layoutWallPage(kind, QSizeF(size), look, year, month, picture, faces), QRectF(image.rect()));
     return image;
 }
 
@@ -119,11 +124,11 @@ void paintOnSheet(PrinterSurface &printer, const PageLayout &layout)
 }
 
 void printWallPage(PrinterSurface &printer, const QImage &picture, const CalendarLook &look,
-    CalendarKind kind, std::int32_t year, std::int32_t month)
+    CalendarKind kind, std::int32_t year, std::int32_t month, const FaceFinder *faces)
 {
     printer.setOrientation(kind == CalendarKind::Year ? PrinterSurface::Landscape : PrinterSurface::Portrait);
     const QSizeF sheet = printer.device().pageLayout().fullRectPoints().size();
-    PageLayout layout = layoutWallPage(kind, sheet, look, year, month, picture);
+    PageLayout layout = layoutWallPage(kind, sheet, look, year, month, picture, faces);
     keepToPrintDetail(layout, sheet);
     paintOnSheet(printer, layout);
 }

@@ -152,11 +152,13 @@ std::function<QImage(const ScreenArea &)> WallpaperCommand::screenDrawing(
     const QImage picture = request.picture;
     // The photo's detail once for all monitors, and not at all when the picture shown is the one.
     auto detail = std::make_shared<std::optional<DetailMap>>();
-    return [choice, icons, picture, seen, detail](const ScreenArea &screen) {
+    const FaceFinder *faces = m_faces;
+    const std::optional<QPointF> focus = request.look.focus;
+    return [choice, icons, picture, seen, detail, faces, focus](const ScreenArea &screen) {
         if (screen.primary && seen.size() == screen.geometry.size())
             return seen;
         if (!*detail)
-            *detail = DetailMap::of(picture);
+            *detail = DetailMap::of(picture, faces, focus);
         return drawWallpaper(wallpaperPageFor(screen, icons, choice), picture, **detail);
     };
 }

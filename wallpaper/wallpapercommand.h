@@ -13,6 +13,7 @@ class QImage;
 namespace solnea {
 
 class AtomicFile;
+class FaceFinder;
 class MessageSink;
 class ScreenSource;
 class PerMonitorDesktop;
@@ -41,6 +42,8 @@ public:
     void drawForScreen(
         const ScreenSource &screens, const Settings *settings, std::function<ScreenCorner()> icons);
     bool drawsForScreen() const { return m_screens != nullptr; }
+    // The people the photo's cut keeps and the panel leaves free; not owned, none without.
+    void setFaces(const FaceFinder *faces) { m_faces = faces; }
     const ScreenSource *screens() const { return m_screens; }
     // What the calendar of request becomes on one monitor, as drawForScreen set it up; seen: the
     // primary's picture as the window already shows it (the same pixels, even when the day has
@@ -76,6 +79,7 @@ private:
     Result setWallpaperWith(
         const std::function<bool(AtomicFile &)> &write, const QString &style, const WallpaperChoice *choice);
 
+    const FaceFinder *m_faces = nullptr;
     const WallpaperFileLocation &m_location;
     WallpaperSettings &m_settings;
     MessageSink &m_messages;

@@ -23,13 +23,19 @@ namespace solnea {
 
 namespace {
 
-// What the cached picture was made from: a changed file or another screen makes it anew.
-QByteArray keyOf(const QString &path, QSize size)
+// What the cached picture was made from: a changed file, another screen, the faces found or not
+// and another focus make it anew.
+QByteArray keyOf(const QString &path, QSize size, bool faces, std::optional<QPointF> focus)
 {
     const QFileInfo info(path);
-    return QFile::encodeName(info.absoluteFilePath()) + '\n' + QByteArray::number(info.size()) + '\n'
-        + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + '\n'
+    QByteArray key = QFile::encodeName(info.absoluteFilePath()) + '\n' + QByteArray::number(info.size())
+        + '\n' + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + '\n'
         + QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height()) + '\n';
+    if (faces)
+        key += "faces\n";
+    if (focus)
+        key += "focus " + QByteArray::number(focus->x()) + ',' + QByteArray::number(focus->y()) + '\n';
+    return key;
 }
 
 QByteArray readAll(const QString &path)
@@ -76,9 +82,10 @@ bool writePixels(const QString &path, const QImage &picture)
 
 } // namespace
 
-WallpaperPhoto::WallpaperPhoto(const PictureDecoder &decoder, QString cacheFolder)
+WallpaperPhoto::WallpaperPhoto(const PictureDecoder &decoder, QString cacheFolder, const FaceFinder *faces)
     : m_decoder(decoder)
     , m_folder(std::move(cacheFolder))
+    , m_faces(faces)
 { }
 
 QString WallpaperPhoto::defaultCacheFolder()
@@ -87,10 +94,10 @@ QString WallpaperPhoto::defaultCacheFolder()
     return base.isEmpty() ? QString() : base + QStringLiteral("/solnea");
 }
 
-QImage WallpaperPhoto::forScreen(const QString &path, QSize size) const
+QImage WallpaperPhoto::forScreen(const QString &path, QSize size, std::optional<QPointF> focus) const
 {
     const QString stem = m_folder + QStringLiteral("/wallpaper-%1x%2").arg(size.width()).arg(size.height());
-    const QByteArray key = keyOf(path, size);
+    const QByteArray key = keyOf(path, size, m_faces != nullptr, focus);
     if (!QFileInfo(path).exists())
         return QImage();
     if (!m_folder.isEmpty() && readAll(stem + QStringLiteral(".key")) == key) {
@@ -98,7 +105,7 @@ QImage WallpaperPhoto::forScreen(const QString &path, QSize size) const
         if (!cached.isNull())
             return cached;
     }
-    QImage photo = prepare(path, size);
+    QImage photo = prepare(path, size, focus);
     if (photo.isNull() || m_folder.isEmpty()) // no home: nothing kept on disk
         return photo;
     // The key after the picture: a half-written pair never passes for a whole one.
@@ -110,13 +117,13 @@ QImage WallpaperPhoto::forScreen(const QString &path, QSize size) const
     return photo;
 }
 
-QImage WallpaperPhoto::prepare(const QString &path, QSize size) const
+QImage WallpaperPhoto::prepare(const QString &path, QSize size, std::optional<QPointF> focus) const
 {
     QSize ownSize;
     const QImage picture = m_decoder.covering(path, size, &ownSize);
     if (picture.isNull())
         return picture;
-    const QRectF crop = DetailMap::of(picture).coveringCrop(picture.size(), size);
+    const QRectF crop = DetailMap::of(picture, m_faces, focus).coveringCrop(picture.size(), size);
     QImage photo = allocateLargeImage(size, QImage::Format_RGB32);
     if (photo.isNull())
         return photo;

@@ -2,10 +2,14 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 #include <QString>
+
+#include <optional>
 
 namespace solnea {
 
+class FaceFinder;
 class PictureDecoder;
 
 // The photo of a wallpaper cut to one screen's proportions where its detail is and scaled to its
@@ -15,20 +19,23 @@ class PictureDecoder;
 class WallpaperPhoto
 {
 public:
-    WallpaperPhoto(const PictureDecoder &decoder, QString cacheFolder);
+    // faces: the people the cut keeps whole (none without); not owned.
+    WallpaperPhoto(const PictureDecoder &decoder, QString cacheFolder, const FaceFinder *faces = nullptr);
 
     // $XDG_CACHE_HOME/solnea, else ~/.cache/solnea; empty without a home (nothing is kept).
     static QString defaultCacheFolder();
 
     // The photo at path for a screen of size, RGB32; null when it cannot be read. A cache that
     // cannot be written is only slower.
-    QImage forScreen(const QString &path, QSize size) const;
+    // focus: the point of the photo the cut keeps, before faces and detail.
+    QImage forScreen(const QString &path, QSize size, std::optional<QPointF> focus = {}) const;
 
 private:
-    QImage prepare(const QString &path, QSize size) const;
+    QImage prepare(const QString &path, QSize size, std::optional<QPointF> focus) const;
 
     const PictureDecoder &m_decoder;
     QString m_folder;
+    const FaceFinder *m_faces;
 };
 
 } // namespace solnea

@@ -130,8 +130,9 @@ private slots:
         w.assignPicture(path("b.jpg"));
         w.monthButtons[1]->click();
         const auto state = [&w] {
-            return QStringList {fileOf(w, 0), fileOf(w, 1), QString::number(w.cropOf(1).x()),
-                w.paperBox->currentText(), w.titleEdit->text()};
+            return QStringList {fileOf(w, 0), fileOf(w, 1),
+                QString::number(w.cropOf(1).value_or(QPointF(-1, -1)).x()), w.paperBox->currentText(),
+                w.titleEdit->text()};
         };
         const QStringList before = state();
         switch (edit) {

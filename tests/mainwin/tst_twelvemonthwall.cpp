@@ -89,9 +89,10 @@ private slots:
         QTest::mousePress(&preview, Qt::LeftButton, {}, start);
         QTest::mouseMove(&preview, start - QPoint(80, 0));
         QTest::mouseRelease(&preview, Qt::LeftButton, {}, start - QPoint(80, 0));
-        QVERIFY(w.cropOf(0).x() > 0.5);
-        QCOMPARE(w.cropOf(0).y(), 0.5); // a wide photo has no room up and down
-        QCOMPARE(w.cropOf(1), QPointF(0.5, 0.5));
+        QVERIFY(w.cropOf(0));
+        QVERIFY(w.cropOf(0)->x() > 0.5);
+        QCOMPARE(w.cropOf(0)->y(), 0.5); // a wide photo has no room up and down
+        QVERIFY(!w.cropOf(1)); // never dragged: placed by its faces and detail
         QCOMPARE(w.plan().crops[0], w.cropOf(0));
 
         // Monday first in the window as on paper; the next month in the preview with the cursor.

@@ -386,6 +386,7 @@ private slots:
         doc.plan.overview = OverviewPlace::First;
         doc.plan.paperMm = QSizeF(257, 364);
         doc.plan.crops[2] = QPointF(0.25, 1);
+        doc.plan.focus[4] = QPointF(0.3, 0.2);
         doc.plan.weekRows = 6;
         doc.plan.coverTitle = QStringLiteral("山田商店のカレンダー");
         doc.coverPicture = path("large.jpg");
@@ -406,6 +407,7 @@ private slots:
         QVERIFY2(back, qPrintable(problem));
         QCOMPARE(back->pictures, doc.pictures);
         QCOMPARE(back->plan.crops, doc.plan.crops);
+        QCOMPARE(back->plan.focus, doc.plan.focus);
         QCOMPARE(back->plan.paperMm, doc.plan.paperMm);
         QCOMPARE(back->plan.startMonth, 4);
         QCOMPARE(int(back->plan.weekStart), int(WeekStart::Monday));
