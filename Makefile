@@ -101,6 +101,7 @@ bench: build
 	$(BUILD)/bench/bench_print
 	$(BUILD)/bench/bench_looks
 	$(BUILD)/bench/bench_printshop
+	$(BUILD)/bench/bench_faces
 	$(BUILD)/bench/bench_wallpaper
 	$(BUILD)/bench/bench_monitors
 	$(BUILD)/bench/bench_startup

@@ -22,7 +22,9 @@ std::unique_ptr<FacePart> loadFacePart(std::ostream &err)
         loadPartEntry("solnea-faces.so", "solneaFacePart", "顔を見つける部分", err, true));
     if (!entry)
         return nullptr;
-    std::unique_ptr<FacePart> part(entry(SOLNEA_OPENCV_DATA));
+    // The cascades where opencv-data puts them, or another folder of them.
+    const char *models = std::getenv("SOLNEA_FACE_MODELS");
+    std::unique_ptr<FacePart> part(entry(models && *models ? models : SOLNEA_OPENCV_DATA));
     if (part && !part->problem().empty()) {
         err << "solnea: " << part->problem() << "（opencv-data を入れると顔を切らずに写真を切り取ります）\n";
         return nullptr;

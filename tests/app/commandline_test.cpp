@@ -314,6 +314,7 @@ const std::map<std::string, std::string> kSampleValues = {
     {"--screen", "320x240"},
     {"--notes", "gyoji"},
     {"--today", "2026-05-03"},
+    {"--focus", "0.5,0.3"},
     {"--end", "2026-05-04"},
     {"--bleed", "3"},
     {"--paper", "A4"},

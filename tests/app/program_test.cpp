@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <pty.h>
 #include <set>
 #include <sstream>
@@ -224,6 +225,47 @@ TEST(Program, ExitStatusesAndTheirMessages)
     const ProgramRun noDisplay = launch({{}, {}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}});
     EXPECT_EQ(noDisplay.code, 1);
     EXPECT_NE(noDisplay.err.find("ウィンドウを開けません"), std::string::npos) << noDisplay.err;
+}
+
+// --focus is a point of the photo in fractions, refused in Japanese otherwise; the face detector
+// is a part the program runs without, quietly when it is turned off and with a note when its
+// models are missing.
+TEST(Program, FocusWordsAndTheFacePart)
+{
+    const fs::path folder = freshFolder("solnea-focus");
+    const std::string picture = kSamples + "/sample-portrait.jpg";
+    const auto render = [&](const std::optional<std::string> &focus, const std::string &out) {
+        std::vector<std::string> words {"render", "--layout", "month", "--year", "2027", "--month", "5",
+            "--style", "wall", "--screen", "400x300"};
+        if (focus)
+            words.insert(words.end(), {"--focus", *focus});
+        words.insert(words.end(), {picture, (folder / out).string()});
+        return words;
+    };
+    for (const std::string bad :
+        {"1.5,0.5", "0.5", "a,b", "0.5,0.5,0.5", "-0.1,0.2", "nan,0.5", "0.5,", ""}) {
+        const ProgramRun r = launch({render(bad, "bad.png")});
+        EXPECT_EQ(r.code, 2) << bad;
+        EXPECT_NE(r.err.find("--focus は写真の中の点を 0 から 1 の割合で X,Y と指定してください"),
+            std::string::npos)
+            << bad << r.err;
+        EXPECT_NE(r.err.find("詳しくは solnea render --help"), std::string::npos) << r.err;
+    }
+    const auto bytes = [&](const std::string &name) {
+        std::ifstream in(folder / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // A tall picture in the wall page's wide frame: the top and the bottom are different pages.
+    const ProgramRun top = launch({render("0.5,0", "top.png")});
+    const ProgramRun bottom = launch({render("0.5,1", "bottom.png"), {{"SOLNEA_FACES", "off"}}});
+    ASSERT_EQ(top.code, 0) << top.err;
+    ASSERT_EQ(bottom.code, 0) << bottom.err;
+    EXPECT_EQ(top.err + bottom.err, "");
+    EXPECT_NE(bytes("top.png"), bytes("bottom.png"));
+    const ProgramRun noModels
+        = launch({render(std::nullopt, "plain.png"), {{"SOLNEA_FACE_MODELS", (folder / "none").string()}}});
+    EXPECT_EQ(noModels.code, 0) << noModels.err;
+    EXPECT_NE(noModels.err.find("顔を見つけるモデルがありません"), std::string::npos) << noModels.err;
 }
 
 TEST(Program, UnwritableStandardOutputIsAFailure)
