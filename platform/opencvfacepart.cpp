@@ -22,7 +22,7 @@ constexpr const char *kFrontal = "haarcascades/haarcascade_frontalface_alt2.xml"
 constexpr const char *kProfile = "haarcascades/haarcascade_profileface.xml";
 
 // A face smaller than this share of the picture's long side is no one a crop must keep whole.
-constexpr double kSmallest = 0.035;
+constexpr double kSmallest = 0.045;
 
 struct Cascades {
     cv::CascadeClassifier frontal;
@@ -77,14 +77,14 @@ public:
         const cv::Size smallest(least, least);
 
         std::vector<cv::Rect> found;
-        cascades->frontal.detectMultiScale(picture, found, 1.1, 4, 0, smallest);
+        cascades->frontal.detectMultiScale(picture, found, 1.15, 4, 0, smallest);
         std::vector<cv::Rect> side;
-        cascades->profile.detectMultiScale(picture, side, 1.1, 5, 0, smallest);
+        cascades->profile.detectMultiScale(picture, side, 1.15, 5, 0, smallest);
         found.insert(found.end(), side.begin(), side.end());
         cv::Mat mirrored;
         cv::flip(picture, mirrored, 1);
         side.clear();
-        cascades->profile.detectMultiScale(mirrored, side, 1.1, 5, 0, smallest);
+        cascades->profile.detectMultiScale(mirrored, side, 1.15, 5, 0, smallest);
         for (cv::Rect r : side) {
             r.x = width - r.x - r.width;
             found.push_back(r);

@@ -64,13 +64,14 @@ QRectF headIn(const QRectF &face, const QRectF &crop)
 // when their heads fit together in it, and at least one.
 QString cropProblem(const QRectF &crop, const std::vector<QRectF> &faces)
 {
-    const QRectF inside = crop.adjusted(-1e-3, -1e-3, 1e-3, 1e-3);
     QRectF together;
     int kept = 0;
     for (const QRectF &face : faces) {
         const QRectF head = headIn(face, crop);
         together = together.isNull() ? head : together.united(head);
-        if (inside.contains(head))
+        // As exact as a face is marked by hand: a few pixels, 2 % of its height.
+        const double slack = 0.02 * face.height();
+        if (crop.adjusted(-slack, -slack, slack, slack).contains(head))
             ++kept;
         else if (head.height() > crop.height()
             && std::abs(crop.center().y() - face.center().y()) < face.height() / 4)
