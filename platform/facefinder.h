@@ -24,6 +24,8 @@ class FaceFinder
 public:
     explicit FaceFinder(const FacePart *part);
 
+    // Whether there is a detector at all: without one no picture has faces.
+    bool finds() const { return m_part != nullptr; }
     // Boxes in fractions of picture (forehead to chin). Any thread.
     std::vector<QRectF> facesOf(const QImage &picture) const;
 

@@ -7,6 +7,7 @@
 #include "drawing/pagerenderer.h"
 #include "platform/atomicfile.h"
 #include "platform/basefolders.h"
+#include "platform/facefinder.h"
 #include "platform/largeimage.h"
 #include "platform/picturedecoder.h"
 #include "platform/safefile.h"
@@ -97,7 +98,7 @@ QString WallpaperPhoto::defaultCacheFolder()
 QImage WallpaperPhoto::forScreen(const QString &path, QSize size, std::optional<QPointF> focus) const
 {
     const QString stem = m_folder + QStringLiteral("/wallpaper-%1x%2").arg(size.width()).arg(size.height());
-    const QByteArray key = keyOf(path, size, m_faces != nullptr, focus);
+    const QByteArray key = keyOf(path, size, m_faces && m_faces->finds(), focus);
     if (!QFileInfo(path).exists())
         return QImage();
     if (!m_folder.isEmpty() && readAll(stem + QStringLiteral(".key")) == key) {

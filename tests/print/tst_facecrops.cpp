@@ -14,6 +14,7 @@
 #include "wallpaper/wallpaperphoto.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <dlfcn.h>
@@ -242,6 +243,24 @@ private slots:
         QVERIFY(redrawn);
         problem = panelProblem(panelInPhoto(redrawn->panel, QSizeF(target), crop), faces);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // The screen's cut kept in the cache is made again when the detector comes or goes: a cut made
+    // without faces never stands for one made with them.
+    void cachedCutFollowsTheDetector()
+    {
+        const QString file = QStringLiteral(SOLNEA_FACES_DIR "/astronaut.jpg");
+        QTemporaryDir cache;
+        const QtPictureDecoder decoder;
+        const FaceFinder none(nullptr);
+        const QSize screen(1920, 1080);
+        const QImage plain = WallpaperPhoto(decoder, cache.path(), &none).forScreen(file, screen);
+        const QImage kept = WallpaperPhoto(decoder, cache.path(), m_faces.get()).forScreen(file, screen);
+        const QImage fresh = WallpaperPhoto(decoder, QString(), m_faces.get()).forScreen(file, screen);
+        QVERIFY(!plain.isNull());
+        QVERIFY(plain != kept); // the detail alone cuts her hair; the faces keep it
+        QCOMPARE(kept, fresh);
+        QCOMPARE(WallpaperPhoto(decoder, cache.path(), &none).forScreen(file, screen), plain);
     }
 
     // --focus wins over the faces: the frame sits around the point asked for, as far as it can.
