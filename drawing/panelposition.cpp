@@ -26,6 +26,10 @@ constexpr std::array<Named, 6> kNames {{
 
 // Detail shares this close count as equal, and the order of preference decides.
 constexpr double kTie = 0.005;
+// What lying under the desktop's icons costs a place, as a share of the photo's detail: on an even
+// photo the icons decide, but an empty sky over them beats the subject below (a portrait screen's
+// panel is as wide as the screen, and the icons' column is always under its top).
+constexpr double kIconCost = 0.08;
 
 QRectF toPhoto(const QRectF &rect, const PanelGround &ground)
 {
@@ -126,11 +130,10 @@ PanelPosition choosePanelPosition(
     for (const PanelPosition p : order) {
         const QRectF rect = panelAt(p, panel, safe);
         // A place that covers no face beats one that does, one that leaves the hair free too is
-        // better, then one clear of the icons; then the least detail.
+        // better; then the least detail, the icons counting as some.
         const bool clear = ground.avoid.isEmpty() || !rect.intersects(ground.avoid);
-        const int rank = (coversFace(rect, ground, false) ? 0 : 4) + (coversFace(rect, ground, true) ? 0 : 2)
-            + (clear ? 1 : 0);
-        const double detail = detailUnder(rect, ground);
+        const int rank = (coversFace(rect, ground, false) ? 0 : 2) + (coversFace(rect, ground, true) ? 0 : 1);
+        const double detail = detailUnder(rect, ground) + (clear ? 0 : kIconCost);
         if (rank > bestRank || (rank == bestRank && detail < least - kTie)) {
             best = p;
             least = detail;

@@ -42,9 +42,9 @@ bool coversFace(const QRectF &rect, const PanelGround &ground, bool withHead);
 // The mean luminance of the photo under rect; 1 without a map.
 double luminanceUnder(const QRectF &rect, const PanelGround &ground);
 
-// position itself unless it is Auto; then the calm place whose panel covers the least detail and
-// covers no face and stays off avoid, the right side before the left and the bottom before the top
-// on a tie.
+// position itself unless it is Auto; then the calm place whose panel covers no face and the least
+// detail, lying on avoid counting as some, the right side before the left and the bottom before the
+// top on a tie.
 PanelPosition choosePanelPosition(
     PanelPosition position, QSizeF panel, const QRectF &safe, const PanelGround &ground);
 

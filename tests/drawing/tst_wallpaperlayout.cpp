@@ -510,6 +510,19 @@ private slots:
         }
         QVERIFY(notes >= 1); // 社日 (and the birthday where there is room) under the disc
     }
+
+    // A portrait screen of empty sky over a busy field takes the month in the sky, even where the
+    // desktop's icons stand in its top left corner: on an even photo they decide, not over the
+    // subject.
+    void portraitScreenTakesTheSky()
+    {
+        WallpaperPage p = page(QSize(1080, 1920));
+        p.icons = QRectF(0, 0, 216, 960); // the column the icons take from the top left
+        const WallpaperLayout sky = laid(p, photoBusyIn(QSize(1200, 1800), QRectF(0, 0.55, 1, 0.45)));
+        QVERIFY2(sky.panel.bottom() < 1920 * 0.55, qPrintable(QString::number(sky.panel.top())));
+        const WallpaperLayout even = laid(p, photoBusyIn(QSize(1200, 1800), QRectF(0, 0, 1, 1)));
+        QVERIFY(!even.panel.intersects(p.icons));
+    }
 };
 
 QTEST_MAIN(TstWallpaperLayout)
