@@ -48,6 +48,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 string(REGEX REPLACE "[ \n]+" " " depends "${solnea_control_Depends}")
 string(REGEX REPLACE ",? *\\$\\{[^}]*\\}" "" depends "${depends}")
 string(STRIP "${depends}" CPACK_DEBIAN_PACKAGE_DEPENDS)
+string(REGEX REPLACE "[ \n]+" " " recommends "${solnea_control_Recommends}")
+string(STRIP "${recommends}" CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 # No maintainer scripts: the private libraries need no ldconfig (cmake/installdirs.cmake).
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # What dh puts in beside the install: the Debian changelog and the lintian overrides.
