@@ -36,6 +36,7 @@ struct Launch {
     std::vector<std::string> unset = {};
     std::string stdoutPath = {}; // empty: captured
     rlim_t fileSizeLimit = RLIM_INFINITY;
+    std::string program = {}; // empty: the built solnea
 };
 
 struct ProgramRun {
@@ -81,7 +82,7 @@ ProgramRun launch(const Launch &l)
         / ("solnea-launch-" + std::to_string(::getpid()) + "-" + std::to_string(++launches));
     fs::create_directories(folder);
     const fs::path out = folder / "out", err = folder / "err";
-    std::vector<std::string> words = {SOLNEA_EXECUTABLE};
+    std::vector<std::string> words = {l.program.empty() ? std::string(SOLNEA_EXECUTABLE) : l.program};
     words.insert(words.end(), l.args.begin(), l.args.end());
     std::fflush(nullptr);
     const pid_t pid = ::fork();
@@ -266,6 +267,20 @@ TEST(Program, FocusWordsAndTheFacePart)
         = launch({render(std::nullopt, "plain.png"), {{"SOLNEA_FACE_MODELS", (folder / "none").string()}}});
     EXPECT_EQ(noModels.code, 0) << noModels.err;
     EXPECT_NE(noModels.err.find("顔を見つけるモデルがありません"), std::string::npos) << noModels.err;
+
+    // Installed without the part (a build without OpenCV): the same page, and not a word.
+    const fs::path bare = folder / "bare";
+    fs::create_directories(bare);
+    const fs::path built = fs::path(SOLNEA_EXECUTABLE).parent_path();
+    for (const char *file : {"solnea", "solnea-qt.so", "solnea-events.so"})
+        fs::copy_file(built / file, bare / file, fs::copy_options::overwrite_existing);
+    Launch alone {render(std::nullopt, "bare.png")};
+    alone.program = (bare / "solnea").string();
+    const ProgramRun without = launch(alone);
+    EXPECT_EQ(without.code, 0) << without.err;
+    EXPECT_EQ(without.err, "");
+    EXPECT_FALSE(bytes("bare.png").empty());
+    EXPECT_EQ(bytes("bare.png"), bytes("plain.png")); // as where the part has no models
 }
 
 TEST(Program, UnwritableStandardOutputIsAFailure)
