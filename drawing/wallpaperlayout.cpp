@@ -307,7 +307,8 @@ std::optional<WallpaperLayout> layoutWallpaper(
     while (page.position == PanelPosition::Auto && panelUnit > leastUnit
         && coversFace(panelAt(out.position, panelSize, safe), ground, true)) {
         panelUnit = std::max(leastUnit, panelUnit * 0.9);
-        panelSize = page.twelveMonths ? yearPanel(panelUnit, columns, rows) : monthPanel(panelUnit, weekRows, rowShare);
+        panelSize = page.twelveMonths ? yearPanel(panelUnit, columns, rows)
+                                      : monthPanel(panelUnit, weekRows, rowShare);
         out.position = choosePanelPosition(page.position, panelSize, safe, ground);
     }
     out.panel = panelAt(out.position, panelSize, safe);
