@@ -305,12 +305,4 @@ QRectF DetailMap::coveringCrop(QSizeF picture, QSizeF target) const
     return QRectF(origin, source);
 }
 
-QPointF DetailMap::coveringPlace(QSizeF picture, QSizeF target) const
-{
-    const QRectF crop = coveringCrop(picture, target);
-    const double slackX = picture.width() - crop.width();
-    const double slackY = picture.height() - crop.height();
-    return QPointF(slackX > 1e-6 ? crop.left() / slackX : 0.5, slackY > 1e-6 ? crop.top() / slackY : 0.5);
-}
-
 } // namespace solnea

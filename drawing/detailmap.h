@@ -54,9 +54,6 @@ public:
     // holding the most detail when that keeps them too and otherwise centred on them; without
     // faces the window holding the most detail, the centre when it is a tie.
     QRectF coveringCrop(QSizeF picture, QSizeF target) const;
-    // The same as where the frame sits in the part that overflows (0..1 on each axis, 0.5
-    // centred), as a wall page places its photo.
-    QPointF coveringPlace(QSizeF picture, QSizeF target) const;
 
 private:
     // Sums cells' values over part, each by the part of it inside; and the area summed over.

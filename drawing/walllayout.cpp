@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawing/walllayout.h"
 
+#include "drawing/detailmap.h"
 #include "engine/calendar.h"
 #include "engine/era.h"
 #include "engine/holidaylist.h"
@@ -97,7 +98,8 @@ bool addCoveringPhoto(PageLayout &page, const WallPicture &picture, const QRectF
         return false;
     PhotoPlacement photo;
     photo.picture = picture.picture;
-    photo.source = coverSource(picture.picture.size(), frame.size(), picture.crop);
+    photo.source = picture.subject ? picture.subject->coveringCrop(picture.picture.size(), frame.size())
+                                   : coverSource(picture.picture.size(), frame.size(), picture.crop);
     photo.target = frame;
     page.photos.push_back(photo);
     return true;

@@ -21,6 +21,8 @@
 
 namespace solnea {
 
+class DetailMap;
+
 // The wall calendar: the photo across the top of the sheet, the month on white paper below it.
 // Layouts are in millimetres times kWallUnitsPerMm, so type sizes keep their detail even though
 // a font takes whole units.
@@ -79,6 +81,9 @@ struct WallOptions {
 struct WallPicture {
     QImage picture;
     QPointF crop {0.5, 0.5};
+    // Not owned; when given, the frame sits where it keeps the photo's faces (or its focus) in
+    // the frame's own shape, and crop is not used.
+    const DetailMap *subject = nullptr;
 };
 
 // The sizes one calendar uses on every page, from the sheet alone (never from the month), so six

@@ -507,13 +507,20 @@ void TwelveMonthWindow::refreshPage()
     const WallNotes *shown = wallNotesOf(p, m.year, m.month, notes, events(p), &cut);
     showEventWarnings(cut);
     // Until dragged, the frame sits where the printed page puts it: around the faces.
-    QPointF place = m_crops[static_cast<std::size_t>(page)].value_or(QPointF(0.5, 0.5));
-    if (!m_crops[static_cast<std::size_t>(page)] && !picture.isNull()) {
-        const DetailMap subject = DetailMap::of(picture, m_services.faces, p.look.focus);
-        place = subject.coveringPlace(picture.size(), wallPhotoFrame(wallSheetOf(p)).size());
+    const std::optional<QPointF> &crop = m_crops[static_cast<std::size_t>(page)];
+    const bool placed = !crop && !picture.isNull();
+    const DetailMap subject = placed ? DetailMap::of(picture, m_services.faces, p.look.focus) : DetailMap();
+    PageLayout layout = layoutWallMonth(wallSheetOf(p), options, m.year, m.month,
+        {picture, crop.value_or(QPointF(0.5, 0.5)), placed ? &subject : nullptr}, shown,
+        wallTextMeasure(options.family));
+    // The drag starts where the frame is shown.
+    QPointF place = crop.value_or(QPointF(0.5, 0.5));
+    if (placed && !layout.photos.empty()) {
+        const QRectF source = layout.photos.front().source;
+        const QSizeF slack = QSizeF(picture.size()) - source.size();
+        place = QPointF(slack.width() > 1e-6 ? source.left() / slack.width() : 0.5,
+            slack.height() > 1e-6 ? source.top() / slack.height() : 0.5);
     }
-    PageLayout layout = layoutWallMonth(
-        wallSheetOf(p), options, m.year, m.month, {picture, place}, shown, wallTextMeasure(options.family));
     pagePreview->setPage(std::move(layout), picture.isNull() ? -1 : 0, place);
 }
 

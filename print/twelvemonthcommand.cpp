@@ -273,15 +273,13 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
             };
             options.today = todayIn(m);
             const std::size_t i = static_cast<std::size_t>(ref.month);
-            QPointF place(0.5, 0.5);
-            if (m_plan.crops[i]) {
-                place = *m_plan.crops[i];
-            } else if (const auto subject = subjects.find(source); subject != subjects.end()) {
-                DetailMap kept = subject->second;
+            WallPicture placed {picture, m_plan.crops[i].value_or(QPointF(0.5, 0.5))};
+            DetailMap kept;
+            if (const auto subject = subjects.find(source); !m_plan.crops[i] && subject != subjects.end()) {
+                kept = subject->second;
                 kept.setFocus(m_plan.focus[i] ? m_plan.focus[i] : m_plan.look.focus);
-                place = kept.coveringPlace(picture.size(), frame.size());
+                placed.subject = &kept;
             }
-            const WallPicture placed {picture, place};
             if (m_plan.desk) {
                 std::array<WallNotes, 2> rooms;
                 std::vector<DeskMonth> months;

@@ -91,10 +91,8 @@ PageLayout layoutWallPage(CalendarKind kind, QSizeF size, const CalendarLook &lo
     const WallNotes *shown = wallNotesOf(plan, year, month, notes, haveEvents ? &events : nullptr, &cut);
     for (const std::string &w : cut)
         std::cerr << "solnea: 注意: " << w << '\n';
-    const QPointF place = picture.isNull() ? QPointF(0.5, 0.5)
-                                           : DetailMap::of(picture, faces, look.focus)
-                                                 .coveringPlace(picture.size(), wallPhotoFrame(sheet).size());
-    return layoutWallMonth(sheet, options, year, month, {picture, place}, shown, measure);
+    const DetailMap subject = DetailMap::of(picture, faces, look.focus);
+    return layoutWallMonth(sheet, options, year, month, {picture, {0.5, 0.5}, &subject}, shown, measure);
 }
 
 QImage renderWallPage(CalendarKind kind, QSize size, const CalendarLook &look, std::int32_t year,
