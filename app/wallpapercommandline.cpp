@@ -160,6 +160,8 @@ int runWallpaperCommand(const CommandWords &given, std::ostream &out, std::ostre
             look.era = last->era;
         if (!given.has("--koyomi"))
             look.koyomi = last->koyomi;
+        if (!given.has("--focus"))
+            look.focus = last->focus;
     }
     const QString picturePath = pictures == 1
         ? absolute(decodeFileName(QByteArray::fromStdString(a.files[0])))

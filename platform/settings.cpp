@@ -36,6 +36,7 @@ const QString kWallpaperLayout = QStringLiteral("Wallpaper/Layout");
 const QString kWallpaperStyle = QStringLiteral("Wallpaper/Style");
 const QString kWallpaperEra = QStringLiteral("Wallpaper/Era");
 const QString kWallpaperKoyomi = QStringLiteral("Wallpaper/Koyomi");
+const QString kWallpaperFocus = QStringLiteral("Wallpaper/Focus");
 const QString kPosition = QStringLiteral("Calendar/Position");
 const QString kWeekStart = QStringLiteral("Calendar/WeekStart");
 const QString kDesktop = QStringLiteral("Desktop/");
@@ -342,6 +343,16 @@ bool Settings::wallpaperKoyomi() const
 void Settings::setWallpaperKoyomi(bool on)
 {
     setText(kWallpaperKoyomi, yesNo(on));
+}
+
+QString Settings::wallpaperFocus() const
+{
+    return text(kWallpaperFocus);
+}
+
+void Settings::setWallpaperFocus(const QString &point)
+{
+    setText(kWallpaperFocus, point);
 }
 
 QString Settings::panelPosition() const

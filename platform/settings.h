@@ -90,6 +90,8 @@ public:
     void setWallpaperEra(bool on);
     bool wallpaperKoyomi() const;
     void setWallpaperKoyomi(bool on);
+    QString wallpaperFocus() const; // "X,Y" as --focus spells it, or empty
+    void setWallpaperFocus(const QString &point);
 
     DesktopValues desktop() const;
     void setDesktop(const DesktopValues &values);

@@ -3,6 +3,7 @@
 
 #include "drawing/calendarstyle.h"
 
+#include <QPointF>
 #include <QString>
 
 #include <optional>
@@ -21,6 +22,7 @@ struct WallpaperChoice {
     CalendarStyle style = CalendarStyle::Classic;
     bool era = false;
     bool koyomi = false;
+    std::optional<QPointF> focus; // the point of the photo its cut keeps (--focus)
 
     static WallpaperChoice of(const CalendarRequest &request);
     // None before any wallpaper was set (or only by a version that kept no picture).

@@ -144,6 +144,24 @@ private slots:
         QVERIFY(drawn != QImage(bmp));
     }
 
+    // --focus is kept with the picture for the daily timer, which draws the same cut; a new picture
+    // named without it leaves it behind.
+    void focusKeptForTheTimer()
+    {
+        const QString tall = SOLNEA_SAMPLES_DIR "/sample-portrait.jpg";
+        const QString bmp = m_program + "/temp.bmp";
+        const QString ini = m_dir.filePath("config/solnea/settings.ini");
+        QCOMPARE(run({"--layout", "month", "--screen", "640x480", "--focus", "0.5,0", tall}).status, 0);
+        const QImage top(bmp);
+        QVERIFY(QString::fromUtf8(readAll(ini)).contains("Focus=\"0.5,0\"\n"));
+        QCOMPARE(run({"--screen", "640x480"}).status, 0);
+        QCOMPARE(QImage(bmp), top);
+        QCOMPARE(run({"--screen", "640x480", "--focus", "0.5,1"}).status, 0);
+        QVERIFY(QImage(bmp) != top);
+        QCOMPARE(run({"--layout", "month", "--screen", "640x480", tall}).status, 0);
+        QVERIFY(!QString::fromUtf8(readAll(ini)).contains("Focus=\"0.5"));
+    }
+
     // Without a screen to draw for, the timer's run changes nothing: the last good temp.bmp stays
     // on the desktop (no picture of a guessed size), and it says why.
     void noDisplayChangesNothing_data()
