@@ -7,13 +7,11 @@
 
 namespace solnea {
 
-PicturePrefetch::PicturePrefetch(const PictureDecoder &decoder, QStringList paths, QSize minimum, int ahead,
-    std::function<void(const QImage &)> seen)
+PicturePrefetch::PicturePrefetch(const PictureDecoder &decoder, QStringList paths, QSize minimum, int ahead)
     : m_decoder(decoder)
     , m_paths(std::move(paths))
     , m_minimum(minimum)
     , m_ahead(std::max(1, ahead))
-    , m_seen(std::move(seen))
     , m_pending(static_cast<std::size_t>(m_paths.size()))
 {
     for (int i = 0; i < m_ahead && i < m_paths.size(); ++i)
@@ -33,13 +31,9 @@ void PicturePrefetch::start(int i)
     const PictureDecoder &decoder = m_decoder;
     const QString path = m_paths[i];
     const QSize minimum = m_minimum;
-    const std::function<void(const QImage &)> &seen = m_seen;
-    m_pending[static_cast<std::size_t>(i)] = QtConcurrent::run(&m_pool, [&decoder, &seen, path, minimum] {
+    m_pending[static_cast<std::size_t>(i)] = QtConcurrent::run(&m_pool, [&decoder, path, minimum] {
         QSize ownSize;
-        QImage picture = decoder.covering(path, minimum, &ownSize);
-        if (seen && !picture.isNull())
-            seen(picture);
-        return picture;
+        return decoder.covering(path, minimum, &ownSize);
     });
 }
 

@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QThreadPool>
 
-#include <functional>
 #include <vector>
 
 namespace solnea {
@@ -22,9 +21,7 @@ public:
     // minimum: the size each picture is decoded to cover at least (a page at print detail). One
     // picture ahead is enough: a page takes about as long to write as the next one to decode, and
     // each picture held is a page of pixels at print detail (some 24 MB).
-    // seen runs on each decoded picture on the decoding thread, as a page's own look at it.
-    PicturePrefetch(const PictureDecoder &decoder, QStringList paths, QSize minimum, int ahead = 1,
-        std::function<void(const QImage &)> seen = {});
+    PicturePrefetch(const PictureDecoder &decoder, QStringList paths, QSize minimum, int ahead = 1);
     ~PicturePrefetch();
     PicturePrefetch(const PicturePrefetch &) = delete;
     PicturePrefetch &operator=(const PicturePrefetch &) = delete;
@@ -39,7 +36,6 @@ private:
     QStringList m_paths;
     QSize m_minimum;
     int m_ahead;
-    std::function<void(const QImage &)> m_seen;
     QThreadPool m_pool; // its own, so that it lives exactly as long as the decodes it runs
     std::vector<QFuture<QImage>> m_pending;
 };

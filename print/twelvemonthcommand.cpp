@@ -190,7 +190,9 @@ JobOutcome TwelveMonthCommand::runWall(const PictureSource &pictureOf)
             picture = pictureOf(++asked);
         if (picture.isNull())
             return picture;
-        subjects[source] = DetailMap::of(picture, m_faces);
+        DetailMap &subject = subjects[source] = DetailMap::of(picture);
+        if (std::size_t(source) < m_faces.size())
+            subject.setFaces(m_faces[std::size_t(source)]);
         double needed = kMaxPrintPpi / std::max(1.0, printedPpi(picture.size(), frame));
         if (source == coverSource && m_plan.cover)
             needed = std::max(

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -23,7 +24,6 @@
 namespace solnea {
 
 class EventSource;
-class FaceFinder;
 class PrinterSurface;
 
 // Where the wall calendar's twelve-month overview goes.
@@ -142,8 +142,9 @@ public:
         m_lastPage = last;
     }
     void setProgress(PageProgress progress) { m_progress = std::move(progress); }
-    // Wall look: the faces a month's frame keeps where its crop was not dragged; not owned.
-    void setFaces(const FaceFinder *faces) { m_faces = faces; }
+    // Wall look: the faces in each source (fractions of it), which a month's frame keeps where
+    // its crop was not dragged; a source past the end has none.
+    void setFaces(std::vector<std::vector<QRectF>> bySource) { m_faces = std::move(bySource); }
     // What the events' expansion left out on the pages made, once each, after run().
     const std::vector<std::string> &eventsCut() const { return m_eventsCut; }
 
@@ -163,7 +164,7 @@ private:
     std::array<int, 12> m_sourceOf {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     int m_coverSource = -1; // -1: the first month's
     EventSource *m_events = nullptr;
-    const FaceFinder *m_faces = nullptr;
+    std::vector<std::vector<QRectF>> m_faces;
     std::vector<std::string> m_eventsCut;
     int m_firstPage = 1;
     int m_lastPage = 0;

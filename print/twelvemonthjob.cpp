@@ -14,10 +14,13 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPageSize>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace solnea {
@@ -217,12 +220,7 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
     const QSize minimum = wall
         ? QSize(qRound(frame.width() * framePixels), qRound(frame.height() * framePixels))
         : QSize(side, side);
-    // The faces are found on the prefetch's threads too, while the pages before are written.
-    const FaceFinder *faces = wall ? request.faces : nullptr;
-    PicturePrefetch prefetch(decoder, paths, minimum, 1, [faces](const QImage &picture) {
-        if (faces)
-            faces->facesOf(picture);
-    });
+    PicturePrefetch prefetch(decoder, paths, minimum);
     QImage shared;
     const bool one = paths.size() == 1;
     const auto pictureOf = [&](int index) {
@@ -239,7 +237,23 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
     command.setProgress(request.progress);
     if (haveEvents)
         command.setEvents(&events);
-    command.setFaces(faces);
+    // The faces of every picture at once, each on a small decode of its own (a JPEG's eighth),
+    // before the first page: then no page waits for its picture's.
+    std::vector<std::vector<QRectF>> faces(std::size_t(paths.size()));
+    if (wall && request.faces && request.faces->finds()) {
+        std::vector<int> all(faces.size());
+        std::iota(all.begin(), all.end(), 0);
+        const FaceFinder &finder = *request.faces;
+        // A few at a time: each holds a detector of its own, and OpenCV spreads each over the cores.
+        QThreadPool pool;
+        pool.setMaxThreadCount(4);
+        QtConcurrent::blockingMap(&pool, all, [&](int i) {
+            constexpr int side = FaceFinder::kDetectSide;
+            const QImage small = decoder.cellThumbnail(paths[i], QSize(side, side), side);
+            faces[std::size_t(i)] = finder.facesOf(small);
+        });
+    }
+    command.setFaces(std::move(faces));
     const JobOutcome outcome = command.run(pictureOf);
     for (const std::string &w : command.eventsCut())
         note(JobNote::EventsUnread, QString::fromStdString(w));

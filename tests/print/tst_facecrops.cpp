@@ -14,6 +14,8 @@
 #include "wallpaper/wallpaperphoto.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -268,6 +270,60 @@ private slots:
         QVERIFY(plain != kept); // the detail alone cuts her hair; the faces keep it
         QCOMPARE(kept, fresh);
         QCOMPARE(WallpaperPhoto(decoder, cache.path(), &none).forScreen(file, screen), plain);
+    }
+
+    // The twelve months' PDF, as the command line and the window print it, cuts each month's
+    // photo as the one-page month does: its faces found on the job's own small decodes.
+    void twelveMonthsPrintTheSameCut()
+    {
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (pdftoppm.isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is not installed");
+        const QString file = QStringLiteral(SOLNEA_FACES_DIR "/biden.jpg");
+        QTemporaryDir dir;
+        const auto solnea = [&](const QStringList &words, bool faces) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            if (!faces)
+                env.insert(QStringLiteral("SOLNEA_FACES"), QStringLiteral("off"));
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(SOLNEA_EXECUTABLE), words);
+            return p.waitForFinished(60000) && p.exitCode() == 0;
+        };
+        const auto firstPage = [&](const QString &pdf) {
+            QProcess p;
+            p.start(pdftoppm, {"-png", "-r", "40", "-f", "1", "-l", "1", "-singlefile", pdf, pdf});
+            p.waitForFinished(60000);
+            return QImage(pdf + ".png").convertToFormat(QImage::Format_RGB32);
+        };
+        // The photo's part of two pages: the mean difference of its pixels, 0..255.
+        const auto apart = [](const QImage &a, const QImage &b) {
+            const int rows = int(std::min(a.height(), b.height()) * 0.45);
+            const int columns = std::min(a.width(), b.width());
+            double sum = 0;
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < columns; ++x)
+                    sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+            return sum / (rows * columns);
+        };
+        const QString with = dir.filePath("faces.pdf");
+        const QString without = dir.filePath("plain.pdf");
+        const QStringList twelve {"print", "--layout", "twelve", "--year", "2027", file, "--pdf"};
+        QVERIFY(solnea(twelve + QStringList {with}, true));
+        QVERIFY(solnea(twelve + QStringList {without}, false));
+        const QImage kept = firstPage(with);
+        const QImage plain = firstPage(without);
+        QVERIFY(!kept.isNull() && !plain.isNull());
+        const QString png = dir.filePath("page.png");
+        QVERIFY(
+            solnea({"render", "--layout", "month", "--year", "2027", "--month", "1", "--style", "wall",
+                       "--screen", QStringLiteral("%1x%2").arg(kept.width()).arg(kept.height()), file, png},
+                true));
+        const QImage page = QImage(png).convertToFormat(QImage::Format_RGB32);
+        const double same = apart(kept, page);
+        const double other = apart(plain, page);
+        QVERIFY2(
+            same < 6 && other > 2 * same, qPrintable(QStringLiteral("%1 against %2").arg(same).arg(other)));
     }
 
     // --focus wins over the faces: the frame sits around the point asked for, as far as it can.
