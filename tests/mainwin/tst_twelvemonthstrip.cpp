@@ -206,7 +206,7 @@ private slots:
         }
         w.undoStack().setClean();
         const int steps = w.undoStack().count();
-        const QPointF crop = w.cropOf(dropped.fromMonth < 0 ? 0 : dropped.fromMonth);
+        const std::optional<QPointF> crop = w.cropOf(dropped.fromMonth < 0 ? 0 : dropped.fromMonth);
 
         // A file manager's drop is a text/uri-list, as the strip's own.
         std::unique_ptr<QMimeData> data(dropped.fromMonth >= 0
@@ -233,7 +233,8 @@ private slots:
         QCOMPARE(w.isWindowModified(), changed);
         if (dropped.fromMonth >= 0) {
             QCOMPARE(w.cropOf(onto), crop);
-            QCOMPARE(w.cropOf(dropped.fromMonth), QPointF(0.5, 0.5));
+            QCOMPARE(
+                w.cropOf(dropped.fromMonth), std::optional<QPointF>()); // the other month's: never dragged
         }
         if (changed) {
             w.undo();
