@@ -257,11 +257,32 @@ std::optional<double> DetailMap::keepFaces(bool slideX, double window, double ro
             return std::clamp((main.faceLo + main.faceHi) / 2 - window / 2, 0.0, room);
         return std::clamp(main.faceLo - std::min(slack, main.faceLo - main.lo), 0.0, room);
     }
-    if (detailBest >= first - 1e-9 && detailBest <= last + 1e-9)
-        return detailBest;
     // Across, the group in the middle; up and down a little above it, as a portrait is framed.
-    const double middle = (lo + hi) / 2 - window * (slideX ? 0.5 : 0.45);
-    return std::clamp(middle, first, last);
+    const double preferred = detailBest >= first - 1e-9 && detailBest <= last + 1e-9
+        ? detailBest
+        : std::clamp((lo + hi) / 2 - window * (slideX ? 0.5 : 0.45), first, last);
+    // The faces left out are left out whole where the room allows.
+    const auto cut = [&](double offset) {
+        int n = 0;
+        for (const Head &h : heads) {
+            const bool in = h.faceLo >= offset - 1e-9 && h.faceHi <= offset + window + 1e-9;
+            const bool out = h.faceHi <= offset + 1e-9 || h.faceLo >= offset + window - 1e-9;
+            n += in || out ? 0 : 1;
+        }
+        return n;
+    };
+    double best = preferred;
+    int fewest = cut(preferred);
+    constexpr int kSteps = 48;
+    for (int i = 0; i <= kSteps && fewest > 0; ++i) {
+        const double offset = first + (last - first) * i / kSteps;
+        const int n = cut(offset);
+        if (n < fewest || (n == fewest && std::abs(offset - preferred) < std::abs(best - preferred))) {
+            best = offset;
+            fewest = n;
+        }
+    }
+    return best;
 }
 
 QRectF DetailMap::coveringCrop(QSizeF picture, QSizeF target) const

@@ -102,6 +102,10 @@ private slots:
             << QSizeF(16, 9)
             << QList<QRectF> {{0.1, 0.05, 0.1, 0.1}, {0.45, 0.1, 0.1, 0.1}, {0.8, 0.05, 0.1, 0.1}}
             << QList<int> {0, 1, 2} << none;
+        QTest::newRow("three faces, room for two: the third left out whole")
+            << QSizeF(1, 2)
+            << QList<QRectF> {{0.4, 0.4, 0.15, 0.15}, {0.62, 0.4, 0.1, 0.1}, {0.22, 0.4, 0.1, 0.1}}
+            << QList<int> {0, 1} << none;
         QTest::newRow("the focus before the face")
             << QSizeF(2, 1) << QList<QRectF> {{0.45, 0.1, 0.1, 0.1}} << QList<int> {} << QPointF(0.5, 0.9);
     }
