@@ -71,8 +71,10 @@ PageLayout layoutWallPage(CalendarKind kind, QSizeF size, const CalendarLook &lo
     if (look.today && look.today->year() == year && look.today->month() == month)
         options.today = look.today->day();
     const TextMeasure measure = wallTextMeasure(options.family);
+    // The photo's frame sits around its faces (or the focus), on the year's page too.
+    const DetailMap subject = DetailMap::of(picture, faces, look.focus);
     if (kind == CalendarKind::Year)
-        return layoutWallYear(sheet, options, year, {picture}, measure);
+        return layoutWallYear(sheet, options, year, {picture, {0.5, 0.5}, &subject}, measure);
     TwelveMonthPlan plan;
     plan.look = look;
     // --notes (or the window's choice) when it names any; else the events alone, as cal.
@@ -91,7 +93,6 @@ PageLayout layoutWallPage(CalendarKind kind, QSizeF size, const CalendarLook &lo
     const WallNotes *shown = wallNotesOf(plan, year, month, notes, haveEvents ? &events : nullptr, &cut);
     for (const std::string &w : cut)
         std::cerr << "solnea: 注意: " << w << '\n';
-    const DetailMap subject = DetailMap::of(picture, faces, look.focus);
     return layoutWallMonth(sheet, options, year, month, {picture, {0.5, 0.5}, &subject}, shown, measure);
 }
 

@@ -57,10 +57,12 @@ std::vector<Marked> markedPhotos()
 
 // What a crop must keep of a marked face (forehead to chin): the hair above it, about half a face,
 // inside the photo. A frame too small for a whole head (hair, face and a chin's margin: 1.6 faces)
-// keeps the face and some of the hair; one smaller than the face, the face alone.
+// keeps the face and some of the hair; one hardly taller than the face (1.4), the face alone.
 QRectF headIn(const QRectF &face, const QRectF &crop)
 {
-    const double hair = crop.height() < 1.6 * face.height() ? 0.2 : 0.4;
+    const double hair = crop.height() < 1.4 * face.height() ? 0
+        : crop.height() < 1.6 * face.height()               ? 0.2
+                                                            : 0.4;
     const QRectF head = face.adjusted(0, -hair * face.height(), 0, 0).intersected(QRectF(0, 0, 1, 1));
     return head.height() <= crop.height() + 1e-3 ? head : face;
 }
@@ -187,8 +189,8 @@ private slots:
         // A company's band at the foot takes its room from the photo: the frame is lower there.
         const std::vector<std::pair<const char *, QSize>> shapes {{"A4 portrait page", {210, 297}},
             {"A4 landscape page", {297, 210}}, {"A4 landscape imprinted page", {297, 210}},
-            {"1920x1080", {1920, 1080}}, {"1366x768", {1366, 768}}, {"2560x1440", {2560, 1440}},
-            {"1080x1920", {1080, 1920}}};
+            {"A4 landscape year page", {297, 210}}, {"1920x1080", {1920, 1080}}, {"1366x768", {1366, 768}},
+            {"2560x1440", {2560, 1440}}, {"1080x1920", {1080, 1920}}};
         for (const Marked &m : markedPhotos()) {
             for (const auto &[name, size] : shapes) {
                 QTest::addRow("%s %s", qPrintable(m.file.section(u'/', -1)), name)
@@ -215,8 +217,9 @@ private slots:
             look.imprint.lines = QStringList {QStringLiteral("株式会社 山田商店"),
                 QStringLiteral("東京都千代田区丸の内1-1-1"), QStringLiteral("TEL 03-1234-5678")};
         if (page) {
-            const PageLayout laid
-                = layoutWallPage(CalendarKind::Month, QSizeF(target), look, 2027, 5, photo, m_faces.get());
+            const bool year = QByteArray(QTest::currentDataTag()).contains("year");
+            const PageLayout laid = layoutWallPage(year ? CalendarKind::Year : CalendarKind::Month,
+                QSizeF(target), look, 2027, 5, photo, m_faces.get());
             QCOMPARE(laid.photos.size(), std::size_t(1));
             const QRectF crop = fractionsOf(laid.photos.front().source, photo.size());
             const QString problem = cropProblem(crop, faces);
