@@ -257,7 +257,10 @@ PageLayout layoutDeskCard(const WallSheet &card, const DeskOptions &asked, std::
     if (!picture.picture.isNull()) {
         PhotoPlacement photo;
         photo.picture = picture.picture;
-        photo.source = options.cropByDetail
+        // The faces (or the focus) the picture comes with, else its detail or its crop.
+        photo.source = picture.subject
+            ? picture.subject->coveringCrop(picture.picture.size(), plan.frame.size())
+            : options.cropByDetail
             ? DetailMap::of(picture.picture).coveringCrop(picture.picture.size(), plan.frame.size())
             : coverSource(picture.picture.size(), plan.frame.size(), picture.crop);
         photo.target = plan.frame;
