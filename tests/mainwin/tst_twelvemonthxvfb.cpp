@@ -261,8 +261,8 @@ private slots:
         pointer(moveTo(devicePoint(page, grab)) + QStringList {"mousedown", "1"}
             + moveTo(devicePoint(page, grab) + QPoint(-40, -30))
             + moveTo(devicePoint(page, grab) + QPoint(-80, -60)) + QStringList {"mouseup", "1"});
-        QTRY_VERIFY2(w.cropOf(0) != QPointF(0.5, 0.5), "the drag moved no crop");
-        const QPointF januaryCrop = w.cropOf(0);
+        QTRY_VERIFY2(w.cropOf(0).has_value(), "the drag moved no crop"); // none until dragged
+        const std::optional<QPointF> januaryCrop = w.cropOf(0);
 
         // The title, the cover with it, and the document saved.
         QTest::mouseClick(w.titleEdit, Qt::LeftButton);
