@@ -140,8 +140,11 @@ void MainWindow::connectControls()
     connect(ui.thumbnails, &ThumbnailView::chooseRequested, this,
         [this](int row) { chooseThumbnail(row, ClickOrigin::User); });
     connect(ui.thumbnails, &ThumbnailView::previewRequested, this, [this](int row) {
-        if (chosenPath() != m_grid->model().path(row))
+        const bool unreadable = m_grid->model().state(row) == PictureListModel::ThumbnailState::Unreadable;
+        if (unreadable || chosenPath() != m_grid->model().path(row))
             chooseThumbnail(row, ClickOrigin::User);
+        if (unreadable)
+            return; // told why, and no preview
         if (chosenPath() == m_grid->model().path(row) || chosenPictureLoading())
             onPreviewClicked();
     });
@@ -571,6 +574,13 @@ void MainWindow::chooseThumbnail(int row, ClickOrigin origin)
     }
     if (model.state(row) == PictureListModel::ThumbnailState::Waiting)
         return; // not read yet
+    if (model.state(row) == PictureListModel::ThumbnailState::Unreadable) {
+        // The keyboard's place moves to it, the chosen picture stays what it was.
+        m_ui->thumbnails->setCurrentIndex(model.index(row));
+        m_services.messages.explain(this, MessageIcon::Stop, QStringLiteral("表示不可能なピクチャです。"),
+            model.trouble(row), QStringLiteral("表示できない画像！"));
+        return;
+    }
     m_ui->thumbnails->setCurrentIndex(model.index(row));
     model.setChosen(model.path(row)); // the frame moves at the click, even if the file fails
     m_pendingOrigin = origin;

@@ -77,12 +77,22 @@ PhotoStrip::PhotoStrip(const MainWindowServices &services, QWidget *parent)
     connect(m_browse, &QPushButton::clicked, this, &PhotoStrip::browse);
     connect(m_grid, &ThumbnailGrid::progressChanged, m_progress, &QLabel::setText);
     connect(m_view, &ThumbnailView::chooseRequested, this, [this](int row) {
-        m_view->markCurrent(m_grid->model().index(row));
-        m_chosen = m_grid->model().path(row);
-        m_grid->model().setChosen(m_chosen);
+        PictureListModel &model = m_grid->model();
+        m_view->markCurrent(model.index(row));
+        if (model.state(row) == PictureListModel::ThumbnailState::Unreadable) {
+            emit pictureRefused(model.trouble(row));
+            return;
+        }
+        m_chosen = model.path(row);
+        model.setChosen(m_chosen);
     });
-    connect(m_view, &ThumbnailView::previewRequested, this,
-        [this](int row) { emit pictureActivated(m_grid->model().path(row)); });
+    connect(m_view, &ThumbnailView::previewRequested, this, [this](int row) {
+        const PictureListModel &model = m_grid->model();
+        if (model.state(row) == PictureListModel::ThumbnailState::Unreadable)
+            emit pictureRefused(model.trouble(row));
+        else
+            emit pictureActivated(model.path(row));
+    });
 }
 
 PhotoStrip::~PhotoStrip() = default;

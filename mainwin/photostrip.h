@@ -17,7 +17,8 @@ class ThumbnailGrid;
 
 // The twelve-month window's own photos: a folder (typed, or chosen with 参照…) and its pictures
 // as the main grid reads them (the same loader, model and thumbnail cache), in a column to drag
-// from. Enter or a double-click on a photo gives it to the month selected.
+// from. Enter or a double-click on a photo gives it to the month selected; a file that cannot be
+// shown is refused with its reason.
 class PhotoStrip : public QWidget
 {
     Q_OBJECT
@@ -42,6 +43,8 @@ public:
 
 signals:
     void pictureActivated(const QString &path);
+    // A greyed photo was pressed or activated: trouble says why it cannot be shown.
+    void pictureRefused(const QString &trouble);
     void folderShown(const QString &folder);
 
 private:

@@ -29,6 +29,8 @@ void PhotoStripView::mouseMoveEvent(QMouseEvent *event)
     }
     const QModelIndex index = model()->index(m_pressedRow, 0);
     m_pressedRow = -1;
+    if (index.data(PictureListModel::StateRole).toInt() == int(PictureListModel::ThumbnailState::Unreadable))
+        return; // the press told why already: nothing to give a month
     const QImage thumbnail = index.data(PictureListModel::ThumbnailRole).value<QImage>();
     startPictureDrag(*this, index.data(PictureListModel::PathRole).toString(), QPixmap::fromImage(thumbnail));
 }

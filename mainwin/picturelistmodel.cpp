@@ -25,9 +25,11 @@ QVariant PictureListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return r.name;
     case Qt::ToolTipRole:
-        return r.path;
+        return r.trouble.isEmpty() ? r.path : QStringLiteral("%1\n%2").arg(r.path, r.trouble);
     case Qt::AccessibleTextRole: {
         const QString months = m_months.value(r.path);
+        if (r.state == ThumbnailState::Unreadable)
+            return QStringLiteral("%1（表示できない画像）").arg(r.name);
         return months.isEmpty() ? r.name : QStringLiteral("%1（%2）").arg(r.name, months);
     }
     case Qt::DecorationRole:
@@ -60,7 +62,8 @@ void PictureListModel::setFiles(const QStringList &files)
     m_rows.reserve(std::size_t(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString &path = files[i];
-        m_rows.push_back({path, path.mid(path.lastIndexOf(u'/') + 1), int(i), {}, ThumbnailState::Waiting});
+        m_rows.push_back(
+            {path, path.mid(path.lastIndexOf(u'/') + 1), int(i), {}, ThumbnailState::Waiting, {}});
     }
     endResetModel();
 }
@@ -96,7 +99,8 @@ void PictureListModel::setThumbnail(int row, const QImage &picture)
         --m_held;
     r.picture = kept ? picture : QImage();
     r.state = kept ? ThumbnailState::Shown : ThumbnailState::Dropped;
-    changed(row, {Qt::DecorationRole, ThumbnailRole, StateRole});
+    r.trouble.clear();
+    changed(row, {Qt::DecorationRole, ThumbnailRole, StateRole, Qt::ToolTipRole});
 }
 
 void PictureListModel::dropThumbnail(int row)
@@ -123,13 +127,15 @@ void PictureListModel::setKeptRows(int first, int last)
         dropThumbnail(k);
 }
 
-void PictureListModel::removePicture(int row)
+void PictureListModel::setUnreadable(int row, const QString &trouble)
 {
-    if (m_rows[std::size_t(row)].state == ThumbnailState::Shown)
+    Row &r = m_rows[std::size_t(row)];
+    if (r.state == ThumbnailState::Shown)
         --m_held;
-    beginRemoveRows({}, row, row);
-    m_rows.erase(m_rows.begin() + row);
-    endRemoveRows();
+    r.picture = QImage();
+    r.state = ThumbnailState::Unreadable;
+    r.trouble = trouble;
+    changed(row, {Qt::DecorationRole, ThumbnailRole, StateRole, Qt::ToolTipRole});
 }
 
 void PictureListModel::setMonths(const QHash<QString, QString> &months)

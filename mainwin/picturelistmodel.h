@@ -13,8 +13,8 @@ namespace solnea {
 
 // The folder's pictures as the grid shows them: one row per file in the folder's order, with its
 // thumbnail once read, the months it has in the twelve-month window and whether it is the chosen
-// picture. Thumbnails far from the view may be dropped and read again; an unreadable file leaves
-// the list, so the later pictures move up.
+// picture. Thumbnails far from the view may be dropped and read again; an unreadable file keeps
+// its place, marked so, with the reason it cannot be shown as its tooltip.
 class PictureListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
         MonthsRole, // QString such as "4月"; empty without the twelve-month window
         ChosenRole, // bool
     };
-    enum class ThumbnailState { Waiting, Shown, Dropped };
+    enum class ThumbnailState { Waiting, Shown, Dropped, Unreadable };
 
     explicit PictureListModel(QObject *parent = nullptr);
 
@@ -40,7 +40,7 @@ public:
     const QString &path(int row) const { return m_rows[std::size_t(row)].path; }
     // The row's index in the listing given to setFiles; rows stay in that order.
     int file(int row) const { return m_rows[std::size_t(row)].file; }
-    // The row of the listing's file; -1 when it has left the list.
+    // The row of the listing's file; -1 when it is not listed.
     int rowOfFile(int file) const;
     int rowOfPath(const QString &path) const;
     ThumbnailState state(int row) const { return m_rows[std::size_t(row)].state; }
@@ -53,7 +53,10 @@ public:
     // Only the thumbnails of these rows stay in memory, so that a folder of any size holds about
     // what is near the view; the others are dropped now and as they arrive. All rows by default.
     void setKeptRows(int first, int last);
-    void removePicture(int row);
+    // The file cannot be shown; trouble says why, in the words of the message that tells it.
+    void setUnreadable(int row, const QString &trouble);
+    // Why the row cannot be shown; empty for a readable one.
+    const QString &trouble(int row) const { return m_rows[std::size_t(row)].trouble; }
     // Badge texts by path; empty: none.
     void setMonths(const QHash<QString, QString> &months);
     void setChosen(const QString &path);
@@ -65,6 +68,7 @@ private:
         int file = 0;
         QImage picture;
         ThumbnailState state = ThumbnailState::Waiting;
+        QString trouble;
     };
     void changed(int row, const QList<int> &roles);
 

@@ -4,6 +4,7 @@
 #include "mainwin/picturelistmodel.h"
 
 #include <QFontMetrics>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 
@@ -43,7 +44,10 @@ void ThumbnailDelegate::paint(
     }
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     const QImage picture = index.data(PictureListModel::ThumbnailRole).value<QImage>();
-    if (!picture.isNull()) {
+    if (index.data(PictureListModel::StateRole).toInt()
+        == int(PictureListModel::ThumbnailState::Unreadable)) {
+        drawUnreadable(*painter, option.font, cell, index.data(Qt::DisplayRole).toString());
+    } else if (!picture.isNull()) {
         // The picture keeps its proportions; the rest of the cell stays background.
         const QSizeF shown = picture.deviceIndependentSize();
         QRectF target(QPointF(), shown.scaled(cell.size(), Qt::KeepAspectRatio));
@@ -71,6 +75,40 @@ void ThumbnailDelegate::paint(
         painter->drawRect(cell.adjusted(-out, -out, out - 1, out - 1));
     }
     painter->restore();
+}
+
+void ThumbnailDelegate::drawUnreadable(
+    QPainter &painter, const QFont &font, const QRect &cell, const QString &name) const
+{
+    // A neutral grey whatever the theme, so it reads as "no picture" rather than as a dark photo.
+    painter.fillRect(cell, QColor(0xc8, 0xc8, 0xc8));
+    QFont small = font;
+    small.setPixelSize(qMax(8, cell.height() / 6));
+    const QFontMetrics metrics(small);
+    const QRect text(cell.left() + 2, cell.bottom() - metrics.height(), cell.width() - 4, metrics.height());
+    const int side = qMax(8, qMin(cell.width(), text.top() - cell.top()) / 2);
+    QRect mark(0, 0, side, side);
+    mark.moveCenter(QRect(cell.topLeft(), QSize(cell.width(), text.top() - cell.top())).center());
+    const QIcon missing = QIcon::fromTheme(QStringLiteral("image-missing"));
+    if (!missing.isNull()) {
+        missing.paint(&painter, mark);
+    } else {
+        // A picture's frame torn by a jagged line.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0x70, 0x70, 0x70), qMax(1, side / 12)));
+        painter.setBrush(QColor(0xe8, 0xe8, 0xe8));
+        painter.drawRect(mark.adjusted(0, 0, -1, -1));
+        const QPointF crack[] = {QPointF(mark.left() + side * 0.55, mark.top()),
+            QPointF(mark.left() + side * 0.40, mark.top() + side * 0.40),
+            QPointF(mark.left() + side * 0.62, mark.top() + side * 0.60),
+            QPointF(mark.left() + side * 0.45, mark.bottom() + 1)};
+        painter.setPen(QPen(QColor(0xc0, 0x30, 0x30), qMax(1, side / 10)));
+        painter.drawPolyline(crack, 4);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    painter.setFont(small);
+    painter.setPen(QColor(0x30, 0x30, 0x30));
+    painter.drawText(text, Qt::AlignCenter, metrics.elidedText(name, Qt::ElideMiddle, text.width()));
 }
 
 void ThumbnailDelegate::drawBadge(

@@ -8,6 +8,7 @@ namespace solnea {
 
 // Paints one cell of the thumbnail grid: the picture fitted with its proportions, the months badge
 // in the top left corner, a frame around the chosen picture, and a red frame where the keyboard is.
+// A file that cannot be shown is a grey tile with a broken picture's mark and its name.
 // At the designed size the chosen frame is one line; larger cells mark it clearly, with a thick
 // frame in the accent colour over a tinted ground, stronger than the keyboard's frame.
 class ThumbnailDelegate : public QStyledItemDelegate
@@ -26,6 +27,7 @@ public:
 
 private:
     void drawBadge(QPainter &painter, const QFont &font, const QRect &cell, const QString &text) const;
+    void drawUnreadable(QPainter &painter, const QFont &font, const QRect &cell, const QString &name) const;
 
     QSize m_place;
     QSize m_designed;

@@ -4,6 +4,7 @@
 #include "mainwin/earlythumbnails.h"
 #include "mainwin/picturefiles.h"
 #include "mainwin/picturelistmodel.h"
+#include "mainwin/picturetrouble.h"
 #include "mainwin/thumbnailloader.h"
 #include "mainwin/thumbnailmaker.h"
 #include "mainwin/thumbnailview.h"
@@ -147,16 +148,14 @@ void ThumbnailGrid::fill(const QStringList &files, bool started)
 void ThumbnailGrid::take()
 {
     const qreal ratio = m_view.devicePixelRatioF();
-    bool removed = false;
     for (ThumbnailLoader::Result &r : m_loader->takeResults()) {
         const int file = m_refilling ? m_refillFiles[std::size_t(r.file)] : r.file;
         const int row = m_model->rowOfFile(file);
         if (row < 0)
             continue;
         if (r.picture.isNull()) {
-            // Unreadable: the later pictures move up by one, as if it had never been listed.
-            m_model->removePicture(row);
-            removed = true;
+            // Unreadable: it keeps its place, greyed, with the reason as its tooltip.
+            m_model->setUnreadable(row, pictureTrouble(m_model->path(row)));
             continue;
         }
         // A copy made here lives in this thread's heap: the decoding threads' heaps then hold
@@ -165,8 +164,6 @@ void ThumbnailGrid::take()
         kept.setDevicePixelRatio(ratio);
         m_model->setThumbnail(row, kept);
     }
-    if (removed)
-        preferVisible();
     showProgress();
 }
 

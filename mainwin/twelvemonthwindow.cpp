@@ -91,6 +91,10 @@ TwelveMonthWindow::TwelveMonthWindow(const MainWindowServices &services, std::fu
             printButton->animateClick();
     });
     connect(m_strip, &PhotoStrip::pictureActivated, this, &TwelveMonthWindow::assignPicture);
+    connect(m_strip, &PhotoStrip::pictureRefused, this, [this](const QString &trouble) {
+        say(QStringLiteral("表示不可能なピクチャです。月には使えません。%1")
+                .arg(QString(trouble).replace(u'\n', u' ')));
+    });
     for (int i = 0; i < 12; ++i) {
         MonthButton *b = monthButtons[std::size_t(i)];
         connect(b, &QToolButton::clicked, this, [this, i] {

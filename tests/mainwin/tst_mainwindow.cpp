@@ -6,6 +6,7 @@
 #include "mainwin/mainwindow.h"
 #include "mainwin/mainwindowcontrols.h"
 #include "mainwin/picturefiles.h"
+#include "mainwin/picturelistmodel.h"
 #include "mainwin/thumbnailview.h"
 #include "mainwin/twelvemonthwindow.h"
 #include "platform/clock.h"
@@ -520,27 +521,78 @@ private slots:
             base);
     }
 
-    void damagedPictureLeavesNoGap()
+    // An unreadable file keeps its cell in the folder's order, greyed, with why as its tooltip; a
+    // click says why and leaves the chosen picture as it was.
+    void unreadablePictureKeepsItsGreyedCell_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes"); // null: a damaged JPEG
+        QTest::addColumn<QString>("reason"); // the tooltip and the message say so
+        QTest::newRow("damaged") << "b.jpg" << QByteArray() << "壊れているか";
+        QTest::newRow("not really a picture") << "b.bmp" << QByteArray("BM not really") << "壊れているか";
+        QTest::newRow("empty") << "b.png" << QByteArray("") << "ファイルが空です";
+    }
+    void unreadablePictureKeepsItsGreyedCell()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         testing::writePictures(dir.path(), {"a.jpg", "c.gif"});
-        QVERIFY(picturegen::writeDamagedJpeg(QDir(dir.path()).filePath("b.jpg")));
-        QFile junk(QDir(dir.path()).filePath("b2.bmp"));
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write("BM not really");
-        junk.close();
+        const QString broken = QDir(dir.path()).filePath(name);
+        if (bytes.isNull()) {
+            QVERIFY(picturegen::writeDamagedJpeg(broken));
+        } else {
+            QFile out(broken);
+            QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        }
         Harness h(dir.path());
         MainWindow &f = h.form;
-        QCOMPARE(f.lastThumbnail(), 1);
-        QCOMPARE(f.pictures().path(1), QDir(dir.path()).filePath("c.gif"));
-        QCOMPARE(testing::grid(f)->visualRect(f.pictures().index(1)).topLeft(),
-            testing::grid(f)->visualRect(f.pictures().index(0)).topLeft() + QPoint(60, 0));
+        const PictureListModel &pictures = f.pictures();
+        QCOMPARE(f.lastThumbnail(), 2);
+        QCOMPARE(pictures.path(1), broken);
+        QCOMPARE(pictures.index(1).data(PictureListModel::StateRole).toInt(),
+            int(PictureListModel::ThumbnailState::Unreadable));
+        const QString tip = pictures.index(1).data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.startsWith(broken + u'\n') && tip.contains(reason), qPrintable(tip));
+        QCOMPARE(pictures.path(2), QDir(dir.path()).filePath("c.gif"));
+        QCOMPARE(pictures.state(2), PictureListModel::ThumbnailState::Shown);
+        QListView *grid = testing::grid(f);
+        QCOMPARE(grid->visualRect(pictures.index(2)).topLeft(),
+            grid->visualRect(pictures.index(0)).topLeft() + QPoint(120, 0));
+        // A grey tile where the picture would be, not the grid's ground.
+        const QRect cell = grid->visualRect(pictures.index(1));
+        const QImage shot = grid->viewport()->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        QCOMPARE(shot.pixelColor(qRound((cell.left() + 2) * ratio), qRound((cell.top() + 2) * ratio)),
+            QColor(0xc8, 0xc8, 0xc8));
+
+        f.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        h.settle();
+        const QString chosen = f.chosenPath();
+        QCOMPARE(chosen, pictures.path(0));
+        f.chooseThumbnail(1, MainWindow::ClickOrigin::User);
+        h.settle();
+        QCOMPARE(h.messages.messages.size(), 1);
+        QCOMPARE(h.messages.messages[0].text, QStringLiteral("表示不可能なピクチャです。"));
+        QVERIFY(h.messages.messages[0].reason.contains(reason));
+        QCOMPARE(f.chosenPath(), chosen);
+        QVERIFY(pictures.index(0).data(PictureListModel::ChosenRole).toBool());
+        QVERIFY(!pictures.index(1).data(PictureListModel::ChosenRole).toBool());
+        // The keyboard goes over it both ways.
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->currentIndex().row(), 2);
+        QTest::keyClick(grid, Qt::Key_Left);
+        QTest::keyClick(grid, Qt::Key_Left);
+        QCOMPARE(grid->currentIndex().row(), 0);
     }
 
     void parallelDecodingGivesTheSequentialGrid()
     {
         // Many files, every third one damaged: the grid must be the one decoding them one after
-        // the other gives, whatever order the cores finish in.
+        // the other gives, the damaged ones greyed in their places, whatever order the cores
+        // finish in.
         QTemporaryDir dir;
         QStringList good;
         for (int i = 1; i <= 60; ++i) {
@@ -557,14 +609,20 @@ private slots:
         Harness h(dir.path());
         QtPictureDecoder sequential;
         QStringList expected;
+        QList<bool> readable;
         bool listed = false;
-        for (const QString &path : listPictureFiles(dir.path(), &listed))
-            if (!sequential.thumbnail(path, QSize(50, 50)).isNull())
-                expected << path;
+        for (const QString &path : listPictureFiles(dir.path(), &listed)) {
+            expected << path;
+            readable << !sequential.thumbnail(path, QSize(50, 50)).isNull();
+        }
         QCOMPARE(h.form.lastThumbnail() + 1, int(expected.size()));
-        for (int k = 0; k <= h.form.lastThumbnail(); ++k)
+        for (int k = 0; k <= h.form.lastThumbnail(); ++k) {
             QCOMPARE(h.form.pictures().path(k), expected[k]);
-        QCOMPARE(int(expected.size()), int(good.size()));
+            QCOMPARE(
+                h.form.pictures().state(k) == PictureListModel::ThumbnailState::Unreadable, !readable[k]);
+        }
+        QCOMPARE(int(readable.count(true)), int(good.size()));
+        QCOMPARE(int(expected.size()), 60);
     }
 
     void gridInNaturalOrder()
@@ -940,9 +998,11 @@ private slots:
         for (int k = 0; k <= h.form.lastThumbnail(); ++k) {
             shown << QFileInfo(h.form.pictures().path(k)).fileName();
             QCOMPARE(QFileInfo(h.form.pictures().path(k)).path(), start);
-            QVERIFY(!h.form.pictures().thumbnail(k).isNull());
+            QCOMPARE(h.form.pictures().thumbnail(k).isNull(),
+                h.form.pictures().state(k) == PictureListModel::ThumbnailState::Unreadable);
         }
-        QCOMPARE(shown, (QStringList {"a2.gif", "a10.bmp", "b.jpg"}));
+        QCOMPARE(shown, (QStringList {"a2.gif", "a10.bmp", "b.jpg", "c.jpg"}));
+        QCOMPARE(h.form.pictures().state(3), PictureListModel::ThumbnailState::Unreadable);
         if (sameFolder)
             QCOMPARE(held.calls(), 4 * 2); // the camera's small picture looked for, then the decode
     }
@@ -993,8 +1053,10 @@ private slots:
         file.close();
         h.form.rebuildThumbnails();
         h.settle();
-        QCOMPARE(h.form.lastThumbnail(), 1);
-        QCOMPARE(h.form.pictures().path(1), QDir(dir.path()).filePath("c.jpg"));
+        QCOMPARE(h.form.lastThumbnail(), 2);
+        QCOMPARE(h.form.pictures().state(1), PictureListModel::ThumbnailState::Unreadable);
+        QCOMPARE(h.form.pictures().path(2), QDir(dir.path()).filePath("c.jpg"));
+        QCOMPARE(h.form.pictures().state(2), PictureListModel::ThumbnailState::Shown);
         QCOMPARE(h.thumbnailCache.stored(), 4); // its new state noted
     }
 

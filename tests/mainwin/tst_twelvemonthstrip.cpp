@@ -125,7 +125,21 @@ private slots:
         TwelveMonthWindow &w = openWindow(h);
         PhotoStrip &strip = w.strip();
         QCOMPARE(strip.folder(), QDir(h.form.folder()).absolutePath());
-        QCOMPARE(strip.view()->model()->rowCount(), 3); // the broken file leaves the list
+        QCOMPARE(strip.view()->model()->rowCount(), 4); // the broken file keeps its place, greyed
+
+        // A greyed photo is refused, with why, in the status line; the month stays empty.
+        const QModelIndexList broken = strip.view()->model()->match(strip.view()->model()->index(0, 0),
+            PictureListModel::PathRole, QDir(strip.folder()).filePath("broken.jpg"), 1, Qt::MatchExactly);
+        QCOMPARE(broken.size(), 1);
+        QCOMPARE(broken[0].data(PictureListModel::StateRole).toInt(),
+            int(PictureListModel::ThumbnailState::Unreadable));
+        w.monthButtons[2]->click();
+        strip.view()->setCurrentIndex(broken[0]);
+        QTest::keyClick(strip.view(), Qt::Key_Return);
+        QVERIFY(w.assignment().pictureOf(2).isEmpty());
+        QVERIFY2(w.statusLabel->text().contains(QStringLiteral("壊れているか")),
+            qPrintable(w.statusLabel->text()));
+        QVERIFY(h.messages.messages.isEmpty());
 
         strip.folderEdit()->setText(other.path());
         QTest::keyClick(strip.folderEdit(), Qt::Key_Return);
@@ -149,7 +163,8 @@ private slots:
 
         // The main window's grid still gives its clicks to the months.
         w.monthButtons[7]->click();
-        h.form.chooseThumbnail(2, MainWindow::ClickOrigin::User);
+        h.form.chooseThumbnail(h.form.pictures().rowOfPath(QDir(h.form.folder()).filePath("c.jpg")),
+            MainWindow::ClickOrigin::User);
         h.settle();
         QCOMPARE(QFileInfo(w.assignment().pictureOf(7)).fileName(), QStringLiteral("c.jpg"));
     }

@@ -2,6 +2,7 @@
 // The program under a real window manager (openbox on its own X server): what the window manager
 // shows as titles, whether it can resize the main window, and the frames of the previews.
 #include "mainwin/mainwindow.h"
+#include "mainwin/picturelistmodel.h"
 #include "preview/previewwindow.h"
 #include "preview/previewwindowslot.h"
 #include "tests/support/mainwindowharness.h"
@@ -219,7 +220,10 @@ private slots:
         h.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&h.form));
         QTRY_VERIFY(h.form.frameGeometry() != h.form.geometry()); // the window manager's frame is known
-        h.form.chooseThumbnail(0, MainWindow::ClickOrigin::User);
+        // The landscape sample; the damaged one before it is greyed and cannot be chosen.
+        h.form.chooseThumbnail(
+            h.form.pictures().rowOfPath(QDir(h.form.folder()).filePath("sample-landscape.jpg")),
+            MainWindow::ClickOrigin::User);
         h.settle();
         testing::control<QRadioButton>(h.form, "monthLayoutOption")->click();
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the program as a user would, on its own X server, and looks at the screen.
 #include "mainwin/mainwindow.h"
+#include "mainwin/picturelistmodel.h"
 #include "platform/messagesink.h"
 #include "platform/picturedecoder.h"
 #include "platform/programfolder.h"
@@ -47,14 +48,19 @@ struct StartedWindow {
     QPoint pictureArea() const { return window.topLeft() + QPoint(184, 56); }
     QRgb base() const { return shot.pixel(pictureArea() + QPoint(300, 300)); }
     QRgb cellCentre(int k) const { return shot.pixel(pictureArea() + QPoint(10 + 60 * k + 25, 10 + 25)); }
-    // The samples beside the program: four pictures and a damaged one, so four cells are painted.
+    // The samples beside the program: four pictures and a damaged one, first by name, so five
+    // cells are painted, the first as a grey tile.
     bool cellsAsRead() const
     {
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < 5; ++k) {
             if (cellCentre(k) == base())
                 return false;
         }
-        return cellCentre(4) == base();
+        return greyedFirst();
+    }
+    bool greyedFirst() const
+    {
+        return shot.pixel(pictureArea() + QPoint(10 + 3, 10 + 3)) == qRgb(0xc8, 0xc8, 0xc8);
     }
     // The strip under the grid, where the reading progress shows, is plain once all is read.
     bool progressGone() const
@@ -106,13 +112,10 @@ private slots:
         QCOMPARE(seen.window.size(), QSize(668, 424));
         QVERIFY(qAbs(seen.window.center().x() - 640) <= 1 && qAbs(seen.window.center().y() - 512) <= 1);
         QVERIFY2(seen.progressGone(), "the reading progress still shows");
-        for (int k = 0; k < 5; ++k) {
-            if (k < 4)
-                QVERIFY2(
-                    seen.cellCentre(k) != seen.base(), qPrintable(QStringLiteral("cell %1 is empty").arg(k)));
-            else
-                QCOMPARE(seen.cellCentre(k), seen.base());
-        }
+        for (int k = 0; k < 5; ++k)
+            QVERIFY2(
+                seen.cellCentre(k) != seen.base(), qPrintable(QStringLiteral("cell %1 is empty").arg(k)));
+        QVERIFY2(seen.greyedFirst(), "the damaged sample is not greyed");
     }
 
     // The preview in a real window, each layout, driven from a main window in this process.
@@ -132,7 +135,9 @@ private slots:
         PreviewWindowSlot &preview = h.preview;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.chooseThumbnail(0, MainWindow::ClickOrigin::User); // the landscape sample
+        // The landscape sample; the damaged one before it is greyed and cannot be chosen.
+        form.chooseThumbnail(form.pictures().rowOfPath(QDir(form.folder()).filePath("sample-landscape.jpg")),
+            MainWindow::ClickOrigin::User);
         h.settle();
         if (!year)
             testing::control<QRadioButton>(form, "monthLayoutOption")->click();
