@@ -18,6 +18,7 @@
 #include "mainwin/unsavedquestion.h"
 #include "mainwin/wallpagepreview.h"
 #include "platform/clock.h"
+#include "platform/facefinder.h"
 #include "platform/japanesefont.h"
 #include "platform/joboutcomemessage.h"
 #include "platform/messagesink.h"
@@ -468,11 +469,17 @@ QImage TwelveMonthWindow::previewPicture(const QString &path)
     if (m_previewPictures.size() >= 4)
         m_previewPictures.clear();
     const PictureDecoder &decoder = m_services.decoder;
+    const FaceFinder *faces = m_services.faces;
     decodeLater(
         m_previewPictures, path,
-        [&decoder, path] {
+        [&decoder, faces, path] {
             QSize own;
-            return decoder.covering(path, kPreviewPicture, &own);
+            const QImage picture = decoder.covering(path, kPreviewPicture, &own);
+            // Found here, off the window's thread: the page then takes them from the finder's
+            // memory, which knows the picture by its pixels.
+            if (faces)
+                faces->facesOf(picture);
+            return picture;
         },
         &TwelveMonthWindow::refreshPage);
     return {};
@@ -673,11 +680,13 @@ void TwelveMonthWindow::showEvent(QShowEvent *event)
     if (!event->spontaneous()) {
         // Window managers tell the frame once the window is mapped, with no event to the widget:
         // looked at when it is activated, and soon after showing.
-        // Some also place it anew once mapped: looked at again until a second has passed.
+        // Some also place it anew once mapped: looked at again until a second after the frame
+        // is first known, which on a busy machine can take seconds.
         m_fitPending = true;
-        for (const int ms : {0, 200, 1000})
+        m_frameSeen = false;
+        for (const int ms : {0, 200, 500, 1000, 2000, 3500, 6000, 9000})
             QTimer::singleShot(ms, this, &TwelveMonthWindow::fitFrameOnScreen);
-        QTimer::singleShot(1000, this, [this] { m_fitPending = false; });
+        QTimer::singleShot(10000, this, [this] { m_fitPending = false; });
         emit openChanged();
     }
 }
@@ -699,6 +708,10 @@ void TwelveMonthWindow::fitFrameOnScreen()
     const QSize chrome = frameGeometry().size() - size();
     if (!m_fitPending || !screen() || chrome.isEmpty())
         return; // not shown anew, or no frame yet
+    if (!m_frameSeen) {
+        m_frameSeen = true;
+        QTimer::singleShot(1000, this, [this] { m_fitPending = false; });
+    }
     const QRect free = screen()->availableGeometry();
     const QRect frame = frameGeometry();
     if (free.contains(frame))

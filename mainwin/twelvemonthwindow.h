@@ -157,6 +157,7 @@ private:
     // the screen's free area, which a size chosen before the frame existed may overrun.
     void fitFrameOnScreen();
     bool m_fitPending = false;
+    bool m_frameSeen = false;
     // Runs one command with the others off, and refuses a second while one runs.
     void exclusively(const std::function<void()> &command);
     void previewMonth();

@@ -57,10 +57,20 @@ QString run(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The real pointer, through the server's XTEST, in device pixels.
+// The real pointer, through the server's XTEST, in device pixels. Each call starts once the one
+// before has finished, for two xdotool processes started at once run in either order (a press
+// after the moves meant for it); the window goes on handling its events meanwhile.
 void pointer(const QStringList &steps)
 {
-    QProcess::startDetached(QStringLiteral("xdotool"), steps);
+    static QProcess *last = nullptr;
+    if (last) {
+        [[maybe_unused]] const bool ended
+            = QTest::qWaitFor([] { return last->state() == QProcess::NotRunning; }, 20000);
+        delete last;
+    }
+    last = new QProcess;
+    last->start(QStringLiteral("xdotool"), steps);
+    last->waitForStarted();
 }
 
 QPoint devicePoint(const QWidget &w, QPoint local)
@@ -203,11 +213,13 @@ private slots:
 
         // Every control on the screen: the window, its strip and its commands; the rest reached by
         // its scroll area, which is on the screen too.
-        QTRY_VERIFY2(screen.contains(w.frameGeometry()),
+        // The window manager may take a while to frame it on a busy machine.
+        QTRY_VERIFY2_WITH_TIMEOUT(screen.contains(w.frameGeometry()),
             qPrintable(QStringLiteral("%1 (%2, shown %3) in %4, at least %5")
                            .arg(text(w.frameGeometry()), text(w.geometry()))
                            .arg(w.isVisible())
-                           .arg(text(screen), text(QRect(QPoint(), w.minimumSizeHint())))));
+                           .arg(text(screen), text(QRect(QPoint(), w.minimumSizeHint())))),
+            20000);
         for (QWidget *c : w.findChildren<QWidget *>()) {
             if (!c->isVisible() || !(c->focusPolicy() & Qt::TabFocus)
                 || w.scrollArea->widget()->isAncestorOf(c))
