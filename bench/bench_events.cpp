@@ -4,7 +4,11 @@
 // (meetings on weekdays with COUNT, monthly ones until some date, from decades ago); an import of
 // 100,000 events and of a file with 128,000 lines libical does not know. A whole run of the
 // executable each time, from its start: the events file read by libical, every series expanded.
+// With --against OTHER_SOLNEA [RUNS]: days of this build and another in turns, and their ratio.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
@@ -119,6 +123,19 @@ std::string g_office;
 std::string g_imports; // a data folder whose events.ics each import run starts without
 std::string g_bigImport, g_unknownImport;
 
+// The environment of a run in home: this one's without its own data folder and zone.
+std::vector<std::string> environmentIn(const std::string &home)
+{
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e) {
+        if (std::string(*e).rfind("XDG_DATA_HOME=", 0) != 0 && std::string(*e).rfind("TZ=", 0) != 0)
+            env.emplace_back(*e);
+    }
+    env.push_back("XDG_DATA_HOME=" + home);
+    env.push_back("TZ=Asia/Tokyo");
+    return env;
+}
+
 void runIn(benchmark::State &state, const std::string &home, std::vector<std::string> words,
     const std::string &removeBefore = {})
 {
@@ -131,13 +148,7 @@ void runIn(benchmark::State &state, const std::string &home, std::vector<std::st
     for (auto &w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char **e = environ; *e; ++e) {
-        if (std::string(*e).rfind("XDG_DATA_HOME=", 0) != 0 && std::string(*e).rfind("TZ=", 0) != 0)
-            env.emplace_back(*e);
-    }
-    env.push_back("XDG_DATA_HOME=" + home);
-    env.push_back("TZ=Asia/Tokyo");
+    std::vector<std::string> env = environmentIn(home);
     std::vector<char *> envp;
     for (auto &e : env)
         envp.push_back(e.data());
@@ -165,6 +176,69 @@ void runIn(benchmark::State &state, const std::string &home, std::vector<std::st
         }
     }
     posix_spawn_file_actions_destroy(&actions);
+}
+
+// One run of program with words in home, its output to /dev/null: the wall time from the moment
+// it is started to its end in ms, or -1 when it failed.
+double wallOfRun(const std::string &program, const std::string &home, std::vector<std::string> words)
+{
+    words.insert(words.begin(), program);
+    std::vector<char *> argv;
+    for (auto &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = environmentIn(home);
+    std::vector<char *> envp;
+    for (auto &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int status = 0;
+    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+    if (started)
+        waitpid(pid, &status, 0);
+    const double ms
+        = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    return started && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+}
+
+// solnea days 2026 of this build and another (an older build, say) taken in turns, each first in
+// every other round: medians of `runs` from each process's start.
+int daysAgainst(const std::string &other, int runs)
+{
+    std::string load;
+    std::getline(std::ifstream("/proc/loadavg"), load);
+    std::printf(
+        "solnea days 2026 from process start, medians of %d in turns (load %s)\n", runs, load.c_str());
+    const std::string programs[] = {SOLNEA_EXECUTABLE, other};
+    for (const auto &[name, home] :
+        {std::pair {"500 events", g_home}, std::pair {"5000 office events", g_office}}) {
+        std::vector<double> ms[2];
+        for (int k = 0; k < runs; ++k) {
+            for (int turn = 0; turn < 2; ++turn) {
+                const int side = (turn + k) % 2;
+                const double run = wallOfRun(programs[side], home, {"days", "2026"});
+                if (run < 0) {
+                    std::fprintf(stderr, "%s failed\n", programs[side].c_str());
+                    return 1;
+                }
+                ms[side].push_back(run);
+            }
+        }
+        for (auto &v : ms)
+            std::sort(v.begin(), v.end());
+        const double self = ms[0][ms[0].size() / 2], them = ms[1][ms[1].size() / 2];
+        std::printf("  %-20s this ms %8.2f   other ms %8.2f   ratio %.3f\n", name, self, them, self / them);
+    }
+    std::getline(std::ifstream("/proc/loadavg"), load);
+    std::printf("  (load after %s)\n", load.c_str());
+    return 0;
 }
 
 void runDays(benchmark::State &state, std::vector<std::string> words)
@@ -207,6 +281,15 @@ BENCHMARK_CAPTURE(runImport, import_128000_unknown_lines, &g_unknownImport)
 
 int main(int argc, char **argv)
 {
+    // bench_events --against OTHER_SOLNEA [RUNS]: days from process start beside another build.
+    if (argc >= 3 && std::string(argv[1]) == "--against") {
+        g_home = makeEventsHome(500);
+        g_office = makeOfficeHome(5000);
+        const int status = daysAgainst(argv[2], argc >= 4 ? std::atoi(argv[3]) : 21);
+        std::filesystem::remove_all(g_home);
+        std::filesystem::remove_all(g_office);
+        return status;
+    }
     benchmark::Initialize(&argc, argv);
     g_home = makeEventsHome(500);
     g_office = makeOfficeHome(5000);

@@ -99,6 +99,15 @@ LocalDate localOf(const icaltimetype &t)
 
 LocalDate nextDay(LocalDate d)
 {
+    static constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (d.month >= 1 && d.month <= 12 && d.day >= 1) {
+        const bool leap = d.year % 4 == 0 && (d.year % 100 != 0 || d.year % 400 == 0);
+        const int length = kLengths[d.month - 1] + (d.month == 2 && leap);
+        if (d.day < length)
+            return {d.year, d.month, d.day + 1};
+        if (d.day == length)
+            return d.month < 12 ? LocalDate {d.year, d.month + 1, 1} : LocalDate {d.year + 1, 1, 1};
+    }
     icaltimetype t = dateOf(d);
     icaltime_adjust(&t, 1, 0, 0, 0);
     return localOf(t);
@@ -127,31 +136,46 @@ void civilOf(std::int64_t z, icaltimetype &t)
     t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2));
 }
 
-// The system's local zone, asked once an hour of UTC: a year of weekly events asks thousands of
-// times, a few hundred of them different.
+// The system's local zone, asked once a day of UTC, and once an hour on the few days its offset
+// changes: a year of weekly events asks hundreds of thousands of times, a few hundred different.
 class LocalClock
 {
 public:
     LocalDate dateOf(time_t seconds)
     {
-        const std::int64_t hour
-            = static_cast<std::int64_t>(seconds) / 3600 - (seconds < 0 && seconds % 3600 != 0);
-        auto [at, fresh] = m_offsets.emplace(hour, 0);
+        const auto s = static_cast<std::int64_t>(seconds);
+        const std::int64_t day = s / 86400 - (s < 0 && s % 86400 != 0);
+        auto [at, fresh] = m_days.try_emplace(day, 0);
         if (fresh) {
-            const time_t start = static_cast<time_t>(hour * 3600);
-            struct tm local {
-            };
-            localtime_r(&start, &local);
-            at->second = local.tm_gmtoff;
+            const long early = offsetAt(day * 86400);
+            at->second = early == offsetAt(day * 86400 + 86399) ? early : kChanging;
+        }
+        long offset = at->second;
+        if (offset == kChanging) {
+            const std::int64_t hour = s / 3600 - (s < 0 && s % 3600 != 0);
+            auto [h, freshHour] = m_hours.try_emplace(hour, 0);
+            if (freshHour)
+                h->second = offsetAt(hour * 3600);
+            offset = h->second;
         }
         icaltimetype t = icaltime_null_date();
-        const std::int64_t localSeconds = static_cast<std::int64_t>(seconds) + at->second;
+        const std::int64_t localSeconds = s + offset;
         civilOf(localSeconds / 86400 - (localSeconds < 0 && localSeconds % 86400 != 0), t);
         return localOf(t);
     }
 
 private:
-    std::unordered_map<std::int64_t, long> m_offsets;
+    static constexpr long kChanging = LONG_MIN;
+    static long offsetAt(std::int64_t seconds)
+    {
+        const auto at = static_cast<time_t>(seconds);
+        struct tm local {
+        };
+        localtime_r(&at, &local);
+        return local.tm_gmtoff;
+    }
+    std::unordered_map<std::int64_t, long> m_days;
+    std::unordered_map<std::int64_t, long> m_hours;
 };
 
 // The local date of a timed instant: a zone's or UTC time through the system's zone, a floating
@@ -653,7 +677,7 @@ public:
     {
         if (t.is_date || !t.zone || icaltime_is_utc(t))
             return t;
-        auto [at, fresh] = m_zones.emplace(const_cast<icaltimezone *>(t.zone), nullptr);
+        auto [at, fresh] = m_zones.try_emplace(const_cast<icaltimezone *>(t.zone), nullptr);
         if (fresh)
             at->second = cut(at->first);
         t.zone = at->second;
@@ -668,7 +692,7 @@ public:
         const std::int64_t clock = day * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
         if (icaltime_is_utc(t) || !t.zone)
             return static_cast<time_t>(clock);
-        const auto [at, fresh] = m_offsets.emplace(std::make_pair(t.zone, day), 0);
+        const auto [at, fresh] = m_offsets.try_emplace(std::make_pair(t.zone, day), 0);
         if (fresh) {
             icaltimetype edge = t;
             edge.hour = edge.minute = edge.second = 0;

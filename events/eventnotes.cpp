@@ -21,9 +21,18 @@ void addEventNotes(const EventCalendar &calendar, std::span<MonthNotes> months,
         first = std::min(first, LocalDate {m.year, m.month, 1});
         last = std::max(last, LocalDate {m.year, m.month, std::max(1, m.dayCount)});
     }
+    // An event's days come one after another: its name made a line once.
+    const char *lastSummary = nullptr;
+    std::size_t lastSize = 0;
+    std::string line;
     calendar.forEachDay(
         first, last,
         [&](const EventDay &d) {
+            if (d.summary.data() != lastSummary || d.summary.size() != lastSize) {
+                line = oneLine(d.summary);
+                lastSummary = d.summary.data();
+                lastSize = d.summary.size();
+            }
             for (MonthNotes &m : months) {
                 if (m.year != d.date.year || m.month != d.date.month || d.date.day > m.dayCount)
                     continue;
@@ -32,7 +41,8 @@ void addEventNotes(const EventCalendar &calendar, std::span<MonthNotes> months,
                     day.eventOrigins.resize(day.events.size());
                     day.eventOrigins.push_back(origin ? *origin : EventOrigin {});
                 }
-                day.events.push_back(withYears(oneLine(d.summary), d.occasion, d.date.year));
+                day.events.push_back(
+                    d.occasion.kind == OccasionKind::None ? line : withYears(line, d.occasion, d.date.year));
             }
         },
         warnings);

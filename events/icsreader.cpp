@@ -22,7 +22,8 @@ constexpr std::size_t kMaxDepth = 32;
 // A zone's changes up to the year the calendars reach, at most: real zones change twice a year.
 constexpr int kZoneYears = 2200;
 constexpr std::int64_t kMaxZoneChanges = 5000;
-// The mark the reader gives each component it feeds, and takes off again.
+// The mark the reader gives each component it feeds, and takes off again, when the components
+// cannot be matched to their BEGIN lines by their order.
 constexpr const char *kOriginProperty = "X-SOLNEA-READER-LINE";
 // Time zones of one file: real ones name a few dozen.
 constexpr int kMaxZones = 1000;
@@ -142,8 +143,11 @@ struct Origin {
 class Reader
 {
 public:
-    Reader()
+    // marked: each component told its line by a property of its own, which costs libical a
+    // lookup of a name it does not know per component; else matched by order after parsing.
+    explicit Reader(bool marked)
         : m_warnings(m_result.warnings)
+        , m_marked(marked)
     { }
     IcsReadResult run(std::string_view text);
 
@@ -151,7 +155,8 @@ private:
     bool splitLines(std::string_view text);
     void feed();
     void closeOpen(icalparser *parser);
-    void takeParsed(icalcomponent *c);
+    void takeParsed(icalcomponent *c, std::size_t begin);
+    bool placeByOrder(icalcomponent *c, std::size_t begin);
     void checkComponents();
     int lineOf(icalcomponent *c, std::string_view property, std::string_view tail);
     void checkEvents();
@@ -182,6 +187,9 @@ private:
     std::vector<icalcomponent *> m_openTopLevel; // the top-level component being read, if any
     std::set<std::string> m_unknownZones; // said once each
     bool m_structureBroken = false;
+    bool m_marked;
+    bool m_unplaced = false; // a component the order did not place
+    std::vector<char> m_feedBuffer;
 };
 
 bool Reader::splitLines(std::string_view text)
@@ -209,8 +217,57 @@ bool Reader::splitLines(std::string_view text)
     return true;
 }
 
-void Reader::takeParsed(icalcomponent *c)
+// The components libical made of the lines from begin, placed by their order among their
+// parent's BEGIN lines: libical keeps a component's children in the order read, but puts each
+// VTIMEZONE first. False when the tree does not match the lines (then they are marked instead).
+bool Reader::placeByOrder(icalcomponent *c, std::size_t begin)
 {
+    m_origins[c] = {begin, m_endOf[begin]};
+    std::vector<std::size_t> zoneLines, otherLines;
+    const std::size_t end = std::min(m_endOf[begin], m_lines.size());
+    for (std::size_t i = begin + 1; i < end; ++i) {
+        if (m_endOf[i] <= i)
+            continue;
+        const std::string &text = m_lines[i].text;
+        const std::size_t colon = text.find(':');
+        std::string name = colon == std::string::npos ? std::string() : upper(text.substr(colon + 1));
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        (name == "VTIMEZONE" ? zoneLines : otherLines).push_back(i);
+        i = m_endOf[i];
+    }
+    std::vector<icalcomponent *> zones, others;
+    for (icalcomponent *k = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); k;
+         k = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT))
+        (icalcomponent_isa(k) == ICAL_VTIMEZONE_COMPONENT ? zones : others).push_back(k);
+    if (zones.size() != zoneLines.size() || others.size() != otherLines.size())
+        return false;
+    std::reverse(zones.begin(), zones.end());
+    for (std::size_t k = 0; k < others.size(); ++k) {
+        const std::string &text = m_lines[otherLines[k]].text;
+        std::string name = upper(text.substr(text.find(':') + 1));
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        const icalcomponent_kind expected = icalcomponent_string_to_kind(name.c_str());
+        if (expected != ICAL_NO_COMPONENT && expected != ICAL_X_COMPONENT
+            && expected != icalcomponent_isa(others[k]))
+            return false;
+    }
+    for (std::size_t k = 0; k < zones.size(); ++k) {
+        if (!placeByOrder(zones[k], zoneLines[k]))
+            return false;
+    }
+    for (std::size_t k = 0; k < others.size(); ++k) {
+        if (!placeByOrder(others[k], otherLines[k]))
+            return false;
+    }
+    return true;
+}
+
+void Reader::takeParsed(icalcomponent *c, std::size_t begin)
+{
+    if (!m_marked && !placeByOrder(c, begin))
+        m_unplaced = true;
     if (!m_result.calendar) {
         m_result.calendar.reset(c);
         return;
@@ -220,6 +277,7 @@ void Reader::takeParsed(icalcomponent *c)
         icalcomponent_remove_component(c, child);
         icalcomponent_add_component(m_result.calendar.get(), child);
     }
+    m_origins.erase(c);
     icalcomponent_free(c);
 }
 
@@ -233,6 +291,7 @@ void Reader::feed()
     };
     std::vector<Open> open;
     std::size_t fedDepth = 0;
+    std::size_t topBegin = 0; // the VCALENDAR being read
     int zones = 0;
     m_endOf.assign(m_lines.size(), 0);
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
@@ -242,11 +301,14 @@ void Reader::feed()
             break;
         }
         const std::string head = nameOf(l.text);
-        const std::size_t colon = l.text.find(':');
-        std::string value = colon == std::string::npos ? std::string() : upper(l.text.substr(colon + 1));
-        while (!value.empty() && value.back() == ' ')
-            value.pop_back();
         const bool begin = head == "BEGIN";
+        std::string value;
+        if (begin || head == "END" || open.empty()) {
+            const std::size_t colon = l.text.find(':');
+            value = colon == std::string::npos ? std::string() : upper(l.text.substr(colon + 1));
+            while (!value.empty() && value.back() == ' ')
+                value.pop_back();
+        }
         if (open.empty() && !(begin && value == "VCALENDAR")) {
             m_result.error
                 = at(l.line, "iCalendar の始まり（BEGIN:VCALENDAR）がありません: " + shortened(l.text));
@@ -268,6 +330,8 @@ void Reader::feed()
             open.push_back({value, i, false});
             continue;
         }
+        if (begin && open.empty())
+            topBegin = i;
         if (begin) {
             fed = fed && fedDepth < kMaxDepth;
             if (!fed && (open.empty() || open.back().fed))
@@ -313,11 +377,11 @@ void Reader::feed()
                     || std::string_view("rRbBfF").find(l.text[at + 1]) != std::string_view::npos))
                 l.text.insert(at, 1, '\\');
         }
-        std::vector<char> copy(l.text.begin(), l.text.end());
-        copy.push_back('\0');
-        if (icalcomponent *c = icalparser_add_line(parser, copy.data()))
-            takeParsed(c);
-        if (begin) {
+        m_feedBuffer.assign(l.text.begin(), l.text.end());
+        m_feedBuffer.push_back('\0');
+        if (icalcomponent *c = icalparser_add_line(parser, m_feedBuffer.data()))
+            takeParsed(c, topBegin);
+        if (begin && m_marked) {
             // Which line a component began on, told to it: libical puts time zones first.
             std::string marker = std::string(kOriginProperty) + ":" + std::to_string(i);
             icalparser_add_line(parser, marker.data());
@@ -340,7 +404,7 @@ void Reader::feed()
             m_endOf[o->index] = m_lines.size();
             std::string end = "END:" + o->name;
             if (icalcomponent *c = icalparser_add_line(parser, end.data()))
-                takeParsed(c);
+                takeParsed(c, topBegin);
         }
         if (topLevel && m_result.calendar) {
             // The last top-level component is the one cut off.
@@ -356,7 +420,7 @@ void Reader::feed()
     icalparser_free(parser);
 
     // Each component's line, from the mark it was given; the marks go.
-    if (!m_result.calendar)
+    if (!m_result.calendar || !m_marked)
         return;
     std::vector<icalcomponent *> stack {m_result.calendar.get()};
     while (!stack.empty()) {
@@ -796,6 +860,8 @@ IcsReadResult Reader::run(std::string_view text)
         text.remove_prefix(3); // a byte order mark some programs write
     if (splitLines(text))
         feed();
+    if (m_unplaced)
+        return Reader(true).run(text);
     if (m_result.calendar) {
         checkComponents();
         checkZones();
@@ -817,7 +883,12 @@ IcsReadResult Reader::run(std::string_view text)
 
 IcsReadResult readIcs(std::string_view text)
 {
-    return Reader().run(text);
+    return Reader(false).run(text);
+}
+
+IcsReadResult readIcsMarkingLines(std::string_view text)
+{
+    return Reader(true).run(text);
 }
 
 } // namespace solnea

@@ -29,6 +29,10 @@ struct IcsReadResult {
 
 IcsReadResult readIcs(std::string_view text);
 
+// The same read with each component marked with its line as libical reads it, rather than
+// placed afterwards by its order: slower, the same result; for checking readIcs.
+IcsReadResult readIcsMarkingLines(std::string_view text);
+
 // The largest file read: a calendar of decades is a few megabytes.
 inline constexpr std::size_t kMaxIcsBytes = 32u << 20;
 

@@ -18,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -269,5 +270,59 @@ TEST_P(CorpusImport, EndsWithAnAnswerInJapanese)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CorpusImport, testing::ValuesIn(importedFiles()), testName);
+
+// The lines the warnings name, found from the components' order, are those libical is told while
+// it reads, for every file: zones (which libical puts first) among events, several calendars in
+// one text, nesting, damage.
+class CorpusLines : public testing::TestWithParam<std::string>
+{
+};
+
+std::string textOf(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_P(CorpusLines, NamesTheLinesLibicalIsToldOf)
+{
+    const std::string text = textOf(kCorpus / GetParam());
+    const solnea::IcsReadResult placed = solnea::readIcs(text);
+    const solnea::IcsReadResult marked = solnea::readIcsMarkingLines(text);
+    EXPECT_EQ(placed.error, marked.error);
+    EXPECT_EQ(placed.warnings, marked.warnings);
+    EXPECT_EQ(bool(placed.calendar), bool(marked.calendar));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CorpusLines, testing::ValuesIn(importedFiles()), testName);
+
+TEST(CorpusLines, ZonesAmongEventsAndCalendarsJoined)
+{
+    // Every component with a warning of its own, zones before, between and after events, in two
+    // calendars, one of them cut off.
+    const std::string zone = "BEGIN:VTIMEZONE\r\nTZID:Own/%1\r\nBEGIN:STANDARD\r\n"
+                             "DTSTART:99991399T000000\r\nTZOFFSETFROM:+0900\r\nTZOFFSETTO:+0900\r\n"
+                             "END:STANDARD\r\nEND:VTIMEZONE\r\n";
+    const auto zoneNamed = [&](const std::string &name) {
+        std::string z = zone;
+        return z.replace(z.find("%1"), 2, name);
+    };
+    const auto event = [](const std::string &name) {
+        return "BEGIN:VEVENT\r\nUID:" + name + "\r\nDTSTART;TZID=Unknown/" + name
+            + ":20260101T090000\r\nSUMMARY:" + name
+            + "\r\nFOO-BAR:1\r\nDTEND:2026\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT5M\r\n"
+              "END:VALARM\r\nEND:VEVENT\r\n";
+    };
+    const std::string calendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + zoneNamed("A") + event("a")
+        + zoneNamed("B") + event("b") + event("c") + zoneNamed("C") + "END:VCALENDAR\r\n";
+    const std::string second = "BEGIN:VCALENDAR\r\n" + event("d") + zoneNamed("D") + event("e");
+    for (const std::string &text : {calendar, calendar + calendar, calendar + second}) {
+        const solnea::IcsReadResult placed = solnea::readIcs(text);
+        const solnea::IcsReadResult marked = solnea::readIcsMarkingLines(text);
+        EXPECT_EQ(placed.error, marked.error);
+        EXPECT_EQ(placed.warnings, marked.warnings);
+        EXPECT_GT(marked.warnings.size(), 6u);
+    }
+}
 
 } // namespace

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the events reader and the store: any bytes are read, the events expanded
 // over two years, merged into an empty store as an import does, and the store's text read back;
-// what the store writes must read back to the same days.
+// what the store writes must read back to the same days; the warnings name the same lines
+// however the reader finds them.
 #include "events/eventcalendar.h"
 #include "events/icsreader.h"
 
@@ -69,8 +70,18 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    solnea::IcsReadResult read
-        = solnea::readIcs(std::string_view(reinterpret_cast<const char *>(data), size));
+    const std::string_view text(reinterpret_cast<const char *>(data), size);
+    solnea::IcsReadResult read = solnea::readIcs(text);
+    const solnea::IcsReadResult marked = solnea::readIcsMarkingLines(text);
+    if (read.error != marked.error || read.warnings != marked.warnings) {
+        std::string said;
+        for (const std::string &w : read.warnings)
+            said += "placed: " + w + "\n";
+        for (const std::string &w : marked.warnings)
+            said += "marked: " + w + "\n";
+        fail("the lines found by order are not those libical was told:",
+            said + read.error + "\n" + marked.error);
+    }
     if (!read.calendar)
         return 0;
     solnea::EventCalendar imported(std::move(read.calendar));
