@@ -6,6 +6,7 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -145,12 +146,13 @@ public:
     {
         const auto s = static_cast<std::int64_t>(seconds);
         const std::int64_t day = s / 86400 - (s < 0 && s % 86400 != 0);
-        auto [at, fresh] = m_days.try_emplace(day, 0);
-        if (fresh) {
+        // A year and its margins fit without two days in one slot.
+        Slot &slot = m_days[static_cast<std::size_t>(day) % m_days.size()];
+        if (!slot.set || slot.day != day) {
             const long early = offsetAt(day * 86400);
-            at->second = early == offsetAt(day * 86400 + 86399) ? early : kChanging;
+            slot = {day, early == offsetAt(day * 86400 + 86399) ? early : kChanging, true};
         }
-        long offset = at->second;
+        long offset = slot.offset;
         if (offset == kChanging) {
             const std::int64_t hour = s / 3600 - (s < 0 && s % 3600 != 0);
             auto [h, freshHour] = m_hours.try_emplace(hour, 0);
@@ -174,7 +176,12 @@ private:
         localtime_r(&at, &local);
         return local.tm_gmtoff;
     }
-    std::unordered_map<std::int64_t, long> m_days;
+    struct Slot {
+        std::int64_t day = 0;
+        long offset = 0;
+        bool set = false;
+    };
+    std::array<Slot, 1024> m_days {};
     std::unordered_map<std::int64_t, long> m_hours;
 };
 
@@ -351,6 +358,7 @@ std::string EventCalendar::text() const
 std::vector<EventInfo> EventCalendar::events() const
 {
     std::vector<EventInfo> list;
+    LocalClock clock;
     for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
          e = icalcomponent_get_next_component(m_calendar, ICAL_VEVENT_COMPONENT)) {
         icalproperty *startProperty = icalcomponent_get_first_property(e, ICAL_DTSTART_PROPERTY);
@@ -361,7 +369,6 @@ std::vector<EventInfo> EventCalendar::events() const
         const char *summary = icalcomponent_get_summary(e);
         info.summary = summary ? summary : "";
         const icaltimetype start = resolvedTime(startProperty, m_calendar);
-        LocalClock clock;
         const Span span = spanOf(start, endOf(e, m_calendar, start), clock);
         info.start = span.first;
         info.end = span.last;
@@ -677,10 +684,14 @@ public:
     {
         if (t.is_date || !t.zone || icaltime_is_utc(t))
             return t;
-        auto [at, fresh] = m_zones.try_emplace(const_cast<icaltimezone *>(t.zone), nullptr);
-        if (fresh)
-            at->second = cut(at->first);
-        t.zone = at->second;
+        if (t.zone != m_lastZone) {
+            auto [at, fresh] = m_zones.try_emplace(const_cast<icaltimezone *>(t.zone), nullptr);
+            if (fresh)
+                at->second = cut(at->first);
+            m_lastZone = t.zone;
+            m_lastCut = at->second;
+        }
+        t.zone = m_lastCut;
         return t;
     }
 
@@ -692,30 +703,31 @@ public:
         const std::int64_t clock = day * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
         if (icaltime_is_utc(t) || !t.zone)
             return static_cast<time_t>(clock);
-        const auto [at, fresh] = m_offsets.try_emplace(std::make_pair(t.zone, day), 0);
-        if (fresh) {
+        // A year of one zone fits without two days in one slot; more zones share them.
+        Slot &slot = m_days[(static_cast<std::size_t>(day) + reinterpret_cast<std::uintptr_t>(t.zone) / 64)
+            % m_days.size()];
+        if (slot.zone != t.zone || slot.day != day) {
             icaltimetype edge = t;
             edge.hour = edge.minute = edge.second = 0;
             const std::int64_t early = day * 86400 - icaltime_as_timet_with_zone(edge, t.zone);
             edge.hour = 23;
             edge.minute = edge.second = 59;
             const std::int64_t late = day * 86400 + 86399 - icaltime_as_timet_with_zone(edge, t.zone);
-            at->second = early == late ? early : kChanging;
+            slot = {t.zone, day, early == late ? early : kChanging};
         }
-        if (at->second == kChanging)
+        if (slot.offset == kChanging)
             return icaltime_as_timet_with_zone(t, t.zone);
-        return static_cast<time_t>(clock - at->second);
+        return static_cast<time_t>(clock - slot.offset);
     }
 
 private:
     static constexpr std::int64_t kChanging = INT64_MIN;
-    struct DayKey {
-        std::size_t operator()(const std::pair<const icaltimezone *, std::int64_t> &k) const
-        {
-            return std::hash<const void *>()(k.first) ^ std::hash<std::int64_t>()(k.second * 1000003);
-        }
+    struct Slot {
+        const icaltimezone *zone = nullptr;
+        std::int64_t day = 0;
+        std::int64_t offset = 0;
     };
-    std::unordered_map<std::pair<const icaltimezone *, std::int64_t>, std::int64_t, DayKey> m_offsets;
+    std::vector<Slot> m_days = std::vector<Slot>(4096);
 
     icaltimezone *cut(icaltimezone *zone) const
     {
@@ -736,6 +748,8 @@ private:
     icaltimetype m_from;
     icaltimetype m_to;
     std::map<icaltimezone *, icaltimezone *> m_zones;
+    const icaltimezone *m_lastZone = nullptr; // a series asks for its own zone again and again
+    icaltimezone *m_lastCut = nullptr;
 };
 
 bool unset(const short *by)
@@ -1440,8 +1454,11 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
     const auto emit = [&](const Span &span, const char *summary, const char *uid) {
         LocalDate d = span.first < first ? first : span.first;
         const LocalDate end = span.last < last ? span.last : last;
-        for (int guard = 0; d <= end && guard < 400; ++guard, d = nextDay(d))
-            visit({d, summary ? summary : "", uid ? uid : "", occasion});
+        EventDay day {d, summary ? summary : "", uid ? uid : "", occasion};
+        for (int guard = 0; d <= end && guard < 400; ++guard, d = nextDay(d)) {
+            day.date = d;
+            visit(day);
+        }
     };
     // A margin of two days on each side covers every time zone's date line.
     icaltimetype windowStart = dateOf(first);
@@ -1449,6 +1466,7 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
     icaltimetype windowEnd = dateOf(last);
     icaltime_adjust(&windowEnd, 2, 0, 0, 0);
     const LocalDate windowFirst = localOf(windowStart);
+    const std::int64_t firstDay = daysOf(first.year, first.month, first.day);
     const LocalDate windowLast = localOf(windowEnd);
 
     for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
@@ -1535,6 +1553,11 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
                     name = from->summary ? from->summary : summary;
                 }
             }
+            // Days well before the window need no zone (DTSTART of a series from decades ago):
+            // a zone moves a date by less than a day.
+            if (daysOf(at.year, at.month, at.day) + std::max(0, icaldurationtype_as_int(span)) / 86400 + 2
+                < firstDay)
+                return;
             // Each day once for the event: instances longer than their step overlap.
             const Span whole = spanFor(zones.inWindow(at), span);
             const LocalDate a = whole.first < first ? first : whole.first;

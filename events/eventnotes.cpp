@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string_view>
+#include <unordered_set>
 
 namespace solnea {
 
@@ -46,21 +48,18 @@ void addEventNotes(const EventCalendar &calendar, std::span<MonthNotes> months,
             }
         },
         warnings);
-    // Each name once a day, the first kept in place: sorted copies, as a busy office day has
-    // hundreds.
+    // Each name once a day, the first kept in place: a busy office day has hundreds.
+    std::unordered_set<std::string_view> seen;
+    std::vector<bool> repeated;
     for (MonthNotes &m : months) {
         for (auto &day : m.days) {
             std::vector<std::string> &names = day.events;
             if (names.size() < 2)
                 continue;
-            std::vector<std::size_t> order(names.size());
-            for (std::size_t i = 0; i < order.size(); ++i)
-                order[i] = i;
-            std::stable_sort(order.begin(), order.end(),
-                [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
-            std::vector<bool> repeated(names.size(), false);
-            for (std::size_t i = 1; i < order.size(); ++i)
-                repeated[order[i]] = names[order[i]] == names[order[i - 1]];
+            seen.clear();
+            repeated.assign(names.size(), false);
+            for (std::size_t i = 0; i < names.size(); ++i)
+                repeated[i] = !seen.insert(names[i]).second;
             std::vector<EventOrigin> &origins = day.eventOrigins;
             std::size_t kept = 0;
             for (std::size_t i = 0; i < names.size(); ++i) {

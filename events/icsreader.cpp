@@ -190,6 +190,7 @@ private:
     bool m_marked;
     bool m_unplaced = false; // a component the order did not place
     std::vector<char> m_feedBuffer;
+    std::size_t m_fedLine = 0; // the line libical was given last
 };
 
 bool Reader::splitLines(std::string_view text)
@@ -224,7 +225,9 @@ bool Reader::placeByOrder(icalcomponent *c, std::size_t begin)
 {
     m_origins[c] = {begin, m_endOf[begin]};
     std::vector<std::size_t> zoneLines, otherLines;
-    const std::size_t end = std::min(m_endOf[begin], m_lines.size());
+    // libical may end a component early (at an END it takes for its own): then its children are
+    // those begun before the line it ended at.
+    const std::size_t end = std::min(m_endOf[begin] > begin ? m_endOf[begin] : m_fedLine + 1, m_lines.size());
     for (std::size_t i = begin + 1; i < end; ++i) {
         if (m_endOf[i] <= i)
             continue;
@@ -379,6 +382,7 @@ void Reader::feed()
         }
         m_feedBuffer.assign(l.text.begin(), l.text.end());
         m_feedBuffer.push_back('\0');
+        m_fedLine = i;
         if (icalcomponent *c = icalparser_add_line(parser, m_feedBuffer.data()))
             takeParsed(c, topBegin);
         if (begin && m_marked) {
@@ -419,6 +423,9 @@ void Reader::feed()
     }
     icalparser_free(parser);
 
+    // Where each component's lines end, known now for those libical ended early.
+    for (auto &[c, origin] : m_origins)
+        origin.end = m_endOf[origin.begin];
     // Each component's line, from the mark it was given; the marks go.
     if (!m_result.calendar || !m_marked)
         return;

@@ -1447,3 +1447,39 @@ TEST(EventEdit, AnAnniversaryStaysOne)
             .repeat = Repeat::Yearly}));
     EXPECT_EQ(calendar.events().at(0).occasion.kind, OccasionKind::Anniversary) << calendar.text();
 }
+
+namespace {
+
+struct SharedDay {
+    const char *name;
+    std::vector<std::string> summaries; // of events all on 2026-04-02, in the file's order
+    std::vector<std::string> shown;
+};
+
+class EventsOfOneDay : public testing::TestWithParam<SharedDay>
+{
+};
+
+TEST_P(EventsOfOneDay, AreEachNamedOnceInTheirOrder)
+{
+    std::string text = kHead;
+    int uid = 0;
+    for (const std::string &summary : GetParam().summaries)
+        text += "BEGIN:VEVENT\nUID:u" + std::to_string(uid++)
+            + "\nDTSTART;TZID=Asia/Tokyo:20260402T090000\nDURATION:PT1H\nSUMMARY:" + summary
+            + "\nEND:VEVENT\n";
+    IcsReadResult r = readIcs(text + kTail);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const EventCalendar calendar(std::move(r.calendar));
+    MonthNotes april = notesOfMonth(2026, 4, NoteGroups {});
+    addEventNotes(calendar, std::span(&april, 1));
+    EXPECT_EQ(april.days[2].events, GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, EventsOfOneDay,
+    testing::Values(SharedDay {"two", {"会議", "歯医者"}, {"会議", "歯医者"}},
+        SharedDay {"repeated", {"会議", "会議", "歯医者"}, {"会議", "歯医者"}},
+        SharedDay {"repeated_later", {"歯医者", "会議", "歯医者", "買い物"}, {"歯医者", "会議", "買い物"}}),
+    [](const testing::TestParamInfo<SharedDay> &info) { return std::string(info.param.name); });
+
+} // namespace
