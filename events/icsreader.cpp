@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -157,6 +158,9 @@ private:
     void closeOpen(icalparser *parser);
     void takeParsed(icalcomponent *c, std::size_t begin);
     bool placeByOrder(icalcomponent *c, std::size_t begin);
+    icalcomponent *plainEvent(std::size_t begin, std::size_t &end);
+    icalproperty *plainProperty(const std::string &text);
+    void addPlainEvents(icalcomponent *calendar);
     void checkComponents();
     int lineOf(icalcomponent *c, std::string_view property, std::string_view tail);
     void checkEvents();
@@ -190,6 +194,11 @@ private:
     bool m_marked;
     bool m_unplaced = false; // a component the order did not place
     std::vector<char> m_feedBuffer;
+    // Events built here rather than by libical's parser, by their BEGIN line, until their
+    // VCALENDAR is parsed; m_plainAt marks those lines.
+    std::vector<std::pair<std::size_t, icalcomponent *>> m_plain;
+    std::vector<bool> m_plainAt;
+    std::map<std::string, icalproperty_kind, std::less<>> m_kinds;
     std::size_t m_fedLine = 0; // the line libical was given last
 };
 
@@ -231,6 +240,10 @@ bool Reader::placeByOrder(icalcomponent *c, std::size_t begin)
     for (std::size_t i = begin + 1; i < end; ++i) {
         if (m_endOf[i] <= i)
             continue;
+        if (m_plainAt[i]) {
+            i = m_endOf[i];
+            continue;
+        }
         const std::string &text = m_lines[i].text;
         const std::size_t colon = text.find(':');
         std::string name = colon == std::string::npos ? std::string() : upper(text.substr(colon + 1));
@@ -267,10 +280,199 @@ bool Reader::placeByOrder(icalcomponent *c, std::size_t begin)
     return true;
 }
 
+// A date (20260101) or a date-time (20260101T090000, …Z) as libical's reader of the value makes
+// it, without its sscanf; null for any other text, which goes to libical.
+icalvalue *plainTime(std::string_view text)
+{
+    const auto digits = [&text](std::size_t from, std::size_t count) {
+        int n = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            n = n * 10 + (text[i] - '0');
+        }
+        return n;
+    };
+    const bool date = text.size() == 8;
+    if (!date && !(text.size() == 15 || (text.size() == 16 && text[15] == 'Z')))
+        return nullptr;
+    icaltimetype t = icaltime_null_time();
+    t.year = digits(0, 4);
+    t.month = digits(4, 2);
+    t.day = digits(6, 2);
+    if (!date) {
+        if (text[8] != 'T')
+            return nullptr;
+        t.hour = digits(9, 2);
+        t.minute = digits(11, 2);
+        t.second = digits(13, 2);
+        if (text.size() == 16)
+            t.zone = icaltimezone_get_utc_timezone();
+    }
+    t.is_date = date;
+    if (t.year < 1 || t.year > 3000 || t.month < 0 || t.day < 0 || t.hour < 0 || t.minute < 0 || t.second < 0
+        || icaltime_is_null_time(t))
+        return nullptr;
+    return icalvalue_new_datetimedate(t);
+}
+
+// A plain content line of an event as libical's parser makes it, or null for any other: a
+// property of the few every export writes, its value read by libical's own reader, at most
+// TZID and VALUE parameters, nothing the parser would split, trim, unquote or mark in error.
+icalproperty *Reader::plainProperty(const std::string &text)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size())
+        return nullptr;
+    const std::string_view head(text.data(), colon);
+    const std::string_view value(text.data() + colon + 1, text.size() - colon - 1);
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
+    if (space(value.front()) || space(value.back())
+        || head.find_first_of("\"\\^, ") != std::string_view::npos)
+        return nullptr;
+    const std::size_t semicolon = head.find(';');
+    const std::string_view name = head.substr(0, semicolon);
+    if (!std::all_of(name.begin(), name.end(), [](char c) { return (c >= 'A' && c <= 'Z') || c == '-'; }))
+        return nullptr;
+    auto known = m_kinds.find(name);
+    if (known == m_kinds.end())
+        known = m_kinds.emplace(std::string(name), icalproperty_string_to_kind(std::string(name).c_str()))
+                    .first;
+    const icalproperty_kind kind = known->second;
+    switch (kind) {
+    case ICAL_UID_PROPERTY:
+    case ICAL_SUMMARY_PROPERTY:
+    case ICAL_DESCRIPTION_PROPERTY:
+    case ICAL_LOCATION_PROPERTY:
+    case ICAL_DTSTAMP_PROPERTY:
+    case ICAL_CREATED_PROPERTY:
+    case ICAL_LASTMODIFIED_PROPERTY:
+    case ICAL_DTSTART_PROPERTY:
+    case ICAL_DTEND_PROPERTY:
+    case ICAL_DURATION_PROPERTY:
+    case ICAL_RRULE_PROPERTY:
+    case ICAL_SEQUENCE_PROPERTY:
+    case ICAL_TRANSP_PROPERTY:
+    case ICAL_STATUS_PROPERTY:
+    case ICAL_CLASS_PROPERTY:
+    case ICAL_COLOR_PROPERTY:
+        break;
+    default:
+        return nullptr;
+    }
+    const bool dated = kind == ICAL_DTSTART_PROPERTY || kind == ICAL_DTEND_PROPERTY;
+    // The parser reads a TZID to the line's last colon.
+    if (semicolon != std::string_view::npos && (!dated || value.find(':') != std::string_view::npos))
+        return nullptr;
+    icalvalue_kind valueKind = icalproperty_kind_to_value_kind(kind);
+    std::vector<icalparameter *> parameters;
+    const auto refuse = [&parameters]() -> icalproperty * {
+        for (icalparameter *p : parameters)
+            icalparameter_free(p);
+        return nullptr;
+    };
+    for (std::size_t at = semicolon; at != std::string_view::npos;) {
+        const std::size_t next = head.find(';', at + 1);
+        const std::string_view parameter
+            = head.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
+        at = next;
+        const std::size_t equals = parameter.find('=');
+        if (equals == std::string_view::npos || equals + 1 >= parameter.size()
+            || parameter.find_first_of("=;", equals + 1) != std::string_view::npos)
+            return refuse();
+        const std::string_view pname = parameter.substr(0, equals);
+        const std::string pvalue(parameter.substr(equals + 1));
+        if (pname == "TZID") {
+            parameters.push_back(icalparameter_new_from_value_string(ICAL_TZID_PARAMETER, pvalue.c_str()));
+        } else if (pname == "VALUE" && (pvalue == "DATE" || pvalue == "DATE-TIME")) {
+            parameters.push_back(icalparameter_new_from_value_string(ICAL_VALUE_PARAMETER, pvalue.c_str()));
+            valueKind = pvalue == "DATE" ? ICAL_DATE_VALUE : ICAL_DATETIME_VALUE;
+        } else {
+            return refuse();
+        }
+        if (!parameters.back()) {
+            parameters.pop_back();
+            return refuse();
+        }
+    }
+    icalvalue *v
+        = (valueKind == ICAL_DATETIME_VALUE || valueKind == ICAL_DATE_VALUE) ? plainTime(value) : nullptr;
+    if (!v)
+        v = icalvalue_new_from_string(valueKind, std::string(value).c_str());
+    if (!v)
+        return refuse();
+    icalproperty *p = icalproperty_new(kind);
+    for (icalparameter *parameter : parameters)
+        icalproperty_add_parameter(p, parameter);
+    icalproperty_set_value(p, v);
+    return p;
+}
+
+// An event of plain lines from its BEGIN at begin, built as the parser would; end is set to its
+// END line. Null, having built nothing, for any other event.
+icalcomponent *Reader::plainEvent(std::size_t begin, std::size_t &end)
+{
+    icalcomponent *event = nullptr;
+    for (std::size_t i = begin + 1; i < m_lines.size(); ++i) {
+        const std::string &text = m_lines[i].text;
+        if (text == "END:VEVENT") {
+            end = i;
+            return event ? event : icalcomponent_new(ICAL_VEVENT_COMPONENT);
+        }
+        const auto control
+            = [](char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f; };
+        // What the reader mends before the parser sees it (see feed) is the parser's.
+        bool plain = validUtf8(text) && std::none_of(text.begin(), text.end(), control);
+        for (std::size_t at = text.find('\\'); plain && at != std::string::npos; at = text.find('\\', at + 2))
+            plain = at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) < 0x80
+                && std::string_view("rRbBfF").find(text[at + 1]) == std::string_view::npos;
+        icalproperty *p = plain ? plainProperty(text) : nullptr;
+        if (!p)
+            break;
+        if (!event)
+            event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+        icalcomponent_add_property(event, p);
+    }
+    if (event)
+        icalcomponent_free(event);
+    return nullptr;
+}
+
+// The plain events of the calendar parsed from the lines up to the last libical was given, put
+// among its components in the order of their lines (libical's own keep theirs).
+void Reader::addPlainEvents(icalcomponent *calendar)
+{
+    std::vector<std::pair<std::size_t, icalcomponent *>> mine;
+    const auto firstLater = std::upper_bound(m_plain.begin(), m_plain.end(), m_fedLine,
+        [](std::size_t line, const auto &p) { return line < p.first; });
+    mine.assign(m_plain.begin(), firstLater);
+    m_plain.erase(m_plain.begin(), firstLater);
+    if (mine.empty())
+        return;
+    // The parsed events after the first plain one come out and go back in their place.
+    std::vector<std::pair<std::size_t, icalcomponent *>> later;
+    for (icalcomponent *k = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); k;
+         k = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+        const auto o = m_origins.find(k);
+        if (icalcomponent_isa(k) != ICAL_VTIMEZONE_COMPONENT && o != m_origins.end()
+            && o->second.begin > mine.front().first)
+            later.emplace_back(o->second.begin, k);
+    }
+    for (const auto &[line, k] : later)
+        icalcomponent_remove_component(calendar, k);
+    std::vector<std::pair<std::size_t, icalcomponent *>> all;
+    std::merge(mine.begin(), mine.end(), later.begin(), later.end(), std::back_inserter(all),
+        [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[line, k] : all)
+        icalcomponent_add_component(calendar, k);
+}
+
 void Reader::takeParsed(icalcomponent *c, std::size_t begin)
 {
     if (!m_marked && !placeByOrder(c, begin))
         m_unplaced = true;
+    if (!m_marked)
+        addPlainEvents(c);
     if (!m_result.calendar) {
         m_result.calendar.reset(c);
         return;
@@ -297,6 +499,7 @@ void Reader::feed()
     std::size_t topBegin = 0; // the VCALENDAR being read
     int zones = 0;
     m_endOf.assign(m_lines.size(), 0);
+    m_plainAt.assign(m_lines.size(), false);
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         ContentLine &l = m_lines[i];
         if (!validUtf8(l.text)) {
@@ -335,6 +538,18 @@ void Reader::feed()
         }
         if (begin && open.empty())
             topBegin = i;
+        if (begin && !m_marked && fedDepth == 1 && open.size() == 1 && open.back().fed
+            && l.text == "BEGIN:VEVENT" && m_result.error.empty()) {
+            std::size_t end = 0;
+            if (icalcomponent *event = plainEvent(i, end)) {
+                m_plain.emplace_back(i, event);
+                m_plainAt[i] = true;
+                m_endOf[i] = end;
+                m_origins[event] = {i, end};
+                i = end;
+                continue;
+            }
+        }
         if (begin) {
             fed = fed && fedDepth < kMaxDepth;
             if (!fed && (open.empty() || open.back().fed))
@@ -423,6 +638,13 @@ void Reader::feed()
     }
     icalparser_free(parser);
 
+    // Plain events no calendar took (libical ended it early): read again by libical alone.
+    if (!m_plain.empty()) {
+        m_unplaced = true;
+        for (const auto &[line, event] : m_plain)
+            icalcomponent_free(event);
+        m_plain.clear();
+    }
     // Where each component's lines end, known now for those libical ended early.
     for (auto &[c, origin] : m_origins)
         origin.end = m_endOf[origin.begin];

@@ -272,8 +272,8 @@ TEST_P(CorpusImport, EndsWithAnAnswerInJapanese)
 INSTANTIATE_TEST_SUITE_P(Files, CorpusImport, testing::ValuesIn(importedFiles()), testName);
 
 // The lines the warnings name, found from the components' order, are those libical is told while
-// it reads, for every file: zones (which libical puts first) among events, several calendars in
-// one text, nesting, damage.
+// it reads, and the events built without its parser are the same, for every file: zones (which
+// libical puts first) among events, several calendars in one text, nesting, damage.
 class CorpusLines : public testing::TestWithParam<std::string>
 {
 };
@@ -284,14 +284,24 @@ std::string textOf(const std::filesystem::path &path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// What a read gave: its calendar and what could be read of a damaged one, as text.
+std::string writtenOf(solnea::IcsReadResult &read)
+{
+    std::string text;
+    for (solnea::IcalComponentPtr *c : {&read.calendar, &read.readable})
+        text += *c ? solnea::EventCalendar(std::move(*c)).text() : std::string("(none)\n");
+    return text;
+}
+
 TEST_P(CorpusLines, NamesTheLinesLibicalIsToldOf)
 {
     const std::string text = textOf(kCorpus / GetParam());
-    const solnea::IcsReadResult placed = solnea::readIcs(text);
-    const solnea::IcsReadResult marked = solnea::readIcsMarkingLines(text);
+    solnea::IcsReadResult placed = solnea::readIcs(text);
+    solnea::IcsReadResult marked = solnea::readIcsMarkingLines(text);
     EXPECT_EQ(placed.error, marked.error);
     EXPECT_EQ(placed.warnings, marked.warnings);
-    EXPECT_EQ(bool(placed.calendar), bool(marked.calendar));
+    // The events built without libical's parser are those it builds.
+    EXPECT_EQ(writtenOf(placed), writtenOf(marked));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CorpusLines, testing::ValuesIn(importedFiles()), testName);
@@ -316,12 +326,19 @@ TEST(CorpusLines, ZonesAmongEventsAndCalendarsJoined)
     const std::string calendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + zoneNamed("A") + event("a")
         + zoneNamed("B") + event("b") + event("c") + zoneNamed("C") + "END:VCALENDAR\r\n";
     const std::string second = "BEGIN:VCALENDAR\r\n" + event("d") + zoneNamed("D") + event("e");
-    for (const std::string &text : {calendar, calendar + calendar, calendar + second}) {
-        const solnea::IcsReadResult placed = solnea::readIcs(text);
-        const solnea::IcsReadResult marked = solnea::readIcsMarkingLines(text);
+    const std::string plain
+        = "BEGIN:VEVENT\r\nUID:p\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20260105\r\n"
+          "SUMMARY:plain\\, with a comma\r\nEND:VEVENT\r\n";
+    const std::string mixed = "BEGIN:VCALENDAR\r\n" + plain + event("f") + plain + zoneNamed("E") + plain
+        + event("g") + "END:VCALENDAR\r\n";
+    for (const std::string &text : {calendar, calendar + calendar, calendar + second, mixed, mixed + calendar,
+             calendar + mixed + second}) {
+        solnea::IcsReadResult placed = solnea::readIcs(text);
+        solnea::IcsReadResult marked = solnea::readIcsMarkingLines(text);
         EXPECT_EQ(placed.error, marked.error);
         EXPECT_EQ(placed.warnings, marked.warnings);
-        EXPECT_GT(marked.warnings.size(), 6u);
+        EXPECT_GT(marked.warnings.size(), 4u);
+        EXPECT_EQ(writtenOf(placed), writtenOf(marked));
     }
 }
 

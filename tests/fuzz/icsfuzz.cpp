@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the events reader and the store: any bytes are read, the events expanded
 // over two years, merged into an empty store as an import does, and the store's text read back;
-// what the store writes must read back to the same days; the warnings name the same lines
-// however the reader finds them.
+// what the store writes must read back to the same days; the warnings name the same lines and
+// the events are the same however the reader finds and builds them.
 #include "events/eventcalendar.h"
 #include "events/icsreader.h"
+
+#include <libical/ical.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -72,7 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char *>(data), size);
     solnea::IcsReadResult read = solnea::readIcs(text);
-    const solnea::IcsReadResult marked = solnea::readIcsMarkingLines(text);
+    solnea::IcsReadResult marked = solnea::readIcsMarkingLines(text);
+    // Events built without libical's parser are those it builds.
+    const auto written = [](const solnea::IcalComponentPtr &c) {
+        return c ? std::string(icalcomponent_as_ical_string(c.get())) : std::string();
+    };
+    if (written(read.calendar) != written(marked.calendar)
+        || written(read.readable) != written(marked.readable))
+        fail("the events built apart differ from libical's:",
+            written(read.calendar) + "----\n" + written(marked.calendar));
     if (read.error != marked.error || read.warnings != marked.warnings) {
         std::string said;
         for (const std::string &w : read.warnings)
