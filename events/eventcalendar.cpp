@@ -142,7 +142,19 @@ void civilOf(std::int64_t z, icaltimetype &t)
 class LocalClock
 {
 public:
-    LocalDate dateOf(time_t seconds)
+    LocalDate dateOf(time_t seconds) { return civil(dayOf(seconds)); }
+
+    // The local days an instant and the span of seconds after it touch.
+    std::pair<LocalDate, LocalDate> spanOf(time_t at, std::int64_t seconds)
+    {
+        const std::int64_t first = dayOf(at);
+        const std::int64_t last = seconds <= 0 ? first : dayOf(static_cast<time_t>(at + seconds - 1));
+        const LocalDate a = civil(first);
+        return {a, last <= first ? a : civil(last)};
+    }
+
+    // Days since 1970-01-01 of the local date of an instant.
+    std::int64_t dayOf(time_t seconds)
     {
         const auto s = static_cast<std::int64_t>(seconds);
         const std::int64_t day = s / 86400 - (s < 0 && s % 86400 != 0);
@@ -160,14 +172,18 @@ public:
                 h->second = offsetAt(hour * 3600);
             offset = h->second;
         }
-        icaltimetype t = icaltime_null_date();
         const std::int64_t localSeconds = s + offset;
-        civilOf(localSeconds / 86400 - (localSeconds < 0 && localSeconds % 86400 != 0), t);
-        return localOf(t);
+        return localSeconds / 86400 - (localSeconds < 0 && localSeconds % 86400 != 0);
     }
 
 private:
     static constexpr long kChanging = LONG_MIN;
+    static LocalDate civil(std::int64_t day)
+    {
+        icaltimetype t {};
+        civilOf(day, t);
+        return localOf(t);
+    }
     static long offsetAt(std::int64_t seconds)
     {
         const auto at = static_cast<time_t>(seconds);
@@ -1442,13 +1458,8 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
     const auto spanFor = [&](const icaltimetype &windowed, const icaldurationtype &length) -> Span {
         if (windowed.is_date || (!windowed.zone && !icaltime_is_utc(windowed)))
             return spanOf(windowed, icaltime_add(windowed, length), clock);
-        const time_t at = zones.instant(windowed);
-        const LocalDate day = clock.dateOf(at);
-        const int seconds = icaldurationtype_as_int(length);
-        if (seconds <= 0)
-            return {day, day};
-        const LocalDate lastDay = clock.dateOf(at + seconds - 1);
-        return {day, lastDay < day ? day : lastDay};
+        const auto [day, lastDay] = clock.spanOf(zones.instant(windowed), icaldurationtype_as_int(length));
+        return {day, lastDay};
     };
     Occasion occasion; // the event's at hand
     const auto emit = [&](const Span &span, const char *summary, const char *uid) {

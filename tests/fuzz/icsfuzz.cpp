@@ -76,13 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     solnea::IcsReadResult read = solnea::readIcs(text);
     solnea::IcsReadResult marked = solnea::readIcsMarkingLines(text);
     // Events built without libical's parser are those it builds.
-    const auto written = [](const solnea::IcalComponentPtr &c) {
+    const auto textOf = [](const solnea::IcalComponentPtr &c) {
         return c ? std::string(icalcomponent_as_ical_string(c.get())) : std::string();
     };
-    if (written(read.calendar) != written(marked.calendar)
-        || written(read.readable) != written(marked.readable))
+    if (textOf(read.calendar) != textOf(marked.calendar) || textOf(read.readable) != textOf(marked.readable))
         fail("the events built apart differ from libical's:",
-            written(read.calendar) + "----\n" + written(marked.calendar));
+            textOf(read.calendar) + "----\n" + textOf(marked.calendar));
     if (read.error != marked.error || read.warnings != marked.warnings) {
         std::string said;
         for (const std::string &w : read.warnings)
