@@ -28,4 +28,11 @@ double contrastRatio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor darkenedUntil(QColor ink, const QColor &ground, double ratio)
+{
+    for (int step = 0; step < 80 && contrastRatio(ink, ground) < ratio; ++step)
+        ink = ink.darker(105);
+    return contrastRatio(ink, ground) < ratio ? QColor(Qt::black) : ink;
+}
+
 } // namespace solnea

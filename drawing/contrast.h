@@ -9,4 +9,7 @@ namespace solnea {
 double relativeLuminance(const QColor &colour);
 double contrastRatio(const QColor &a, const QColor &b);
 
+// ink, darkened with its hue kept until it has ratio against ground; a dark enough ink as it is.
+QColor darkenedUntil(QColor ink, const QColor &ground, double ratio);
+
 } // namespace solnea

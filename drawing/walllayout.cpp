@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawing/walllayout.h"
 
+#include "drawing/contrast.h"
 #include "drawing/detailmap.h"
 #include "engine/calendar.h"
 #include "engine/era.h"
@@ -293,6 +294,25 @@ QColor tintOf(const QColor &ink)
     const double keep = 0.13;
     return QColor::fromRgbF(float(ink.redF() * keep + (1 - keep)), float(ink.greenF() * keep + (1 - keep)),
         float(ink.blueF() * keep + (1 - keep)));
+}
+
+// An event's own colour as its text's ink: on its bar's tint and on the lightest and darkest
+// cells alike at least 4.5:1, a light colour darkened as far as it needs.
+QColor eventInkOf(const QColor &own)
+{
+    QColor ink = own.toRgb();
+    ink.setAlpha(255);
+    for (int round = 0; round < 8; ++round) {
+        QColor ground = tintOf(ink);
+        for (const QColor &cell : {kEmptyFill, kSundayTint, kSaturdayTint})
+            if (relativeLuminance(cell) < relativeLuminance(ground))
+                ground = cell;
+        const QColor darker = darkenedUntil(ink, ground, 4.6);
+        if (darker == ink)
+            break;
+        ink = darker;
+    }
+    return ink;
 }
 
 } // namespace
@@ -706,7 +726,8 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
                 if (inBar[static_cast<std::size_t>(d)][i] || !(e.fromDayBefore || e.toDayAfter)
                     || halfOf(d) != Half::Whole)
                     continue;
-                Bar bar {d, d, e.name, e.colour.isValid() ? e.colour : eventInk, e.fromDayBefore, false, 0};
+                Bar bar {d, d, e.name, e.colour.isValid() ? eventInkOf(e.colour) : eventInk, e.fromDayBefore,
+                    false, 0};
                 inBar[static_cast<std::size_t>(d)][i] = true;
                 bool more = e.toDayAfter;
                 // A lane no bar of the row holds on these days; one line stays for the day's own.
@@ -811,9 +832,9 @@ bool layoutWallMonthGrid(PageLayout &out, const QRectF &area, std::int32_t year,
             }
             for (std::size_t i = 0; i < day.events.size(); ++i) {
                 if (!inBar[k][i])
-                    items.push_back(
-                        {day.events[i].name, day.events[i].colour.isValid() ? day.events[i].colour : eventInk,
-                            false, TextRole::Event});
+                    items.push_back({day.events[i].name,
+                        day.events[i].colour.isValid() ? eventInkOf(day.events[i].colour) : eventInk, false,
+                        TextRole::Event});
             }
         }
         const Lines &lines = linesOf[k];

@@ -54,10 +54,15 @@ WallNotes wallCellNotes(const KoyomiMonth *koyomi, const MonthNotes *extras)
             // of several days over each of them.
             for (std::size_t i = 0; i < day.events.size(); ++i) {
                 const std::string &name = day.events[i];
-                // A subscription's events in its colour, the user's own in the look's.
-                const std::uint32_t colour = i < day.eventOrigins.size() ? day.eventOrigins[i].colour : 0;
-                note.events.push_back({QString::fromStdString(name),
-                    colour ? QColor::fromRgb(colour) : QColor(), has(d - 1, name), has(d + 1, name)});
+                // Its own colour or its calendar's, else its subscription's, else the look's ink; a
+                // colour Qt does not know is none.
+                QColor colour;
+                if (i < day.eventColours.size() && !day.eventColours[i].empty())
+                    colour = QColor::fromString(QLatin1StringView(day.eventColours[i]));
+                if (!colour.isValid() && i < day.eventOrigins.size() && day.eventOrigins[i].colour)
+                    colour = QColor::fromRgb(day.eventOrigins[i].colour);
+                note.events.push_back({QString::fromStdString(name), colour.isValid() ? colour : QColor(),
+                    has(d - 1, name), has(d + 1, name)});
             }
         }
     }

@@ -56,6 +56,9 @@ struct DayExtras {
     std::vector<std::string> kichijitsu; // 天赦日 first, then 一粒万倍日
     // Beside events, one for each, when any of them comes from a subscription; empty otherwise.
     std::vector<EventOrigin> eventOrigins;
+    // Beside events, one each: the event's colour as its calendar wrote it ("#1e90ff", "tomato"),
+    // empty for none. May be shorter than events (then the rest have none).
+    std::vector<std::string> eventColours;
 
     bool empty() const { return zassetsu.empty() && gyoji.empty() && events.empty() && kichijitsu.empty(); }
 };

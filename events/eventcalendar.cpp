@@ -1348,10 +1348,37 @@ struct EventTimes {
     icalproperty *end = nullptr;
     icalproperty *duration = nullptr;
     icalproperty *recurrenceId = nullptr;
+    icalproperty *colour = nullptr;
     std::vector<icalproperty *> rules;
     std::vector<icalproperty *> rdates;
     std::vector<icalproperty *> exdates;
 };
+
+// The colour a VCALENDAR gives its events: RFC 7986's COLOR, else Apple's and Google's own.
+std::string colourOf(icalcomponent *calendar)
+{
+    std::string apple, google;
+    for (icalproperty *p = icalcomponent_get_first_property(calendar, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(calendar, ICAL_ANY_PROPERTY)) {
+        const icalproperty_kind kind = icalproperty_isa(p);
+        const char *value = kind == ICAL_COLOR_PROPERTY ? icalproperty_get_color(p)
+            : kind == ICAL_X_PROPERTY                   ? icalproperty_get_x(p)
+                                                        : nullptr;
+        if (!value)
+            continue;
+        if (kind == ICAL_COLOR_PROPERTY) {
+            if (std::string c = eventColour(value); !c.empty())
+                return c;
+            continue;
+        }
+        const char *name = icalproperty_get_x_name(p);
+        if (name && strcasecmp(name, "X-APPLE-CALENDAR-COLOR") == 0 && apple.empty())
+            apple = eventColour(value);
+        else if (name && strcasecmp(name, "X-WR-CALCOLOR") == 0 && google.empty())
+            google = eventColour(value);
+    }
+    return apple.empty() ? google : apple;
+}
 
 EventTimes timesOf(icalcomponent *e)
 {
@@ -1373,6 +1400,9 @@ EventTimes timesOf(icalcomponent *e)
             break;
         case ICAL_RRULE_PROPERTY:
             t.rules.push_back(p);
+            break;
+        case ICAL_COLOR_PROPERTY:
+            t.colour = t.colour ? t.colour : p;
             break;
         case ICAL_RDATE_PROPERTY:
             t.rdates.push_back(p);
@@ -1462,10 +1492,12 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
         return {day, lastDay};
     };
     Occasion occasion; // the event's at hand
+    std::string colour; // of the event being expanded
+    bool colourIsOwn = false;
     const auto emit = [&](const Span &span, const char *summary, const char *uid) {
         LocalDate d = span.first < first ? first : span.first;
         const LocalDate end = span.last < last ? span.last : last;
-        EventDay day {d, summary ? summary : "", uid ? uid : "", occasion};
+        EventDay day {d, summary ? summary : "", uid ? uid : "", occasion, colour, colourIsOwn};
         for (int guard = 0; d <= end && guard < 400; ++guard, d = nextDay(d)) {
             day.date = d;
             visit(day);
@@ -1480,6 +1512,7 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
     const std::int64_t firstDay = daysOf(first.year, first.month, first.day);
     const LocalDate windowLast = localOf(windowEnd);
 
+    const std::string calendarColour = colourOf(m_calendar);
     for (icalcomponent *e = icalcomponent_get_first_component(m_calendar, ICAL_VEVENT_COMPONENT); e;
          e = icalcomponent_get_next_component(m_calendar, ICAL_VEVENT_COMPONENT)) {
         if (icalcomponent_get_status(e) == ICAL_STATUS_CANCELLED)
@@ -1490,6 +1523,10 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
         const char *summary = icalcomponent_get_summary(e);
         const char *uid = icalcomponent_get_uid(e);
         occasion = occasionOf(e);
+        const char *written = times.colour ? icalproperty_get_color(times.colour) : nullptr;
+        const std::string ownColour = written ? eventColour(written) : std::string();
+        colour = ownColour.empty() ? calendarColour : ownColour;
+        colourIsOwn = !ownColour.empty();
         const icaltimetype start = resolvedTime(times.start, m_calendar);
         const icaltimetype end = endFrom(times, m_calendar, start);
         const icaldurationtype length = icaltime_subtract(end, start);
@@ -1649,6 +1686,30 @@ void EventCalendar::forEachDay(LocalDate first, LocalDate last,
                   "ん）");
         }
     }
+}
+
+std::string eventColour(std::string_view written)
+{
+    while (!written.empty() && (written.front() == ' ' || written.front() == '\t'))
+        written.remove_prefix(1);
+    while (!written.empty() && (written.back() == ' ' || written.back() == '\t'))
+        written.remove_suffix(1);
+    std::string colour;
+    for (const char c : written)
+        colour += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    if (!colour.empty() && colour.front() == '#') {
+        if (!std::all_of(colour.begin() + 1, colour.end(), hex))
+            return {};
+        if (colour.size() == 4)
+            return {'#', colour[1], colour[1], colour[2], colour[2], colour[3], colour[3]};
+        if (colour.size() == 9) // Apple's alpha last
+            colour.resize(7);
+        return colour.size() == 7 ? colour : std::string();
+    }
+    const bool name = !colour.empty() && colour.size() <= 32
+        && std::all_of(colour.begin(), colour.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    return name ? colour : std::string();
 }
 
 std::string oneLine(std::string_view summary)

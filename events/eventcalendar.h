@@ -66,6 +66,10 @@ struct EventDay {
     std::string_view summary;
     std::string_view uid;
     Occasion occasion = {}; // a birthday or anniversary and the year it counts from
+    // Its own COLOR, else its calendar's (COLOR, X-APPLE-CALENDAR-COLOR, X-WR-CALCOLOR): a CSS
+    // colour name in lower case or "#rrggbb"; empty for none.
+    std::string_view colour;
+    bool colourIsOwn = false; // the event's own COLOR, not its calendar's
 };
 
 struct MergeCounts {
@@ -112,6 +116,10 @@ private:
 };
 
 std::string_view repeatName(Repeat repeat); // "毎年", "毎月", "毎週", "" …
+
+// A colour as calendars write it, as EventDay gives it: "#RRGGBB" and Apple's "#RRGGBBAA" as
+// "#rrggbb", "#rgb" spelled out, a name in lower case; empty for anything else.
+std::string eventColour(std::string_view written);
 
 // A summary as one line of a table: tabs, line breaks and other control characters become spaces,
 // an empty one "（無題）".

@@ -43,6 +43,13 @@ void addEventNotes(const EventCalendar &calendar, std::span<MonthNotes> months,
                     day.eventOrigins.resize(day.events.size());
                     day.eventOrigins.push_back(origin ? *origin : EventOrigin {});
                 }
+                // A subscription's own colour goes before the colour its file gives its calendar.
+                const std::string_view colour
+                    = origin && origin->colour && !d.colourIsOwn ? std::string_view() : d.colour;
+                if (!colour.empty() || !day.eventColours.empty()) {
+                    day.eventColours.resize(day.events.size());
+                    day.eventColours.emplace_back(colour);
+                }
                 day.events.push_back(
                     d.occasion.kind == OccasionKind::None ? line : withYears(line, d.occasion, d.date.year));
             }
@@ -61,6 +68,7 @@ void addEventNotes(const EventCalendar &calendar, std::span<MonthNotes> months,
             for (std::size_t i = 0; i < names.size(); ++i)
                 repeated[i] = !seen.insert(names[i]).second;
             std::vector<EventOrigin> &origins = day.eventOrigins;
+            std::vector<std::string> &colours = day.eventColours;
             std::size_t kept = 0;
             for (std::size_t i = 0; i < names.size(); ++i) {
                 if (repeated[i])
@@ -69,6 +77,10 @@ void addEventNotes(const EventCalendar &calendar, std::span<MonthNotes> months,
                 if (kept != i) {
                     if (!origins.empty())
                         origins[kept] = std::move(origins[i]);
+                    if (i < colours.size())
+                        colours[kept] = std::move(colours[i]);
+                    else if (kept < colours.size())
+                        colours[kept].clear();
                     names[kept] = std::move(names[i]);
                 }
                 ++kept;
@@ -76,6 +88,8 @@ void addEventNotes(const EventCalendar &calendar, std::span<MonthNotes> months,
             names.resize(kept);
             if (!origins.empty())
                 origins.resize(kept);
+            if (colours.size() > kept)
+                colours.resize(kept);
         }
     }
 }

@@ -467,6 +467,47 @@ private slots:
         }
     }
 
+    // The calendars' own colours: a light one (Apple's salmon, yellow, white) is darkened for
+    // its text until it keeps 4.5:1 on its bar's tint and on every cell, its hue kept; a dark
+    // one is drawn as it is. The colour comes from the notes the events part writes.
+    void ownColoursKeepTheirContrast()
+    {
+        MonthNotes extras = notesOfMonth(2027, 3, NoteGroups {});
+        const std::vector<std::pair<int, std::string>> coloured = {{4, "#e78074"}, {6, "yellow"},
+            {9, "white"}, {11, "navy"}, {13, "notacolour"}, {15, "#e78074"}, {16, "#e78074"}};
+        for (const auto &[day, colour] : coloured) {
+            DayExtras &d = extras.days[std::size_t(day)];
+            d.events.push_back(day >= 15 ? "旅行" : "色 " + colour);
+            d.eventColours.push_back(colour);
+        }
+        const WallNotes notes = wallCellNotes(nullptr, &extras);
+        QCOMPARE(notes[4].events.front().colour, QColor(0xe7, 0x80, 0x74));
+        QVERIFY(!notes[13].events.front().colour.isValid());
+        const WallSheet sheet = sheetOf(QSizeF(210, 297), false);
+        const PageLayout page = layoutWallMonth(sheet, optionsFor(0), 2027, 3, {}, &notes, m_measure);
+        std::map<QString, QColor> inks;
+        for (const Ink &i : inksOf(page, m_measure)) {
+            const TextRun &t = *i.run;
+            const double ratio = contrastRatio(t.colour, groundAt(page, i.ink.center()));
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(t.text).arg(ratio)));
+            if (t.role == TextRole::Event)
+                inks[t.text] = t.colour;
+        }
+        QCOMPARE(inks.count(QStringLiteral("旅行")), std::size_t(1));
+        QCOMPARE(inks[QStringLiteral("色 navy")], QColor(Qt::darkBlue));
+        for (const QString &light :
+            {QStringLiteral("色 #e78074"), QStringLiteral("旅行"), QStringLiteral("色 yellow")}) {
+            QVERIFY2(inks.count(light), qPrintable(light));
+            const QColor wanted
+                = light.endsWith(QStringLiteral("yellow")) ? QColor(Qt::yellow) : QColor(0xe7, 0x80, 0x74);
+            QVERIFY2(std::abs(inks[light].hueF() - wanted.hueF()) < 0.03, qPrintable(light));
+            QVERIFY(inks[light].valueF() < wanted.valueF());
+        }
+        // A colour Qt does not know: the calendar's own green.
+        QCOMPARE(inks[QStringLiteral("色 notacolour")], QColor(0x0f, 0x6b, 0x45));
+        QVERIFY(inks.count(QStringLiteral("色 white")));
+    }
+
     // A kind of note keeps its place in every cell however busy the day: 六曜 top right, 節気
     // and 旧暦 under it (1/8 and 5/6 of 2027 alike), events in the writing space at one offset,
     // a line lower under a holiday's name (昭和の日 on 4/29); two 雑節 of 2/3 whole.

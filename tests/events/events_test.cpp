@@ -1483,3 +1483,63 @@ INSTANTIATE_TEST_SUITE_P(Names, EventsOfOneDay,
     [](const testing::TestParamInfo<SharedDay> &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The colour each event is shown in: its own COLOR over its calendar's, as RFC 7986, Apple and
+// Google write them; a colour no calendar program writes is none.
+struct ColourCase {
+    const char *name;
+    std::string calendarLines;
+    std::string eventLines;
+    std::string colour;
+};
+
+class EventColours : public testing::TestWithParam<ColourCase>
+{
+};
+
+TEST_P(EventColours, OwnColourOverTheCalendars)
+{
+    IcsReadResult r = readIcs("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//t//t//EN\n" + GetParam().calendarLines
+        + "BEGIN:VEVENT\nUID:c\nDTSTART;VALUE=DATE:20260402\nSUMMARY:色\n" + GetParam().eventLines
+        + "END:VEVENT\n" + kTail);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const EventCalendar calendar(std::move(r.calendar));
+    MonthNotes april = notesOfMonth(2026, 4, NoteGroups {});
+    addEventNotes(calendar, std::span(&april, 1));
+    ASSERT_EQ(april.days[2].events, std::vector<std::string> {"色"});
+    const std::vector<std::string> &colours = april.days[2].eventColours;
+    EXPECT_EQ(colours.empty() ? std::string() : colours.front(), GetParam().colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Written, EventColours,
+    testing::Values(ColourCase {"none", "", "", ""},
+        ColourCase {"own_name", "", "COLOR:Turquoise\n", "turquoise"},
+        ColourCase {"apple", "X-APPLE-CALENDAR-COLOR:#E78074\n", "", "#e78074"},
+        ColourCase {"apple_with_alpha", "X-APPLE-CALENDAR-COLOR:#34C759FF\n", "", "#34c759"},
+        ColourCase {"google", "X-WR-CALCOLOR:#0B8043\n", "", "#0b8043"},
+        ColourCase {"calendar_rfc7986", "COLOR:crimson\nX-APPLE-CALENDAR-COLOR:#E78074\n", "", "crimson"},
+        ColourCase {"own_wins", "X-APPLE-CALENDAR-COLOR:#E78074\n", "COLOR:navy\n", "navy"},
+        ColourCase {"short_hex", "", "COLOR:#0a8\n", "#00aa88"},
+        ColourCase {"not_a_colour", "X-WR-CALCOLOR:rgb(1,2,3)\n", "COLOR:#12345\n", ""}),
+    [](const testing::TestParamInfo<ColourCase> &info) { return std::string(info.param.name); });
+
+// An Apple export (through SabreDAV) with its calendar's colour: every day of the series in it.
+TEST(EventColours, AnAppleExportGivesItsCalendarsColour)
+{
+    IcsReadResult r
+        = readIcs(readAll(std::string(SOLNEA_ICS_CORPUS) + "/rie-one_day_event_repeat_every_day.ics"));
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const EventCalendar calendar(std::move(r.calendar));
+    std::set<std::string> colours;
+    int days = 0;
+    calendar.forEachDay({2019, 1, 1}, {2030, 12, 31}, [&](const EventDay &d) {
+        colours.insert(std::string(d.colour));
+        ++days;
+    });
+    EXPECT_GT(days, 1);
+    EXPECT_EQ(colours, std::set<std::string> {"#e78074"});
+}
+
+} // namespace
