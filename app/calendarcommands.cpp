@@ -4,6 +4,7 @@
 #include "app/arguments.h"
 #include "app/commandwords.h"
 #include "app/displaywidth.h"
+#include "app/textout.h"
 #include "engine/calendar.h"
 #include "engine/era.h"
 #include "engine/holidaylist.h"
@@ -12,11 +13,8 @@
 
 #include <algorithm>
 #include <array>
-#include <iomanip>
 #include <limits>
 #include <optional>
-#include <ostream>
-#include <sstream>
 
 namespace solnea {
 
@@ -46,12 +44,12 @@ std::string overflowMessage(std::int32_t year, std::int32_t month)
     return overflowMessage();
 }
 
-int fail(std::ostream &err, const CommandWords &words, const std::string &message)
+int fail(TextOut &err, const CommandWords &words, const std::string &message)
 {
     return refuseUsage(err, words.command, message);
 }
 
-void noteEstimate(std::ostream &err, std::int32_t year, RuleSet rules)
+void noteEstimate(TextOut &err, std::int32_t year, RuleSet rules)
 {
     if (rules == RuleSet::Law && equinoxIsEstimate(year))
         err << "solnea: 注意: 2151年以降の春分の日・秋分の日は近似式を延長した推定です\n";
@@ -82,7 +80,7 @@ NotesOption readNotesOption(const CommandWords &words, NoteGroups defaults)
     return o;
 }
 
-void noteZassetsuRange(std::ostream &err, KoyomiStatus status)
+void noteZassetsuRange(TextOut &err, KoyomiStatus status)
 {
     if (status == KoyomiStatus::Estimate)
         err << "solnea: 注意: 1900年より前と2100年より後の雑節は推定です\n";
@@ -158,7 +156,7 @@ std::int32_t shownColumn(std::int32_t sundayFirstColumn, bool mondayFirst)
     return !mondayFirst ? sundayFirstColumn : sundayFirstColumn == 1 ? 7 : sundayFirstColumn - 1;
 }
 
-void printMonth(std::ostream &out, std::int32_t year, std::int32_t month, const Month &built, bool colour,
+void printMonth(TextOut &out, std::int32_t year, std::int32_t month, const Month &built, bool colour,
     bool era, const MonthMarks &marks)
 {
     const std::string title
@@ -191,7 +189,7 @@ void printMonth(std::ostream &out, std::int32_t year, std::int32_t month, const 
         const bool today = colour && d == marks.today;
         const bool marked = colour && hasEvent(d);
         const bool styled = col || today || marked;
-        out << (col ? col : "") << (today ? kToday : "") << (marked ? kMarked : "") << std::setw(2) << d
+        out << (col ? col : "") << (today ? kToday : "") << (marked ? kMarked : "") << Padded {d, 2}
             << (styled ? kReset : "");
     }
     if (!colour && hasEvent(t.dayCount))
@@ -223,7 +221,7 @@ void printMonth(std::ostream &out, std::int32_t year, std::int32_t month, const 
 // The notes of the months first..last of a year: 雑節 and 行事 from the engine, events through the
 // context; the year's 雑節 once. Nothing when the events could not be read (said on err).
 std::optional<std::vector<MonthNotes>> notesOfMonths(std::int32_t year, std::int32_t first, std::int32_t last,
-    NoteGroups groups, const CalendarContext &context, std::ostream &err, const KoyomiYear *koyomi)
+    NoteGroups groups, const CalendarContext &context, TextOut &err, const KoyomiYear *koyomi)
 {
     std::vector<MonthNotes> notes;
     ZassetsuYear zassetsu;
@@ -296,8 +294,7 @@ bool mondayFirst(const CommandWords &words)
 
 } // namespace
 
-int runCalCommand(
-    const CommandWords &words, std::ostream &out, std::ostream &err, const CalendarContext &context)
+int runCalCommand(const CommandWords &words, TextOut &out, TextOut &err, const CalendarContext &context)
 {
     const bool era = words.has("--era");
     const NotesOption notes = readNotesOption(words, NoteGroups {false, false, true});
@@ -340,7 +337,7 @@ int runCalCommand(
         }
         i = next;
     }
-    std::ostringstream text;
+    TextOut text;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (i != 0)
             text << '\n';
@@ -353,11 +350,11 @@ int runCalCommand(
         marks.mondayFirst = mondayFirst(words);
         printMonth(text, shown[i].year, shown[i].month, months[i], context.colour, era, marks);
     }
-    out << text.str();
+    out << text.text();
     return 0;
 }
 
-int runHolidaysCommand(const CommandWords &words, std::ostream &out, std::ostream &err)
+int runHolidaysCommand(const CommandWords &words, TextOut &out, TextOut &err)
 {
     // --display-names: the calendar's words (振替休日, 国民の休日) instead of the law's 休日.
     const HolidayWording wording
@@ -366,8 +363,7 @@ int runHolidaysCommand(const CommandWords &words, std::ostream &out, std::ostrea
     if (!a.error.empty())
         return fail(err, words, a.error);
     const std::int32_t year = a.numbers[0];
-    std::ostringstream text;
-    text << std::setfill('0');
+    TextOut text;
     for (std::int32_t m = 1; m <= 12; ++m) {
         std::vector<NamedHoliday> holidays;
         if (holidaysOfMonth(year, m, a.rules, holidays, wording) != TableStatus::Ok)
@@ -375,16 +371,16 @@ int runHolidaysCommand(const CommandWords &words, std::ostream &out, std::ostrea
         for (const NamedHoliday &h : holidays) {
             if (year < 0)
                 text << '-';
-            text << std::setw(4) << (year < 0 ? -static_cast<std::int64_t>(year) : year) << '-'
-                 << std::setw(2) << m << '-' << std::setw(2) << h.day << '\t' << h.name << '\n';
+            text << Padded {year < 0 ? -static_cast<std::int64_t>(year) : year, 4, '0'} << '-'
+                 << Padded {m, 2, '0'} << '-' << Padded {h.day, 2, '0'} << '\t' << h.name << '\n';
         }
     }
     noteEstimate(err, year, a.rules);
-    out << text.str();
+    out << text.text();
     return 0;
 }
 
-int runTableCommand(const CommandWords &words, std::ostream &out, std::ostream &err)
+int runTableCommand(const CommandWords &words, TextOut &out, TextOut &err)
 {
     const CalendarArguments a = parseCalendarArguments(words, {"年", "月"}, 2);
     if (!a.error.empty())
@@ -401,16 +397,15 @@ int runTableCommand(const CommandWords &words, std::ostream &out, std::ostream &
 namespace {
 
 // YYYY-MM-DD; years past 9999 keep all their digits, negative years get a minus sign.
-void writeDate(std::ostream &out, std::int32_t year, std::int32_t month, std::int32_t day)
+void writeDate(TextOut &out, std::int32_t year, std::int32_t month, std::int32_t day)
 {
-    out << std::setfill('0');
     if (year < 0)
         out << '-';
-    out << std::setw(4) << (year < 0 ? -static_cast<std::int64_t>(year) : year) << '-' << std::setw(2)
-        << month << '-' << std::setw(2) << day << std::setfill(' ');
+    out << Padded {year < 0 ? -static_cast<std::int64_t>(year) : year, 4, '0'} << '-'
+        << Padded {month, 2, '0'} << '-' << Padded {day, 2, '0'};
 }
 
-void writeDayRows(std::ostream &out, std::int32_t year, std::int32_t month, const MonthTable &table,
+void writeDayRows(TextOut &out, std::int32_t year, std::int32_t month, const MonthTable &table,
     const HolidayMarks &marks, const KoyomiMonth *koyomi, const MonthNotes &notes)
 {
     for (std::int32_t d = 1; d <= table.dayCount; ++d) {
@@ -439,8 +434,7 @@ void writeDayRows(std::ostream &out, std::int32_t year, std::int32_t month, cons
 
 } // namespace
 
-int runDaysCommand(
-    const CommandWords &words, std::ostream &out, std::ostream &err, const CalendarContext &context)
+int runDaysCommand(const CommandWords &words, TextOut &out, TextOut &err, const CalendarContext &context)
 {
     const NotesOption notes = readNotesOption(words, NoteGroups::all());
     if (!notes.error.empty())
@@ -471,7 +465,7 @@ int runDaysCommand(
     if (!read)
         return 1;
     const std::vector<MonthNotes> &monthNotes = *read;
-    std::ostringstream text;
+    TextOut text;
     text << "date\tweekday\tkind\tholiday\tera\tlunar\trokuyo\tterm\tmoon\tzassetsu\tgyoji\tevents\n";
     for (std::int32_t m = first; m <= last; ++m) {
         const auto i = static_cast<std::size_t>(m - first);
@@ -487,7 +481,7 @@ int runDaysCommand(
     if (status == KoyomiStatus::OutOfRange)
         err << "solnea: 注意: 旧暦・六曜・二十四節気" << zassetsu << "は" << kFirstKoyomiYear << "年から"
             << kLastKoyomiYear << "年までしか計算できないため空欄です\n";
-    out << text.str();
+    out << text.text();
     return 0;
 }
 

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 namespace solnea {
 
 struct CommandWords;
+class TextOut;
 
 // What cal and days take from outside the words: the terminal, today, and the user's events.
 struct CalendarContext {
@@ -22,7 +22,7 @@ struct CalendarContext {
     std::int32_t todayDay = 0;
     // Puts the user's events into the months' notes; empty when there are none to read. False
     // when the events file could not be read as a file at all (said on err): the command fails.
-    std::function<bool(std::span<MonthNotes> months, std::ostream &err)> addEvents;
+    std::function<bool(std::span<MonthNotes> months, TextOut &err)> addEvents;
 };
 
 // The calendar commands that need no display: cal, holidays, table and days. args are the words after
@@ -31,15 +31,13 @@ struct CalendarContext {
 // cal [--notes GROUPS] [-3|-y] [-m|-s] [YEAR [MONTH]]: without a year this month, today highlighted
 // in colour; days with events marked (underlined in colour, else a * after the day), the month's
 // notes listed under it after the holidays (events unless --notes says otherwise).
-int runCalCommand(
-    const CommandWords &words, std::ostream &out, std::ostream &err, const CalendarContext &context);
-int runHolidaysCommand(const CommandWords &words, std::ostream &out, std::ostream &err);
-int runTableCommand(const CommandWords &words, std::ostream &out, std::ostream &err);
+int runCalCommand(const CommandWords &words, TextOut &out, TextOut &err, const CalendarContext &context);
+int runHolidaysCommand(const CommandWords &words, TextOut &out, TextOut &err);
+int runTableCommand(const CommandWords &words, TextOut &out, TextOut &err);
 
 // days: a header line, then one tab-separated line per day of the month (or year): date,
 // weekday, kind, holiday, era, lunar, rokuyo, term, zassetsu, gyoji, events (--notes chooses
 // which of the last three are filled; all by default).
-int runDaysCommand(
-    const CommandWords &words, std::ostream &out, std::ostream &err, const CalendarContext &context);
+int runDaysCommand(const CommandWords &words, TextOut &out, TextOut &err, const CalendarContext &context);
 
 } // namespace solnea

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/commandwords.h"
 
+#include "app/textout.h"
+
 #include "app/commandhelp.h"
 #include "app/exitstatus.h"
 #include "app/windowarguments.h"
@@ -210,10 +212,25 @@ CommandWords readCommandLine(const std::vector<std::string> &args)
     return w;
 }
 
-int refuseUsage(std::ostream &err, std::string_view command, std::string_view message)
+namespace {
+
+std::string usageText(std::string_view command, std::string_view message)
 {
     const std::string who = command.empty() ? "solnea" : "solnea " + std::string(command);
-    err << who << ": " << message << "\n詳しくは " << who << " --help\n";
+    return who + ": " + std::string(message) + "\n詳しくは " + who + " --help\n";
+}
+
+} // namespace
+
+int refuseUsage(std::ostream &err, std::string_view command, std::string_view message)
+{
+    err << usageText(command, message);
+    return ExitBadUsage;
+}
+
+int refuseUsage(TextOut &err, std::string_view command, std::string_view message)
+{
+    err << usageText(command, message);
     return ExitBadUsage;
 }
 

@@ -9,6 +9,8 @@
 
 namespace solnea {
 
+class TextOut;
+
 struct CommandEntry;
 
 enum class WordsAction { Run, Help, Version };
@@ -41,5 +43,6 @@ CommandWords readCommandLine(const std::vector<std::string> &args);
 //   solnea cal: 不明なオプション --x
 //   詳しくは solnea cal --help
 int refuseUsage(std::ostream &err, std::string_view command, std::string_view message);
+int refuseUsage(TextOut &err, std::string_view command, std::string_view message);
 
 } // namespace solnea

@@ -6,10 +6,11 @@
 #include "app/eventspartloader.h"
 #include "app/qtpartloader.h"
 #include "app/textcommands.h"
+#include "app/textout.h"
+#include "app/textoutstream.h"
 #include "events/eventfilelocation.h"
 
 #include <cstdlib>
-#include <iostream>
 #include <unistd.h>
 
 int main(int argc, char **argv)
@@ -22,7 +23,12 @@ int main(int argc, char **argv)
     environment.events = solnea::eventsPartLoader();
     // Read once: the Qt part takes the words as they are.
     const solnea::CommandWords words = solnea::readCommandLine(args);
-    if (const auto status = solnea::runTextCommand(words, std::cout, std::cerr, environment))
+    // No iostreams on the way of the text commands: their set-up costs more than cal itself.
+    solnea::TextOut out(STDOUT_FILENO);
+    solnea::TextOut err(STDERR_FILENO, true);
+    err.tie(&out);
+    if (const auto status = solnea::runTextCommand(words, out, err, environment))
         return *status;
-    return solnea::runQtPart(argc, argv, words, std::cerr);
+    solnea::TextOutStream errStream(err);
+    return solnea::runQtPart(argc, argv, words, errStream);
 }

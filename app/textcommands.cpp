@@ -5,6 +5,8 @@
 #include "app/commandhelp.h"
 #include "app/commandwords.h"
 #include "app/exitstatus.h"
+#include "app/textout.h"
+#include "app/textoutstream.h"
 #include "events/eventfilelocation.h"
 #include "platform/systemreason.h"
 
@@ -16,13 +18,30 @@ namespace solnea {
 
 namespace {
 
-int writeText(std::ostream &out, std::ostream &err, const std::string &text)
+int writeText(TextOut &out, TextOut &err, const std::string &text)
 {
     out << text;
     return finishOutput(out, err, ExitSuccess);
 }
 
 } // namespace
+
+int finishOutput(TextOut &out, TextOut &err, int status)
+{
+    // A failed write has already left its reason in errno; only a good one gets a fresh one.
+    if (out) {
+        errno = 0;
+        out.flush();
+    }
+    if (out || status != ExitSuccess)
+        return status;
+    const int reason = errno;
+    err << "solnea: 標準出力に書き込めません";
+    if (reason != 0)
+        err << "（" << japaneseReason(reason) << "）";
+    err << '\n';
+    return ExitFailure;
+}
 
 int finishOutput(std::ostream &out, std::ostream &err, int status)
 {
@@ -78,9 +97,10 @@ CalendarContext calendarContext(const TextEnvironment &environment)
     context.todayDay = environment.todayDay;
     // Only an existing events file costs loading libical.
     if (environment.events && eventsFileExists(environment.eventsPath)) {
-        context.addEvents = [&environment](std::span<MonthNotes> months, std::ostream &err) {
-            EventsPart *part = environment.events(err);
-            return !part || part->addNotes(environment.eventsPath, months, err);
+        context.addEvents = [&environment](std::span<MonthNotes> months, TextOut &err) {
+            TextOutStream errStream(err);
+            EventsPart *part = environment.events(errStream);
+            return !part || part->addNotes(environment.eventsPath, months, errStream);
         };
     }
     return context;
@@ -116,6 +136,17 @@ std::optional<int> runTextCommand(const std::vector<std::string> &args, std::ost
 std::optional<int> runTextCommand(
     const CommandWords &words, std::ostream &out, std::ostream &err, const TextEnvironment &environment)
 {
+    // What the command writes, kept and handed on; the ostreams' own state decides the end.
+    TextOut keptOut, keptErr;
+    const std::optional<int> status = runTextCommand(words, keptOut, keptErr, environment);
+    out << keptOut.text();
+    err << keptErr.text();
+    return status ? std::optional<int>(finishOutput(out, err, *status)) : std::nullopt;
+}
+
+std::optional<int> runTextCommand(
+    const CommandWords &words, TextOut &out, TextOut &err, const TextEnvironment &environment)
+{
     if (!words.error.empty())
         return refuseUsage(err, words.command, words.error);
     if (words.action == WordsAction::Help)
@@ -141,13 +172,17 @@ std::optional<int> runTextCommand(
         && sub != "refresh")
         return refuseUsage(err, command,
             words.options.front().first + " は events add、subscribe、subscription、refresh でだけ使えます");
-    EventsPart *part = environment.events ? environment.events(err) : nullptr;
+    TextOutStream outStream(out), errStream(err);
+    EventsPart *part = environment.events ? environment.events(errStream) : nullptr;
     if (!part) {
         if (!environment.events)
-            err << "solnea: 予定を扱う部分がありません\n";
+            errStream << "solnea: 予定を扱う部分がありません\n";
         return ExitFailure;
     }
-    return finishOutput(out, err, part->runCommand(eventsWords(words), out, err));
+    const int status = part->runCommand(eventsWords(words), outStream, errStream);
+    outStream.flush();
+    errStream.flush();
+    return finishOutput(out, err, status);
 }
 
 } // namespace solnea

@@ -12,6 +12,7 @@
 namespace solnea {
 
 struct CommandWords;
+class TextOut;
 
 // The part of the command line that needs only the engine: cal, holidays, table, days, events,
 // every --help and --version, and every word that cannot be used. nullopt hands the words on to
@@ -39,8 +40,13 @@ std::optional<int> runTextCommand(
 // Today's local date from the clock into environment.
 void setToday(TextEnvironment &environment);
 
+// The same written through TextOut, without iostreams: what the executable runs.
+std::optional<int> runTextCommand(
+    const CommandWords &words, TextOut &out, TextOut &err, const TextEnvironment &environment);
+
 // Flushes out and turns a success into a failure, with a message, when out could not be written.
 int finishOutput(std::ostream &out, std::ostream &err, int status);
+int finishOutput(TextOut &out, TextOut &err, int status);
 
 // Colour only on a terminal and never when NO_COLOR holds a value (no-color.org).
 bool wantsColour(bool terminal, const char *noColor);

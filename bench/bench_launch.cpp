@@ -6,7 +6,8 @@
 //                                   remembers), from exec to its last thumbnail cache entry, and
 //                                   djpeg -scale 1/8 on all cores on the same files; five of each;
 //                                   OTHER: another build's solnea, in the same turns
-//   bench_launch cal [RUNS]         solnea cal 2027 1 beside ncal -b 1 2027, wall and CPU time
+//   bench_launch cal [RUNS [OTHER]] solnea cal 2027 1 beside ncal -b 1 2027, wall and CPU time;
+//                                   OTHER: another build's solnea, in the same turns
 // WORK holds the runs' private home folders; a fresh thumbnail cache makes every grid cold.
 #include <algorithm>
 #include <cerrno>
@@ -267,15 +268,17 @@ int grid(
     return 0;
 }
 
-int cal(const std::string &solnea, int runs)
+int cal(const std::string &solnea, int runs, const std::string &other)
 {
-    const std::vector<std::vector<std::string>> sides
-        = {{solnea, "cal", "2027", "1"}, {"ncal", "-b", "1", "2027"}};
-    std::vector<double> wall[2], cpu[2];
+    std::vector<std::vector<std::string>> sides = {{solnea, "cal", "2027", "1"}, {"ncal", "-b", "1", "2027"}};
+    if (!other.empty())
+        sides.push_back({other, "cal", "2027", "1"});
+    const int count = static_cast<int>(sides.size());
+    std::vector<double> wall[3], cpu[3];
     const std::string loadBefore = loadAverage();
     for (int k = 0; k < runs; ++k) {
-        for (int i = 0; i < 2; ++i) {
-            const int side = (i + k) % 2;
+        for (int i = 0; i < count; ++i) {
+            const int side = (i + k) % count;
             Clock::time_point start;
             const pid_t pid = spawn(sides[std::size_t(side)], {}, &start);
             double ms = 0;
@@ -293,6 +296,12 @@ int cal(const std::string &solnea, int runs)
     std::printf("  ncal -b 1 2027       wall ms %.3f  cpu ms %.3f\n", median(wall[1]), median(cpu[1]));
     std::printf("  ratio                wall %.3f  cpu %.3f\n", median(wall[0]) / median(wall[1]),
         median(cpu[0]) / median(cpu[1]));
+    if (!other.empty()) {
+        std::printf("  %s cal 2027 1\n                       wall ms %.3f  cpu ms %.3f\n", other.c_str(),
+            median(wall[2]), median(cpu[2]));
+        std::printf("  its ratio to ncal    wall %.3f  cpu %.3f\n", median(wall[2]) / median(wall[1]),
+            median(cpu[2]) / median(cpu[1]));
+    }
     return 0;
 }
 
@@ -303,8 +312,8 @@ int main(int argc, char **argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "grid" && (argc == 4 || argc == 5))
         return grid(SOLNEA_EXECUTABLE, argv[2], argv[3], argc == 5 ? argv[4] : "");
-    if (mode == "cal" && argc <= 3)
-        return cal(SOLNEA_EXECUTABLE, argc == 3 ? std::atoi(argv[2]) : 1000);
-    std::fprintf(stderr, "usage: %s grid FOLDER WORK [OTHER_SOLNEA] | cal [RUNS]\n", argv[0]);
+    if (mode == "cal" && argc <= 4)
+        return cal(SOLNEA_EXECUTABLE, argc >= 3 ? std::atoi(argv[2]) : 1000, argc == 4 ? argv[3] : "");
+    std::fprintf(stderr, "usage: %s grid FOLDER WORK [OTHER_SOLNEA] | cal [RUNS [OTHER_SOLNEA]]\n", argv[0]);
     return 2;
 }
