@@ -4,6 +4,7 @@
 #include "app/commandhelp.h"
 #include "app/commandline.h"
 #include "app/quietqtmessages.h"
+#include "app/textcommands.h"
 #include "version.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +301,28 @@ TEST(Program, UnwritableStandardOutputIsAFailure)
         EXPECT_EQ(r.code, 1) << args.front() << " " << args.back();
         EXPECT_NE(r.err.find("標準出力に書き込めません（ディスクがいっぱいです）"), std::string::npos)
             << r.err;
+    }
+}
+
+// The executable writes through its own buffer over the descriptors: every byte, and the exit
+// status, as the commands give them in process, for output large and small, errors and help.
+TEST(Program, TextCommandsWriteWhatTheCommandsGive)
+{
+    const fs::path home = freshFolder("text-bytes");
+    const std::vector<std::vector<std::string>> cases = {{"cal", "2027", "1"}, {"cal", "-y", "2026"},
+        {"cal", "-3", "-m", "--era", "2019", "5"}, {"cal", "--notes", "all", "1850", "2"},
+        {"cal", "2027", "13"}, {"holidays", "2026"}, {"holidays", "--display-names", "2200"},
+        {"table", "2027", "2"}, {"days", "2026"}, {"days", "--notes", "none", "1850", "3"},
+        {"days", "--notes", "bogus"}, {"bogus"}, {"--help"}, {"days", "--help"}, {"--version"}};
+    for (const auto &args : cases) {
+        std::ostringstream out, err;
+        const std::optional<int> code = runTextCommand(args, out, err, false);
+        ASSERT_TRUE(code.has_value()) << args.front();
+        const ProgramRun r
+            = launch({args, {{"XDG_DATA_HOME", home.string()}, {"TZ", "Asia/Tokyo"}}, {"NO_COLOR"}});
+        EXPECT_EQ(r.code, *code) << args.front() << " " << args.back();
+        EXPECT_EQ(r.out, out.str()) << args.front() << " " << args.back();
+        EXPECT_EQ(r.err, err.str()) << args.front() << " " << args.back();
     }
 }
 

@@ -4,9 +4,20 @@
 #include "app/displaywidth.h"
 #include "app/helptable.h"
 #include "app/textcommands.h"
+#include "app/textout.h"
 #include "version.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include <fcntl.h>
 
 #include <sstream>
 #include <streambuf>
@@ -217,3 +228,41 @@ TEST(TableCommand, OverflowBlamesWhatOverflows)
     }
     EXPECT_EQ(runText({"table", "0", "76695845"}).err.find("5879610年"), std::string::npos);
 }
+
+namespace {
+
+// The executable's writer: what goes in comes out whole past its buffer, numbers padded as the
+// tables want them; a failed write is known.
+TEST(TextOut, WritesEveryByteAndKnowsAFailure)
+{
+    char path[] = "/tmp/solnea-textout-XXXXXX";
+    const int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    std::string expected;
+    {
+        solnea::TextOut out(fd);
+        for (int i = 0; i < 40000; ++i) {
+            out << "行 " << solnea::Padded {i % 100, 3, '0'} << ' ' << solnea::Padded {-i, 7} << '\n';
+            char line[64];
+            std::snprintf(line, sizeof line, "行 %03d %7d\n", i % 100, -i);
+            expected += line;
+        }
+        EXPECT_TRUE(out.flush());
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string written {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ::close(fd);
+    ::unlink(path);
+    EXPECT_GT(written.size(), std::size_t(1) << 17);
+    EXPECT_EQ(written, expected);
+
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    solnea::TextOut out(full);
+    out << std::string(100, 'x');
+    EXPECT_FALSE(out.flush());
+    EXPECT_FALSE(out);
+    ::close(full);
+}
+
+} // namespace
