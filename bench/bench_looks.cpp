@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The legible look and the twelve-month calendar (wall, legible, classic), each through the real program:
 // render of a year at 3840 x 2160, and a twelve-page A4 PDF from twelve 24-megapixel photos (time, file size
-// and the peak memory of the process).
+// and the peak memory of the process); the twelve months from twelve 12 MP photos beside another
+// build (bench_looks [OTHER_SOLNEA]).
 #include "bench/benchphotos.h"
 #include "bench/finishingtime.h"
 #include "bench/programrun.h"
@@ -65,6 +66,35 @@ int main(int argc, char **argv)
             "peak memory %.0f MB%s (goal < 3000 ms, < 60 MB), of which finishing the PDF %.0f ms\n",
             style, print.ms, QFileInfo(pdf).size() / 1e6, print.peakKb / 1024.0, print.ok ? "" : " -- FAILED",
             finishingMs(pdf, 3));
+    }
+
+    // The twelve months from twelve different 12 MP photos (phones' 4000 x 3000, every third
+    // upright), each decoded at the eighth that covers its frame at 300 ppi: peak memory, with
+    // another build's solnea (the first argument) in the same turns.
+    {
+        QDir phones(dir.path());
+        phones.mkdir(QStringLiteral("phones"));
+        phones.cd(QStringLiteral("phones"));
+        QStringList words {"print", "--layout", "twelve", "--year", "2026"};
+        words << solnea::bench::writeTwelvePhotos(phones, 300, true, QSize(4000, 3000));
+        words << "--pdf" << dir.filePath("phones.pdf");
+        QStringList programs {solnea};
+        if (argc > 1)
+            programs << QString::fromLocal8Bit(argv[1]);
+        std::vector<std::vector<Run>> runs(std::size_t(programs.size()));
+        for (int round = 0; round < 3; ++round) {
+            for (int k = 0; k < programs.size(); ++k) {
+                const int side = (k + round) % int(programs.size());
+                runs[std::size_t(side)].push_back(runProgram(programs[side], words));
+            }
+        }
+        for (int k = 0; k < programs.size(); ++k) {
+            const Run run = medianRun(runs[std::size_t(k)]);
+            std::printf(
+                "print --layout twelve, A4 PDF from twelve 12 MP photos, %s: median %.0f ms, peak memory "
+                "%.0f MB%s (goal < 70 MB)\n",
+                qPrintable(programs[k]), run.ms, run.peakKb / 1024.0, run.ok ? "" : " -- FAILED");
+        }
     }
 
     // The wall calendar with every cell as full as the almanac makes it (六曜, 節気, 旧暦, the moon,

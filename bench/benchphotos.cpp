@@ -8,7 +8,7 @@
 
 namespace solnea::bench {
 
-QStringList writeTwelvePhotos(const QDir &folder, int firstSeed, bool everyThirdTall)
+QStringList writeTwelvePhotos(const QDir &folder, int firstSeed, bool everyThirdTall, QSize landscape)
 {
     QStringList paths;
     for (int i = 0; i < 12; ++i)
@@ -18,7 +18,8 @@ QStringList writeTwelvePhotos(const QDir &folder, int firstSeed, bool everyThird
         months << i;
     QtConcurrent::blockingMap(months, [&](int i) {
         const bool tall = everyThirdTall && i % 3 == 2;
-        picturegen::photoLike(tall ? 4000 : 6000, tall ? 6000 : 4000, firstSeed + i, 20)
+        const QSize size = tall ? landscape.transposed() : landscape;
+        picturegen::photoLike(size.width(), size.height(), firstSeed + i, 20)
             .save(paths[i], "JPEG", 90);
     });
     return paths;

@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -67,8 +68,21 @@ void skipInput(j_decompress_ptr info, long count)
 void noOp(j_decompress_ptr)
 { }
 
-int eighthsCovering(const QSize &own, const QSize &minimum)
+// An eighth of a side as libjpeg gives it: rounded up.
+int eighthOf(int side, int m)
 {
+    return int((std::int64_t(side) * m + 7) / 8);
+}
+
+int eighthsCovering(const QSize &own, const QSize &minimum, JpegScaler::Steps steps)
+{
+    if (steps == JpegScaler::Steps::Eighths) {
+        int m = 1;
+        while (m < 8
+            && (eighthOf(own.width(), m) < minimum.width() || eighthOf(own.height(), m) < minimum.height()))
+            ++m;
+        return m;
+    }
     // Halvings only, each counted in whole pixels rounded down: a picture decoded at 3/8 or 7/8
     // and then scaled differs in every pixel from one decoded whole or halved, and the calendars
     // keep the pixels they have always had.
@@ -79,8 +93,8 @@ int eighthsCovering(const QSize &own, const QSize &minimum)
 }
 
 // Runs the decode; only plain values live here, as libjpeg's errors jump out of it.
-bool run(jpeg_decompress_struct *info, ErrorManager *errors, const QSize &minimum, QImage *image,
-    QByteArray *icc, const std::atomic<bool> *cancelled)
+bool run(jpeg_decompress_struct *info, ErrorManager *errors, const QSize &minimum, JpegScaler::Steps steps,
+    QImage *image, QByteArray *icc, const std::atomic<bool> *cancelled)
 {
     if (setjmp(errors->jump))
         return false;
@@ -92,7 +106,7 @@ bool run(jpeg_decompress_struct *info, ErrorManager *errors, const QSize &minimu
         return false; // CMYK and YCCK: Qt's reader handles them
     info->out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGRX;
     info->scale_num
-        = unsigned(eighthsCovering(QSize(int(info->image_width), int(info->image_height)), minimum));
+        = unsigned(eighthsCovering(QSize(int(info->image_width), int(info->image_height)), minimum, steps));
     info->scale_denom = 8;
     info->dct_method = JDCT_ISLOW;
     jpeg_calc_output_dimensions(info);
@@ -118,13 +132,16 @@ bool run(jpeg_decompress_struct *info, ErrorManager *errors, const QSize &minimu
 
 } // namespace
 
-QSize JpegScaler::coveringSize(const QSize &own, const QSize &minimum)
+QSize JpegScaler::coveringSize(const QSize &own, const QSize &minimum, Steps steps)
 {
-    const int m = eighthsCovering(own, minimum);
+    const int m = eighthsCovering(own, minimum, steps);
+    if (steps == Steps::Eighths)
+        return QSize(eighthOf(own.width(), m), eighthOf(own.height(), m));
     return QSize(own.width() / (8 / m), own.height() / (8 / m));
 }
 
-QImage JpegScaler::decode(QIODevice *device, const QSize &minimum, const std::atomic<bool> *cancelled)
+QImage JpegScaler::decode(
+    QIODevice *device, const QSize &minimum, const std::atomic<bool> *cancelled, Steps steps)
 {
     jpeg_decompress_struct info {};
     ErrorManager errors {};
@@ -144,13 +161,13 @@ QImage JpegScaler::decode(QIODevice *device, const QSize &minimum, const std::at
     info.src = &source->base;
     QImage image;
     QByteArray icc;
-    const bool decoded = run(&info, &errors, minimum, &image, &icc, cancelled) && !source->cut;
+    const bool decoded = run(&info, &errors, minimum, steps, &image, &icc, cancelled) && !source->cut;
     const QSize own(int(info.image_width), int(info.image_height));
     jpeg_destroy_decompress(&info);
     if (!decoded)
         return {};
     // libjpeg rounds a halved side up; the size asked for is rounded down, as Qt's reader scales it.
-    const QSize asked = coveringSize(own, minimum);
+    const QSize asked = coveringSize(own, minimum, steps);
     if (image.size() != asked && !asked.isEmpty())
         image = image.scaled(asked, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (!icc.isEmpty())

@@ -19,10 +19,14 @@ namespace solnea {
 class JpegScaler
 {
 public:
+    // Halvings: 1/8, 2/8, 4/8 or the whole, the sizes the calendars' pixels were made at. Eighths:
+    // any of 1/8 … 8/8, as libjpeg gives them, for a print that takes only the detail it needs.
+    enum class Steps { Halvings, Eighths };
+
     // The size libjpeg gives for own scaled by eighths, at least minimum (own when minimum is larger).
-    static QSize coveringSize(const QSize &own, const QSize &minimum);
-    static QImage decode(
-        QIODevice *device, const QSize &minimum, const std::atomic<bool> *cancelled = nullptr);
+    static QSize coveringSize(const QSize &own, const QSize &minimum, Steps steps = Steps::Halvings);
+    static QImage decode(QIODevice *device, const QSize &minimum,
+        const std::atomic<bool> *cancelled = nullptr, Steps steps = Steps::Halvings);
 };
 
 } // namespace solnea

@@ -444,7 +444,7 @@ QString QtPictureDecoder::unreadableReason(const QString &path)
 
 QImage QtPictureDecoder::decode(const QString &path,
     const std::function<QSize(const QImageReader &)> &scaleFor, qint64 cap, QSize *declared,
-    PictureFacts *facts, const std::atomic<bool> *cancelled, bool byEighths) const
+    PictureFacts *facts, const std::atomic<bool> *cancelled, bool byEighths, JpegScaler::Steps steps) const
 {
     SafeFile file = SafeFile::open(path, {kMaxFileBytes, SafeFile::Links::Follow});
     if (!file.isOpen())
@@ -505,7 +505,7 @@ QImage QtPictureDecoder::decode(const QString &path,
     QImage image;
     if (eighths) {
         if (file.device()->seek(0))
-            image = applied(JpegScaler::decode(file.device(), scaledTo, cancelled), turn);
+            image = applied(JpegScaler::decode(file.device(), scaledTo, cancelled, steps), turn);
         m_budget->release(held, whole);
         toSrgb(image); // at any eighth, as Qt's reader gives a whole picture
         return image;
@@ -555,20 +555,30 @@ QImage QtPictureDecoder::full(const QString &path) const
 
 QImage QtPictureDecoder::covering(const QString &path, const QSize &minimum, QSize *ownSize) const
 {
+    return coveringBy(path, minimum, ownSize, JpegScaler::Steps::Halvings);
+}
+
+QImage QtPictureDecoder::coveringForPrint(const QString &path, const QSize &minimum, QSize *ownSize) const
+{
+    return coveringBy(path, minimum, ownSize, JpegScaler::Steps::Eighths);
+}
+
+QImage QtPictureDecoder::coveringBy(
+    const QString &path, const QSize &minimum, QSize *ownSize, JpegScaler::Steps steps) const
+{
     QSize declared;
     // JPEG scales by eighths while decoding; take the smallest that still covers minimum.
     QImage image = decode(
         path,
-        [&minimum](const QImageReader &reader) {
+        [&minimum, steps](const QImageReader &reader) {
             const QSize own = reader.size();
             if (!own.isValid() || reader.format() != "jpeg")
                 return QSize();
             // minimum is meant for the picture as shown: before its quarter turn it is the other way.
             const bool quarter = reader.transformation() & QImageIOHandler::TransformationRotate90;
-            const QSize size = JpegScaler::coveringSize(own, quarter ? minimum.transposed() : minimum);
-            return size;
+            return JpegScaler::coveringSize(own, quarter ? minimum.transposed() : minimum, steps);
         },
-        0, &declared, nullptr, nullptr, true);
+        0, &declared, nullptr, nullptr, true, steps);
     if (image.isNull())
         return {};
     // The orientation is applied after decoding: swap the declared size with the picture.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/jpegscaler.h"
 #include "platform/picturefacts.h"
 
 #include <QImage>
@@ -33,6 +34,12 @@ public:
     // The picture decoded at the smallest size the format allows that still covers minimum in both
     // directions; *ownSize receives the picture's own size. For callers that only show it smaller.
     virtual QImage covering(const QString &path, const QSize &minimum, QSize *ownSize) const = 0;
+    // The same for a print: a JPEG at any eighth (5/8, 7/8 …) that covers minimum, so a page
+    // holds no more of a photo than its detail needs.
+    virtual QImage coveringForPrint(const QString &path, const QSize &minimum, QSize *ownSize) const
+    {
+        return covering(path, minimum, ownSize);
+    }
     // The small picture a camera keeps in a JPEG's EXIF data, turned as the EXIF orientation says,
     // when its proportions are the picture's own; null when there is none.
     virtual QImage embeddedThumbnail(const QString &path, PictureFacts *facts = nullptr) const = 0;
@@ -56,6 +63,7 @@ public:
         const std::atomic<bool> *cancelled = nullptr) const override;
     QImage full(const QString &path) const override;
     QImage covering(const QString &path, const QSize &minimum, QSize *ownSize) const override;
+    QImage coveringForPrint(const QString &path, const QSize &minimum, QSize *ownSize) const override;
     QImage embeddedThumbnail(const QString &path, PictureFacts *facts = nullptr) const override;
     // A JPEG in one opening of the file, without Qt's image readers (whose plugin lookup holds a
     // lock every thread waits on): the EXIF facts from the head already read, the picture by
@@ -84,10 +92,13 @@ private:
     class Budget;
     // One reader for the whole decode: scaleFor picks the size to decode at from what it declares
     // (invalid: the picture's own); *declared receives the declared size. byEighths: a JPEG is
-    // decoded by JpegScaler at exactly that size, which must be one of its eighths.
+    // decoded by JpegScaler at exactly that size, which must be one of its steps.
     QImage decode(const QString &path, const std::function<QSize(const QImageReader &)> &scaleFor, qint64 cap,
         QSize *declared = nullptr, PictureFacts *facts = nullptr,
-        const std::atomic<bool> *cancelled = nullptr, bool byEighths = false) const;
+        const std::atomic<bool> *cancelled = nullptr, bool byEighths = false,
+        JpegScaler::Steps steps = JpegScaler::Steps::Halvings) const;
+    QImage coveringBy(
+        const QString &path, const QSize &minimum, QSize *ownSize, JpegScaler::Steps steps) const;
 
     qint64 m_maxPixels;
     qint64 m_thumbnailCap;

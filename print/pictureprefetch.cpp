@@ -33,7 +33,7 @@ void PicturePrefetch::start(int i)
     const QSize minimum = m_minimum;
     m_pending[static_cast<std::size_t>(i)] = QtConcurrent::run(&m_pool, [&decoder, path, minimum] {
         QSize ownSize;
-        return decoder.covering(path, minimum, &ownSize);
+        return decoder.coveringForPrint(path, minimum, &ownSize);
     });
 }
 

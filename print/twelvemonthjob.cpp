@@ -211,8 +211,8 @@ JobResult printTwelveMonths(const TwelveMonthRequest &request, PrintTarget &targ
     }
 
     // Each picture decoded just large enough for its place at print detail: the wall's photo frame
-    // at 300 ppi or more (the halving that covers it, else the whole photo; the page takes at most
-    // 300 ppi of it), the other looks the page's short side.
+    // at 300 ppi or more (the smallest eighth that covers it, else the whole photo; the page takes
+    // at most 300 ppi of it), the other looks the page's short side.
     const QSizeF sheet = plan.paperMm / 25.4;
     const int side = qRound(std::min(sheet.width(), sheet.height()) * 240);
     const QRectF frame = monthPhotoFrame(plan);

@@ -226,6 +226,51 @@ private slots:
         QVERIFY2(mean < 4, qPrintable(QString::number(mean)));
     }
 
+    // For a print any eighth will do: the smallest libjpeg gives that still covers the size asked
+    // for as shown (a 12 MP photo for an A4 frame at 300 ppi at 5/8, not whole), the same picture
+    // as the whole one scaled, and the whole photo where no eighth covers.
+    void printDecodesAtTheEighthThatCovers_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("coverSize");
+        QTest::addColumn<QSize>("coveringSize");
+        QTest::newRow("12 MP for an A4 frame") << 1 << QSize(2480, 1748) << QSize(2500, 1875);
+        QTest::newRow("a little more than half") << 1 << QSize(2100, 1000) << QSize(2500, 1875);
+        QTest::newRow("turned right") << 6 << QSize(1748, 2480) << QSize(1875, 2500);
+        QTest::newRow("more than it has") << 1 << QSize(4100, 3000) << QSize(4000, 3000);
+        QTest::newRow("an eighth") << 1 << QSize(300, 200) << QSize(500, 375);
+    }
+
+    void printDecodesAtTheEighthThatCovers()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QSize, coverSize);
+        QFETCH(QSize, coveringSize);
+        const QImage photo = picturegen::photoLike(4000, 3000, 11, 20);
+        const QString path = m_dir.filePath(QStringLiteral("print-%1.jpg").arg(QTest::currentDataTag()));
+        if (orientation == 1)
+            QVERIFY(photo.save(path, "JPEG", 90));
+        else
+            QVERIFY(picturegen::writeCameraJpeg(path, photo, photo.scaled(160, 120), orientation));
+        const QtPictureDecoder decoder;
+        QSize ownSize;
+        const QImage printed = decoder.coveringForPrint(path, coverSize, &ownSize);
+        QCOMPARE(ownSize, orientation >= 5 ? QSize(3000, 4000) : QSize(4000, 3000));
+        QCOMPARE(printed.size(), coveringSize);
+        // The calendars' own covering keeps its halvings.
+        QVERIFY(decoder.covering(path, coverSize, &ownSize).width() >= printed.width());
+        const QImage reference = decoder.full(path)
+                                     .scaled(coveringSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                     .convertToFormat(QImage::Format_RGB32);
+        const QImage got = printed.convertToFormat(QImage::Format_RGB32);
+        qint64 difference = 0;
+        for (int y = 0; y < got.height(); y += 7)
+            for (int x = 0; x < got.width(); x += 7)
+                difference += qAbs(qGray(got.pixel(x, y)) - qGray(reference.pixel(x, y)));
+        const double mean = double(difference) / ((got.height() + 6) / 7 * ((got.width() + 6) / 7));
+        QVERIFY2(mean < 4, qPrintable(QString::number(mean)));
+    }
+
     void pictureBombsAreRefusedForThumbnails_data()
     {
         // Files of a few hundred bytes whose decoding would hold hundreds of MiB.
