@@ -6,8 +6,9 @@
 //                                   remembers), from exec to its last thumbnail cache entry, and
 //                                   djpeg -scale 1/8 on all cores on the same files; five of each;
 //                                   OTHER: another build's solnea, in the same turns
-//   bench_launch cal [RUNS [OTHER]] solnea cal 2027 1 beside ncal -b 1 2027, wall and CPU time;
-//                                   OTHER: another build's solnea, in the same turns
+//   bench_launch cal [RUNS [OTHER]] solnea cal 2027 1 beside ncal -b 1 2027 and an empty C++
+//                                   program (cxx_floor), wall and CPU time; OTHER: another
+//                                   build's solnea, in the same turns
 // WORK holds the runs' private home folders; a fresh thumbnail cache makes every grid cold.
 #include <algorithm>
 #include <cerrno>
@@ -270,11 +271,12 @@ int grid(
 
 int cal(const std::string &solnea, int runs, const std::string &other)
 {
-    std::vector<std::vector<std::string>> sides = {{solnea, "cal", "2027", "1"}, {"ncal", "-b", "1", "2027"}};
+    std::vector<std::vector<std::string>> sides
+        = {{solnea, "cal", "2027", "1"}, {"ncal", "-b", "1", "2027"}, {CXX_FLOOR_EXECUTABLE}};
     if (!other.empty())
         sides.push_back({other, "cal", "2027", "1"});
     const int count = static_cast<int>(sides.size());
-    std::vector<double> wall[3], cpu[3];
+    std::vector<double> wall[4], cpu[4];
     const std::string loadBefore = loadAverage();
     for (int k = 0; k < runs; ++k) {
         for (int i = 0; i < count; ++i) {
@@ -296,11 +298,14 @@ int cal(const std::string &solnea, int runs, const std::string &other)
     std::printf("  ncal -b 1 2027       wall ms %.3f  cpu ms %.3f\n", median(wall[1]), median(cpu[1]));
     std::printf("  ratio                wall %.3f  cpu %.3f\n", median(wall[0]) / median(wall[1]),
         median(cpu[0]) / median(cpu[1]));
+    // What loading libstdc++ alone costs against ncal (a C program): no C++ cal goes below it.
+    std::printf("  empty C++ program    wall ms %.3f  cpu ms %.3f  (ratio to ncal: wall %.3f  cpu %.3f)\n",
+        median(wall[2]), median(cpu[2]), median(wall[2]) / median(wall[1]), median(cpu[2]) / median(cpu[1]));
     if (!other.empty()) {
         std::printf("  %s cal 2027 1\n                       wall ms %.3f  cpu ms %.3f\n", other.c_str(),
-            median(wall[2]), median(cpu[2]));
-        std::printf("  its ratio to ncal    wall %.3f  cpu %.3f\n", median(wall[2]) / median(wall[1]),
-            median(cpu[2]) / median(cpu[1]));
+            median(wall[3]), median(cpu[3]));
+        std::printf("  its ratio to ncal    wall %.3f  cpu %.3f\n", median(wall[3]) / median(wall[1]),
+            median(cpu[3]) / median(cpu[1]));
     }
     return 0;
 }
