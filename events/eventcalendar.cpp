@@ -488,6 +488,36 @@ void renameZones(icalcomponent *event, const std::unordered_map<std::string, std
 
 } // namespace
 
+namespace {
+
+// The colour a VCALENDAR gives its events: RFC 7986's COLOR, else Apple's and Google's own.
+std::string colourOf(icalcomponent *calendar)
+{
+    std::string apple, google;
+    for (icalproperty *p = icalcomponent_get_first_property(calendar, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(calendar, ICAL_ANY_PROPERTY)) {
+        const icalproperty_kind kind = icalproperty_isa(p);
+        const char *value = kind == ICAL_COLOR_PROPERTY ? icalproperty_get_color(p)
+            : kind == ICAL_X_PROPERTY                   ? icalproperty_get_x(p)
+                                                        : nullptr;
+        if (!value)
+            continue;
+        if (kind == ICAL_COLOR_PROPERTY) {
+            if (std::string c = eventColour(value); !c.empty())
+                return c;
+            continue;
+        }
+        const char *name = icalproperty_get_x_name(p);
+        if (name && strcasecmp(name, "X-APPLE-CALENDAR-COLOR") == 0 && apple.empty())
+            apple = eventColour(value);
+        else if (name && strcasecmp(name, "X-WR-CALCOLOR") == 0 && google.empty())
+            google = eventColour(value);
+    }
+    return apple.empty() ? google : apple;
+}
+
+} // namespace
+
 MergeCounts EventCalendar::merge(EventCalendar &&other)
 {
     MergeCounts counts;
@@ -495,8 +525,13 @@ MergeCounts EventCalendar::merge(EventCalendar &&other)
     // Everything of one UID (the series and its changed instances) moves together.
     std::unordered_map<std::string, std::vector<icalcomponent *>> incoming;
     std::vector<std::string> order;
+    // The events file is one calendar: an imported calendar's colour goes with each of its events
+    // that has none of its own.
+    const std::string calendarColour = colourOf(other.m_calendar);
     while (icalcomponent *e = icalcomponent_get_first_component(other.m_calendar, ICAL_VEVENT_COMPONENT)) {
         icalcomponent_remove_component(other.m_calendar, e);
+        if (!calendarColour.empty() && !icalcomponent_get_first_property(e, ICAL_COLOR_PROPERTY))
+            icalcomponent_add_property(e, icalproperty_new_color(calendarColour.c_str()));
         renameZones(e, renamed);
         std::string uid = uidOf(e);
         if (uid.empty()) {
@@ -1353,32 +1388,6 @@ struct EventTimes {
     std::vector<icalproperty *> rdates;
     std::vector<icalproperty *> exdates;
 };
-
-// The colour a VCALENDAR gives its events: RFC 7986's COLOR, else Apple's and Google's own.
-std::string colourOf(icalcomponent *calendar)
-{
-    std::string apple, google;
-    for (icalproperty *p = icalcomponent_get_first_property(calendar, ICAL_ANY_PROPERTY); p;
-         p = icalcomponent_get_next_property(calendar, ICAL_ANY_PROPERTY)) {
-        const icalproperty_kind kind = icalproperty_isa(p);
-        const char *value = kind == ICAL_COLOR_PROPERTY ? icalproperty_get_color(p)
-            : kind == ICAL_X_PROPERTY                   ? icalproperty_get_x(p)
-                                                        : nullptr;
-        if (!value)
-            continue;
-        if (kind == ICAL_COLOR_PROPERTY) {
-            if (std::string c = eventColour(value); !c.empty())
-                return c;
-            continue;
-        }
-        const char *name = icalproperty_get_x_name(p);
-        if (name && strcasecmp(name, "X-APPLE-CALENDAR-COLOR") == 0 && apple.empty())
-            apple = eventColour(value);
-        else if (name && strcasecmp(name, "X-WR-CALCOLOR") == 0 && google.empty())
-            google = eventColour(value);
-    }
-    return apple.empty() ? google : apple;
-}
 
 EventTimes timesOf(icalcomponent *e)
 {

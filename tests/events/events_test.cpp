@@ -1525,21 +1525,35 @@ INSTANTIATE_TEST_SUITE_P(Written, EventColours,
         ColourCase {"not_a_colour", "X-WR-CALCOLOR:rgb(1,2,3)\n", "COLOR:#12345\n", ""}),
     [](const testing::TestParamInfo<ColourCase> &info) { return std::string(info.param.name); });
 
-// An Apple export (through SabreDAV) with its calendar's colour: every day of the series in it.
+// An Apple export (through SabreDAV) with its calendar's colour: every day of the series in it,
+// read as it is and imported into the events file (one calendar of many imports), where it stays
+// with the events and importing it again changes nothing.
 TEST(EventColours, AnAppleExportGivesItsCalendarsColour)
 {
-    IcsReadResult r
-        = readIcs(readAll(std::string(SOLNEA_ICS_CORPUS) + "/rie-one_day_event_repeat_every_day.ics"));
+    const std::string text
+        = readAll(std::string(SOLNEA_ICS_CORPUS) + "/rie-one_day_event_repeat_every_day.ics");
+    const auto coloursOf = [](const EventCalendar &calendar) {
+        std::set<std::string> colours;
+        int days = 0;
+        calendar.forEachDay({2019, 1, 1}, {2030, 12, 31}, [&](const EventDay &d) {
+            colours.insert(std::string(d.colour));
+            ++days;
+        });
+        EXPECT_GT(days, 1);
+        return colours;
+    };
+    IcsReadResult r = readIcs(text);
     ASSERT_TRUE(r.error.empty()) << r.error;
-    const EventCalendar calendar(std::move(r.calendar));
-    std::set<std::string> colours;
-    int days = 0;
-    calendar.forEachDay({2019, 1, 1}, {2030, 12, 31}, [&](const EventDay &d) {
-        colours.insert(std::string(d.colour));
-        ++days;
-    });
-    EXPECT_GT(days, 1);
-    EXPECT_EQ(colours, std::set<std::string> {"#e78074"});
+    EXPECT_EQ(coloursOf(EventCalendar(std::move(r.calendar))), std::set<std::string> {"#e78074"});
+
+    EventCalendar store;
+    EXPECT_EQ(store.merge(EventCalendar(readIcs(text).calendar)).added, 1);
+    IcsReadResult stored = readIcs(store.text());
+    ASSERT_TRUE(stored.error.empty()) << stored.error;
+    EXPECT_EQ(coloursOf(EventCalendar(std::move(stored.calendar))), std::set<std::string> {"#e78074"});
+    const MergeCounts again = store.merge(EventCalendar(readIcs(text).calendar));
+    EXPECT_EQ(again.unchanged, 1);
+    EXPECT_EQ(again.added + again.updated, 0);
 }
 
 } // namespace
