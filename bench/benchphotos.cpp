@@ -19,8 +19,7 @@ QStringList writeTwelvePhotos(const QDir &folder, int firstSeed, bool everyThird
     QtConcurrent::blockingMap(months, [&](int i) {
         const bool tall = everyThirdTall && i % 3 == 2;
         const QSize size = tall ? landscape.transposed() : landscape;
-        picturegen::photoLike(size.width(), size.height(), firstSeed + i, 20)
-            .save(paths[i], "JPEG", 90);
+        picturegen::photoLike(size.width(), size.height(), firstSeed + i, 20).save(paths[i], "JPEG", 90);
     });
     return paths;
 }

@@ -615,7 +615,11 @@ private slots:
                 inks[t.text] = t.colour;
         }
         QCOMPARE(inks.size(), std::size_t(2));
-        QCOMPARE(inks[QStringLiteral("家族の予定")], QColor(0xd2, 0x69, 0x1e));
+        // The calendar's chocolate, darkened for its text to keep 4.5:1 on any cell.
+        const QColor chocolate(0xd2, 0x69, 0x1e);
+        const QColor family = inks[QStringLiteral("家族の予定")];
+        QVERIFY2(std::abs(family.hueF() - chocolate.hueF()) < 0.03, qPrintable(family.name()));
+        QVERIFY2(contrastRatio(family, Qt::white) >= 4.5, qPrintable(family.name()));
         QCOMPARE(inks[QStringLiteral("自分の予定")], QColor(0x0f, 0x6b, 0x45));
     }
 

@@ -1557,3 +1557,30 @@ TEST(EventColours, AnAppleExportGivesItsCalendarsColour)
 }
 
 } // namespace
+
+namespace {
+
+// A subscription's colour, chosen in the program, goes before the colour the feed gives its
+// calendar, but not before an event's own COLOR.
+TEST(EventColours, ASubscriptionsColourGoesBeforeItsFeeds)
+{
+    IcsReadResult r
+        = readIcs("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//t//t//EN\nX-APPLE-CALENDAR-COLOR:#E78074\n"
+                  "BEGIN:VEVENT\nUID:a\nDTSTART;VALUE=DATE:20260402\nSUMMARY:フィードの色\nEND:VEVENT\n"
+                  "BEGIN:VEVENT\nUID:b\nDTSTART;VALUE=DATE:20260402\nSUMMARY:自分の色\nCOLOR:navy\n"
+                  "END:VEVENT\n"
+            + kTail);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const EventCalendar calendar(std::move(r.calendar));
+    const EventOrigin family {"家族", 0xff2e8b57u};
+    MonthNotes april = notesOfMonth(2026, 4, NoteGroups {});
+    addEventNotes(calendar, std::span(&april, 1), nullptr, &family);
+    const DayExtras &day = april.days[2];
+    ASSERT_EQ(day.events, (std::vector<std::string> {"フィードの色", "自分の色"}));
+    ASSERT_EQ(day.eventColours.size(), 2u);
+    EXPECT_EQ(day.eventColours[0], ""); // the subscription's green, from its origin
+    EXPECT_EQ(day.eventColours[1], "navy");
+    EXPECT_EQ(day.eventOrigins.at(0), family);
+}
+
+} // namespace
