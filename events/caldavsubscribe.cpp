@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "events/caldavsubscribe.h"
 
+#include "events/commandanswer.h"
 #include "events/subscriptionlist.h"
 #include "events/subscriptionrefresh.h"
 
@@ -16,21 +17,11 @@ namespace solnea {
 
 namespace {
 
-constexpr int kSuccess = 0;
-constexpr int kFailure = 1;
-constexpr int kBadUsage = 2;
-
-int usage(std::ostream &err, const std::string &message)
-{
-    err << "solnea events: " << message << "\n詳しくは solnea events --help\n";
-    return kBadUsage;
-}
-
-int failure(std::ostream &err, const std::string &message)
-{
-    err << "solnea: " << message << '\n';
-    return kFailure;
-}
+using events::failure;
+using events::kBadUsage;
+using events::kFailure;
+using events::kSuccess;
+using events::usage;
 
 // One line of input, without its line end.
 bool readLine(std::istream &in, std::string &line)

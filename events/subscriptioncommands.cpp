@@ -2,6 +2,7 @@
 #include "events/subscriptioncommands.h"
 
 #include "events/caldavsubscribe.h"
+#include "events/commandanswer.h"
 #include "events/eventfilelocation.h"
 #include "events/eventstore.h"
 #include "events/subscriptionchanges.h"
@@ -21,21 +22,11 @@ namespace solnea {
 
 namespace {
 
-constexpr int kSuccess = 0;
-constexpr int kFailure = 1;
-constexpr int kBadUsage = 2;
-
-int usage(std::ostream &err, const std::string &message)
-{
-    err << "solnea events: " << message << "\n詳しくは solnea events --help\n";
-    return kBadUsage;
-}
-
-int failure(std::ostream &err, const std::string &message)
-{
-    err << "solnea: " << message << '\n';
-    return kFailure;
-}
+using events::failure;
+using events::kBadUsage;
+using events::kFailure;
+using events::kSuccess;
+using events::usage;
 
 struct Words {
     std::vector<std::string> positional;
