@@ -93,7 +93,13 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     connectControls();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Closing hands the focus on, and the year and month boxes would then report their text to a
+    // window already half gone.
+    disconnect(m_ui->yearBox, nullptr, this, nullptr);
+    disconnect(m_ui->monthBox, nullptr, this, nullptr);
+}
 
 void MainWindow::connectControls()
 {
