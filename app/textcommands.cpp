@@ -24,11 +24,9 @@ int writeText(TextOut &out, TextOut &err, const std::string &text)
     return finishOutput(out, err, ExitSuccess);
 }
 
-} // namespace
-
-int finishOutput(TextOut &out, TextOut &err, int status)
+// A failed write has already left its reason in errno; only a good one gets a fresh one.
+template<class Out, class Err> int finishWriting(Out &out, Err &err, int status)
 {
-    // A failed write has already left its reason in errno; only a good one gets a fresh one.
     if (out) {
         errno = 0;
         out.flush();
@@ -43,21 +41,16 @@ int finishOutput(TextOut &out, TextOut &err, int status)
     return ExitFailure;
 }
 
+} // namespace
+
+int finishOutput(TextOut &out, TextOut &err, int status)
+{
+    return finishWriting(out, err, status);
+}
+
 int finishOutput(std::ostream &out, std::ostream &err, int status)
 {
-    // A failed write has already left its reason in errno; only a good stream gets a fresh one.
-    if (out) {
-        errno = 0;
-        out.flush();
-    }
-    if (out || status != ExitSuccess)
-        return status;
-    const int reason = errno;
-    err << "solnea: 標準出力に書き込めません";
-    if (reason != 0)
-        err << "（" << japaneseReason(reason) << "）";
-    err << '\n';
-    return ExitFailure;
+    return finishWriting(out, err, status);
 }
 
 bool wantsColour(bool terminal, const char *noColor)
