@@ -213,8 +213,10 @@ private slots:
 
         // Every control on the screen: the window, its strip and its commands; the rest reached by
         // its scroll area, which is on the screen too.
-        // The window manager may take a while to frame it on a busy machine.
-        QTRY_VERIFY2_WITH_TIMEOUT(screen.contains(w.frameGeometry()),
+        // The window manager may take a while to frame it on a busy machine, and now and then
+        // reports no frame at all (an empty frame geometry): then the window itself is checked.
+        const auto outline = [&w] { return w.frameGeometry().isEmpty() ? w.geometry() : w.frameGeometry(); };
+        QTRY_VERIFY2_WITH_TIMEOUT(screen.contains(outline()),
             qPrintable(QStringLiteral("%1 (%2, shown %3) in %4, at least %5")
                            .arg(text(w.frameGeometry()), text(w.geometry()))
                            .arg(w.isVisible())
